@@ -1,0 +1,29 @@
+#include "app/QuellboxApp.h"
+
+#include "core/Database/AppDatabase.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+
+void QuellboxApp::prepareProcess()
+{
+    // The X11 services (front-most application, hot key, synthetic paste) need xcb.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Our windows carry this WM_CLASS instance name, which tells them apart from others'.
+    qputenv("RESOURCE_NAME", "me.kelmor.quellbox");
+    QCoreApplication::setOrganizationDomain(QStringLiteral("kelmor.me"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quellbox"));
+}
+
+QuellboxApp::QuellboxApp()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int QuellboxApp::run()
+{
+    platform::TerminationSignals::quitApplicationOnTermination();
+    AppDatabase::shared();
+    return QApplication::exec();
+}

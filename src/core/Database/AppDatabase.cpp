@@ -1,0 +1,244 @@
+#include "core/Database/AppDatabase.h"
+
+#include "core/Database/DatabaseMigrator.h"
+#include "platform/AppPaths.h"
+#include "platform/FileDates.h"
+#include "platform/Logging.h"
+
+#include <QDir>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+using db::Connection;
+using db::DatabasePool;
+
+namespace {
+
+QString programFolderOrThrow()
+{
+    const QString base = platform::AppPaths::userDataDirectory();
+    if (base.isEmpty())
+        throw QuellboxError(QStringLiteral("the user data directory cannot be found or created"));
+    return QDir(base).filePath(QString::fromLatin1(platform::AppPaths::kFolderName));
+}
+
+// Runs one migration body between its start and success lines; logs its own failure line.
+void runLogged(Connection &connection, const char *identifier, const char *startLine,
+               const std::function<void(Connection &)> &body)
+{
+    qCInfo(lcAppDatabase).noquote() << QString::fromUtf8(startLine);
+    try {
+        body(connection);
+    } catch (const QuellboxError &error) {
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("Migration %1: failed — %2").arg(QString::fromLatin1(identifier), error.description());
+        throw;
+    }
+    qCInfo(lcAppDatabase).noquote() << QStringLiteral("Migration %1: completed successfully").arg(QString::fromLatin1(identifier));
+}
+
+const char *const kInitialSchema = R"sql(
+CREATE TABLE folders (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE,
+    icon TEXT,
+    color TEXT,
+    created_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE TABLE clips (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uuid TEXT NOT NULL UNIQUE,
+    clip_type TEXT NOT NULL,
+    content BLOB NOT NULL,
+    text_preview TEXT,
+    content_hash TEXT NOT NULL,
+    folder_id INTEGER REFERENCES folders(id) ON DELETE SET NULL,
+    is_deleted INTEGER NOT NULL DEFAULT 0,
+    source_app TEXT,
+    source_icon TEXT,
+    metadata TEXT,
+    created_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    last_pasted_at DATETIME
+);
+CREATE TABLE clip_images (
+    clip_uuid TEXT PRIMARY KEY REFERENCES clips(uuid) ON DELETE CASCADE,
+    image_data BLOB NOT NULL,
+    file_size INTEGER NOT NULL,
+    mime_type TEXT NOT NULL DEFAULT 'image/png',
+    created_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX idx_clips_hash    ON clips(content_hash);
+CREATE INDEX idx_clips_folder  ON clips(folder_id);
+CREATE INDEX idx_clips_created ON clips(created_at DESC);
+CREATE INDEX idx_clips_deleted ON clips(is_deleted);
+)sql";
+
+const char *const kImageFileColumns = R"sql(
+ALTER TABLE clip_images ADD COLUMN file_path TEXT;
+ALTER TABLE clip_images ADD COLUMN width INTEGER;
+ALTER TABLE clip_images ADD COLUMN height INTEGER;
+ALTER TABLE clip_images ADD COLUMN thumbnail_path TEXT;
+ALTER TABLE clip_images ADD COLUMN color_space TEXT;
+ALTER TABLE clip_images ADD COLUMN original_filename TEXT;
+)sql";
+
+} // namespace
+
+AppDatabase &AppDatabase::shared()
+{
+    static AppDatabase *instance = [] {
+        try {
+            std::unique_ptr<AppDatabase> opened = open(databaseURL());
+            AppDatabase *database = opened.release();
+            QThreadPool::globalInstance()->start(
+                [database] {
+                    QThread::currentThread()->setPriority(QThread::LowPriority);
+                    QString folder;
+                    try {
+                        folder = imagesDirectory();
+                    } catch (const QuellboxError &) {
+                        return;
+                    }
+                    cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
+                                            platform::FileDates::creationDate);
+                },
+                QThread::LowPriority);
+            return database;
+        } catch (const std::exception &error) {
+            const auto *described = dynamic_cast<const QuellboxError *>(&error);
+            const QString text = described ? described->description() : QString::fromUtf8(error.what());
+            qFatal("Failed to open database: %s", qUtf8Printable(text));
+        }
+        return static_cast<AppDatabase *>(nullptr);
+    }();
+    return *instance;
+}
+
+std::unique_ptr<AppDatabase> AppDatabase::open(const QString &databasePath)
+{
+    auto pool = std::make_unique<DatabasePool>(databasePath);
+    migrate(*pool);
+    return std::unique_ptr<AppDatabase>(new AppDatabase(std::move(pool)));
+}
+
+QString AppDatabase::databaseURL()
+{
+    const QString folder = programFolderOrThrow();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw QuellboxError(QStringLiteral("cannot create the folder %1").arg(folder));
+    return QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
+}
+
+QString AppDatabase::imagesDirectory()
+{
+    const QString folder = QDir(programFolderOrThrow()).filePath(QString::fromLatin1(kImagesFolderName));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw QuellboxError(QStringLiteral("cannot create the images folder %1").arg(folder));
+    return folder;
+}
+
+QString AppDatabase::resolveImagePath(const QString &relativePath)
+{
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)
+        || relativePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        throw QuellboxError(QStringLiteral("refusing the stored image path \"%1\"").arg(relativePath));
+    return programFolderOrThrow() + QLatin1Char('/') + relativePath;
+}
+
+void AppDatabase::migrate(DatabasePool &pool)
+{
+    db::DatabaseMigrator migrator;
+    migrator.registerMigration(QStringLiteral("v1_initial_schema"), [](Connection &connection) {
+        runLogged(connection, "v1_initial_schema",
+                  "Migration v1_initial_schema: creating tables folders, clips, clip_images and initial indexes",
+                  [](Connection &c) { c.executeScript(QString::fromUtf8(kInitialSchema)); });
+    });
+    migrator.registerMigration(QStringLiteral("v2_folder_order"), [](Connection &connection) {
+        runLogged(connection, "v2_folder_order", "Migration v2_folder_order: adding order_index column to folders",
+                  [](Connection &c) {
+                      c.execute(QStringLiteral("ALTER TABLE folders ADD COLUMN order_index INTEGER NOT NULL DEFAULT 0;"));
+                      qCInfo(lcAppDatabase) << "Migration v2_folder_order: column added, backfilling order_index values";
+                      const auto rows = c.fetchAll(QStringLiteral("SELECT id FROM folders ORDER BY created_at ASC, id ASC"));
+                      qCInfo(lcAppDatabase).noquote()
+                          << QStringLiteral("Migration v2_folder_order: found %1 existing folders to backfill").arg(rows.size());
+                      qint64 position = 0;
+                      for (const db::Row &row : rows)
+                          c.execute(QStringLiteral("UPDATE folders SET order_index = ? WHERE id = ?"),
+                                    {++position, row.value(0)});
+                  });
+    });
+    migrator.registerMigration(QStringLiteral("v3_clip_images_file_path"), [](Connection &connection) {
+        runLogged(connection, "v3_clip_images_file_path",
+                  "Migration v3_clip_images_file_path: adding file storage columns to clip_images",
+                  [](Connection &c) { c.executeScript(QString::fromUtf8(kImageFileColumns)); });
+    });
+    migrator.registerMigration(QStringLiteral("v5_composite_indexes"), [](Connection &connection) {
+        runLogged(connection, "v5_composite_indexes",
+                  "Migration v5_composite_indexes: adding composite indexes for clip list queries", [](Connection &c) {
+                      c.execute(QStringLiteral(
+                          "CREATE INDEX IF NOT EXISTS idx_clips_active_created ON clips(is_deleted, created_at DESC);"));
+                      c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
+                                               "clips(is_deleted, folder_id, created_at DESC);"));
+                  });
+    });
+
+    qCInfo(lcAppDatabase) << "Running database migrations";
+    try {
+        migrator.migrate(pool);
+    } catch (const QuellboxError &error) {
+        qCCritical(lcAppDatabase).noquote() << QStringLiteral("Database migration failed — %1").arg(error.description());
+        throw;
+    }
+    qCInfo(lcAppDatabase) << "All database migrations completed successfully";
+}
+
+AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool, const QString &imagesFolder,
+                                                              const QDateTime &now, const CreationDateSource &creationDate)
+{
+    SweepReport report;
+    const QDir folder(imagesFolder);
+    if (!folder.exists())
+        return report;
+    QFileInfoList pngFiles;
+    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                       QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (entry.suffix().toLower() == QLatin1String("png"))
+            pngFiles.append(entry);
+    }
+    if (pngFiles.isEmpty())
+        return report;
+
+    const QDateTime cutoff = now.addSecs(-kOrphanGraceSeconds);
+    QSet<QString> referenced;
+    try {
+        referenced = pool.read([](Connection &connection) {
+            QSet<QString> uuids;
+            for (const db::Row &row :
+                 connection.fetchAll(QStringLiteral("SELECT clip_uuid FROM clip_images WHERE file_path IS NOT NULL")))
+                uuids.insert(row.value(0).toString());
+            return uuids;
+        });
+    } catch (const QuellboxError &error) {
+        qCCritical(lcAppDatabase).noquote() << QStringLiteral("Image orphan cleanup failed: %1").arg(error.description());
+        return report;
+    }
+
+    report.ran = true;
+    for (const QFileInfo &file : std::as_const(pngFiles)) {
+        // completeBaseName keeps inner dots; only the final ".png" is the extension.
+        const QString name = file.fileName().left(file.fileName().size() - file.suffix().size() - 1);
+        if (referenced.contains(name))
+            continue;
+        const std::optional<QDateTime> created = creationDate(file);
+        if (created && created->isValid() && *created < cutoff) {
+            QFile::remove(file.absoluteFilePath());
+            ++report.removed;
+        }
+    }
+    report.kept = int(pngFiles.size()) - report.removed;
+    qCInfo(lcAppDatabase).noquote()
+        << QStringLiteral("Image orphan cleanup: %1 removed, %2 kept").arg(report.removed).arg(report.kept);
+    return report;
+}

@@ -1,0 +1,256 @@
+#include "core/Database/ClipRecord.h"
+
+#include "core/Database/StoredDate.h"
+#include "core/GraphemeText.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+QVariant optionalValue(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant optionalValue(const std::optional<qint64> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+std::optional<QString> optionalText(const QVariant &value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+std::optional<qint64> optionalInteger(const QVariant &value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toLongLong();
+}
+
+QDateTime dateValue(const QVariant &value)
+{
+    return StoredDate::fromText(value.toString());
+}
+
+// Compact JSON with "/" escaped as "\/", as the original serializer wrote it; QJsonDocument
+// never writes "\/" itself, and "/" can only occur inside strings, so the replacement is exact.
+QByteArray compactJsonWithEscapedSlashes(const QJsonDocument &document)
+{
+    return document.toJson(QJsonDocument::Compact).replace('/', "\\/");
+}
+
+const QString kColumns = QStringLiteral(
+    "uuid, clip_type, content, text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, "
+    "created_at, last_pasted_at");
+
+} // namespace
+
+ClipRecord ClipRecord::fromRow(const db::Row &row)
+{
+    ClipRecord clip;
+    clip.id = optionalInteger(row.value(u"id"));
+    clip.uuid = row.value(u"uuid").toString();
+    clip.clipType = row.value(u"clip_type").toString();
+    const QVariant content = row.value(u"content");
+    clip.content = content.typeId() == QMetaType::QString ? content.toString().toUtf8() : content.toByteArray();
+    clip.textPreview = optionalText(row.value(u"text_preview"));
+    clip.contentHash = row.value(u"content_hash").toString();
+    clip.folderId = optionalInteger(row.value(u"folder_id"));
+    clip.isDeleted = row.value(u"is_deleted").toInt();
+    clip.sourceApp = optionalText(row.value(u"source_app"));
+    clip.sourceIcon = optionalText(row.value(u"source_icon"));
+    clip.metadata = optionalText(row.value(u"metadata"));
+    clip.createdAt = dateValue(row.value(u"created_at"));
+    const QVariant pasted = row.value(u"last_pasted_at");
+    if (pasted.isValid())
+        clip.lastPastedAt = dateValue(pasted);
+    return clip;
+}
+
+void ClipRecord::insert(db::Connection &db)
+{
+    db.execute(QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+               {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash,
+                optionalValue(folderId), isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon),
+                optionalValue(metadata), StoredDate::toText(createdAt),
+                lastPastedAt ? QVariant(StoredDate::toText(*lastPastedAt)) : QVariant()});
+    id = db.lastInsertRowId();
+}
+
+void ClipRecord::update(db::Connection &db) const
+{
+    if (!id)
+        throw db::DatabaseError(0, QStringLiteral("cannot update a clip that was never inserted"));
+    db.execute(QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
+                              "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
+                              "created_at = ?, last_pasted_at = ? WHERE id = ?"),
+               {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
+                optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+                StoredDate::toText(createdAt), lastPastedAt ? QVariant(StoredDate::toText(*lastPastedAt)) : QVariant(),
+                *id});
+}
+
+QString ClipRecord::makeUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString ClipRecord::sha256(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString ClipRecord::previewOfText(const QString &text)
+{
+    return GraphemeText::prefix(text, kPreviewLength);
+}
+
+QString ClipRecord::lastPathComponent(const QString &path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == QLatin1String("/"))
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ClipRecord::fileSummary(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(lastPathComponent(path));
+    QString summary;
+    if (names.size() >= 4)
+        summary = QStringLiteral("%1 + %2 more files").arg(names.first()).arg(names.size() - 1);
+    else
+        summary = names.join(QStringLiteral(", "));
+    return previewOfText(summary);
+}
+
+QByteArray ClipRecord::fileListContent(const QStringList &paths)
+{
+    return compactJsonWithEscapedSlashes(QJsonDocument(QJsonArray::fromStringList(paths)));
+}
+
+QString ClipRecord::fileListHash(const QStringList &paths)
+{
+    QList<std::pair<QList<uint>, QString>> keyed;
+    keyed.reserve(paths.size());
+    for (const QString &path : paths)
+        keyed.append({path.normalized(QString::NormalizationForm_C).toUcs4(), path});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList sorted;
+    for (const auto &entry : std::as_const(keyed))
+        sorted.append(entry.second);
+    return sha256(sorted.join(QLatin1Char('\n')).toUtf8());
+}
+
+QString ClipRecord::fileListMetadata(const QList<FileInfo> &files)
+{
+    QJsonArray list;
+    qint64 total = 0;
+    for (const FileInfo &file : files) {
+        const qint64 size = file.size.value_or(0);
+        total += size;
+        list.append(QJsonObject{{QStringLiteral("path"), file.path},
+                                {QStringLiteral("name"), file.name},
+                                {QStringLiteral("size"), size},
+                                {QStringLiteral("uti"), file.uti.value_or(QString())}});
+    }
+    const QJsonObject object{{QStringLiteral("files"), list},
+                             {QStringLiteral("file_count"), qint64(files.size())},
+                             {QStringLiteral("total_size"), total}};
+    return QString::fromUtf8(compactJsonWithEscapedSlashes(QJsonDocument(object)));
+}
+
+QString ClipRecord::imageMetadata(int width, int height, qint64 pngSize)
+{
+    return QStringLiteral("{\"width\":%1,\"height\":%2,\"format\":\"png\",\"size_bytes\":%3}")
+        .arg(width)
+        .arg(height)
+        .arg(pngSize);
+}
+
+QList<ClipRecord::FileInfo> ClipRecord::fileInfos(const ClipRecord &clip)
+{
+    if (clip.clipType != kTypeFile || !clip.metadata)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(clip.metadata->toUtf8());
+    if (!document.isObject())
+        return {};
+    const QJsonValue files = document.object().value(QLatin1String("files"));
+    if (!files.isArray())
+        return {};
+    const QJsonArray array = files.toArray();
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            return {};
+    }
+    QList<FileInfo> infos;
+    for (const QJsonValue &element : array) {
+        const QJsonObject entry = element.toObject();
+        const QJsonValue path = entry.value(QLatin1String("path"));
+        const QJsonValue name = entry.value(QLatin1String("name"));
+        if (!path.isString() || !name.isString())
+            continue;
+        FileInfo info{path.toString(), name.toString(), std::nullopt, std::nullopt};
+        const QJsonValue size = entry.value(QLatin1String("size"));
+        // An integer number only: JSON numbers are doubles here, so check the value is integral.
+        if (size.isDouble()) {
+            const double number = size.toDouble();
+            if (number == double(qint64(number)))
+                info.size = qint64(number);
+        }
+        const QJsonValue uti = entry.value(QLatin1String("uti"));
+        if (uti.isString())
+            info.uti = uti.toString();
+        infos.append(info);
+    }
+    return infos;
+}
+
+std::optional<ClipRecord::ImageRow> ClipRecord::imageRow(db::Connection &db, const QString &uuid)
+{
+    const auto row = db.fetchOne(QStringLiteral("SELECT image_data, file_path FROM clip_images WHERE clip_uuid = ?"), {uuid});
+    if (!row)
+        return std::nullopt;
+    ImageRow image;
+    const QVariant data = row->value(0);
+    if (data.isValid())
+        image.imageData = data.toByteArray();
+    const QVariant path = row->value(1);
+    if (path.isValid())
+        image.filePath = path.toString();
+    return image;
+}
+
+qint64 ClipRecord::getHistorySize(db::Connection &db)
+{
+    const QVariant count = db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips WHERE is_deleted = 0"));
+    return count.isValid() ? count.toLongLong() : 0;
+}
+
+void ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
+{
+    if (maxItems > 0)
+        db.execute(QStringLiteral("DELETE FROM clips WHERE id IN ( SELECT id FROM clips WHERE is_deleted = 0 ORDER BY "
+                                  "created_at DESC LIMIT -1 OFFSET ? )"),
+                   {maxItems});
+    if (autoDeleteDays > 0)
+        db.execute(QStringLiteral("DELETE FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"),
+                   {QStringLiteral("-%1 days").arg(autoDeleteDays)});
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Database/DatabaseConnection.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One row of the `clips` table and the clip value the whole program passes around. The
+// static members hold the rules of the three kinds of clip ("text", "image", "file") and
+// the small store functions that belong with the record.
+struct ClipRecord {
+    static constexpr int kPreviewLength = 300;
+    static inline const QString kTypeText = QStringLiteral("text");
+    static inline const QString kTypeImage = QStringLiteral("image");
+    static inline const QString kTypeFile = QStringLiteral("file");
+    static inline const QString kImagePreview = QStringLiteral("[Image]");
+
+    std::optional<qint64> id;
+    QString uuid;
+    QString clipType;
+    QByteArray content;
+    std::optional<QString> textPreview;
+    QString contentHash;
+    std::optional<qint64> folderId;
+    int isDeleted = 0;
+    std::optional<QString> sourceApp;
+    std::optional<QString> sourceIcon;
+    std::optional<QString> metadata;
+    QDateTime createdAt;
+    std::optional<QDateTime> lastPastedAt;
+
+    // One entry of a file clip's file list.
+    struct FileInfo {
+        QString path;
+        QString name;
+        std::optional<qint64> size;
+        std::optional<QString> uti;
+        bool operator==(const FileInfo &) const = default;
+    };
+
+    // The image bytes of an image clip as its clip_images row holds them.
+    struct ImageRow {
+        std::optional<QByteArray> imageData;
+        std::optional<QString> filePath;
+    };
+
+    // Decodes a row that carries all thirteen columns of `clips`. Throws db::DatabaseError.
+    static ClipRecord fromRow(const db::Row &row);
+    // Writes every column (absent values as NULL) and sets `id`. Fails on a duplicate uuid.
+    void insert(db::Connection &db);
+    // Writes every column but `id` to the row with this `id`.
+    void update(db::Connection &db) const;
+
+    // A new random uuid in its upper-case 36-character form.
+    static QString makeUuid();
+    // SHA-256 as 64 lower-case hexadecimal characters.
+    static QString sha256(const QByteArray &bytes);
+
+    // The first 300 user-perceived characters.
+    static QString previewOfText(const QString &text);
+    // The last path component ("b" for "/a/b/"; "/" for "/").
+    static QString lastPathComponent(const QString &path);
+    // "a.txt" / "b.txt, a.txt" / "a.txt + 4 more files", cut to 300 characters.
+    static QString fileSummary(const QStringList &paths);
+    // The file clip's content: a compact JSON array of the paths, each "/" written as "\/".
+    static QByteArray fileListContent(const QStringList &paths);
+    // The file clip's hash: the paths sorted (by Unicode scalar values of their NFC forms),
+    // joined with "\n", as UTF-8; the same files in any order give the same hash.
+    static QString fileListHash(const QStringList &paths);
+    // The file clip's metadata: {"files":[{path,name,size,uti}...],"file_count":n,"total_size":t}.
+    static QString fileListMetadata(const QList<FileInfo> &files);
+    // The image clip's metadata, keys in this order: {"width":W,"height":H,"format":"png","size_bytes":N}.
+    static QString imageMetadata(int width, int height, qint64 pngSize);
+
+    // The file list of a file clip; empty for other kinds or malformed metadata. Never fails.
+    static QList<FileInfo> fileInfos(const ClipRecord &clip);
+    static std::optional<ImageRow> imageRow(db::Connection &db, const QString &uuid);
+    // The number of live clips.
+    static qint64 getHistorySize(db::Connection &db);
+    // Keeps the `maxItems` newest live clips and purges soft-deleted clips captured more than
+    // `autoDeleteDays` days ago; a value of 0 or less switches its step off.
+    static void trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays);
+};
+
+Q_DECLARE_METATYPE(ClipRecord)

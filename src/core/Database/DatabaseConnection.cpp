@@ -1,0 +1,256 @@
+#include "core/Database/DatabaseConnection.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Resets a cached statement when a fetch leaves its scope, even by an exception.
+class StatementReset {
+public:
+    explicit StatementReset(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~StatementReset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+QVariant columnValue(sqlite3_stmt *statement, int index)
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(statement, index));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, index));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, index)));
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QVariant Row::value(QStringView column) const
+{
+    const qsizetype index = m_columns->indexOf(column);
+    if (index < 0)
+        throw DatabaseError(SQLITE_ERROR, QStringLiteral("no column named %1 in the row").arg(column));
+    return m_values.value(index);
+}
+
+Connection::Connection(const QString &path, Access access) : m_access(access)
+{
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                 : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw DatabaseError(rc, QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
+    try {
+        if (access == Access::ReadWrite) {
+            const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
+            if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+                throw DatabaseError(SQLITE_ERROR, QStringLiteral("cannot switch %1 to write-ahead logging").arg(path));
+            executeScript(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"));
+        } else {
+            executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA query_only = ON;"));
+        }
+    } catch (...) {
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    if (m_handle)
+        sqlite3_close(m_handle);
+}
+
+void Connection::fail(int code, const QString &context) const
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    throw DatabaseError(code, context.isEmpty() ? message : QStringLiteral("%1: %2").arg(context, message));
+}
+
+void Connection::executeScript(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(rc, message);
+    }
+}
+
+sqlite3_stmt *Connection::prepare(const QString &sql, const QVariantList &arguments)
+{
+    sqlite3_stmt *statement = m_statements.value(sql);
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &statement, &tail);
+        if (rc != SQLITE_OK)
+            fail(rc, QString());
+        if (!statement)
+            throw DatabaseError(SQLITE_MISUSE, QStringLiteral("empty statement"));
+        if (tail && *tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+            sqlite3_finalize(statement);
+            throw DatabaseError(SQLITE_MISUSE, QStringLiteral("one statement expected, found several"));
+        }
+        m_statements.insert(sql, statement);
+    }
+    bind(statement, arguments);
+    return statement;
+}
+
+void Connection::bind(sqlite3_stmt *statement, const QVariantList &arguments)
+{
+    const int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != arguments.size())
+        throw DatabaseError(SQLITE_RANGE, QStringLiteral("statement takes %1 arguments, %2 given").arg(expected).arg(arguments.size()));
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QVariant &value = arguments.at(i);
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(statement, index);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                throw DatabaseError(SQLITE_RANGE, QStringLiteral("integer argument out of range"));
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QString: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            // A zero-length blob must stay a blob, not NULL.
+            rc = sqlite3_bind_blob64(statement, index, bytes.isEmpty() ? "" : bytes.constData(),
+                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            throw DatabaseError(SQLITE_MISMATCH,
+                                QStringLiteral("cannot bind a value of type %1").arg(QString::fromLatin1(value.typeName())));
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, QString());
+    }
+}
+
+void Connection::execute(const QString &sql, const QVariantList &arguments)
+{
+    sqlite3_stmt *statement = prepare(sql, arguments);
+    StatementReset reset(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, QString());
+}
+
+std::vector<Row> Connection::fetchAll(const QString &sql, const QVariantList &arguments)
+{
+    return fetchRows(sql, arguments, -1);
+}
+
+std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &arguments, int limit)
+{
+    sqlite3_stmt *statement = prepare(sql, arguments);
+    StatementReset reset(statement);
+    const int columnCount = sqlite3_column_count(statement);
+    auto columns = std::make_shared<QStringList>();
+    for (int i = 0; i < columnCount; ++i)
+        columns->append(QString::fromUtf8(sqlite3_column_name(statement, i)));
+    std::shared_ptr<const QStringList> sharedColumns = columns;
+    std::vector<Row> rows;
+    int rc = SQLITE_DONE;
+    while (limit != 0 && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        --limit;
+        QVariantList values;
+        values.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            values.append(columnValue(statement, i));
+        rows.emplace_back(sharedColumns, std::move(values));
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, QString());
+    return rows;
+}
+
+std::optional<Row> Connection::fetchOne(const QString &sql, const QVariantList &arguments)
+{
+    std::vector<Row> rows = fetchRows(sql, arguments, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+QVariant Connection::fetchValue(const QString &sql, const QVariantList &arguments)
+{
+    sqlite3_stmt *statement = prepare(sql, arguments);
+    StatementReset reset(statement);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return sqlite3_column_count(statement) > 0 ? columnValue(statement, 0) : QVariant();
+    if (rc != SQLITE_DONE)
+        fail(rc, QString());
+    return {};
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_handle);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_handle);
+}
+
+} // namespace db

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/Errors.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// A failure reported by SQLite (constraint, I/O, busy, syntax) or by the access layer.
+class DatabaseError : public QuellboxError {
+public:
+    DatabaseError(int code, const QString &description) : QuellboxError(description), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// One fetched row. Values: null (invalid QVariant), qint64, double, QString (text) or
+// QByteArray (blob), exactly as SQLite stored them.
+class Row {
+public:
+    Row(std::shared_ptr<const QStringList> columns, QVariantList values)
+        : m_columns(std::move(columns)), m_values(std::move(values))
+    {
+    }
+    int count() const { return int(m_values.size()); }
+    QVariant value(int index) const { return m_values.value(index); }
+    // Throws DatabaseError when the row has no such column.
+    QVariant value(QStringView column) const;
+    bool contains(QStringView column) const { return m_columns->contains(column); }
+    bool isNull(QStringView column) const { return !value(column).isValid(); }
+
+private:
+    std::shared_ptr<const QStringList> m_columns;
+    QVariantList m_values;
+};
+
+// One SQLite connection. Arguments are always bound to "?" placeholders: nothing a user or
+// a file provides ever becomes part of the SQL text. Accepted argument types: invalid
+// QVariant or nullptr (NULL), bool and integers, double, QString (text), QByteArray (blob).
+// A QDateTime is refused: dates are stored as text in one fixed form (see StoredDate).
+class Connection {
+public:
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens (and for ReadWrite creates) the file. Throws DatabaseError.
+    Connection(const QString &path, Access access);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isReadOnly() const { return m_access == Access::ReadOnly; }
+
+    // Runs one or more statements without arguments.
+    void executeScript(const QString &sql);
+    // Runs one statement to completion.
+    void execute(const QString &sql, const QVariantList &arguments = {});
+    std::vector<Row> fetchAll(const QString &sql, const QVariantList &arguments = {});
+    std::optional<Row> fetchOne(const QString &sql, const QVariantList &arguments = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant fetchValue(const QString &sql, const QVariantList &arguments = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    std::vector<Row> fetchRows(const QString &sql, const QVariantList &arguments, int limit);
+    sqlite3_stmt *prepare(const QString &sql, const QVariantList &arguments);
+    void bind(sqlite3_stmt *statement, const QVariantList &arguments);
+    [[noreturn]] void fail(int code, const QString &context) const;
+
+    sqlite3 *m_handle = nullptr;
+    Access m_access;
+    QHash<QString, sqlite3_stmt *> m_statements;
+};
+
+} // namespace db

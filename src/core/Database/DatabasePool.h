@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/Database/DatabaseConnection.h"
+
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <functional>
+#include <type_traits>
+
+namespace db {
+
+// The outcome of an asynchronous read, delivered on the thread of its context object.
+template <typename T>
+struct ReadResult {
+    std::optional<T> value;
+    QString error; // the error's description when the read threw
+    bool ok() const { return value.has_value(); }
+};
+
+// One database file in write-ahead-log mode: one writer connection and up to five read-only
+// reader connections. Writes are serialised and each write block is one transaction that
+// commits when the block returns and rolls back when it throws; reads run concurrently with
+// each other and with the writer, each inside its own snapshot.
+class DatabasePool {
+public:
+    static constexpr int kMaximumReaders = 5;
+
+    // Opens the writer connection (creating the file). Throws DatabaseError.
+    explicit DatabasePool(const QString &path);
+    ~DatabasePool();
+    DatabasePool(const DatabasePool &) = delete;
+    DatabasePool &operator=(const DatabasePool &) = delete;
+
+    QString path() const { return m_path; }
+
+    // Runs `block` with a read-only connection and returns its value; throws what it throws.
+    template <typename F>
+    auto read(F &&block) -> std::invoke_result_t<F, Connection &>
+    {
+        ReaderLease lease(*this);
+        Transaction transaction(lease.connection(), QStringLiteral("BEGIN DEFERRED"));
+        if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
+            block(lease.connection());
+            transaction.commit();
+        } else {
+            auto result = block(lease.connection());
+            transaction.commit();
+            return result;
+        }
+    }
+
+    // Runs `block` with the writer connection inside one transaction.
+    template <typename F>
+    auto write(F &&block) -> std::invoke_result_t<F, Connection &>
+    {
+        QMutexLocker locker(&m_writerMutex);
+        Transaction transaction(*m_writer, QStringLiteral("BEGIN IMMEDIATE"));
+        if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
+            block(*m_writer);
+            transaction.commit();
+        } else {
+            auto result = block(*m_writer);
+            transaction.commit();
+            return result;
+        }
+    }
+
+    // Runs `block` on a reader connection off the calling thread and hands its result (or
+    // the error's description) to `done` on the thread of `context`. Nothing is delivered
+    // when `context` is gone by then.
+    template <typename F, typename Done>
+    void asyncRead(QObject *context, F block, Done done)
+    {
+        using T = std::invoke_result_t<F, Connection &>;
+        static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");
+        QPointer<QObject> guard(context);
+        QThreadPool::globalInstance()->start([this, guard, block = std::move(block), done = std::move(done)]() mutable {
+            ReadResult<T> result;
+            try {
+                result.value = read(block);
+            } catch (const std::exception &error) {
+                const auto *described = dynamic_cast<const QuellboxError *>(&error);
+                result.error = described ? described->description() : QString::fromUtf8(error.what());
+            }
+            if (!guard)
+                return;
+            QMetaObject::invokeMethod(
+                guard.data(), [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
+                Qt::QueuedConnection);
+        });
+    }
+
+private:
+    class ReaderLease {
+    public:
+        explicit ReaderLease(DatabasePool &pool);
+        ~ReaderLease();
+        Connection &connection() { return *m_connection; }
+
+    private:
+        DatabasePool &m_pool;
+        Connection *m_connection;
+    };
+
+    // Commits on commit(); rolls back when destroyed without it (an exception left the block).
+    class Transaction {
+    public:
+        Transaction(Connection &connection, const QString &begin);
+        ~Transaction();
+        void commit();
+
+    private:
+        Connection &m_connection;
+        bool m_open = true;
+    };
+
+    Connection *acquireReader();
+    void releaseReader(Connection *connection);
+
+    QString m_path;
+    std::unique_ptr<Connection> m_writer;
+    QMutex m_writerMutex;
+    QMutex m_readersMutex;
+    QWaitCondition m_readerReleased;
+    std::vector<std::unique_ptr<Connection>> m_readers;
+    std::vector<Connection *> m_idleReaders;
+};
+
+} // namespace db

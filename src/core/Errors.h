@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// An error of the core layer with a readable description. Thrown inside the core and caught
+// at its edges (a background task, a view-model), never across a Qt slot or thread.
+class QuellboxError : public std::runtime_error {
+public:
+    explicit QuellboxError(const QString &description)
+        : std::runtime_error(description.toStdString()), m_description(description)
+    {
+    }
+    QString description() const { return m_description; }
+
+private:
+    QString m_description;
+};

@@ -1,0 +1,30 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace platform {
+
+QString AppPaths::userDataDirectory()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    if (!QDir().mkpath(base))
+        return {};
+    return base;
+}
+
+QString AppPaths::programFolder()
+{
+    const QString base = userDataDirectory();
+    if (base.isEmpty())
+        return {};
+    const QString folder = QDir(base).filePath(QString::fromLatin1(kFolderName));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return {};
+    return folder;
+}
+
+} // namespace platform

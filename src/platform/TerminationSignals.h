@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+namespace platform {
+
+// Turns SIGTERM, SIGINT and SIGHUP into a normal quit of the event loop, so the program's
+// quit handlers (the analytics flush, say) still run when the session ends it.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    static void quitApplicationOnTermination();
+
+private:
+    explicit TerminationSignals(int readFd, QObject *parent);
+};
+
+} // namespace platform
