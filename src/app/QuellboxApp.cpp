@@ -1,5 +1,7 @@
 #include "app/QuellboxApp.h"
 
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
 
@@ -25,5 +27,7 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
+    SourceAppTracker::shared().start();
+    ClipboardMonitor::shared().start();
     return QApplication::exec();
 }
