@@ -1,5 +1,6 @@
 #include "app/QuellboxApp.h"
 
+#include "core/Analytics.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
@@ -27,7 +28,10 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
+    Analytics::initialize();
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    Analytics::flush();
+    return status;
 }
