@@ -30,8 +30,9 @@ GlobalHotkeyManager::GlobalHotkeyManager(QObject *parent) : QObject(parent)
 
 GlobalHotkeyManager &GlobalHotkeyManager::shared()
 {
-    static GlobalHotkeyManager instance;
-    return instance;
+    // Lives until exit; the X server drops its grabs when the connection closes.
+    static GlobalHotkeyManager *instance = new GlobalHotkeyManager;
+    return *instance;
 }
 
 QString GlobalHotkeyManager::defaultsKey(const QString &name)
