@@ -37,15 +37,6 @@ const std::pair<QStringView, Factory> kStyledThemes[] = {
 
 } // namespace
 
-const QStringList ThemeManager::kThemeIdentifiers = {
-    QStringLiteral("default"),      QStringLiteral("cyberpunk"),    QStringLiteral("hackerterminal"),
-    QStringLiteral("liquidglass"),  QStringLiteral("wabisabi"),     QStringLiteral("classicmac"),
-    QStringLiteral("linear"),       QStringLiteral("glassmorphism"), QStringLiteral("pixelart"),
-    QStringLiteral("steampunk"),    QStringLiteral("brutalism"),    QStringLiteral("skeuomorphic"),
-    QStringLiteral("frutigeraero"), QStringLiteral("sanriocore"),   QStringLiteral("y2kchrome"),
-    QStringLiteral("coquette"),     QStringLiteral("fairycore"),    QStringLiteral("decora"),
-};
-
 std::unique_ptr<BaseTheme> ThemeManager::theme(const QString &identifier)
 {
     for (const auto &[styled, factory] : kStyledThemes) {
