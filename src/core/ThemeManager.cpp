@@ -9,8 +9,7 @@ namespace {
 
 using Factory = std::unique_ptr<BaseTheme> (*)();
 
-template <typename Theme>
-std::unique_ptr<BaseTheme> make()
+template <typename Theme> std::unique_ptr<BaseTheme> make()
 {
     return std::make_unique<Theme>();
 }

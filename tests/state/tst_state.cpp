@@ -42,7 +42,8 @@ QList<qint64> orderIndexes(db::DatabasePool &pool, const QList<qint64> &ids)
     return pool.read([&](db::Connection &db) {
         QList<qint64> indexes;
         for (qint64 id : ids)
-            indexes.append(db.fetchValue(QStringLiteral("SELECT order_index FROM folders WHERE id = ?"), {id}).toLongLong());
+            indexes.append(
+                db.fetchValue(QStringLiteral("SELECT order_index FROM folders WHERE id = ?"), {id}).toLongLong());
         return indexes;
     });
 }
@@ -98,8 +99,11 @@ private slots:
         QVERIFY(!folder.id);
         pool().write([&](db::Connection &db) { folder.insert(db); });
         QVERIFY(folder.id);
-        const qint64 rowId = pool().read(
-            [](db::Connection &db) { return db.fetchValue(QStringLiteral("SELECT id FROM folders WHERE name = ?"), {QStringLiteral("Work  notes")}).toLongLong(); });
+        const qint64 rowId = pool().read([](db::Connection &db) {
+            return db
+                .fetchValue(QStringLiteral("SELECT id FROM folders WHERE name = ?"), {QStringLiteral("Work  notes")})
+                .toLongLong();
+        });
         QCOMPARE(*folder.id, rowId);
 
         const FolderRecord read = pool().read([](db::Connection &db) {
@@ -120,7 +124,8 @@ private slots:
         folder.icon = QStringLiteral("star");
         folder.orderIndex = 7;
         pool().write([&](db::Connection &db) { folder.update(db); });
-        const QList<FolderWithCount> folders = pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders[0].folder.id, folder.id);
         QCOMPARE(folders[0].folder.name, QStringLiteral("New"));
@@ -128,7 +133,8 @@ private slots:
         QCOMPARE(folders[0].folder.orderIndex, 7);
 
         FolderRecord neverInserted = newFolder(QStringLiteral("Ghost"), 1);
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { neverInserted.update(db); }));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
+                                 pool().write([&](db::Connection &db) { neverInserted.update(db); }));
     }
 
     void duplicateNameFailsAndLeavesNoId()
@@ -151,7 +157,8 @@ private slots:
         pool().write([](db::Connection &db) { FolderRecord::updateOrder(db, {9, 4, 7}); });
         // 12 was not in the list and keeps its old index (4).
         QCOMPARE(orderIndexes(pool(), {9, 4, 7, 12}), (QList<qint64>{1, 2, 3, 4}));
-        const QList<FolderWithCount> listed = pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> listed =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
         QList<qint64> ids;
         for (const FolderWithCount &entry : listed)
             ids.append(*entry.folder.id);
@@ -167,7 +174,10 @@ private slots:
         // An unknown id takes its number but changes no row.
         pool().write([](db::Connection &db) { FolderRecord::updateOrder(db, {9, 555, 4}); });
         QCOMPARE(orderIndexes(pool(), {9, 4, 7}), (QList<qint64>{1, 3, 2}));
-        QCOMPARE(pool().read([](db::Connection &db) { return db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM folders")).toLongLong(); }), 3);
+        QCOMPARE(pool().read([](db::Connection &db) {
+            return db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM folders")).toLongLong();
+        }),
+                 3);
     }
 
     void updateOrderFailureInsideOneWriteKeepsTheOldOrder()
@@ -178,8 +188,9 @@ private slots:
             db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF order_index ON folders WHEN NEW.id = 7 "
                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         });
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
-                                 pool().write([](db::Connection &db) { FolderRecord::updateOrder(db, {9, 7, 4}); }));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([](db::Connection &db) {
+            FolderRecord::updateOrder(db, {9, 7, 4});
+        }));
         QCOMPARE(orderIndexes(pool(), {4, 7, 9}), (QList<qint64>{1, 2, 3}));
     }
 
@@ -199,7 +210,8 @@ private slots:
             newClip(trashed.id, true).insert(db);
             newClip(std::nullopt, false).insert(db);
         });
-        const QList<FolderWithCount> folders = pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
         QCOMPARE(folders.size(), 3);
         QCOMPARE(folders[0].folder.name, QStringLiteral("Full"));
         QCOMPARE(folders[0].clipCount, 3);
@@ -218,7 +230,8 @@ private slots:
                 folder.insert(db);
             }
         });
-        const QList<FolderWithCount> folders = pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
         QList<qint64> ids;
         for (const FolderWithCount &entry : folders)
             ids.append(*entry.folder.id);
@@ -228,8 +241,10 @@ private slots:
     void foldersMadeBeforeTheOrderColumnDecode()
     {
         // A row written with SQLite's own date form and the order column's default.
-        pool().write([](db::Connection &db) { db.execute(QStringLiteral("INSERT INTO folders (name) VALUES ('Legacy')")); });
-        const QList<FolderWithCount> folders = pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        pool().write(
+            [](db::Connection &db) { db.execute(QStringLiteral("INSERT INTO folders (name) VALUES ('Legacy')")); });
+        const QList<FolderWithCount> folders =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders[0].folder.orderIndex, 0);
         QVERIFY(folders[0].folder.createdAt.isValid());

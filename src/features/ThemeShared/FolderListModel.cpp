@@ -65,7 +65,8 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FolderListModel::roleNames() const
 {
-    return {{FolderIdRole, "folderId"}, {NameRole, "name"}, {ClipCountRole, "clipCount"}, {OrderIndexRole, "orderIndex"}};
+    return {
+        {FolderIdRole, "folderId"}, {NameRole, "name"}, {ClipCountRole, "clipCount"}, {OrderIndexRole, "orderIndex"}};
 }
 
 void FolderListModel::follow(const QList<FolderWithCount> &folders)
@@ -112,6 +113,7 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
         const bool changed = !sameContent(m_rows.at(row), entry);
         m_rows[row] = entry;
         if (changed)
-            emit dataChanged(index(int(row)), index(int(row)), {NameRole, Qt::DisplayRole, ClipCountRole, OrderIndexRole});
+            emit dataChanged(index(int(row)), index(int(row)),
+                             {NameRole, Qt::DisplayRole, ClipCountRole, OrderIndexRole});
     }
 }
