@@ -2,6 +2,7 @@
 
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
+#include "windows/WindowManager.h"
 
 #include <QApplication>
 
@@ -25,5 +26,8 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    // Until the hot key and the status item can open it, the panel shows once at start.
+    WindowManager::shared().show();
     return QApplication::exec();
 }
