@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <QUrl>
 
-class PopupPanel;
+#include "windows/PopupPanel.h"
+
 class QPropertyAnimation;
 class QQuickItem;
 class QVariantAnimation;
