@@ -1,11 +1,11 @@
 #pragma once
 
+#include "windows/PopupPanel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-
-#include "windows/PopupPanel.h"
 
 class QPropertyAnimation;
 class QQuickItem;
