@@ -5,6 +5,7 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
+#include "windows/WindowManager.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ int QuellboxApp::run()
     Analytics::initialize();
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
     const int status = QApplication::exec();
     Analytics::flush();
     return status;
