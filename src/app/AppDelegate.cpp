@@ -2,6 +2,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/StatusIcon.h"
+#include "app/StatusMenu.h"
 #include "core/Analytics.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
@@ -59,7 +60,7 @@ void AppDelegate::setUpStatusItem()
 {
     m_statusItem = new QSystemTrayIcon(StatusIcon::icon());
     m_statusItem->setToolTip(QStringLiteral("Quellbox"));
-    m_statusMenu = new QMenu;
+    m_statusMenu = new StatusMenu;
     m_statusMenu->setObjectName(QStringLiteral("statusMenu"));
     connect(m_statusMenu, &QMenu::aboutToShow, this, [this] { buildStatusMenu(m_statusMenu); });
     m_statusItem->setContextMenu(m_statusMenu);
