@@ -1,10 +1,12 @@
 #include "ClipboardOwner.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
 
 #include <QDir>
 #include <QImage>
@@ -61,6 +63,37 @@ QStringList pngFiles()
     return QDir(imagesFolderPath()).entryList({QStringLiteral("*.png")}, QDir::Files);
 }
 
+// A top-level window of another process with the WM_CLASS asked for: an application the user
+// can work in.
+class OtherApplication {
+public:
+    explicit OtherApplication(const QString &className)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className,
+                         QStringLiteral("--icon"), QStringLiteral("32x32:3366cc")});
+        if (m_process.waitForReadyRead(5000))
+            m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherApplication()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+
+    // Brings the window to the front and waits until the tracker names its application.
+    bool activate(const QString &expectedName) const
+    {
+        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
+            return false;
+        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
+    }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
+
 } // namespace
 
 // The capture road end to end: another process owns the clipboard, the monitor polls it and
@@ -69,6 +102,11 @@ class CaptureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        SourceAppTracker::shared().start();
+    }
+
     void init()
     {
         pool().write([](Connection &c) {
@@ -218,6 +256,53 @@ private slots:
         QCOMPARE(clips.size(), captured ? 1 : 0);
         if (captured)
             QCOMPARE(clips[0].content, text.toUtf8());
+    }
+
+    void ignoredApplications_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("captured");
+        QTest::newRow("same name") << QStringLiteral("KeyVault") << false;
+        QTest::newRow("other letter case") << QStringLiteral("kEYVAULT") << false;
+        QTest::newRow("trailing space") << QStringLiteral("KeyVault ") << true;
+        QTest::newRow("part of the name") << QStringLiteral("Vault") << true;
+        QTest::newRow("name is part of the entry") << QStringLiteral("KeyVault Pro") << true;
+    }
+
+    void ignoredApplications()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, captured);
+        SettingsManager::shared().update([&](AppSettings &s) { s.ignoredApps = {QStringLiteral("Other"), entry}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("copied in the vault")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), captured ? 1 : 0);
+        if (captured) {
+            QCOMPARE(clips[0].sourceApp, QStringLiteral("KeyVault"));
+            QCOMPARE(clips[0].sourceIcon, SourceAppTracker::shared().lastAppIconBase64());
+            QVERIFY(clips[0].sourceIcon);
+        }
+    }
+
+    void copyUnderAnIgnoredApplicationStaysUncaptured()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.ignoredApps = {QStringLiteral("keyvault")}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        OtherApplication editor(QStringLiteral("Editor"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the password")}));
+        QVERIFY(editor.activate(QStringLiteral("Editor")));
+        QTest::qWait(3 * 250);
+        settle();
+        QVERIFY(allClips().isEmpty());
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("a note")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("a note"));
+        QCOMPARE(clips[0].sourceApp, QStringLiteral("Editor"));
     }
 
     void ownWriteIsNeverSeen()
