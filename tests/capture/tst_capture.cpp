@@ -493,6 +493,18 @@ private slots:
         QCOMPARE(clips[0].clipType, QStringLiteral("text"));
     }
 
+    void stuckOwnerGivesNothingAndCaptureGoesOn()
+    {
+        // The owner answers no request until the clipboard's read time-out (5 s) has passed.
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"),
+                                QStringLiteral("6")}));
+        QVERIFY(allClips().isEmpty());
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("read")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("read"));
+    }
+
     void maxItemsOneKeepsOneLiveClip()
     {
         SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 1; });
@@ -602,7 +614,7 @@ private:
     {
         if (!copyAndWaitForChange(arguments))
             return false;
-        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); }, 10000))
             return false;
         settle();
         return true;
