@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QSet>
-#include <QThread>
 #include <QThreadPool>
 
 using db::Connection;
@@ -93,7 +92,7 @@ AppDatabase &AppDatabase::shared()
             AppDatabase *database = opened.release();
             QThreadPool::globalInstance()->start(
                 [database] {
-                    QThread::currentThread()->setPriority(QThread::LowPriority);
+                    // A shared pool thread: its priority is left alone, since later reads run on it too.
                     QString folder;
                     try {
                         folder = imagesDirectory();
@@ -102,8 +101,7 @@ AppDatabase &AppDatabase::shared()
                     }
                     cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
                                             platform::FileDates::creationDate);
-                },
-                QThread::LowPriority);
+                });
             return database;
         } catch (const std::exception &error) {
             const auto *described = dynamic_cast<const QuellboxError *>(&error);

@@ -218,7 +218,8 @@ std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &a
             values.append(columnValue(statement, i));
         rows.emplace_back(sharedColumns, std::move(values));
     }
-    if (rc != SQLITE_DONE)
+    // SQLITE_ROW here means the limit was reached with rows left, which is not an error.
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc, QString());
     return rows;
 }
