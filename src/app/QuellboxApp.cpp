@@ -1,5 +1,7 @@
 #include "app/QuellboxApp.h"
 
+#include "core/Analytics.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
 
@@ -25,5 +27,9 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
-    return QApplication::exec();
+    Analytics::initialize();
+    SourceAppTracker::shared().start();
+    const int status = QApplication::exec();
+    Analytics::flush();
+    return status;
 }

@@ -218,7 +218,7 @@ std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &a
             values.append(columnValue(statement, i));
         rows.emplace_back(sharedColumns, std::move(values));
     }
-    // SQLITE_ROW here means the limit was reached with rows left, which is not an error.
+    // Stopping at the limit leaves the statement on a row, which is no error.
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc, QString());
     return rows;
