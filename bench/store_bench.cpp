@@ -21,13 +21,15 @@ constexpr int kPageSize = 30;
 constexpr int kDefaultMaxItems = 50;
 constexpr int kDefaultAutoDeleteDays = 30;
 
-const QString kPageQuery = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT ? OFFSET 0");
-const QString kFolderPageQuery =
-    QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ? ORDER BY created_at DESC LIMIT ? OFFSET 0");
+const QString kPageQuery =
+    QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT ? OFFSET 0");
+const QString kFolderPageQuery = QStringLiteral(
+    "SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ? ORDER BY created_at DESC LIMIT ? OFFSET 0");
 
 ClipRecord textClip(int n, const QDateTime &createdAt)
 {
-    const QString text = QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
+    const QString text =
+        QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
     ClipRecord clip;
     clip.uuid = ClipRecord::makeUuid();
     clip.clipType = ClipRecord::kTypeText;

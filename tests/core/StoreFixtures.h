@@ -119,7 +119,8 @@ inline void recordMigrations(db::Connection &connection, const QStringList &iden
     connection.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (identifier TEXT NOT NULL PRIMARY KEY)")
                                  .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     for (const QString &identifier : identifiers)
-        connection.execute(QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)").arg(QLatin1String(db::DatabaseMigrator::kTableName)),
+        connection.execute(QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)),
                            {identifier});
 }
 
@@ -158,7 +159,8 @@ inline ClipRecord textClip(const QString &text, const QDateTime &createdAt, int 
     return clip;
 }
 
-inline qint64 insertFolder(db::Connection &connection, const QString &name, const QString &createdAt = QStringLiteral("2024-01-01 09:00:00.000"))
+inline qint64 insertFolder(db::Connection &connection, const QString &name,
+                           const QString &createdAt = QStringLiteral("2024-01-01 09:00:00.000"))
 {
     connection.execute(QStringLiteral("INSERT INTO folders (name, created_at) VALUES (?, ?)"), {name, createdAt});
     return connection.lastInsertRowId();

@@ -35,10 +35,12 @@ QStringList column(const std::vector<Row> &rows, int index)
 QStringList describeColumns(Connection &connection, const QString &table)
 {
     QStringList described;
-    for (const Row &row : connection.fetchAll(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table}))
+    for (const Row &row : connection.fetchAll(
+             QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table}))
         described.append(QStringLiteral("%1|%2|%3|%4|%5")
                              .arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
-                                  row.value(3).isValid() ? row.value(3).toString() : QStringLiteral("-"), row.value(4).toString()));
+                                  row.value(3).isValid() ? row.value(3).toString() : QStringLiteral("-"),
+                                  row.value(4).toString()));
     return described;
 }
 
@@ -46,11 +48,14 @@ QStringList describeColumns(Connection &connection, const QString &table)
 QMap<QString, QString> describeIndexes(Connection &connection, const QString &table)
 {
     QMap<QString, QString> indexes;
-    for (const Row &index : connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'c'"), {table})) {
+    for (const Row &index :
+         connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'c'"), {table})) {
         QStringList columns;
         for (const Row &part : connection.fetchAll(
-                 QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"), {index.value(0)}))
-            columns.append(part.value(1).toInt() ? part.value(0).toString() + QStringLiteral(" DESC") : part.value(0).toString());
+                 QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                 {index.value(0)}))
+            columns.append(part.value(1).toInt() ? part.value(0).toString() + QStringLiteral(" DESC")
+                                                 : part.value(0).toString());
         indexes.insert(index.value(0).toString(), columns.join(QStringLiteral(", ")));
     }
     return indexes;
@@ -60,8 +65,10 @@ QMap<QString, QString> describeIndexes(Connection &connection, const QString &ta
 QStringList uniqueColumns(Connection &connection, const QString &table)
 {
     QStringList columns;
-    for (const Row &index : connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'u'"), {table}))
-        columns.append(column(connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_info(?)"), {index.value(0)}), 0));
+    for (const Row &index :
+         connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'u'"), {table}))
+        columns.append(
+            column(connection.fetchAll(QStringLiteral("SELECT name FROM pragma_index_info(?)"), {index.value(0)}), 0));
     columns.sort();
     return columns;
 }
@@ -72,7 +79,8 @@ QString foreignKeys(Connection &connection, const QString &table)
     for (const Row &row : connection.fetchAll(
              QStringLiteral("SELECT \"table\", \"from\", \"to\", on_delete FROM pragma_foreign_key_list(?)"), {table}))
         keys.append(QStringLiteral("%1 -> %2(%3) ON DELETE %4")
-                        .arg(row.value(1).toString(), row.value(0).toString(), row.value(2).toString(), row.value(3).toString()));
+                        .arg(row.value(1).toString(), row.value(0).toString(), row.value(2).toString(),
+                             row.value(3).toString()));
     return keys.join(QStringLiteral("; "));
 }
 
@@ -136,10 +144,15 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     QVERIFY(QFileInfo(path).isFile());
     Connection connection(path, Connection::Access::ReadOnly);
 
-    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")), 0),
+    QCOMPARE(column(connection.fetchAll(
+                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+                    0),
              (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
                           QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images")}));
-    QCOMPARE(connection.fetchValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")).toInt(), 0);
+    QCOMPARE(
+        connection.fetchValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"))
+            .toInt(),
+        0);
 
     QCOMPARE(describeColumns(connection, QStringLiteral("folders")),
              (QStringList{"id|INTEGER|0|-|1", "name|TEXT|1|-|0", "icon|TEXT|0|-|0", "color|TEXT|0|-|0",
@@ -158,14 +171,17 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
 
     // AUTOINCREMENT shows only in the table's SQL (and in sqlite_sequence existing at all).
     for (const QString &table : {QStringLiteral("folders"), QStringLiteral("clips")}) {
-        const QString sql = connection.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
+        const QString sql =
+            connection.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
         QVERIFY2(sql.contains(QLatin1String("id INTEGER PRIMARY KEY AUTOINCREMENT")), qPrintable(sql));
     }
     QCOMPARE(uniqueColumns(connection, QStringLiteral("folders")), QStringList{"name"});
     QCOMPARE(uniqueColumns(connection, QStringLiteral("clips")), QStringList{"uuid"});
     QCOMPARE(foreignKeys(connection, QStringLiteral("folders")), QString());
-    QCOMPARE(foreignKeys(connection, QStringLiteral("clips")), QStringLiteral("folder_id -> folders(id) ON DELETE SET NULL"));
-    QCOMPARE(foreignKeys(connection, QStringLiteral("clip_images")), QStringLiteral("clip_uuid -> clips(uuid) ON DELETE CASCADE"));
+    QCOMPARE(foreignKeys(connection, QStringLiteral("clips")),
+             QStringLiteral("folder_id -> folders(id) ON DELETE SET NULL"));
+    QCOMPARE(foreignKeys(connection, QStringLiteral("clip_images")),
+             QStringLiteral("clip_uuid -> clips(uuid) ON DELETE CASCADE"));
 
     const QMap<QString, QString> expectedIndexes{
         {"idx_clips_hash", "content_hash"},
@@ -197,18 +213,19 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
 {
     LogCapture log;
     auto store = AppDatabase::open(freshPath());
-    QCOMPARE(log.texts(),
-             (QStringList{kRunning,
-                          "Migration v1_initial_schema: creating tables folders, clips, clip_images and initial indexes",
-                          "Migration v1_initial_schema: completed successfully",
-                          "Migration v2_folder_order: adding order_index column to folders",
-                          "Migration v2_folder_order: column added, backfilling order_index values",
-                          "Migration v2_folder_order: found 0 existing folders to backfill",
-                          "Migration v2_folder_order: completed successfully",
-                          "Migration v3_clip_images_file_path: adding file storage columns to clip_images",
-                          "Migration v3_clip_images_file_path: completed successfully",
-                          "Migration v5_composite_indexes: adding composite indexes for clip list queries",
-                          "Migration v5_composite_indexes: completed successfully", kAllDone}));
+    QCOMPARE(
+        log.texts(),
+        (QStringList{kRunning,
+                     "Migration v1_initial_schema: creating tables folders, clips, clip_images and initial indexes",
+                     "Migration v1_initial_schema: completed successfully",
+                     "Migration v2_folder_order: adding order_index column to folders",
+                     "Migration v2_folder_order: column added, backfilling order_index values",
+                     "Migration v2_folder_order: found 0 existing folders to backfill",
+                     "Migration v2_folder_order: completed successfully",
+                     "Migration v3_clip_images_file_path: adding file storage columns to clip_images",
+                     "Migration v3_clip_images_file_path: completed successfully",
+                     "Migration v5_composite_indexes: adding composite indexes for clip list queries",
+                     "Migration v5_composite_indexes: completed successfully", kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -218,14 +235,17 @@ void TestAppDatabase::secondOpenAppliesNothing()
     AppDatabase::open(path).reset();
     {
         Connection connection(path, Connection::Access::ReadWrite);
-        connection.execute(QStringLiteral("INSERT INTO folders (name, created_at, order_index) VALUES ('Work', '2024-01-01 09:00:00.000', 5)"));
+        connection.execute(QStringLiteral(
+            "INSERT INTO folders (name, created_at, order_index) VALUES ('Work', '2024-01-01 09:00:00.000', 5)"));
     }
     LogCapture log;
     auto store = AppDatabase::open(path);
     QCOMPARE(log.texts(), (QStringList{kRunning, kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     // Nothing re-ran: the folder keeps its order.
-    QCOMPARE(store->pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT order_index FROM folders")).toInt(); }), 5);
+    QCOMPARE(store->pool().read(
+                 [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT order_index FROM folders")).toInt(); }),
+             5);
 }
 
 void TestAppDatabase::version1FileGetsFolderOrderByCreation()
@@ -234,12 +254,16 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
     fixtures::writeVersion1File(path);
     {
         Connection connection(path, Connection::Access::ReadWrite);
-        connection.execute(QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (7, 'Ten', '2024-01-01 10:00:00.000')"));
-        connection.execute(QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (9, 'Nine b', '2024-01-01 09:00:00.000')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (7, 'Ten', '2024-01-01 10:00:00.000')"));
+        connection.execute(QStringLiteral(
+            "INSERT INTO folders (id, name, created_at) VALUES (9, 'Nine b', '2024-01-01 09:00:00.000')"));
         // The SQL default's form, without milliseconds, is the same instant as above.
-        connection.execute(QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (3, 'Nine a', '2024-01-01 09:00:00')"));
-        connection.execute(QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, folder_id, created_at) "
-                                          "VALUES ('OLD', 'text', x'6869', 'h', 7, '2024-01-02 08:00:00.000')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (3, 'Nine a', '2024-01-01 09:00:00')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, folder_id, created_at) "
+                           "VALUES ('OLD', 'text', x'6869', 'h', 7, '2024-01-02 08:00:00.000')"));
     }
     LogCapture log;
     auto store = AppDatabase::open(path);
@@ -253,7 +277,10 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
     QVERIFY(!log.texts().contains(QStringLiteral("Migration v1_initial_schema: completed successfully")));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     // Existing clips survive and keep their folder.
-    QCOMPARE(store->pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT folder_id FROM clips WHERE uuid = 'OLD'")).toInt(); }), 7);
+    QCOMPARE(store->pool().read([](Connection &c) {
+        return c.fetchValue(QStringLiteral("SELECT folder_id FROM clips WHERE uuid = 'OLD'")).toInt();
+    }),
+             7);
 }
 
 void TestAppDatabase::version3FileGetsOnlyTheCompositeIndexes()
@@ -263,13 +290,16 @@ void TestAppDatabase::version3FileGetsOnlyTheCompositeIndexes()
     {
         // Back to what v1 to v3 left.
         Connection connection(path, Connection::Access::ReadWrite);
-        connection.executeScript(QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created;"));
-        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v5_composite_indexes'").arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+        connection.executeScript(
+            QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created;"));
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v5_composite_indexes'")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log;
     auto store = AppDatabase::open(path);
-    QCOMPARE(log.texts(), (QStringList{kRunning, "Migration v5_composite_indexes: adding composite indexes for clip list queries",
-                                       "Migration v5_composite_indexes: completed successfully", kAllDone}));
+    QCOMPARE(log.texts(),
+             (QStringList{kRunning, "Migration v5_composite_indexes: adding composite indexes for clip list queries",
+                          "Migration v5_composite_indexes: completed successfully", kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     Connection connection(path, Connection::Access::ReadOnly);
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 6);
@@ -285,20 +315,25 @@ void TestAppDatabase::failedMigrationIsRolledBackAndNotRecorded()
         AppDatabase::open(path);
         QFAIL("the open should have failed");
     } catch (const QuellboxError &error) {
-        QVERIFY2(error.description().contains(QLatin1String("duplicate column name: height")), qPrintable(error.description()));
+        QVERIFY2(error.description().contains(QLatin1String("duplicate column name: height")),
+                 qPrintable(error.description()));
     }
     const QStringList errors = log.texts(QtCriticalMsg);
     QCOMPARE(errors.size(), 2);
-    QVERIFY2(errors[0].startsWith(QStringLiteral("Migration v3_clip_images_file_path: failed — ")) && errors[0].contains(QLatin1String("height")),
+    QVERIFY2(errors[0].startsWith(QStringLiteral("Migration v3_clip_images_file_path: failed — ")) &&
+                 errors[0].contains(QLatin1String("height")),
              qPrintable(errors[0]));
-    QVERIFY2(errors[1].startsWith(QStringLiteral("Database migration failed — ")) && errors[1].contains(QLatin1String("height")),
+    QVERIFY2(errors[1].startsWith(QStringLiteral("Database migration failed — ")) &&
+                 errors[1].contains(QLatin1String("height")),
              qPrintable(errors[1]));
     QVERIFY(!log.texts().contains(kAllDone));
-    QVERIFY(!log.texts().contains(QStringLiteral("Migration v5_composite_indexes: adding composite indexes for clip list queries")));
+    QVERIFY(!log.texts().contains(
+        QStringLiteral("Migration v5_composite_indexes: adding composite indexes for clip list queries")));
 
     QCOMPARE(fixtures::appliedMigrations(path), (QStringList{"v1_initial_schema", "v2_folder_order"}));
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeColumns(connection, QStringLiteral("clip_images")).size(), 6); // five of v1 + height: no file_path, no width
+    QCOMPARE(describeColumns(connection, QStringLiteral("clip_images")).size(),
+             6); // five of v1 + height: no file_path, no width
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 4);
 }
 
@@ -307,7 +342,8 @@ void TestAppDatabase::migratorRollsBackAFailedStepAndStops()
     db::DatabasePool pool(freshPath());
     bool thirdRan = false;
     db::DatabaseMigrator migrator;
-    migrator.registerMigration(QStringLiteral("first"), [](Connection &c) { c.execute(QStringLiteral("CREATE TABLE a (x)")); });
+    migrator.registerMigration(QStringLiteral("first"),
+                               [](Connection &c) { c.execute(QStringLiteral("CREATE TABLE a (x)")); });
     migrator.registerMigration(QStringLiteral("second"), [](Connection &c) {
         c.execute(QStringLiteral("CREATE TABLE b (x)"));
         c.execute(QStringLiteral("INSERT INTO a (x) VALUES (1)"));
@@ -326,8 +362,9 @@ void TestAppDatabase::migratorRollsBackAFailedStepAndStops()
     db::DatabaseMigrator dangling;
     dangling.registerMigration(QStringLiteral("first"), [](Connection &) {});
     dangling.registerMigration(QStringLiteral("parent"), [](Connection &c) {
-        c.executeScript(QStringLiteral("CREATE TABLE p (id INTEGER PRIMARY KEY); CREATE TABLE k (p INTEGER REFERENCES p(id));"
-                                       "INSERT INTO k VALUES (5);"));
+        c.executeScript(
+            QStringLiteral("CREATE TABLE p (id INTEGER PRIMARY KEY); CREATE TABLE k (p INTEGER REFERENCES p(id));"
+                           "INSERT INTO k VALUES (5);"));
     });
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, dangling.migrate(pool));
     pool.read([](Connection &c) { QCOMPARE(db::DatabaseMigrator::appliedIdentifiers(c), QStringList{"first"}); });
@@ -337,9 +374,12 @@ void TestAppDatabase::programStopsWhenTheStoreCannotOpen_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("a migration fails") << "migration" << "duplicate column name: height";
-    QTest::newRow("not a database") << "garbage" << "file is not a database";
-    QTest::newRow("a file where the program folder goes") << "folder" << "me.kelmor.quellbox";
+    QTest::newRow("a migration fails") << "migration"
+                                       << "duplicate column name: height";
+    QTest::newRow("not a database") << "garbage"
+                                    << "file is not a database";
+    QTest::newRow("a file where the program folder goes") << "folder"
+                                                          << "me.kelmor.quellbox";
 }
 
 void TestAppDatabase::programStopsWhenTheStoreCannotOpen()
@@ -422,7 +462,8 @@ void TestAppDatabase::deletesCascadeToImagesAndDetachFromFolders()
         image.content.clear();
         image.insert(c);
         fixtures::textClip(QStringLiteral("kept"), fixtures::utc(2024, 1, 1, 9, 1), 0, folderId).insert(c);
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('IMG', x'', 0, 'images/IMG.png')"));
+        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('IMG', "
+                                 "x'', 0, 'images/IMG.png')"));
     });
 
     store->pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM folders")); });
@@ -457,16 +498,16 @@ void TestAppDatabase::sweepRemovesOnlyOldUnreferencedPngFiles()
         bool survives;
     };
     const Entry entries[] = {
-        {"A.png", 3600, true},      // named by a row with a file path
-        {"a.png", 3600, false},     // names are compared case-sensitively
-        {"B.png", 120, false},      // old and named by no row
-        {"C.png", 30, true},        // too young
-        {"G.png", 60, true},        // exactly at the cut-off: not strictly older
+        {"A.png", 3600, true},         // named by a row with a file path
+        {"a.png", 3600, false},        // names are compared case-sensitively
+        {"B.png", 120, false},         // old and named by no row
+        {"C.png", 30, true},           // too young
+        {"G.png", 60, true},           // exactly at the cut-off: not strictly older
         {"D.png", std::nullopt, true}, // unreadable date
-        {"E.PNG", 120, false},      // the extension is compared lower-cased
-        {"F.png", 120, false},      // its row has no file path, so it protects nothing
-        {".hidden.png", 120, false}, // hidden files are listed too
-        {"notes.txt", 3600, true},  // not a PNG
+        {"E.PNG", 120, false},         // the extension is compared lower-cased
+        {"F.png", 120, false},         // its row has no file path, so it protects nothing
+        {".hidden.png", 120, false},   // hidden files are listed too
+        {"notes.txt", 3600, true},     // not a PNG
     };
     QHash<QString, std::optional<QDateTime>> dates;
     for (const Entry &entry : entries) {
@@ -481,7 +522,8 @@ void TestAppDatabase::sweepRemovesOnlyOldUnreferencedPngFiles()
             clip.uuid = QString::fromLatin1(uuid);
             clip.insert(c);
         }
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('A', x'', 1, 'images/A.png')"));
+        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('A', "
+                                 "x'', 1, 'images/A.png')"));
         c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size) VALUES ('F', x'89', 1)"));
     });
 
@@ -519,11 +561,11 @@ void TestAppDatabase::sweepWithoutPngFilesReadsNothingAndLogsNothing()
 
     LogCapture log;
     bool askedForDate = false;
-    const auto report = AppDatabase::cleanOrphanedImageFiles(empty, images, QDateTime::currentDateTimeUtc(),
-                                                             [&](const QFileInfo &) {
-                                                                 askedForDate = true;
-                                                                 return std::optional<QDateTime>();
-                                                             });
+    const auto report =
+        AppDatabase::cleanOrphanedImageFiles(empty, images, QDateTime::currentDateTimeUtc(), [&](const QFileInfo &) {
+            askedForDate = true;
+            return std::optional<QDateTime>();
+        });
     QVERIFY(!report.ran);
     QVERIFY(!askedForDate);
     QVERIFY(log.lines().isEmpty());
@@ -542,15 +584,14 @@ void TestAppDatabase::sweepStopsWhenTheReferencedNamesCannotBeRead()
 
     LogCapture log;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto report = AppDatabase::cleanOrphanedImageFiles(empty, images, now, [&](const QFileInfo &) {
-        return std::optional<QDateTime>(now.addDays(-1));
-    });
+    const auto report = AppDatabase::cleanOrphanedImageFiles(
+        empty, images, now, [&](const QFileInfo &) { return std::optional<QDateTime>(now.addDays(-1)); });
     QVERIFY(!report.ran);
     QVERIFY(QFileInfo::exists(images + QStringLiteral("/OLD.png")));
     QCOMPARE(log.lines().size(), 1);
     QCOMPARE(log.lines().first().type, QtCriticalMsg);
-    QVERIFY2(log.lines().first().text.startsWith(QLatin1String("Image orphan cleanup failed: "))
-                 && log.lines().first().text.contains(QLatin1String("clip_images")),
+    QVERIFY2(log.lines().first().text.startsWith(QLatin1String("Image orphan cleanup failed: ")) &&
+                 log.lines().first().text.contains(QLatin1String("clip_images")),
              qPrintable(log.lines().first().text));
 }
 
@@ -562,8 +603,8 @@ void TestAppDatabase::sweepStopsSilentlyWithoutAFolder()
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
     LogCapture log;
-    const auto report = AppDatabase::cleanOrphanedImageFiles(store->pool(), notAFolder.fileName(), QDateTime::currentDateTimeUtc(),
-                                                             platform::FileDates::creationDate);
+    const auto report = AppDatabase::cleanOrphanedImageFiles(
+        store->pool(), notAFolder.fileName(), QDateTime::currentDateTimeUtc(), platform::FileDates::creationDate);
     QVERIFY(!report.ran);
     QVERIFY(log.lines().isEmpty());
     QVERIFY(QFileInfo(notAFolder.fileName()).isFile());

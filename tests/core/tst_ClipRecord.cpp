@@ -42,7 +42,10 @@ class TestClipRecord : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false")); }
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    }
     void init();
     void cleanup();
 
@@ -91,8 +94,10 @@ void TestClipRecord::cleanup()
 
 void TestClipRecord::sha256IsLowerCaseHex()
 {
-    QCOMPARE(ClipRecord::sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    QCOMPARE(ClipRecord::sha256(QByteArray()), QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    QCOMPARE(ClipRecord::sha256("abc"),
+             QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QCOMPARE(ClipRecord::sha256(QByteArray()),
+             QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
 }
 
 void TestClipRecord::uuidIsUpperCaseText()
@@ -108,18 +113,21 @@ void TestClipRecord::previewCountsUserPerceivedCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("preview");
     const QString a300 = repeated(QStringLiteral("a"), 300);
-    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one emoji of five code points
-    const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");                          // two regional indicators
-    const QString marked = QStringLiteral("e\u0301\u0323");                               // e with two combining marks
+    const QString family =
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one emoji of five code points
+    const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");      // two regional indicators
+    const QString marked = QStringLiteral("e\u0301\u0323");           // e with two combining marks
     QTest::newRow("1000 characters") << repeated(QStringLiteral("x"), 1000) << repeated(QStringLiteral("x"), 300);
     QTest::newRow("exactly 300") << a300 << a300;
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("family emoji at the edge")
-        << repeated(QStringLiteral("a"), 299) + family + QStringLiteral("b") << repeated(QStringLiteral("a"), 299) + family;
+    QTest::newRow("family emoji at the edge") << repeated(QStringLiteral("a"), 299) + family + QStringLiteral("b")
+                                              << repeated(QStringLiteral("a"), 299) + family;
     QTest::newRow("flags") << repeated(flag, 301) << repeated(flag, 300);
     QTest::newRow("combining marks") << repeated(marked, 301) << repeated(marked, 300);
-    QTest::newRow("surrogate pairs") << repeated(QStringLiteral("\U0001F600"), 400) << repeated(QStringLiteral("\U0001F600"), 300);
-    QTest::newRow("line breaks count once") << repeated(QStringLiteral("\r\n"), 301) << repeated(QStringLiteral("\r\n"), 300);
+    QTest::newRow("surrogate pairs") << repeated(QStringLiteral("\U0001F600"), 400)
+                                     << repeated(QStringLiteral("\U0001F600"), 300);
+    QTest::newRow("line breaks count once")
+        << repeated(QStringLiteral("\r\n"), 301) << repeated(QStringLiteral("\r\n"), 300);
 }
 
 void TestClipRecord::previewCountsUserPerceivedCharacters()
@@ -172,8 +180,9 @@ void TestClipRecord::fileListHashIgnoresOrder()
 
 void TestClipRecord::fileListMetadataReadsBack()
 {
-    const QList<FileInfo> files{{QStringLiteral("/home/u/a.txt"), QStringLiteral("a.txt"), 1200, QStringLiteral("text/plain")},
-                                {QStringLiteral("/home/u/gone"), QStringLiteral("gone"), std::nullopt, std::nullopt}};
+    const QList<FileInfo> files{
+        {QStringLiteral("/home/u/a.txt"), QStringLiteral("a.txt"), 1200, QStringLiteral("text/plain")},
+        {QStringLiteral("/home/u/gone"), QStringLiteral("gone"), std::nullopt, std::nullopt}};
     const QString metadata = ClipRecord::fileListMetadata(files);
     QVERIFY2(metadata.contains(QLatin1String(R"("\/home\/u\/a.txt")")), qPrintable(metadata));
     QVERIFY(!metadata.contains(QLatin1Char(' ')));
@@ -188,7 +197,8 @@ void TestClipRecord::fileListMetadataReadsBack()
 
 void TestClipRecord::imageMetadataKeepsItsKeyOrder()
 {
-    QCOMPARE(ClipRecord::imageMetadata(640, 480, 12345), QStringLiteral(R"({"width":640,"height":480,"format":"png","size_bytes":12345})"));
+    QCOMPARE(ClipRecord::imageMetadata(640, 480, 12345),
+             QStringLiteral(R"({"width":640,"height":480,"format":"png","size_bytes":12345})"));
 }
 
 void TestClipRecord::fileInfosOfMalformedMetadata_data()
@@ -208,7 +218,8 @@ void TestClipRecord::fileInfosOfMalformedMetadata_data()
     QTest::newRow("files is a text") << "file" << std::optional<QString>(R"({"files":"\/a"})");
     QTest::newRow("one element is not an object")
         << "file" << std::optional<QString>(R"({"files":[{"path":"\/a","name":"a"},"\/b"]})");
-    QTest::newRow("one element is null") << "file" << std::optional<QString>(R"({"files":[null,{"path":"\/a","name":"a"}]})");
+    QTest::newRow("one element is null") << "file"
+                                         << std::optional<QString>(R"({"files":[null,{"path":"\/a","name":"a"}]})");
 }
 
 void TestClipRecord::fileInfosOfMalformedMetadata()
@@ -229,13 +240,15 @@ void TestClipRecord::fileInfosReadsEachEntry_data()
     QTest::addColumn<std::optional<QString>>("uti");
     using Size = std::optional<qint64>;
     using Uti = std::optional<QString>;
-    QTest::newRow("complete") << R"({"path":"\/a","name":"a","size":12,"uti":"public.text"})" << true << Size(12) << Uti("public.text");
+    QTest::newRow("complete") << R"({"path":"\/a","name":"a","size":12,"uti":"public.text"})" << true << Size(12)
+                              << Uti("public.text");
     QTest::newRow("no name") << R"({"path":"\/a","size":12})" << false << Size() << Uti();
     QTest::newRow("name not a text") << R"({"path":"\/a","name":5})" << false << Size() << Uti();
     QTest::newRow("path null") << R"({"path":null,"name":"a"})" << false << Size() << Uti();
     QTest::newRow("size a text") << R"({"path":"\/a","name":"a","size":"12"})" << true << Size() << Uti();
     QTest::newRow("size a fraction") << R"({"path":"\/a","name":"a","size":1.5})" << true << Size() << Uti();
-    QTest::newRow("size integral in decimal form") << R"({"path":"\/a","name":"a","size":2.0})" << true << Size(2) << Uti();
+    QTest::newRow("size integral in decimal form")
+        << R"({"path":"\/a","name":"a","size":2.0})" << true << Size(2) << Uti();
     QTest::newRow("size true") << R"({"path":"\/a","name":"a","size":true})" << true << Size() << Uti();
     QTest::newRow("size beyond 2^53") << R"({"path":"\/a","name":"a","size":9007199254740993})" << true
                                       << Size(Q_INT64_C(9007199254740993)) << Uti();
@@ -252,7 +265,8 @@ void TestClipRecord::fileInfosReadsEachEntry()
     QFETCH(std::optional<qint64>, size);
     QFETCH(std::optional<QString>, uti);
     // The entry sits between two good ones, which must be read either way.
-    const QString metadata = QStringLiteral(R"({"files":[{"path":"\/first","name":"first"},%1,{"path":"/last","name":"last"}]})").arg(entry);
+    const QString metadata =
+        QStringLiteral(R"({"files":[{"path":"\/first","name":"first"},%1,{"path":"/last","name":"last"}]})").arg(entry);
     const QList<FileInfo> infos = ClipRecord::fileInfos(fileClip(metadata));
     QCOMPARE(infos.size(), kept ? 3 : 2);
     QCOMPARE(infos.first().path, QStringLiteral("/first"));
@@ -272,7 +286,8 @@ void TestClipRecord::storedDatesReadBothForms()
              QStringLiteral("2024-03-05 14:07:09.000"));
     QCOMPARE(StoredDate::fromText(QStringLiteral("2024-03-05 14:07:09.123")), fixtures::utc(2024, 3, 5, 14, 7, 9, 123));
     QCOMPARE(StoredDate::fromText(QStringLiteral("2024-03-05 14:07:09")), fixtures::utc(2024, 3, 5, 14, 7, 9));
-    for (const char *bad : {"", "yesterday", "2024-03-05", "2024-13-05 14:07:09", "2024-03-05T14:07:09", "2024-03-05 14:07:09.12x"})
+    for (const char *bad :
+         {"", "yesterday", "2024-03-05", "2024-13-05 14:07:09", "2024-03-05T14:07:09", "2024-03-05 14:07:09.12x"})
         QVERIFY2(!StoredDate::fromText(QString::fromLatin1(bad)).isValid(), bad);
 }
 
@@ -307,7 +322,8 @@ void TestClipRecord::recordRoundTripsThroughTheStore()
     QCOMPARE(clip.id, std::optional<qint64>(id));
 
     const auto raw = m_store->pool().read([&](Connection &c) {
-        return *c.fetchOne(QStringLiteral("SELECT typeof(content), created_at, typeof(last_pasted_at) FROM clips WHERE id = ?"), {id});
+        return *c.fetchOne(
+            QStringLiteral("SELECT typeof(content), created_at, typeof(last_pasted_at) FROM clips WHERE id = ?"), {id});
     });
     QCOMPARE(raw.value(0).toString(), QStringLiteral("blob"));
     QCOMPARE(raw.value(1).toString(), QStringLiteral("2024-03-05 14:07:09.123"));
@@ -370,8 +386,9 @@ void TestClipRecord::imageRowOfEachKind()
             image.textPreview = ClipRecord::kImagePreview;
             image.insert(c);
         }
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, mime_type, file_path, width, height) "
-                                 "VALUES (?, ?, ?, 'image/png', ?, 2, 3)"),
+        c.execute(QStringLiteral(
+                      "INSERT INTO clip_images (clip_uuid, image_data, file_size, mime_type, file_path, width, height) "
+                      "VALUES (?, ?, ?, 'image/png', ?, 2, 3)"),
                   {QStringLiteral("FILE"), QByteArray(), 10, QStringLiteral("images/FILE.png")});
         c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size) VALUES (?, ?, ?)"),
                   {QStringLiteral("INLINE"), QByteArray("\x89PNG"), 4});
@@ -386,7 +403,10 @@ void TestClipRecord::imageRowOfEachKind()
         QCOMPARE(*inline_->imageData, QByteArray("\x89PNG"));
         QVERIFY(!inline_->filePath);
         // The row's date comes from the column default, in the SQL form.
-        QVERIFY(StoredDate::fromText(c.fetchValue(QStringLiteral("SELECT created_at FROM clip_images WHERE clip_uuid = 'INLINE'")).toString()).isValid());
+        QVERIFY(StoredDate::fromText(
+                    c.fetchValue(QStringLiteral("SELECT created_at FROM clip_images WHERE clip_uuid = 'INLINE'"))
+                        .toString())
+                    .isValid());
     });
 }
 
@@ -423,7 +443,8 @@ void TestClipRecord::trimKeepsTheNewestLiveClips()
         image.uuid = QStringLiteral("OLDIMAGE");
         image.clipType = ClipRecord::kTypeImage;
         image.insert(c);
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('OLDIMAGE', x'', 1, 'images/OLDIMAGE.png')"));
+        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES "
+                                 "('OLDIMAGE', x'', 1, 'images/OLDIMAGE.png')"));
     });
     m_store->pool().write([](Connection &c) { ClipRecord::trimToLimit(c, 100, 30); });
     m_store->pool().read([&](Connection &c) {
@@ -486,7 +507,9 @@ void TestClipRecord::trimLimitsOfZeroChangeNothing()
             fixtures::textClip(QStringLiteral("clip %1").arg(i), old.addSecs(i), i % 2).insert(c);
         ClipRecord::trimToLimit(c, maxItems, autoDeleteDays);
     });
-    QCOMPARE(m_store->pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toInt(); }), 5);
+    QCOMPARE(m_store->pool().read(
+                 [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toInt(); }),
+             5);
 }
 
 QTEST_GUILESS_MAIN(TestClipRecord)

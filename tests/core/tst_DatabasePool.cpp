@@ -58,7 +58,8 @@ void TestDatabasePool::readerConnectionCannotWrite()
             QCOMPARE(error.code() & 0xff, SQLITE_READONLY);
         }
     }
-    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }), 0);
+    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }),
+             0);
 }
 
 void TestDatabasePool::writeBlockIsOneTransaction()
@@ -67,7 +68,8 @@ void TestDatabasePool::writeBlockIsOneTransaction()
         c.execute(QStringLiteral("INSERT INTO t (x) VALUES (1)"));
         c.execute(QStringLiteral("INSERT INTO nowhere (x) VALUES (2)"));
     }));
-    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }), 0);
+    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }),
+             0);
     const int inserted = m_pool->write([](Connection &c) {
         c.execute(QStringLiteral("INSERT INTO t (x) VALUES (?)"), {7});
         return c.changes();
@@ -81,9 +83,12 @@ void TestDatabasePool::readSeesOnlyCommittedState()
     m_pool->write([&](Connection &c) {
         c.execute(QStringLiteral("INSERT INTO t (x) VALUES (1)"));
         // A reader during the open write sees the state before it.
-        QCOMPARE(m_pool->read([](Connection &r) { return r.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }), 0);
+        QCOMPARE(
+            m_pool->read([](Connection &r) { return r.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }),
+            0);
     });
-    QCOMPARE(m_pool->read([](Connection &r) { return r.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }), 1);
+    QCOMPARE(m_pool->read([](Connection &r) { return r.fetchValue(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(); }),
+             1);
 }
 
 void TestDatabasePool::datesAreNeverBoundDirectly()
@@ -92,17 +97,22 @@ void TestDatabasePool::datesAreNeverBoundDirectly()
         c.execute(QStringLiteral("INSERT INTO t (x) VALUES (?)"), {QDateTime::currentDateTimeUtc()});
     }));
     // Arguments are counted: too few or too many is an error, not a NULL.
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_pool->write([](Connection &c) { c.execute(QStringLiteral("INSERT INTO t (x) VALUES (?)")); }));
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_pool->write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM t"), {1}); }));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_pool->write([](Connection &c) {
+        c.execute(QStringLiteral("INSERT INTO t (x) VALUES (?)"));
+    }));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
+                             m_pool->write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM t"), {1}); }));
     // Text that looks like SQL is stored as it is.
     const QString hostile = QStringLiteral("1); DROP TABLE t; --");
     m_pool->write([&](Connection &c) { c.execute(QStringLiteral("INSERT INTO t (x) VALUES (?)"), {hostile}); });
-    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT x FROM t")).toString(); }), hostile);
+    QCOMPARE(m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT x FROM t")).toString(); }),
+             hostile);
 }
 
 void TestDatabasePool::asyncReadDeliversItsResultOnTheCallingThread()
 {
-    m_pool->write([](Connection &c) { c.executeScript(QStringLiteral("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);")); });
+    m_pool->write(
+        [](Connection &c) { c.executeScript(QStringLiteral("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);")); });
     QObject context;
     std::optional<db::ReadResult<int>> delivered;
     QThread *readThread = nullptr;

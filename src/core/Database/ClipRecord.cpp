@@ -64,7 +64,8 @@ std::optional<qint64> integerValue(const QJsonValue &value)
         return number.toLongLong();
     const double real = number.toDouble();
     // 2^63 is exact as a double; anything from there up does not fit.
-    if (!std::isfinite(real) || real != std::trunc(real) || real < -9223372036854775808.0 || real >= 9223372036854775808.0)
+    if (!std::isfinite(real) || real != std::trunc(real) || real < -9223372036854775808.0 ||
+        real >= 9223372036854775808.0)
         return std::nullopt;
     return qint64(real);
 }
@@ -74,7 +75,8 @@ std::optional<qint64> integerValue(const QJsonValue &value)
 QString requiredDate(const QDateTime &date, const char *column)
 {
     if (!date.isValid())
-        throw db::DatabaseError(SQLITE_CONSTRAINT_NOTNULL, QStringLiteral("clip without a valid %1").arg(QLatin1String(column)));
+        throw db::DatabaseError(SQLITE_CONSTRAINT_NOTNULL,
+                                QStringLiteral("clip without a valid %1").arg(QLatin1String(column)));
     return StoredDate::toText(date);
 }
 
@@ -113,10 +115,11 @@ ClipRecord ClipRecord::fromRow(const db::Row &row)
 
 void ClipRecord::insert(db::Connection &db)
 {
-    db.execute(QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-               {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash,
-                optionalValue(folderId), isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon),
-                optionalValue(metadata), requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt)});
+    db.execute(
+        QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+        {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId),
+         isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt)});
     id = db.lastInsertRowId();
 }
 
@@ -124,12 +127,13 @@ void ClipRecord::update(db::Connection &db) const
 {
     if (!id)
         throw db::DatabaseError(0, QStringLiteral("cannot update a clip that was never inserted"));
-    db.execute(QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
-                              "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
-                              "created_at = ?, last_pasted_at = ? WHERE id = ?"),
-               {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
-                optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
-                requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt), *id});
+    db.execute(
+        QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
+                       "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
+                       "created_at = ?, last_pasted_at = ? WHERE id = ?"),
+        {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
+         optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt), *id});
 }
 
 QString ClipRecord::makeUuid()
@@ -249,7 +253,8 @@ QList<ClipRecord::FileInfo> ClipRecord::fileInfos(const ClipRecord &clip)
 
 std::optional<ClipRecord::ImageRow> ClipRecord::imageRow(db::Connection &db, const QString &uuid)
 {
-    const auto row = db.fetchOne(QStringLiteral("SELECT image_data, file_path FROM clip_images WHERE clip_uuid = ?"), {uuid});
+    const auto row =
+        db.fetchOne(QStringLiteral("SELECT image_data, file_path FROM clip_images WHERE clip_uuid = ?"), {uuid});
     if (!row)
         return std::nullopt;
     ImageRow image;

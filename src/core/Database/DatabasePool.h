@@ -23,8 +23,7 @@ namespace detail {
 class DeliveryGate {
 public:
     static std::shared_ptr<DeliveryGate> open(QObject *context);
-    template <typename Fn>
-    void post(Fn &&function)
+    template <typename Fn> void post(Fn &&function)
     {
         QMutexLocker locker(&m_mutex);
         if (m_context)
@@ -43,8 +42,7 @@ private:
 } // namespace detail
 
 // The outcome of an asynchronous read, delivered on the thread of its context object.
-template <typename T>
-struct ReadResult {
+template <typename T> struct ReadResult {
     std::optional<T> value;
     QString error; // the error's description when the read threw
     bool ok() const { return value.has_value(); }
@@ -67,8 +65,7 @@ public:
     QString path() const { return m_path; }
 
     // Runs `block` with a read-only connection and returns its value; throws what it throws.
-    template <typename F>
-    auto read(F &&block) -> std::invoke_result_t<F, Connection &>
+    template <typename F> auto read(F &&block) -> std::invoke_result_t<F, Connection &>
     {
         ReaderLease lease(*this);
         Transaction transaction(lease.connection(), QStringLiteral("BEGIN DEFERRED"));
@@ -83,8 +80,7 @@ public:
     }
 
     // Runs `block` with the writer connection inside one transaction.
-    template <typename F>
-    auto write(F &&block) -> std::invoke_result_t<F, Connection &>
+    template <typename F> auto write(F &&block) -> std::invoke_result_t<F, Connection &>
     {
         QMutexLocker locker(&m_writerMutex);
         Transaction transaction(*m_writer, QStringLiteral("BEGIN IMMEDIATE"));
@@ -101,8 +97,7 @@ public:
     // Runs `block` on a reader connection off the calling thread and hands its result (or
     // the error's description) to `done` on the thread of `context`. Call it on that thread.
     // Nothing is delivered when `context` is gone by then.
-    template <typename F, typename Done>
-    void asyncRead(QObject *context, F block, Done done)
+    template <typename F, typename Done> void asyncRead(QObject *context, F block, Done done)
     {
         using T = std::invoke_result_t<F &, Connection &>;
         static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");

@@ -1,6 +1,5 @@
 #include "core/Database/StoredDate.h"
 
-
 namespace StoredDate {
 
 QString toText(const QDateTime &date)
@@ -18,8 +17,8 @@ QDateTime fromText(const QString &text)
         return {};
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     const QString timeText = text.mid(11);
-    const QTime time = QTime::fromString(timeText, timeText.size() == 8 ? QStringLiteral("HH:mm:ss")
-                                                                        : QStringLiteral("HH:mm:ss.zzz"));
+    const QTime time =
+        QTime::fromString(timeText, timeText.size() == 8 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm:ss.zzz"));
     if (!date.isValid() || !time.isValid())
         return {};
     return QDateTime(date, time, Qt::UTC);
