@@ -33,7 +33,8 @@ GlobalMouseMonitor::GlobalMouseMonitor(QObject *parent) : QObject(parent)
         return;
     xcb_input_xi_query_version_reply_t *version =
         xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
-    const bool supported = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
+    const bool supported =
+        version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
     std::free(version);
     if (!supported)
         return;

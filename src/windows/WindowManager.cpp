@@ -117,9 +117,9 @@ void WindowManager::positionPanel(bool animated)
     QScreen *screen = PanelPlacement::screenForCursor();
     if (!screen)
         return;
-    const QRect frame = PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
-                                                   SettingsManager::shared().settings().alignWithScreenBottom,
-                                                   panelHeight());
+    const QRect frame =
+        PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
+                                   SettingsManager::shared().settings().alignWithScreenBottom, panelHeight());
     m_move->stop();
     if (animated && m_panel->geometry() != frame) {
         m_move->setStartValue(m_panel->geometry());

@@ -287,7 +287,8 @@ void PopupPanelTest::repositionFollowsThemeAndBottomAlignment()
 void PopupPanelTest::placementFollowsReservedScreenArea()
 {
     // A 40-pixel dock of another application along the bottom of the screen.
-    OtherApplicationWindow dock(QRect(0, 1040, 1920, 40), {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
+    OtherApplicationWindow dock(QRect(0, 1040, 1920, 40),
+                                {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
     QVERIFY(dock.waitUntilReady());
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
 
@@ -497,7 +498,8 @@ void PopupPanelTest::previewCloseButtonLeavesPanel()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     auto *close = preview.rootObject()->findChild<QQuickItem *>(QStringLiteral("closeButton"));
     QVERIFY(close);
-    FakeInput::click(preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
+    FakeInput::click(
+        preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
     QTRY_VERIFY(!preview.isShowing());
     QVERIFY(!preview.isVisible());
     QTest::qWait(200);
