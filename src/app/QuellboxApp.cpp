@@ -1,5 +1,7 @@
 #include "app/QuellboxApp.h"
 
+#include "core/Analytics.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
@@ -26,8 +28,12 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
+    Analytics::initialize();
+    SourceAppTracker::shared().start();
     WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
     // Until the hot key and the status item can open it, the panel shows once at start.
     WindowManager::shared().show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    Analytics::flush();
+    return status;
 }

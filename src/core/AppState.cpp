@@ -10,8 +10,7 @@
 namespace {
 
 // Stores `value` and emits `changed` only when it differs from the current one.
-template <typename T>
-void assign(AppState *state, T &field, const T &value, void (AppState::*changed)())
+template <typename T> void assign(AppState *state, T &field, const T &value, void (AppState::*changed)())
 {
     if (field == value)
         return;
@@ -42,8 +41,8 @@ std::optional<std::optional<qint64>> folderIdFromVariant(const QVariant &value, 
     case QMetaType::Double: {
         const double number = value.toDouble();
         // 2^63 itself is out of range; every double below it converts exactly.
-        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0
-            && number < 9223372036854775808.0)
+        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
+            number < 9223372036854775808.0)
             return std::optional<qint64>(qint64(number));
         break;
     }

@@ -53,22 +53,30 @@ class AppState : public QObject {
     Q_PROPERTY(QList<ClipRecord> clips READ clips WRITE setClips NOTIFY clipsChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasMore READ hasMore WRITE setHasMore NOTIFY hasMoreChanged)
-    Q_PROPERTY(QVariant selectedFolderId READ selectedFolderIdVariant WRITE setSelectedFolderIdVariant NOTIFY selectedFolderIdChanged)
+    Q_PROPERTY(QVariant selectedFolderId READ selectedFolderIdVariant WRITE setSelectedFolderIdVariant NOTIFY
+                   selectedFolderIdChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(QVariant selectedClipId READ selectedClipIdVariant WRITE setSelectedClipIdVariant NOTIFY selectedClipIdChanged)
+    Q_PROPERTY(
+        QVariant selectedClipId READ selectedClipIdVariant WRITE setSelectedClipIdVariant NOTIFY selectedClipIdChanged)
     Q_PROPERTY(QStringList selectedClipIds READ selectedClipIds WRITE setSelectedClipIds NOTIFY selectedClipIdsChanged)
     Q_PROPERTY(QList<FolderWithCount> folders READ folders WRITE setFolders NOTIFY foldersChanged)
     Q_PROPERTY(bool showFolderRename READ showFolderRename WRITE setShowFolderRename NOTIFY showFolderRenameChanged)
-    Q_PROPERTY(QVariant folderToRenameId READ folderToRenameIdVariant WRITE setFolderToRenameIdVariant NOTIFY folderToRenameIdChanged)
-    Q_PROPERTY(QString folderToRenameName READ folderToRenameName WRITE setFolderToRenameName NOTIFY folderToRenameNameChanged)
+    Q_PROPERTY(QVariant folderToRenameId READ folderToRenameIdVariant WRITE setFolderToRenameIdVariant NOTIFY
+                   folderToRenameIdChanged)
+    Q_PROPERTY(
+        QString folderToRenameName READ folderToRenameName WRITE setFolderToRenameName NOTIFY folderToRenameNameChanged)
     Q_PROPERTY(bool showFolderDelete READ showFolderDelete WRITE setShowFolderDelete NOTIFY showFolderDeleteChanged)
-    Q_PROPERTY(QVariant folderToDeleteId READ folderToDeleteIdVariant WRITE setFolderToDeleteIdVariant NOTIFY folderToDeleteIdChanged)
-    Q_PROPERTY(QString folderToDeleteName READ folderToDeleteName WRITE setFolderToDeleteName NOTIFY folderToDeleteNameChanged)
+    Q_PROPERTY(QVariant folderToDeleteId READ folderToDeleteIdVariant WRITE setFolderToDeleteIdVariant NOTIFY
+                   folderToDeleteIdChanged)
+    Q_PROPERTY(
+        QString folderToDeleteName READ folderToDeleteName WRITE setFolderToDeleteName NOTIFY folderToDeleteNameChanged)
     Q_PROPERTY(QString uiTheme READ uiTheme WRITE setUiTheme NOTIFY uiThemeChanged)
     Q_PROPERTY(bool showSearch READ showSearch WRITE setShowSearch NOTIFY showSearchChanged)
-    Q_PROPERTY(bool showFolderCreation READ showFolderCreation WRITE setShowFolderCreation NOTIFY showFolderCreationChanged)
+    Q_PROPERTY(
+        bool showFolderCreation READ showFolderCreation WRITE setShowFolderCreation NOTIFY showFolderCreationChanged)
     Q_PROPERTY(QVariant aiResult READ aiResultVariant WRITE setAiResultVariant NOTIFY aiResultChanged)
-    Q_PROPERTY(QVariant dragTargetFolderId READ dragTargetFolderIdVariant WRITE setDragTargetFolderIdVariant NOTIFY dragTargetFolderIdChanged)
+    Q_PROPERTY(QVariant dragTargetFolderId READ dragTargetFolderIdVariant WRITE setDragTargetFolderIdVariant NOTIFY
+                   dragTargetFolderIdChanged)
 
 public:
     // Starts from the initial values; `uiTheme` is taken from the settings (loading them

@@ -9,8 +9,7 @@ namespace {
 
 using Factory = std::unique_ptr<BaseTheme> (*)();
 
-template <typename Theme>
-std::unique_ptr<BaseTheme> make()
+template <typename Theme> std::unique_ptr<BaseTheme> make()
 {
     return std::make_unique<Theme>();
 }
@@ -36,15 +35,6 @@ const std::pair<QStringView, Factory> kStyledThemes[] = {
 };
 
 } // namespace
-
-const QStringList ThemeManager::kThemeIdentifiers = {
-    QStringLiteral("default"),      QStringLiteral("cyberpunk"),    QStringLiteral("hackerterminal"),
-    QStringLiteral("liquidglass"),  QStringLiteral("wabisabi"),     QStringLiteral("classicmac"),
-    QStringLiteral("linear"),       QStringLiteral("glassmorphism"), QStringLiteral("pixelart"),
-    QStringLiteral("steampunk"),    QStringLiteral("brutalism"),    QStringLiteral("skeuomorphic"),
-    QStringLiteral("frutigeraero"), QStringLiteral("sanriocore"),   QStringLiteral("y2kchrome"),
-    QStringLiteral("coquette"),     QStringLiteral("fairycore"),    QStringLiteral("decora"),
-};
 
 std::unique_ptr<BaseTheme> ThemeManager::theme(const QString &identifier)
 {

@@ -3,7 +3,6 @@
 #include "core/Theme/BaseTheme.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -11,9 +10,6 @@
 // metrics object, so a change of the stored theme takes effect at the next read.
 class ThemeManager {
 public:
-    // The eighteen identifiers, the default theme's first.
-    static const QStringList kThemeIdentifiers;
-
     // The metrics of the theme with exactly this identifier (case-sensitive); the default
     // theme's for "default" and for anything unknown.
     static std::unique_ptr<BaseTheme> theme(const QString &identifier);

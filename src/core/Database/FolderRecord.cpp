@@ -40,12 +40,12 @@ qint64 integerValue(const db::Row &row, QStringView column)
 
 } // namespace
 
-const QString FolderWithCount::kFoldersWithCountsSql = QStringLiteral(
-    "    SELECT f.*, COUNT(c.id) AS clip_count\n"
-    "    FROM folders f\n"
-    "    LEFT JOIN clips c ON c.folder_id = f.id AND c.is_deleted = 0\n"
-    "    GROUP BY f.id\n"
-    "    ORDER BY f.order_index ASC, f.id ASC");
+const QString FolderWithCount::kFoldersWithCountsSql =
+    QStringLiteral("    SELECT f.*, COUNT(c.id) AS clip_count\n"
+                   "    FROM folders f\n"
+                   "    LEFT JOIN clips c ON c.folder_id = f.id AND c.is_deleted = 0\n"
+                   "    GROUP BY f.id\n"
+                   "    ORDER BY f.order_index ASC, f.id ASC");
 
 FolderRecord FolderRecord::fromRow(const db::Row &row)
 {
@@ -63,7 +63,8 @@ FolderRecord FolderRecord::fromRow(const db::Row &row)
 
 void FolderRecord::insert(db::Connection &db)
 {
-    db.execute(QStringLiteral("INSERT INTO folders (id, name, icon, color, order_index, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+    db.execute(QStringLiteral(
+                   "INSERT INTO folders (id, name, icon, color, order_index, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                {optionalValue(id), name, optionalValue(icon), optionalValue(color), orderIndex,
                 StoredDate::toText(createdAt)});
     id = db.lastInsertRowId();
@@ -73,7 +74,8 @@ void FolderRecord::update(db::Connection &db) const
 {
     if (!id)
         throw db::DatabaseError(0, QStringLiteral("cannot update a folder that was never inserted"));
-    db.execute(QStringLiteral("UPDATE folders SET name = ?, icon = ?, color = ?, order_index = ?, created_at = ? WHERE id = ?"),
+    db.execute(QStringLiteral(
+                   "UPDATE folders SET name = ?, icon = ?, color = ?, order_index = ?, created_at = ? WHERE id = ?"),
                {name, optionalValue(icon), optionalValue(color), orderIndex, StoredDate::toText(createdAt), *id});
 }
 

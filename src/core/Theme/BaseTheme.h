@@ -15,7 +15,10 @@ public:
     BaseTheme &operator=(const BaseTheme &) = delete;
 
     // The two colours that stand for the theme in the theme picker.
-    virtual QList<QColor> swatchColors() const { return {QColor::fromRgbF(0.9f, 0.9f, 0.92f), QColor::fromRgbF(0, 0.48f, 1)}; }
+    virtual QList<QColor> swatchColors() const
+    {
+        return {QColor::fromRgbF(0.9f, 0.9f, 0.92f), QColor::fromRgbF(0, 0.48f, 1)};
+    }
     virtual qreal windowTopPadding() const { return 16; }
     virtual qreal controlBarHeight() const { return 28; }
     virtual qreal controlBarPaddingLeft() const { return 16; }
@@ -34,6 +37,7 @@ public:
     // bar, the strip's top inset, one card and the strip's bottom inset.
     qreal contentHeight() const
     {
-        return windowTopPadding() + controlBarHeight() + collectionInsetTop() + cardSize().height() + collectionInsetBottom();
+        return windowTopPadding() + controlBarHeight() + collectionInsetTop() + cardSize().height() +
+               collectionInsetBottom();
     }
 };

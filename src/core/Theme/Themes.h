@@ -12,7 +12,10 @@ public:
 
 class CyberpunkTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.55f, 0, 1), QColor::fromRgbF(0, 0.5f, 1)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.55f, 0, 1), QColor::fromRgbF(0, 0.5f, 1)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 36; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -26,7 +29,10 @@ public:
 
 class PixelArtTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.95f, 0.95f, 0.9f), QColor::fromRgbF(0.04f, 0.04f, 0.04f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.95f, 0.95f, 0.9f), QColor::fromRgbF(0.04f, 0.04f, 0.04f)};
+    }
     qreal windowTopPadding() const override { return 16; }
     qreal controlBarHeight() const override { return 56; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -41,7 +47,10 @@ public:
 
 class LinearTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.08f, 0.08f, 0.09f), QColor::fromRgbF(0.4f, 0.44f, 0.9f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.08f, 0.08f, 0.09f), QColor::fromRgbF(0.4f, 0.44f, 0.9f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 28; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -55,7 +64,10 @@ public:
 
 class ClassicMacTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(1, 1, 1), QColor::fromRgbF(0.04f, 0.04f, 0.04f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(1, 1, 1), QColor::fromRgbF(0.04f, 0.04f, 0.04f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 28; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -68,7 +80,10 @@ public:
 
 class SteampunkTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.18f, 0.14f, 0.12f), QColor::fromRgbF(0.85f, 0.65f, 0.35f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.18f, 0.14f, 0.12f), QColor::fromRgbF(0.85f, 0.65f, 0.35f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 30; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -82,7 +97,10 @@ public:
 
 class GlassmorphismTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.4f, 0.2f, 0.9f), QColor::fromRgbF(0.1f, 0.6f, 0.8f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.4f, 0.2f, 0.9f), QColor::fromRgbF(0.1f, 0.6f, 0.8f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 36; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -111,7 +129,10 @@ public:
 
 class SkeuomorphicTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.42f, 0.28f, 0.18f), QColor::fromRgbF(0.7f, 0.52f, 0.28f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.42f, 0.28f, 0.18f), QColor::fromRgbF(0.7f, 0.52f, 0.28f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 34; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -125,7 +146,10 @@ public:
 
 class FrutigerAeroTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.53f, 0.81f, 0.98f), QColor::fromRgbF(0.2f, 0.6f, 0.9f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.53f, 0.81f, 0.98f), QColor::fromRgbF(0.2f, 0.6f, 0.9f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 36; }
     qreal controlBarPaddingLeft() const override { return 24; }
@@ -140,7 +164,10 @@ public:
 
 class BrutalismTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.96f, 0.94f, 0.88f), QColor::fromRgbF(0.04f, 0.04f, 0.04f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.96f, 0.94f, 0.88f), QColor::fromRgbF(0.04f, 0.04f, 0.04f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 32; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -155,7 +182,10 @@ public:
 
 class WabiSabiTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.96f, 0.93f, 0.87f), QColor::fromRgbF(0.55f, 0.45f, 0.32f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.96f, 0.93f, 0.87f), QColor::fromRgbF(0.55f, 0.45f, 0.32f)};
+    }
     qreal windowTopPadding() const override { return 10; }
     qreal controlBarHeight() const override { return 28; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -169,7 +199,10 @@ public:
 
 class SanriocoreTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(1, 0.57f, 0.77f), QColor::fromRgbF(0.88f, 0.72f, 0.96f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(1, 0.57f, 0.77f), QColor::fromRgbF(0.88f, 0.72f, 0.96f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 32; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -184,7 +217,10 @@ public:
 
 class Y2KChromeTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.05f, 0.05f, 0.1f), QColor::fromRgbF(0.55f, 0.55f, 0.97f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.05f, 0.05f, 0.1f), QColor::fromRgbF(0.55f, 0.55f, 0.97f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 32; }
     qreal controlBarPaddingLeft() const override { return 22; }
@@ -199,7 +235,10 @@ public:
 
 class CoquetteTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.11f, 0.06f, 0.07f), QColor::fromRgbF(0.78f, 0.55f, 0.63f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.11f, 0.06f, 0.07f), QColor::fromRgbF(0.78f, 0.55f, 0.63f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 30; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -214,7 +253,10 @@ public:
 
 class FairycoreTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.1f, 0.11f, 0.16f), QColor::fromRgbF(0.78f, 0.59f, 0.35f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.1f, 0.11f, 0.16f), QColor::fromRgbF(0.78f, 0.59f, 0.35f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 30; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -229,7 +271,10 @@ public:
 
 class DecoraTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(1, 0.41f, 0.71f), QColor::fromRgbF(0, 0.75f, 1)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(1, 0.41f, 0.71f), QColor::fromRgbF(0, 0.75f, 1)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 34; }
     qreal controlBarPaddingLeft() const override { return 20; }
@@ -244,7 +289,10 @@ public:
 
 class LiquidGlassTheme final : public BaseTheme {
 public:
-    QList<QColor> swatchColors() const override { return {QColor::fromRgbF(0.88f, 0.94f, 1), QColor::fromRgbF(0.7f, 0.92f, 0.95f)}; }
+    QList<QColor> swatchColors() const override
+    {
+        return {QColor::fromRgbF(0.88f, 0.94f, 1), QColor::fromRgbF(0.7f, 0.92f, 0.95f)};
+    }
     qreal windowTopPadding() const override { return 8; }
     qreal controlBarHeight() const override { return 36; }
     qreal controlBarPaddingLeft() const override { return 24; }
