@@ -36,8 +36,10 @@ GlobalMouseMonitor::GlobalMouseMonitor(QObject *parent) : QObject(parent)
     const bool supported =
         version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
     std::free(version);
-    if (!supported)
+    if (!supported) {
+        qWarning("XInput 2.2 is missing on this display: clicks in other applications cannot be seen");
         return;
+    }
 
     struct {
         xcb_input_event_mask_t header;
