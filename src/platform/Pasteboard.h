@@ -4,7 +4,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 class QClipboard;
 class QMimeData;
@@ -50,11 +53,14 @@ public:
 private:
     explicit Pasteboard(QClipboard *clipboard);
     const QMimeData *offer() const;
+    QStringList offeredTypes() const;
     void write(QMimeData *data);
 
     QClipboard *m_clipboard;
     qint64 m_changeCount = 0;
     bool m_writing = false;
+    mutable std::optional<qint64> m_typesChangeCount;
+    mutable QStringList m_types;
 };
 
 } // namespace platform
