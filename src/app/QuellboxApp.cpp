@@ -1,10 +1,7 @@
 #include "app/QuellboxApp.h"
 
-<<<<<<< HEAD
 #include "core/Analytics.h"
-=======
 #include "core/Clipboard/ClipboardMonitor.h"
->>>>>>> capture
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
@@ -31,15 +28,10 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
-<<<<<<< HEAD
     Analytics::initialize();
     SourceAppTracker::shared().start();
+    ClipboardMonitor::shared().start();
     const int status = QApplication::exec();
     Analytics::flush();
     return status;
-=======
-    SourceAppTracker::shared().start();
-    ClipboardMonitor::shared().start();
-    return QApplication::exec();
->>>>>>> capture
 }

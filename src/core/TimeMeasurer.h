@@ -1,14 +1,8 @@
 #pragma once
-<<<<<<< HEAD
-=======
-// TEMPORARY stand-in until the settings branch lands its TimeMeasurer; replaced at merge.
-#include "platform/Logging.h"
->>>>>>> capture
 
 #include <QElapsedTimer>
 #include <QString>
 
-<<<<<<< HEAD
 #include <chrono>
 #include <type_traits>
 #include <utility>
@@ -44,28 +38,3 @@ public:
     // only the level test.
     static void writeLine(const QString &label, std::chrono::nanoseconds elapsed, bool threw);
 };
-=======
-#include <utility>
-
-namespace TimeMeasurer {
-template <typename F>
-auto measure(const QString &label, F &&operation) -> decltype(operation())
-{
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        if constexpr (std::is_void_v<decltype(operation())>) {
-            operation();
-            qCDebug(lcTiming).noquote() << QStringLiteral("⏱ %1 took %2 ms").arg(label).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
-        } else {
-            auto result = operation();
-            qCDebug(lcTiming).noquote() << QStringLiteral("⏱ %1 took %2 ms").arg(label).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
-            return result;
-        }
-    } catch (...) {
-        qCCritical(lcTiming).noquote() << QStringLiteral("⏱ %1 threw after %2 ms").arg(label).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2);
-        throw;
-    }
-}
-} // namespace TimeMeasurer
->>>>>>> capture

@@ -2,14 +2,15 @@
 // does, for the clipboard tests and benchmarks.
 //
 //   clipboard-owner [--text T] [--file PATH]... [--image WxH] [--seed N] [--image-file F]
-//                   [--image-type MIME] [--data TYPE=VALUE]... [--timeout S]
+//                   [--image-type MIME] [--data TYPE=VALUE]... [--timeout S] [--print-time]
 //
 // Everything given goes into one offer: --file entries become "text/uri-list" in the given
 // order; --image draws a WxH picture (varied by --seed) and --image-file takes a file's
 // bytes, both offered as --image-type (default image/png, encoded from the picture when
 // --image is used); --data adds any further type with a Latin-1 value. Prints "ready" once
-// the clipboard is ours, then serves requests until another owner takes it over or the
-// time-out passes (default 60 s).
+// the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
+// that moment, for latency measurements), then serves requests until another owner takes
+// it over or the time-out passes (default 60 s).
 #include <QBuffer>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -67,7 +69,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."), QStringLiteral("TYPE=VALUE"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."), QStringLiteral("s"),
                                      QStringLiteral("60"));
-    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout});
+    const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
+    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime});
     parser.process(app);
 
     auto *offer = new QMimeData;
@@ -108,6 +111,7 @@ int main(int argc, char *argv[])
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(offer, QClipboard::Clipboard);
+    const auto copiedAt = std::chrono::steady_clock::now().time_since_epoch();
     if (!clipboard->ownsClipboard())
         return fail(QStringLiteral("could not take the clipboard"));
     QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
@@ -115,7 +119,10 @@ int main(int argc, char *argv[])
             QCoreApplication::quit();
     });
     QTimer::singleShot(parser.value(timeout).toInt() * 1000, &app, &QCoreApplication::quit);
-    std::printf("ready\n");
+    if (parser.isSet(printTime))
+        std::printf("ready %lld\n", static_cast<long long>(std::chrono::nanoseconds(copiedAt).count()));
+    else
+        std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,5 +1,4 @@
 #pragma once
-<<<<<<< HEAD
 
 #include "platform/Workspace.h"
 
@@ -46,17 +45,4 @@ private:
     std::optional<QString> m_lastAppBundleIdentifier;
     std::optional<QString> m_lastAppIconBase64;
     QHash<QString, std::optional<QString>> m_iconCache;
-=======
-// TEMPORARY stand-in until the settings branch lands its SourceAppTracker; replaced at merge.
-#include <QObject>
-#include <QString>
-#include <optional>
-
-class SourceAppTracker : public QObject {
-public:
-    static SourceAppTracker &shared() { static SourceAppTracker instance; return instance; }
-    void start() {}
-    std::optional<QString> lastAppName() const { return std::nullopt; }
-    std::optional<QString> lastAppIconBase64() const { return std::nullopt; }
->>>>>>> capture
 };
