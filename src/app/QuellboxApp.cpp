@@ -1,6 +1,8 @@
 #include "app/QuellboxApp.h"
 
 #include "core/Analytics.h"
+#include "core/AutoPaste/DirectPasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
@@ -23,6 +25,9 @@ void QuellboxApp::prepareProcess()
 QuellboxApp::QuellboxApp()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed before anything can paste; it lives as long as the process.
+    PasteStrategyProvider::setCurrent(std::make_shared<DirectPasteStrategy>());
+    ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
 }
 
 int QuellboxApp::run()
