@@ -52,10 +52,7 @@ public:
         }
         return result;
     }
-    int count(const QString &category, const QString &message) const
-    {
-        return int(messages(category).count(message));
-    }
+    int count(const QString &category, const QString &message) const { return int(messages(category).count(message)); }
     void clear()
     {
         QMutexLocker locker(&m_mutex);
@@ -101,8 +98,8 @@ private:
 inline QByteArray readClipboard(const QString &target)
 {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), target});
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), target});
     // The owner may be this very process: keep its event loop running while xclip asks.
     if (!xclip.waitForStarted(5000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
         return QByteArray("<xclip failed>");

@@ -73,7 +73,8 @@ private slots:
                  QByteArray("copy\nfile:///tmp/a%20b.txt\nfile:///tmp/b.txt"));
         QCOMPARE(data->data(QStringLiteral("image/png")), QByteArray("png-1"));
 
-        std::unique_ptr<QMimeData> onlyImage(Pasteboard::mimeDataForItems({PasteboardItem::fromImage("png", imageFile)}));
+        std::unique_ptr<QMimeData> onlyImage(
+            Pasteboard::mimeDataForItems({PasteboardItem::fromImage("png", imageFile)}));
         QVERIFY(!onlyImage->hasUrls());
         QVERIFY(!onlyImage->hasText());
     }

@@ -76,7 +76,8 @@ void syncDisplay()
 
 bool isKeyDown(xcb_keycode_t code)
 {
-    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(qtConnection(), xcb_query_keymap(qtConnection()), nullptr);
+    xcb_query_keymap_reply_t *keymap =
+        xcb_query_keymap_reply(qtConnection(), xcb_query_keymap(qtConnection()), nullptr);
     const bool down = keymap && (keymap->keys[code / 8] >> (code % 8)) & 1;
     std::free(keymap);
     return down;
@@ -124,11 +125,13 @@ private slots:
     void notificationStrategyAnnouncesThePasteOnTheBus()
     {
         QVERIFY(dynamic_cast<NotificationPasteStrategy *>(PasteStrategyProvider::current().get()));
-        QDBusConnection listenerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener"));
+        QDBusConnection listenerBus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener"));
         QVERIFY(listenerBus.isConnected());
         PasteSignalListener listener;
-        QVERIFY(listenerBus.connect(QString(), QStringLiteral("/me/kelmor/quellbox"), QStringLiteral("me.kelmor.quellbox"),
-                                    QStringLiteral("paste"), &listener, SLOT(onPaste(QDBusMessage))));
+        QVERIFY(listenerBus.connect(QString(), QStringLiteral("/me/kelmor/quellbox"),
+                                    QStringLiteral("me.kelmor.quellbox"), QStringLiteral("paste"), &listener,
+                                    SLOT(onPaste(QDBusMessage))));
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("announced")));
         QTRY_COMPARE(listener.received.size(), 1);
@@ -218,7 +221,8 @@ private slots:
 
         const quint32 closed = target.window(0);
         target.send("close 0");
-        QTRY_COMPARE(Workspace::shared().windowToActivate(*strategy->lastExternalApp()), std::optional<quint32>(target.window(1)));
+        QTRY_COMPARE(Workspace::shared().windowToActivate(*strategy->lastExternalApp()),
+                     std::optional<quint32>(target.window(1)));
         QCOMPARE(strategy->lastExternalApp()->window, closed);
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("to the other window")));
@@ -291,7 +295,8 @@ private slots:
         DirectPasteStrategy strategy(Workspace::shared(), poster, interval);
         LogCapture log;
         const QString granted = QStringLiteral("Accessibility permission granted.");
-        const QString revoked = QStringLiteral("Accessibility permission revoked. Auto-paste will not work until re-enabled.");
+        const QString revoked =
+            QStringLiteral("Accessibility permission revoked. Auto-paste will not work until re-enabled.");
 
         QTest::qWait(10 * int(interval.count()));
         QVERIFY(log.messages(QStringLiteral("DirectPaste")).isEmpty());

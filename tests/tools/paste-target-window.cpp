@@ -50,8 +50,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        say("key " + m_index + ' ' + QByteArray::number(int(event->modifiers())) + ' '
-            + QByteArray::number(event->key()));
+        say("key " + m_index + ' ' + QByteArray::number(int(event->modifiers())) + ' ' +
+            QByteArray::number(event->key()));
         QPlainTextEdit::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent *event) override
