@@ -186,6 +186,34 @@ private slots:
         QVERIFY(m_ownWindow.modifiersOfV.isEmpty());
     }
 
+    void namelessApplicationInFrontIsNotRememberedAndIsLeft()
+    {
+        PasteTarget target;
+        QVERIFY(target.waitFor(0));
+        QTRY_VERIFY(frontmostIs(target.processId()));
+        auto strategy = std::make_shared<DirectPasteStrategy>();
+        PasteStrategyProvider::setCurrent(strategy);
+
+        // A window whose WM_CLASS names no instance: no identifier to remember it by.
+        QProcess nameless;
+        nameless.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+                       {QStringLiteral("--instance"), QString(), QStringLiteral("--class"), QStringLiteral("Nameless")});
+        QVERIFY(nameless.waitForReadyRead(5000));
+        const quint32 window = nameless.readLine().trimmed().toUInt();
+        QVERIFY(target.waitForBlur(0));
+        Workspace::shared().activateWindow(window);
+        QTRY_COMPARE(Workspace::shared().frontmostApplication()->window, window);
+        QCOMPARE(strategy->lastExternalApp()->processId, target.processId());
+        LogCapture log;
+
+        ClipPasteboardService::paste(fixtures::text(QStringLiteral("past the nameless one")));
+        QTRY_COMPARE(target.text(), QStringLiteral("past the nameless one"));
+        QCOMPARE(log.messages(QStringLiteral("DirectPaste")),
+                 QStringList{QStringLiteral("Re-activating target app: paste-target-window")});
+        nameless.terminate();
+        nameless.waitForFinished(3000);
+    }
+
     void heldShiftDoesNotCombineWithThePaste()
     {
         PasteTarget target;
