@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "core/Analytics.h"
+#include "core/AutoPaste/DirectPasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -49,6 +51,8 @@ int QuellboxApp::run()
 
 void QuellboxApp::installPasteStrategy()
 {
-    // The direct paste strategy is installed here, before anything else starts, once the
-    // paste service exists.
+    // Installed before anything can paste; it lives as long as the process. A second copy
+    // that only hands over never gets here, so it starts no tracking of its own.
+    PasteStrategyProvider::setCurrent(std::make_shared<DirectPasteStrategy>());
+    ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
 }
