@@ -123,6 +123,8 @@ Popup {
                     objectName: "cancelButton"
                     Layout.fillWidth: true
                     text: qsTr("Cancel")
+                    font.family: "Inter"
+                    font.pixelSize: 13
                     focusPolicy: Qt.NoFocus
                     onClicked: dialog.answer(false)
                 }

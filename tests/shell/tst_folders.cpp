@@ -242,9 +242,11 @@ void FoldersTest::nextOrderIndexIsOneAboveTheHighest()
     QCOMPARE(storedFolders().last(), (StoredFolder{QStringLiteral("D"), 6}));
 
     // Creations started together never share an index.
+    QSignalSpy finished(m_operations.get(), &FolderOperations::operationFinished);
     for (const QString &name : {QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")})
         QVERIFY(m_operations->createFolder(name));
-    QTRY_COMPARE(storedFolders().size(), 7);
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(storedFolders().size(), 7);
     QList<qint64> indexes;
     for (const StoredFolder &folder : storedFolders())
         indexes.append(folder.orderIndex);
