@@ -163,10 +163,6 @@ void AppDelegate::menuQuit()
     QCoreApplication::quit();
 }
 
-void AppDelegate::configureSettingsWindowManager()
-{
-}
+void AppDelegate::configureSettingsWindowManager() {}
 
-void AppDelegate::openSettingsWindow()
-{
-}
+void AppDelegate::openSettingsWindow() {}

@@ -2,9 +2,7 @@
 
 #include <QKeyEvent>
 
-StatusMenu::StatusMenu(QWidget *parent) : QMenu(parent)
-{
-}
+StatusMenu::StatusMenu(QWidget *parent) : QMenu(parent) {}
 
 void StatusMenu::keyPressEvent(QKeyEvent *event)
 {

@@ -8,9 +8,7 @@ Q_LOGGING_CATEGORY(lcSingleInstance, "me.kelmor.quellbox.SingleInstance", QtInfo
 
 namespace platform {
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
-{
-}
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance()
 {
@@ -34,8 +32,9 @@ SingleInstance::Claim SingleInstance::claim()
         qCWarning(lcSingleInstance) << "Cannot register the D-Bus object" << kObjectPath;
         return Claim::Primary;
     }
-    if (bus.interface()->registerService(QLatin1String(kServiceName), QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement)
+    if (bus.interface()
+            ->registerService(QLatin1String(kServiceName), QDBusConnectionInterface::DontQueueService,
+                              QDBusConnectionInterface::DontAllowReplacement)
             .value() == QDBusConnectionInterface::ServiceRegistered) {
         m_registered = true;
         return Claim::Primary;

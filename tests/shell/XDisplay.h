@@ -130,12 +130,12 @@ public:
     // A system tray (an XEmbed tray host) runs on the display.
     bool hasSystemTray()
     {
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, 19, "_NET_SYSTEM_TRAY_S0"), nullptr);
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, 19, "_NET_SYSTEM_TRAY_S0"), nullptr);
         if (!atom)
             return false;
-        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr);
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr);
         std::free(atom);
         const bool found = owner && owner->owner != XCB_NONE;
         std::free(owner);
@@ -162,7 +162,8 @@ private:
     bool isOurs(xcb_window_t window)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+            m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+            nullptr);
         if (!reply)
             return false;
         const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -181,8 +182,8 @@ private:
         const QList<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
         std::free(tree);
         for (xcb_window_t child : list) {
-            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-                m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
+            xcb_get_window_attributes_reply_t *attributes =
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
             if (!attributes)
                 continue;
             const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;

@@ -223,8 +223,7 @@ void FoldersTest::duplicateNameChangesShowsAndPostsNothing()
 
     QCOMPARE(m_posts->count(), 0);
     QCOMPARE(foldersChanged.count(), 0);
-    QCOMPARE(storedFolders(),
-             (QList<StoredFolder>{{QStringLiteral("Work"), 1}, {QStringLiteral("Home"), 2}}));
+    QCOMPARE(storedFolders(), (QList<StoredFolder>{{QStringLiteral("Work"), 1}, {QStringLiteral("Home"), 2}}));
 
     // The comparison is the column's exact one: another letter case is another name.
     QVERIFY(m_operations->createFolder(QStringLiteral("work")));
@@ -300,11 +299,10 @@ void FoldersTest::deletingTheSelectedFolderClearsTheSelectionFirst()
     bool posted = false;
     std::optional<qint64> selectionWhenPosted;
     QMetaObject::Connection watch =
-        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this,
-                [&] {
-                    posted = true;
-                    selectionWhenPosted = m_state->selectedFolderId();
-                });
+        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, [&] {
+            posted = true;
+            selectionWhenPosted = m_state->selectedFolderId();
+        });
     m_operations->deleteFolder(work);
     QVERIFY(waitForWrite(*m_operations, true));
     disconnect(watch);
@@ -336,9 +334,8 @@ void FoldersTest::namesAreBoundNotSpliced()
     const QString name = QStringLiteral("Bob's \"Work\"'); DROP TABLE folders; --");
     QVERIFY(m_operations->createFolder(name));
     QVERIFY(waitForWrite(*m_operations, true));
-    const qint64 id = pool().read([](db::Connection &db) {
-        return db.fetchValue(QStringLiteral("SELECT id FROM folders")).toLongLong();
-    });
+    const qint64 id = pool().read(
+        [](db::Connection &db) { return db.fetchValue(QStringLiteral("SELECT id FROM folders")).toLongLong(); });
     QCOMPARE(storedFolders(), (QList<StoredFolder>{{name, 1}}));
 
     const QString renamed = QStringLiteral("x' WHERE 1=1; --");
@@ -456,7 +453,8 @@ void FoldersTest::newFolderDialog()
 
     m_state->setShowFolderCreation(true);
     QTRY_VERIFY(popup->property("opened").toBool());
-    QCOMPARE(dialogItem("newFolderDialog", "folderDialogTitle")->property("text").toString(), QStringLiteral("New Folder"));
+    QCOMPARE(dialogItem("newFolderDialog", "folderDialogTitle")->property("text").toString(),
+             QStringLiteral("New Folder"));
     QCOMPARE(dialogItem("newFolderDialog", "folderDialogMessage")->property("text").toString(),
              QStringLiteral("Enter a name for the new folder."));
     QQuickItem *field = dialogItem("newFolderDialog", "folderNameField");

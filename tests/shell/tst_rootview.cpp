@@ -40,12 +40,23 @@ void RootViewTest::initTestCase()
 void RootViewTest::styledFamiliesInTestOrder()
 {
     const QList<ThemeFamilies::Family> expected{
-        {"cyberpunk", "Cyberpunk"},       {"pixelart", "PixelArt"},         {"linear", "Linear"},
-        {"classicmac", "ClassicMac"},     {"steampunk", "Steampunk"},       {"glassmorphism", "Glassmorphism"},
-        {"brutalism", "Brutalism"},       {"hackerterminal", "HackerTerminal"}, {"skeuomorphic", "Skeuomorphic"},
-        {"frutigeraero", "FrutigerAero"}, {"wabisabi", "WabiSabi"},         {"liquidglass", "LiquidGlass"},
-        {"sanriocore", "Sanriocore"},     {"y2kchrome", "Y2KChrome"},       {"coquette", "Coquette"},
-        {"fairycore", "Fairycore"},       {"decora", "Decora"},
+        {"cyberpunk", "Cyberpunk"},
+        {"pixelart", "PixelArt"},
+        {"linear", "Linear"},
+        {"classicmac", "ClassicMac"},
+        {"steampunk", "Steampunk"},
+        {"glassmorphism", "Glassmorphism"},
+        {"brutalism", "Brutalism"},
+        {"hackerterminal", "HackerTerminal"},
+        {"skeuomorphic", "Skeuomorphic"},
+        {"frutigeraero", "FrutigerAero"},
+        {"wabisabi", "WabiSabi"},
+        {"liquidglass", "LiquidGlass"},
+        {"sanriocore", "Sanriocore"},
+        {"y2kchrome", "Y2KChrome"},
+        {"coquette", "Coquette"},
+        {"fairycore", "Fairycore"},
+        {"decora", "Decora"},
     };
     QCOMPARE(ThemeFamilies::styled(), expected);
 
@@ -116,7 +127,8 @@ void RootViewTest::topPaddingFollowsTheSettingsTheme()
     ContentViewModel model(m_store->pool(), &state);
     QSignalSpy paddingChanged(&model, &ContentViewModel::topPaddingChanged);
     SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme = settingsTheme == QLatin1String("pixelart") ? QStringLiteral("linear") : QStringLiteral("pixelart");
+        settings.uiTheme =
+            settingsTheme == QLatin1String("pixelart") ? QStringLiteral("linear") : QStringLiteral("pixelart");
     });
     SettingsManager::shared().update([&](AppSettings &settings) { settings.uiTheme = settingsTheme; });
     state.setUiTheme(stateTheme);

@@ -212,10 +212,11 @@ void TrayTest::rightClickOpensTheStatusMenu()
         rows.append(action->isSeparator() ? QStringLiteral("---") : action->text());
         shortcuts.append(action->shortcut().toString(QKeySequence::PortableText));
     }
-    QCOMPARE(rows, (QStringList{QStringLiteral("About Quellbox"), QStringLiteral("---"), QStringLiteral("Show Quellbox"),
-                                QStringLiteral("Settings…"), QStringLiteral("---"), QStringLiteral("Quit Quellbox")}));
-    QCOMPARE(shortcuts,
-             (QStringList{QString(), QString(), QString(), QStringLiteral("Ctrl+,"), QString(), QStringLiteral("Ctrl+Q")}));
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("About Quellbox"), QStringLiteral("---"), QStringLiteral("Show Quellbox"),
+                          QStringLiteral("Settings…"), QStringLiteral("---"), QStringLiteral("Quit Quellbox")}));
+    QCOMPARE(shortcuts, (QStringList{QString(), QString(), QString(), QStringLiteral("Ctrl+,"), QString(),
+                                     QStringLiteral("Ctrl+Q")}));
     // A right click does not toggle the panel.
     QVERIFY(!panel()->isVisible());
 
@@ -258,8 +259,8 @@ void TrayTest::menuShowsThePanelAndTheAboutWindow()
     QCOMPARE(about->windowTitle(), QStringLiteral("About Quellbox"));
     QCOMPARE(about->findChild<QLabel *>(QStringLiteral("aboutName"))->text(), QStringLiteral("Quellbox"));
     QCOMPARE(about->findChild<QLabel *>(QStringLiteral("aboutVersion"))->text(),
-             QStringLiteral("Version %1 (%2)").arg(QLatin1String(platform::buildinfo::kVersion),
-                                                   QLatin1String(platform::buildinfo::kBuild)));
+             QStringLiteral("Version %1 (%2)")
+                 .arg(QLatin1String(platform::buildinfo::kVersion), QLatin1String(platform::buildinfo::kBuild)));
     QTRY_VERIFY(about->isActiveWindow());
     about->close();
     QTRY_VERIFY(!m_delegate->aboutDialog());

@@ -50,8 +50,7 @@ bool FolderOperations::createFolder(const QString &name)
     if (trimmed.isEmpty())
         return false;
     runWrite(
-        Kind::Create,
-        [trimmed](db::Connection &db) { insertFolder(db, trimmed, QDateTime::currentDateTimeUtc()); },
+        Kind::Create, [trimmed](db::Connection &db) { insertFolder(db, trimmed, QDateTime::currentDateTimeUtc()); },
         std::nullopt);
     return true;
 }
@@ -77,8 +76,7 @@ void FolderOperations::deleteFolder(qint64 id)
         [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id}); }, id);
 }
 
-template <typename Write>
-void FolderOperations::runWrite(Kind kind, Write write, std::optional<qint64> deletedId)
+template <typename Write> void FolderOperations::runWrite(Kind kind, Write write, std::optional<qint64> deletedId)
 {
     QPointer<FolderOperations> self(this);
     db::DatabasePool *pool = &m_pool;
@@ -95,7 +93,8 @@ void FolderOperations::runWrite(Kind kind, Write write, std::optional<qint64> de
         // The notifications object lives on the main thread until exit, so the hand-back is
         // safe even when this object is gone by then.
         QMetaObject::invokeMethod(
-            &AppNotifications::shared(), [self, kind, succeeded, deletedId] {
+            &AppNotifications::shared(),
+            [self, kind, succeeded, deletedId] {
                 if (self)
                     self->finishWrite(kind, succeeded, deletedId);
             },

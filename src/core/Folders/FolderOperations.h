@@ -55,8 +55,7 @@ signals:
     void foldersLoaded(bool succeeded);
 
 private:
-    template <typename Write>
-    void runWrite(Kind kind, Write write, std::optional<qint64> deletedId);
+    template <typename Write> void runWrite(Kind kind, Write write, std::optional<qint64> deletedId);
     void finishWrite(Kind kind, bool succeeded, std::optional<qint64> deletedId);
 
     db::DatabasePool &m_pool;
