@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database/ClipRecord.h"
+#include "features/ThemeShared/ImageDataCache.h"
 #include "platform/FileIcons.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class ImageDataCache;
 class QObject;
 
 // What every theme's card shares besides its look: the badge text, the image loader with its
