@@ -120,9 +120,10 @@ inline void storeImageClip(ClipRecord &clip, const std::optional<QString> &fileP
 {
     AppDatabase::shared().pool().write([&](db::Connection &connection) {
         clip.insert(connection);
-        connection.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
-                                          "VALUES (?, ?, ?, ?)"),
-                           {clip.uuid, imageData, qint64(imageData.size()), filePath ? QVariant(*filePath) : QVariant()});
+        connection.execute(
+            QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
+                           "VALUES (?, ?, ?, ?)"),
+            {clip.uuid, imageData, qint64(imageData.size()), filePath ? QVariant(*filePath) : QVariant()});
     });
 }
 

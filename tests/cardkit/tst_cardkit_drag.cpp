@@ -18,7 +18,8 @@ const QString kPng = QStringLiteral("image/png");
 const QString kText = QStringLiteral("text/plain");
 const QString kUriList = QStringLiteral("text/uri-list");
 
-ClipRecord textClip(const QByteArray &content, std::optional<QString> preview, const QString &type = ClipRecord::kTypeText)
+ClipRecord textClip(const QByteArray &content, std::optional<QString> preview,
+                    const QString &type = ClipRecord::kTypeText)
 {
     ClipRecord clip;
     clip.uuid = ClipRecord::makeUuid();
@@ -94,11 +95,16 @@ void CardKitDragTest::providerByClipType_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("provider");
-    QTest::newRow("image") << "image" << "image";
-    QTest::newRow("file") << "file" << "file";
-    QTest::newRow("text") << "text" << "text";
-    QTest::newRow("unknown") << "rtf" << "text";
-    QTest::newRow("case matters") << "Image" << "text";
+    QTest::newRow("image") << "image"
+                           << "image";
+    QTest::newRow("file") << "file"
+                          << "file";
+    QTest::newRow("text") << "text"
+                          << "text";
+    QTest::newRow("unknown") << "rtf"
+                             << "text";
+    QTest::newRow("case matters") << "Image"
+                                  << "text";
 }
 
 void CardKitDragTest::providerByClipType()
@@ -214,8 +220,8 @@ void CardKitDragTest::severalFilesGiveEveryUrlAndThePaths()
                             QStringLiteral("/tmp/ü/c")};
     const ClipRecord clip = fileClip(paths);
     const auto mimeData = dragData(clip);
-    QCOMPARE(mimeData->urls(),
-             (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1]), QUrl::fromLocalFile(paths[2])}));
+    QCOMPARE(mimeData->urls(), (QList<QUrl>{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1]),
+                                            QUrl::fromLocalFile(paths[2])}));
     QCOMPARE(mimeData->text(), QStringLiteral("/home/user/a.txt\n/home/user/with space.pdf\n/tmp/ü/c"));
     QCOMPARE(uuidsOf(*mimeData), QStringList{clip.uuid});
     QVERIFY(mimeData->data(kUriList).startsWith("file:///home/user/a.txt\r\n"));
@@ -265,7 +271,8 @@ void CardKitDragTest::clipUuidsCodec()
     const QByteArray encoded = ClipDragProvider::encodeClipUuids(uuids);
     QCOMPARE(encoded, (uuids[0] + QLatin1Char('\n') + uuids[1]).toUtf8());
     QCOMPARE(ClipDragProvider::decodeClipUuids(encoded), uuids);
-    QCOMPARE(ClipDragProvider::decodeClipUuids("\r\n A \r\n\n B\n"), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(ClipDragProvider::decodeClipUuids("\r\n A \r\n\n B\n"),
+             (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QVERIFY(ClipDragProvider::decodeClipUuids({}).isEmpty());
 }
 

@@ -124,8 +124,9 @@ void CardKitImagesTest::missingFileLogsEveryTimeAndCachesNothing()
     const QStringList lines = log.texts(kImageLoadCategory, QtCriticalMsg);
     QCOMPARE(lines.size(), 2);
     for (const QString &line : lines)
-        QVERIFY2(line.startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(clip))),
-                 qPrintable(line));
+        QVERIFY2(
+            line.startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(clip))),
+            qPrintable(line));
 
     // Nothing was cached, so the next call reads again and finds the file that came back.
     const QByteArray png = pictureBytes("png", Qt::cyan);
@@ -152,7 +153,8 @@ void CardKitImagesTest::unreadableOrRefusedPathsGiveNothing()
     QVERIFY(!imageDataCache().contains(outside.uuid));
     const QStringList lines = log.texts(kImageLoadCategory, QtCriticalMsg);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[0].startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(folderInstead))));
+    QVERIFY(lines[0].startsWith(
+        QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(folderInstead))));
     QVERIFY(lines[1].startsWith(QStringLiteral("Image file missing or unreadable at images/../../outside.png: ")));
 }
 

@@ -105,7 +105,8 @@ QString badgeText(const ClipRecord &clip, const NumberFormatter &imageFormatter,
         }
         return QStringLiteral("%1 files").arg(files.size());
     }
-    const qint64 count = clip.textPreview ? qint64(GraphemeText::count(*clip.textPreview)) : qint64(clip.content.size());
+    const qint64 count =
+        clip.textPreview ? qint64(GraphemeText::count(*clip.textPreview)) : qint64(clip.content.size());
     return textFormatter(count);
 }
 

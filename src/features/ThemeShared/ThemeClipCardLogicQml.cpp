@@ -10,8 +10,7 @@ ThemeClipCardLogic::NumberFormatter jsFormatter(const QJSValue &function)
     return [function](qint64 number) {
         if (!function.isCallable())
             return QString::number(number);
-        QJSValue callable = function;
-        return callable.call({QJSValue(double(number))}).toString();
+        return function.call({QJSValue(double(number))}).toString();
     };
 }
 
