@@ -6,7 +6,9 @@
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/SettingsWindowManager.h"
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QThreadPool>
 #include <QtTest>
@@ -94,6 +97,7 @@ class AuxiliaryWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
 
     void settingsOpenOnlyAfterConfigureAndAlwaysCount();
@@ -105,6 +109,8 @@ private slots:
     void aiLongAnswerScrollsInsideFixedSheet();
     void aiClosingClearsResultAndReopensInPlace();
     void aiCopyWritesAnOrdinaryCopyAndClearsResult();
+
+    void namedColoursFollowTheColourScheme();
 
 private:
     void showPanelAndWait();
@@ -122,6 +128,12 @@ void AuxiliaryWindowsTest::initTestCase()
     Analytics::initialize(QStringLiteral("A-TEST-1"), m_analytics.url());
     WindowManager::shared().setUp(kStandIn);
     FakeInput::moveTo(QPoint(960, 100));
+}
+
+void AuxiliaryWindowsTest::init()
+{
+    // A QML warning (a missing type, a binding error) fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
 void AuxiliaryWindowsTest::cleanup()
@@ -395,8 +407,8 @@ void AuxiliaryWindowsTest::aiCopyWritesAnOrdinaryCopyAndClearsResult()
 
     // Another application sees the text on the clipboard.
     QProcess reader;
-    reader.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                           QStringLiteral("clipboard")});
+    reader.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     QTRY_COMPARE(reader.state(), QProcess::NotRunning);
     QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), text);
 
@@ -415,6 +427,46 @@ void AuxiliaryWindowsTest::aiCopyWritesAnOrdinaryCopyAndClearsResult()
     };
     QTRY_COMPARE(storedTexts(), QStringList{text});
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void AuxiliaryWindowsTest::namedColoursFollowTheColourScheme()
+{
+    using Name = SystemColors::Name;
+    struct Row {
+        Name name;
+        QColor light;
+        QColor dark;
+    };
+    const QList<Row> table = {
+        {Name::WindowBackground, QColor("#ECECEC"), QColor("#323232")},
+        {Name::Label, QColor::fromRgbF(0, 0, 0, 0.85f), QColor::fromRgbF(1, 1, 1, 0.85f)},
+        {Name::SecondaryLabel, QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.55f)},
+        {Name::Orange, QColor("#FF9500"), QColor("#FF9F0A")},
+        {Name::Accent, QColor("#007AFF"), QColor("#0A84FF")},
+        {Name::Separator, QColor::fromRgbF(0, 0, 0, 0.1f), QColor::fromRgbF(1, 1, 1, 0.1f)},
+        {Name::ControlBackground, QColor("#FFFFFF"), QColor("#1E1E1E")},
+        {Name::Gray, QColor("#8E8E93"), QColor("#8E8E93")},
+    };
+    for (const Row &row : table) {
+        QCOMPARE(SystemColors::color(row.name, false), row.light);
+        QCOMPARE(SystemColors::color(row.name, true), row.dark);
+    }
+
+    // The sheet on screen follows the setting.
+    const AIResultState replaced(QStringLiteral("Summarize"), QStringLiteral("Short."), true);
+    AIResultWindowManager::shared().show(replaced);
+    StandardWindow *window = AIResultWindowManager::shared().window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *label = item(window, "replacedText");
+    for (const QString &theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = theme; });
+        const bool dark = theme == QStringLiteral("dark");
+        QCOMPARE(SystemColors::instance()->effectiveDark(), dark);
+        QCOMPARE(label->property("color").value<QColor>(), SystemColors::color(Name::Orange, dark));
+        QCOMPARE(window->rootObject()->property("color").value<QColor>(),
+                 SystemColors::color(Name::WindowBackground, dark));
+    }
+    SettingsManager::shared().update([](AppSettings &settings) { settings.theme = AppSettings().theme; });
 }
 
 int main(int argc, char *argv[])
