@@ -60,7 +60,8 @@ Popup {
         border.color: dialog.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.1)
     }
 
-    contentItem: FocusScope {
+    // The content is made at once, not deferred: the dialog hands the keyboard to its field.
+    contentItem: FocusScope { // qmllint disable deferred-property-id
         id: content
         implicitHeight: column.implicitHeight
 

@@ -1,0 +1,121 @@
+#include "features/ThemeShared/ThemeClipCardContent.h"
+
+#include "core/AppColorIndex.h"
+#include "core/GraphemeText.h"
+#include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeCopyMarks.h"
+
+#include <QStringDecoder>
+
+ThemeClipCardContent::ThemeClipCardContent(QObject *parent) : QObject(parent)
+{
+    connect(&ThemeCopyMarks::shared(), &ThemeCopyMarks::markChanged, this, [this](const QString &uuid) {
+        if (uuid == m_clip.uuid)
+            emit copiedChanged();
+    });
+    updateBadgeText();
+}
+
+QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
+{
+    QString text;
+    if (clip.textPreview) {
+        text = *clip.textPreview;
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(clip.content);
+        if (decoder.hasError())
+            text.clear();
+    }
+    return GraphemeText::prefix(text, std::max(0, limit));
+}
+
+QString ThemeClipCardContent::sourceName(const ClipRecord &clip)
+{
+    return clip.sourceApp ? *clip.sourceApp : clip.clipType.toUpper();
+}
+
+void ThemeClipCardContent::setClip(const ClipRecord &clip)
+{
+    const bool otherClip = clip.uuid != m_clip.uuid;
+    const bool wasCopied = copied();
+    m_clip = clip;
+    emit clipChanged();
+    updateBodyText();
+    updateBadgeText();
+    if (otherClip && copied() != wasCopied)
+        emit copiedChanged();
+}
+
+void ThemeClipCardContent::setClipVariant(const QVariant &clip)
+{
+    setClip(clip.value<ClipRecord>());
+}
+
+void ThemeClipCardContent::setCharacterLimit(int limit)
+{
+    if (limit == m_characterLimit)
+        return;
+    m_characterLimit = limit;
+    emit characterLimitChanged();
+    updateBodyText();
+}
+
+void ThemeClipCardContent::setImageBadgeSuffix(const QString &suffix)
+{
+    if (suffix == m_imageSuffix)
+        return;
+    m_imageSuffix = suffix;
+    emit badgeSuffixChanged();
+    updateBadgeText();
+}
+
+void ThemeClipCardContent::setTextBadgeSuffix(const QString &suffix)
+{
+    if (suffix == m_textSuffix)
+        return;
+    m_textSuffix = suffix;
+    emit badgeSuffixChanged();
+    updateBadgeText();
+}
+
+int ThemeClipCardContent::accentIndex() const
+{
+    return Color::appColorIndex(sourceName());
+}
+
+QColor ThemeClipCardContent::accentColor() const
+{
+    return Color::appColor(accentIndex());
+}
+
+bool ThemeClipCardContent::copied() const
+{
+    return ThemeCopyMarks::shared().isMarked(m_clip.uuid);
+}
+
+void ThemeClipCardContent::markCopied()
+{
+    ThemeCopyMarks::shared().mark(m_clip.uuid);
+}
+
+void ThemeClipCardContent::updateBodyText()
+{
+    const QString text = bodyText(m_clip, m_characterLimit);
+    if (text == m_bodyText)
+        return;
+    m_bodyText = text;
+    emit bodyTextChanged();
+}
+
+void ThemeClipCardContent::updateBadgeText()
+{
+    const auto withSuffix = [](const QString &suffix) {
+        return [suffix](qint64 number) { return QString::number(number) + suffix; };
+    };
+    const QString text = ThemeClipCardLogic::badgeText(m_clip, withSuffix(m_imageSuffix), withSuffix(m_textSuffix));
+    if (text == m_badgeText)
+        return;
+    m_badgeText = text;
+    emit badgeTextChanged();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Database/ClipRecord.h"
+
+#include <QColor>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// What a theme's card shows of its clip, worked out once for every family: the source name
+// (the source application, else the clip's kind upper-cased), the stored source icon, which
+// body to draw, the body text cut to the family's number of characters, the size badge with
+// the family's suffixes, the name's palette colour, and the copy button's mark, which belongs
+// to the clip (not to the card showing it) and lasts 1.5 s after a press.
+class ThemeClipCardContent : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant clip READ clipVariant WRITE setClipVariant NOTIFY clipChanged)
+    Q_PROPERTY(int characterLimit READ characterLimit WRITE setCharacterLimit NOTIFY characterLimitChanged)
+    Q_PROPERTY(QString imageBadgeSuffix READ imageBadgeSuffix WRITE setImageBadgeSuffix NOTIFY badgeSuffixChanged)
+    Q_PROPERTY(QString textBadgeSuffix READ textBadgeSuffix WRITE setTextBadgeSuffix NOTIFY badgeSuffixChanged)
+
+    Q_PROPERTY(QString uuid READ uuid NOTIFY clipChanged)
+    Q_PROPERTY(QString clipType READ clipType NOTIFY clipChanged)
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY clipChanged)
+    Q_PROPERTY(QString sourceIcon READ sourceIcon NOTIFY clipChanged)
+    Q_PROPERTY(bool isImage READ isImage NOTIFY clipChanged)
+    Q_PROPERTY(bool isFile READ isFile NOTIFY clipChanged)
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY bodyTextChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeTextChanged)
+    Q_PROPERTY(int accentIndex READ accentIndex NOTIFY clipChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY clipChanged)
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
+
+public:
+    static constexpr int kDefaultCharacterLimit = 300;
+
+    explicit ThemeClipCardContent(QObject *parent = nullptr);
+
+    // The body text of a clip: its stored preview, else its content when that is valid UTF-8,
+    // else nothing; cut to `limit` user-perceived characters.
+    static QString bodyText(const ClipRecord &clip, int limit);
+    // The source application's name, else the clip's kind upper-cased.
+    static QString sourceName(const ClipRecord &clip);
+
+    const ClipRecord &clip() const { return m_clip; }
+    void setClip(const ClipRecord &clip);
+    QVariant clipVariant() const { return QVariant::fromValue(m_clip); }
+    void setClipVariant(const QVariant &clip);
+    int characterLimit() const { return m_characterLimit; }
+    void setCharacterLimit(int limit);
+    QString imageBadgeSuffix() const { return m_imageSuffix; }
+    void setImageBadgeSuffix(const QString &suffix);
+    QString textBadgeSuffix() const { return m_textSuffix; }
+    void setTextBadgeSuffix(const QString &suffix);
+
+    QString uuid() const { return m_clip.uuid; }
+    QString clipType() const { return m_clip.clipType; }
+    QString sourceName() const { return sourceName(m_clip); }
+    QString sourceIcon() const { return m_clip.sourceIcon.value_or(QString()); }
+    bool isImage() const { return m_clip.clipType == ClipRecord::kTypeImage; }
+    bool isFile() const { return m_clip.clipType == ClipRecord::kTypeFile; }
+    QString bodyText() const { return m_bodyText; }
+    QString badgeText() const { return m_badgeText; }
+    int accentIndex() const;
+    QColor accentColor() const;
+    bool copied() const;
+
+    // The copy button was pressed: marks this clip as copied for the next 1.5 s.
+    Q_INVOKABLE void markCopied();
+
+signals:
+    void clipChanged();
+    void characterLimitChanged();
+    void badgeSuffixChanged();
+    void bodyTextChanged();
+    void badgeTextChanged();
+    void copiedChanged();
+
+private:
+    void updateBodyText();
+    void updateBadgeText();
+
+    ClipRecord m_clip;
+    int m_characterLimit = kDefaultCharacterLimit;
+    QString m_imageSuffix = QStringLiteral(" KB");
+    QString m_textSuffix = QStringLiteral(" chars");
+    QString m_bodyText;
+    QString m_badgeText;
+};
