@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/Settings/AppSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Holds the program's one current AppSettings value, read once from "settings.json" in the
+// program folder and written back whole, atomically, on every save. Read and changed on the
+// main thread only.
+class SettingsManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *kFileName = "settings.json";
+    static constexpr const char *kBackupSuffix = ".bak";
+    // Larger files are not read; they count as undecodable.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+    // The eighteen theme identifiers a stored `uiTheme` may hold.
+    static const QStringList &themeIdentifiers();
+
+    // The single instance, made on first access: defaults, then the file is loaded and repaired.
+    static SettingsManager &shared();
+
+    // An instance over the file at `filePath` (empty: no file can be used), loaded at once.
+    explicit SettingsManager(const QString &filePath, QObject *parent = nullptr);
+
+    const AppSettings &settings() const { return m_settings; }
+
+    // Replaces the whole value and saves it; emits settingsChanged() when the value differs.
+    void setSettings(const AppSettings &settings);
+    // Changes a copy of the value through `change`, then as setSettings().
+    void update(const std::function<void(AppSettings &)> &change);
+
+    // Writes the whole current value to the file, atomically. Failures are silent (false).
+    // The first save after an undecodable file was found first keeps that file beside it as
+    // "settings.json.bak", so it is never lost without a trace; without that copy nothing is
+    // overwritten.
+    bool save();
+
+    // Where the file is (or would be); empty when the program folder is unavailable.
+    QString filePath() const;
+    // The program folder + "settings.json"; empty when the folder cannot be found or created.
+    static QString defaultFilePath();
+
+    // How many times this instance wrote the file.
+    int writeCount() const { return m_writeCount; }
+
+signals:
+    // The value changed; always emitted on the main thread.
+    void settingsChanged();
+
+private:
+    SettingsManager(std::function<QString()> filePath, QObject *parent);
+    void load();
+    void notifyChanged();
+
+    std::function<QString()> m_filePath;
+    AppSettings m_settings;
+    bool m_backupPending = false;
+    int m_writeCount = 0;
+};

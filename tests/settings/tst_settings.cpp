@@ -1,0 +1,485 @@
+#include "core/AI/AIActionConfig.h"
+#include "core/Settings/AppSettings.h"
+#include "core/Settings/SettingsManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QJsonObject fileObject(const QString &path)
+{
+    return QJsonDocument::fromJson(readFile(path)).object();
+}
+
+const char *const kValidAction =
+    R"({"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false})";
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("settings.json")); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+    }
+
+    // --- the AI action record ---
+
+    void defaultsAreTheFourBuiltInActionsWithStableIds()
+    {
+        const QList<AIActionConfig> &first = AIActionConfig::defaults();
+        QCOMPARE(first.size(), 4);
+        const QStringList titles = {"Summarize", "Translate", "Explain Code", "Fix Grammar"};
+        const QStringList prompts = {"Summarize the following text briefly:", "Translate the following text to English:",
+                                     "Explain the following code snippet:", "Fix the grammar of the following text:"};
+        const QStringList icons = {"text.quote", "globe", "chevron.left.forwardslash.chevron.right", "pencil.line"};
+        QSet<QString> ids;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(first[i].title, titles[i]);
+            QCOMPARE(first[i].prompt, prompts[i]);
+            QCOMPARE(first[i].icon, icons[i]);
+            QVERIFY(first[i].isEnabled);
+            QVERIFY(!first[i].replaceContent);
+            QCOMPARE(first[i].id.size(), 36);
+            QCOMPARE(first[i].id, first[i].id.toUpper());
+            QVERIFY(AIActionConfig::normalizedId(first[i].id).has_value());
+            ids.insert(first[i].id);
+        }
+        QCOMPARE(ids.size(), 4);
+        // A second read in the same run gives the same ids; a fresh settings value holds them.
+        QCOMPARE(AIActionConfig::defaults(), first);
+        QCOMPARE(AppSettings().aiActions, first);
+    }
+
+    void equalityCoversEveryField()
+    {
+        const AIActionConfig base = AIActionConfig::defaults().first();
+        QVERIFY(base == base);
+        AIActionConfig other = base;
+        other.isEnabled = !other.isEnabled;
+        QVERIFY(!(other == base));
+        other = base;
+        other.id = AIActionConfig::newId();
+        QVERIFY(!(other == base));
+        other = base;
+        other.replaceContent = true;
+        QVERIFY(!(other == base));
+    }
+
+    void actionJsonRoundTrip()
+    {
+        const AIActionConfig action = AIActionConfig::defaults().at(2);
+        const QJsonObject json = action.toJson();
+        QCOMPARE(json.keys(), (QStringList{"icon", "id", "isEnabled", "prompt", "replaceContent", "title"}));
+        QCOMPARE(json.value("id").toString(), action.id);
+        QCOMPARE(AIActionConfig::fromJson(json), std::optional<AIActionConfig>(action));
+    }
+
+    void actionDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray valid = kValidAction;
+        auto without = [&](const char *key) {
+            QJsonObject object = QJsonDocument::fromJson(valid).object();
+            object.remove(QLatin1String(key));
+            return QJsonDocument(object).toJson();
+        };
+        auto with = [&](const char *key, const QJsonValue &value) {
+            QJsonObject object = QJsonDocument::fromJson(valid).object();
+            object.insert(QLatin1String(key), value);
+            return QJsonDocument(object).toJson();
+        };
+        QTest::newRow("valid") << valid << true;
+        QTest::newRow("seventh key") << with("colour", "red") << true;
+        QTest::newRow("lower-case id") << with("id", "0b6b3f4c-2e8a-4c55-9e3a-1d2f3a4b5c6d") << true;
+        for (const char *key : {"id", "title", "prompt", "icon", "isEnabled", "replaceContent"}) {
+            QTest::newRow(qPrintable(QStringLiteral("missing %1").arg(key))) << without(key) << false;
+            QTest::newRow(qPrintable(QStringLiteral("null %1").arg(key))) << with(key, QJsonValue::Null) << false;
+        }
+        QTest::newRow("id not a uuid") << with("id", "summarize") << false;
+        QTest::newRow("id with braces") << with("id", "{0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D}") << false;
+        QTest::newRow("id a number") << with("id", 7) << false;
+        QTest::newRow("flag as number") << with("isEnabled", 1) << false;
+        QTest::newRow("title as number") << with("title", 3) << false;
+        QTest::newRow("not an object") << QByteArray("[1]") << false;
+    }
+
+    void actionDecoding()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        const QJsonDocument document = QJsonDocument::fromJson(json);
+        const QJsonValue value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+        const std::optional<AIActionConfig> action = AIActionConfig::fromJson(value);
+        QCOMPARE(action.has_value(), accepted);
+        if (action)
+            QCOMPARE(action->id, QStringLiteral("0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D"));
+    }
+
+    // --- loading ---
+
+    void noFileGivesDefaultsAndWritesNothing()
+    {
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings(), AppSettings());
+        const AppSettings &s = manager.settings();
+        QCOMPARE(s.maxItems, 50);
+        QCOMPARE(s.autoDeleteDays, 30);
+        QCOMPARE(s.startupAtLogin, false);
+        QCOMPARE(s.showDebugOutlines, false);
+        QCOMPARE(s.alignWithScreenBottom, false);
+        QCOMPARE(s.uiTheme, QStringLiteral("default"));
+        QCOMPARE(s.theme, QStringLiteral("system"));
+        QCOMPARE(s.language, QStringLiteral("en"));
+        QCOMPARE(s.autoPaste, false);
+        QCOMPARE(s.ignoreGhostClips, true);
+        QCOMPARE(s.ignoredApps, QStringList());
+        QCOMPARE(s.aiProvider, QStringLiteral("deepseek"));
+        QCOMPARE(s.aiModel, QStringLiteral("deepseek-chat"));
+        QCOMPARE(s.aiBaseUrl, QString());
+        QCOMPARE(s.aiActions, AIActionConfig::defaults());
+        QCOMPARE(s.demoMode, false);
+        QCOMPARE(manager.writeCount(), 0);
+        QVERIFY(!QFileInfo::exists(path()));
+    }
+
+    void partialFileAndNullValues()
+    {
+        const QByteArray text = R"({"maxItems":100,"theme":null,"aiActions":null,"language":"de"})";
+        writeFile(path(), text);
+        SettingsManager manager(path());
+        AppSettings expected;
+        expected.maxItems = 100;
+        expected.language = QStringLiteral("de");
+        QCOMPARE(manager.settings(), expected);
+        QCOMPARE(manager.writeCount(), 0);
+        QCOMPARE(readFile(path()), text);
+    }
+
+    void unusableFileGivesDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("maxItems as text") << QByteArray(R"({"maxItems":"100","theme":"dark"})");
+        QTest::newRow("maxItems fractional") << QByteArray(R"({"maxItems":1.5,"theme":"dark"})");
+        QTest::newRow("maxItems out of range") << QByteArray(R"({"maxItems":1e12,"theme":"dark"})");
+        QTest::newRow("flag as number") << QByteArray(R"({"startupAtLogin":1,"theme":"dark"})");
+        QTest::newRow("ignoredApps item not text") << QByteArray(R"({"ignoredApps":["Terminal",3],"theme":"dark"})");
+        QTest::newRow("ignoredApps not a list") << QByteArray(R"({"ignoredApps":"Terminal","theme":"dark"})");
+        QTest::newRow("action without replaceContent")
+            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true}]})");
+        QTest::newRow("action with a bad id")
+            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"nope","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false}]})");
+        QTest::newRow("legacy title not text") << QByteArray(R"({"theme":"dark","aiTitleTranslate":5})");
+        QTest::newRow("array at top") << QByteArray("[1,2]");
+        QTest::newRow("not JSON") << QByteArray("maxItems = 100");
+        QTest::newRow("truncated") << QByteArray(R"({"maxItems":100,"theme":"da)");
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    void unusableFileGivesDefaults()
+    {
+        QFETCH(QByteArray, text);
+        writeFile(path(), text);
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings(), AppSettings());
+        QCOMPARE(manager.writeCount(), 0);
+        QCOMPARE(readFile(path()), text);
+    }
+
+    void folderInPlaceOfTheFile()
+    {
+        QVERIFY(QDir().mkpath(path()));
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings(), AppSettings());
+        QVERIFY(!manager.save());
+        QVERIFY(QFileInfo(path()).isDir());
+        QVERIFY(!QFileInfo::exists(path() + ".bak"));
+    }
+
+    void unavailableProgramFolder()
+    {
+        // A regular file where the data directory should be: no file location at all.
+        const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+        const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+        writeFile(blocker, "x");
+        qputenv("XDG_DATA_HOME", blocker.toUtf8());
+        QCOMPARE(SettingsManager::defaultFilePath(), QString());
+        const QString home = m_dir.filePath(QStringLiteral("data"));
+        qputenv("XDG_DATA_HOME", home.toUtf8());
+        QCOMPARE(SettingsManager::defaultFilePath(), home + QStringLiteral("/me.kelmor.quellbox/settings.json"));
+        qputenv("XDG_DATA_HOME", savedHome);
+
+        SettingsManager manager{QString()};
+        QCOMPARE(manager.settings(), AppSettings());
+        QVERIFY(!manager.save());
+    }
+
+    void invalidThemeIsRepairedAndWrittenOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("other letter case") << QStringLiteral("Cyberpunk");
+        QTest::newRow("unknown") << QStringLiteral("neon");
+        QTest::newRow("empty") << QString();
+    }
+
+    void invalidThemeIsRepairedAndWrittenOnce()
+    {
+        QFETCH(QString, stored);
+        writeFile(path(), QJsonDocument(QJsonObject{{"uiTheme", stored}, {"maxItems", 500}}).toJson());
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().uiTheme, QStringLiteral("default"));
+        QCOMPARE(manager.settings().maxItems, 500);
+        QCOMPARE(manager.writeCount(), 1);
+        const QJsonObject written = fileObject(path());
+        QCOMPARE(written.value("uiTheme").toString(), QStringLiteral("default"));
+        QCOMPARE(written.value("maxItems").toInt(), 500);
+    }
+
+    void everyThemeIdentifierIsKept()
+    {
+        QCOMPARE(SettingsManager::themeIdentifiers().size(), 18);
+        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+            writeFile(path(), QJsonDocument(QJsonObject{{"uiTheme", identifier}}).toJson());
+            SettingsManager manager(path());
+            QCOMPARE(manager.settings().uiTheme, identifier);
+            QCOMPARE(manager.writeCount(), 0);
+        }
+    }
+
+    void demoModeAndDebugOutlinesAreResetWithTwoWrites()
+    {
+        writeFile(path(), R"({"uiTheme":"linear","demoMode":true,"showDebugOutlines":true})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().demoMode, false);
+        QCOMPARE(manager.settings().showDebugOutlines, false);
+        QCOMPARE(manager.settings().uiTheme, QStringLiteral("linear"));
+        QCOMPARE(manager.writeCount(), 2);
+        const QJsonObject written = fileObject(path());
+        QCOMPARE(written.value("demoMode"), QJsonValue(false));
+        QCOMPARE(written.value("showDebugOutlines"), QJsonValue(false));
+    }
+
+    void emptyActionListBecomesTheDefaults()
+    {
+        writeFile(path(), R"({"aiActions":[]})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().aiActions, AIActionConfig::defaults());
+        QCOMPARE(manager.writeCount(), 0);
+    }
+
+    void storedActionsAreKeptInOrder()
+    {
+        const QByteArray text = QByteArray(R"({"aiActions":[)") + kValidAction + R"(,)"
+            + R"({"id":"a1b2c3d4-0000-4000-8000-000000000001","title":"Second","prompt":"","icon":"","isEnabled":false,"replaceContent":true,"extra":1}]})";
+        writeFile(path(), text);
+        SettingsManager manager(path());
+        const QList<AIActionConfig> &actions = manager.settings().aiActions;
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0].title, QStringLiteral("T"));
+        QCOMPARE(actions[1].id, QStringLiteral("A1B2C3D4-0000-4000-8000-000000000001"));
+        QCOMPARE(actions[1].isEnabled, false);
+        QCOMPARE(actions[1].replaceContent, true);
+        // The unknown key inside the action is not written back.
+        QVERIFY(manager.save());
+        QVERIFY(!readFile(path()).contains("extra"));
+    }
+
+    void openaiProviderIsReadAsDeepseek()
+    {
+        const QByteArray text = R"({"aiProvider":"openai","aiModel":"gpt-4o"})";
+        writeFile(path(), text);
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().aiProvider, QStringLiteral("deepseek"));
+        QCOMPARE(manager.settings().aiModel, QStringLiteral("deepseek-chat"));
+        QCOMPARE(manager.writeCount(), 0);
+        QCOMPARE(readFile(path()), text);
+    }
+
+    void otherProvidersStayAsStored()
+    {
+        writeFile(path(), R"({"aiProvider":"OpenAI","aiModel":"gpt-4o","aiBaseUrl":"http://127.0.0.1:8080/v1"})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().aiProvider, QStringLiteral("OpenAI"));
+        QCOMPARE(manager.settings().aiModel, QStringLiteral("gpt-4o"));
+        QCOMPARE(manager.settings().aiBaseUrl, QStringLiteral("http://127.0.0.1:8080/v1"));
+    }
+
+    void legacyKeysBuildFourNewActions()
+    {
+        writeFile(path(), R"({"aiTitleTranslate":"Übersetzen","aiPromptFixGrammar":"Fix it:","aiTitleSummarize":"",)"
+                          R"("aiPromptSummarize":null})");
+        SettingsManager manager(path());
+        const QList<AIActionConfig> &actions = manager.settings().aiActions;
+        const QList<AIActionConfig> &defaults = AIActionConfig::defaults();
+        QCOMPARE(actions.size(), 4);
+        QSet<QString> ids;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(AIActionConfig::normalizedId(actions[i].id).has_value());
+            QVERIFY(actions[i].id != defaults[i].id);
+            ids.insert(actions[i].id);
+            QCOMPARE(actions[i].icon, defaults[i].icon);
+            QVERIFY(actions[i].isEnabled);
+            QVERIFY(!actions[i].replaceContent);
+        }
+        QCOMPARE(ids.size(), 4);
+        QCOMPARE(actions[0].title, defaults[0].title);
+        QCOMPARE(actions[0].prompt, defaults[0].prompt);
+        QCOMPARE(actions[1].title, QStringLiteral("Übersetzen"));
+        QCOMPARE(actions[1].prompt, defaults[1].prompt);
+        QCOMPARE(actions[3].title, defaults[3].title);
+        QCOMPARE(actions[3].prompt, QStringLiteral("Fix it:"));
+        QCOMPARE(manager.writeCount(), 0);
+
+        // The first save drops the legacy keys.
+        QVERIFY(manager.save());
+        QVERIFY(!readFile(path()).contains("aiTitle"));
+        QVERIFY(!readFile(path()).contains("aiPrompt"));
+    }
+
+    void emptyLegacyKeysGiveTheDefaults()
+    {
+        writeFile(path(), R"({"aiTitleTranslate":"","aiPromptTranslate":null,"maxItems":1000})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().aiActions, AIActionConfig::defaults());
+    }
+
+    void legacyKeysAreIgnoredBesideStoredActions()
+    {
+        writeFile(path(), QByteArray(R"({"aiTitleTranslate":"X","aiActions":[)") + kValidAction + "]}");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().aiActions.size(), 1);
+        QCOMPARE(manager.settings().aiActions[0].title, QStringLiteral("T"));
+    }
+
+    // --- saving ---
+
+    void saveWritesSixteenKeysInOneCompactLine()
+    {
+        SettingsManager manager(path());
+        AppSettings changed = manager.settings();
+        changed.maxItems = 0;
+        changed.autoDeleteDays = -1;
+        changed.startupAtLogin = true;
+        changed.alignWithScreenBottom = true;
+        changed.uiTheme = QStringLiteral("y2kchrome");
+        changed.theme = QStringLiteral("dark");
+        changed.language = QStringLiteral("fr");
+        changed.autoPaste = true;
+        changed.ignoreGhostClips = false;
+        changed.ignoredApps = {QStringLiteral("KeePassXC"), QStringLiteral("Terminal \"quoted\"")};
+        changed.aiProvider = QStringLiteral("custom");
+        changed.aiModel = QStringLiteral("llama3");
+        changed.aiBaseUrl = QStringLiteral("https://example.test/v1");
+        changed.aiActions[1].replaceContent = true;
+        changed.aiActions.append({AIActionConfig::newId(), "Mine", "Do:\n", "star", false, true});
+        manager.setSettings(changed);
+        QCOMPARE(manager.writeCount(), 1);
+
+        const QByteArray text = readFile(path());
+        QVERIFY(!text.contains('\n'));
+        QVERIFY(text.contains(R"("aiBaseUrl":"https:\/\/example.test\/v1")"));
+        QVERIFY(text.startsWith(R"({"maxItems":0,"autoDeleteDays":-1,)"));
+        const QJsonObject object = QJsonDocument::fromJson(text).object();
+        QCOMPARE(object.keys(),
+                 (QStringList{"aiActions", "aiBaseUrl", "aiModel", "aiProvider", "alignWithScreenBottom",
+                              "autoDeleteDays", "autoPaste", "demoMode", "ignoreGhostClips", "ignoredApps", "language",
+                              "maxItems", "showDebugOutlines", "startupAtLogin", "theme", "uiTheme"}));
+        const QJsonArray actions = object.value("aiActions").toArray();
+        QCOMPARE(actions.size(), 5);
+        for (const QJsonValue &action : actions) {
+            const QString id = action.toObject().value("id").toString();
+            QCOMPARE(id.size(), 36);
+            QCOMPARE(id, id.toUpper());
+            QCOMPARE(action.toObject().size(), 6);
+        }
+
+        // Read back by a fresh manager: the same value, no repair writes.
+        SettingsManager reread(path());
+        QCOMPARE(reread.settings(), changed);
+        QCOMPARE(reread.writeCount(), 0);
+    }
+
+    void settingsChangedOnlyOnChange()
+    {
+        SettingsManager manager(path());
+        QSignalSpy spy(&manager, &SettingsManager::settingsChanged);
+        manager.setSettings(manager.settings());
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(manager.writeCount(), 1);
+        manager.update([](AppSettings &s) { s.maxItems = 1000; });
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(manager.settings().maxItems, 1000);
+        QCOMPARE(fileObject(path()).value("maxItems").toInt(), 1000);
+    }
+
+    void undecodableFileIsKeptAsBackupBeforeTheFirstSave()
+    {
+        const QByteArray broken = R"({"maxItems":"100","ignoredApps":["Secret Tool"]})";
+        writeFile(path(), broken);
+        writeFile(path() + ".bak", "older copy");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings(), AppSettings());
+        QCOMPARE(readFile(path() + ".bak"), QByteArray("older copy"));
+
+        manager.update([](AppSettings &s) { s.maxItems = 100; });
+        QCOMPARE(readFile(path() + ".bak"), broken);
+        QCOMPARE(fileObject(path()).value("maxItems").toInt(), 100);
+
+        // Later saves leave the copy alone.
+        manager.update([](AppSettings &s) { s.maxItems = 500; });
+        QCOMPARE(readFile(path() + ".bak"), broken);
+    }
+
+    void undecodableFileIsNotOverwrittenWithoutItsBackup()
+    {
+        const QByteArray broken = "not json";
+        writeFile(path(), broken);
+        QVERIFY(QDir().mkpath(path() + ".bak/inside"));
+        SettingsManager manager(path());
+        QVERIFY(!manager.save());
+        QCOMPARE(readFile(path()), broken);
+        QCOMPARE(manager.settings(), AppSettings());
+    }
+
+    void decodableFileGetsNoBackup()
+    {
+        writeFile(path(), R"({"uiTheme":"neon"})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.writeCount(), 1);
+        QVERIFY(!QFileInfo::exists(path() + ".bak"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_settings.moc"
