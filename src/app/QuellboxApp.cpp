@@ -1,7 +1,11 @@
 #include "app/QuellboxApp.h"
 
+#include "core/Analytics.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
+#include "windows/WindowManager.h"
 
 #include <QApplication>
 
@@ -25,5 +29,13 @@ int QuellboxApp::run()
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     AppDatabase::shared();
-    return QApplication::exec();
+    Analytics::initialize();
+    SourceAppTracker::shared().start();
+    ClipboardMonitor::shared().start();
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    // Until the hot key and the status item can open it, the panel shows once at start.
+    WindowManager::shared().show();
+    const int status = QApplication::exec();
+    Analytics::flush();
+    return status;
 }

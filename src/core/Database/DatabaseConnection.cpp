@@ -218,7 +218,8 @@ std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &a
             values.append(columnValue(statement, i));
         rows.emplace_back(sharedColumns, std::move(values));
     }
-    if (rc != SQLITE_DONE)
+    // Stopping at the limit leaves the statement on a row, which is no error.
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc, QString());
     return rows;
 }

@@ -1,0 +1,211 @@
+// Capture-to-stored latency (another process copies; the row is committed and announced) for
+// a short text and a 4000 x 3000 image, and the program's idle CPU with the monitor running.
+// Needs a display: run it through tests/tools/desktop-session --desktop.
+#include "core/AppNotifications.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Database/AppDatabase.h"
+#include "platform/Pasteboard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString buildPath(const QString &relative)
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(relative);
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+ClipboardMonitor &monitor()
+{
+    static ClipboardMonitor *instance = [] {
+        AppDatabase::shared();
+        auto *created = new ClipboardMonitor(platform::Pasteboard::general());
+        created->start();
+        return created;
+    }();
+    return *instance;
+}
+
+// One copy by another process; the time from its copy until our store announced the clip.
+std::optional<double> captureLatencySeconds(const QStringList &arguments,
+                                            std::vector<std::unique_ptr<QProcess>> &owners)
+{
+    qint64 doneAt = 0;
+    QObject receiver;
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+                     [&doneAt] { doneAt = steadyNow(); });
+    auto owner = std::make_unique<QProcess>();
+    owner->start(buildPath(QStringLiteral("tests/tools/clipboard-owner")),
+                 arguments + QStringList{QStringLiteral("--print-time")});
+    if (!waitFor([&] { return owner->canReadLine() || owner->state() == QProcess::NotRunning; }, 60000))
+        return std::nullopt;
+    const QList<QByteArray> ready = owner->readLine().trimmed().split(' ');
+    owners.push_back(std::move(owner));
+    if (ready.size() != 2 || ready[0] != "ready")
+        return std::nullopt;
+    const qint64 copiedAt = ready[1].toLongLong();
+    if (!waitFor([&] { return doneAt != 0; }, 30000))
+        return std::nullopt;
+    return double(doneAt - copiedAt) / 1e9;
+}
+
+void runCapture(benchmark::State &state, const std::function<QStringList(int)> &copy)
+{
+    monitor();
+    std::vector<std::unique_ptr<QProcess>> owners;
+    std::vector<double> latencies;
+    int index = 0;
+    for (auto _ : state) {
+        // Copies start at a random phase of the 250 ms poll, as a user's copies do.
+        state.PauseTiming();
+        const int phase = int(QRandomGenerator::global()->bounded(250));
+        waitFor([phase, since = steadyNow()] { return steadyNow() - since > qint64(phase) * 1000000; }, 1000);
+        state.ResumeTiming();
+        const std::optional<double> seconds = captureLatencySeconds(copy(index++), owners);
+        if (!seconds) {
+            state.SkipWithError("the copy was not captured (is the clipboard-owner tool built and a display there?)");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+        latencies.push_back(*seconds * 1000.0);
+    }
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["min_ms"] = latencies.front();
+        state.counters["median_ms"] = latencies[latencies.size() / 2];
+        state.counters["max_ms"] = latencies.back();
+    }
+    for (auto &owner : owners) {
+        owner->terminate();
+        owner->waitForFinished(3000);
+    }
+}
+
+void BM_CaptureShortText(benchmark::State &state)
+{
+    const QString run = QString::number(steadyNow());
+    runCapture(state, [&run](int i) {
+        return QStringList{QStringLiteral("--text"), QStringLiteral("short text %1 %2").arg(run).arg(i)};
+    });
+}
+
+void BM_CaptureImage4000x3000(benchmark::State &state)
+{
+    const int seed = int(steadyNow() % 100000);
+    runCapture(state, [seed](int i) {
+        return QStringList{QStringLiteral("--image"), QStringLiteral("4000x3000"), QStringLiteral("--seed"),
+                           QString::number(seed + i)};
+    });
+    const QVariant bytes = AppDatabase::shared().pool().read(
+        [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT MAX(file_size) FROM clip_images")); });
+    state.counters["png_MB"] = bytes.toDouble() / 1e6;
+}
+
+struct ProcessCpu {
+    qint64 ticks = 0;
+    qint64 voluntarySwitches = 0;
+};
+
+std::optional<ProcessCpu> readProcessCpu(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Fields after the parenthesised command name; utime and stime are fields 14 and 15.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    ProcessCpu cpu;
+    cpu.ticks = fields[11].toLongLong() + fields[12].toLongLong();
+    for (const QByteArray &entry : status.readAll().split('\n')) {
+        if (entry.startsWith("voluntary_ctxt_switches:"))
+            cpu.voluntarySwitches = entry.mid(entry.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return cpu;
+}
+
+void BM_ProgramIdleCpu30s(benchmark::State &state)
+{
+    constexpr int kSeconds = 30;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        program.setProcessEnvironment(environment);
+        program.start(buildPath(QStringLiteral("quellbox")));
+        if (!program.waitForStarted(5000)) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        QThread::sleep(3); // start-up done: store open, monitor polling
+        const std::optional<ProcessCpu> before = readProcessCpu(program.processId());
+        QThread::sleep(kSeconds);
+        const std::optional<ProcessCpu> after = readProcessCpu(program.processId());
+        program.terminate();
+        program.waitForFinished(5000);
+        if (!before || !after) {
+            state.SkipWithError("cannot read the program's CPU time");
+            break;
+        }
+        const double cpuSeconds = double(after->ticks - before->ticks) / double(sysconf(_SC_CLK_TCK));
+        state.SetIterationTime(kSeconds);
+        state.counters["cpu_ms"] = cpuSeconds * 1000.0;
+        state.counters["cpu_percent"] = cpuSeconds / kSeconds * 100.0;
+        state.counters["main_wakeups_per_s"] = double(after->voluntarySwitches - before->voluntarySwitches) / kSeconds;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CaptureShortText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureImage4000x3000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramIdleCpu30s)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,255 @@
+#include "core/AppState.h"
+
+#include "core/Settings/SettingsManager.h"
+
+#include <QDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Stores `value` and emits `changed` only when it differs from the current one.
+template <typename T> void assign(AppState *state, T &field, const T &value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(state->*changed)();
+}
+
+bool isNone(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+// A folder id from QML: null or undefined for none, else an integral number. Anything else
+// is refused (std::nullopt in the outer optional) and the property keeps its value.
+std::optional<std::optional<qint64>> folderIdFromVariant(const QVariant &value, const char *property)
+{
+    if (isNone(value))
+        return std::optional<qint64>();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return std::optional<qint64>(value.toLongLong());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+            return std::optional<qint64>(value.toLongLong());
+        break;
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        // 2^63 itself is out of range; every double below it converts exactly.
+        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
+            number < 9223372036854775808.0)
+            return std::optional<qint64>(qint64(number));
+        break;
+    }
+    default:
+        break;
+    }
+    qWarning().nospace() << "AppState: ignoring a " << value.metaType().name() << " written to " << property
+                         << "; a folder id is an integer or null";
+    return std::nullopt;
+}
+
+QVariant variantOf(const std::optional<qint64> &id)
+{
+    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
+}
+
+} // namespace
+
+AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager::shared().settings().uiTheme) {}
+
+void AppState::setClips(QList<ClipRecord> clips)
+{
+    m_clips = std::move(clips);
+    emit clipsChanged();
+}
+
+void AppState::editClips(const std::function<void(QList<ClipRecord> &)> &edit)
+{
+    edit(m_clips);
+    emit clipsChanged();
+}
+
+void AppState::setIsLoading(bool isLoading)
+{
+    assign(this, m_isLoading, isLoading, &AppState::isLoadingChanged);
+}
+
+void AppState::setHasMore(bool hasMore)
+{
+    assign(this, m_hasMore, hasMore, &AppState::hasMoreChanged);
+}
+
+void AppState::setSelectedFolderId(std::optional<qint64> id)
+{
+    assign(this, m_selectedFolderId, id, &AppState::selectedFolderIdChanged);
+}
+
+void AppState::setSearchQuery(const QString &query)
+{
+    assign(this, m_searchQuery, query, &AppState::searchQueryChanged);
+}
+
+void AppState::setSelectedClipId(const std::optional<QString> &uuid)
+{
+    assign(this, m_selectedClipId, uuid, &AppState::selectedClipIdChanged);
+}
+
+void AppState::setSelectedClipIds(const QStringList &uuids)
+{
+    assign(this, m_selectedClipIds, uuids, &AppState::selectedClipIdsChanged);
+}
+
+void AppState::editSelectedClipIds(const std::function<void(QStringList &)> &edit)
+{
+    edit(m_selectedClipIds);
+    emit selectedClipIdsChanged();
+}
+
+void AppState::setFolders(QList<FolderWithCount> folders)
+{
+    m_folders = std::move(folders);
+    emit foldersChanged();
+}
+
+void AppState::editFolders(const std::function<void(QList<FolderWithCount> &)> &edit)
+{
+    edit(m_folders);
+    emit foldersChanged();
+}
+
+void AppState::setShowFolderRename(bool show)
+{
+    assign(this, m_showFolderRename, show, &AppState::showFolderRenameChanged);
+}
+
+void AppState::setFolderToRenameId(std::optional<qint64> id)
+{
+    assign(this, m_folderToRenameId, id, &AppState::folderToRenameIdChanged);
+}
+
+void AppState::setFolderToRenameName(const QString &name)
+{
+    assign(this, m_folderToRenameName, name, &AppState::folderToRenameNameChanged);
+}
+
+void AppState::setShowFolderDelete(bool show)
+{
+    assign(this, m_showFolderDelete, show, &AppState::showFolderDeleteChanged);
+}
+
+void AppState::setFolderToDeleteId(std::optional<qint64> id)
+{
+    assign(this, m_folderToDeleteId, id, &AppState::folderToDeleteIdChanged);
+}
+
+void AppState::setFolderToDeleteName(const QString &name)
+{
+    assign(this, m_folderToDeleteName, name, &AppState::folderToDeleteNameChanged);
+}
+
+void AppState::setUiTheme(const QString &identifier)
+{
+    assign(this, m_uiTheme, identifier, &AppState::uiThemeChanged);
+}
+
+void AppState::setShowSearch(bool show)
+{
+    assign(this, m_showSearch, show, &AppState::showSearchChanged);
+}
+
+void AppState::setShowFolderCreation(bool show)
+{
+    assign(this, m_showFolderCreation, show, &AppState::showFolderCreationChanged);
+}
+
+void AppState::setAiResult(const std::optional<AIResultState> &result)
+{
+    assign(this, m_aiResult, result, &AppState::aiResultChanged);
+}
+
+void AppState::setDragTargetFolderId(std::optional<qint64> id)
+{
+    assign(this, m_dragTargetFolderId, id, &AppState::dragTargetFolderIdChanged);
+}
+
+QVariant AppState::selectedFolderIdVariant() const
+{
+    return variantOf(m_selectedFolderId);
+}
+
+void AppState::setSelectedFolderIdVariant(const QVariant &value)
+{
+    if (const auto id = folderIdFromVariant(value, "selectedFolderId"))
+        setSelectedFolderId(*id);
+}
+
+QVariant AppState::selectedClipIdVariant() const
+{
+    return m_selectedClipId ? QVariant(*m_selectedClipId) : QVariant::fromValue(nullptr);
+}
+
+void AppState::setSelectedClipIdVariant(const QVariant &value)
+{
+    if (isNone(value))
+        setSelectedClipId(std::nullopt);
+    else if (value.typeId() == QMetaType::QString)
+        setSelectedClipId(value.toString());
+    else
+        qWarning().nospace() << "AppState: ignoring a " << value.metaType().name()
+                             << " written to selectedClipId; a clip id is a string or null";
+}
+
+QVariant AppState::folderToRenameIdVariant() const
+{
+    return variantOf(m_folderToRenameId);
+}
+
+void AppState::setFolderToRenameIdVariant(const QVariant &value)
+{
+    if (const auto id = folderIdFromVariant(value, "folderToRenameId"))
+        setFolderToRenameId(*id);
+}
+
+QVariant AppState::folderToDeleteIdVariant() const
+{
+    return variantOf(m_folderToDeleteId);
+}
+
+void AppState::setFolderToDeleteIdVariant(const QVariant &value)
+{
+    if (const auto id = folderIdFromVariant(value, "folderToDeleteId"))
+        setFolderToDeleteId(*id);
+}
+
+QVariant AppState::aiResultVariant() const
+{
+    return m_aiResult ? QVariant::fromValue(*m_aiResult) : QVariant::fromValue(nullptr);
+}
+
+void AppState::setAiResultVariant(const QVariant &value)
+{
+    if (isNone(value))
+        setAiResult(std::nullopt);
+    else if (value.metaType() == QMetaType::fromType<AIResultState>())
+        setAiResult(value.value<AIResultState>());
+    else
+        qWarning().nospace() << "AppState: ignoring a " << value.metaType().name()
+                             << " written to aiResult; an AI result is an aiResultState or null";
+}
+
+QVariant AppState::dragTargetFolderIdVariant() const
+{
+    return variantOf(m_dragTargetFolderId);
+}
+
+void AppState::setDragTargetFolderIdVariant(const QVariant &value)
+{
+    if (const auto id = folderIdFromVariant(value, "dragTargetFolderId"))
+        setDragTargetFolderId(*id);
+}

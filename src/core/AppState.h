@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/Database/ClipRecord.h"
+#include "core/Database/FolderRecord.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// What the AI result window shows: the action's title (or "Error"), the waiting text, the
+// answer or the error's description, and whether the answer replaced the clip's text.
+// Fixed when made.
+class AIResultState {
+    Q_GADGET
+    Q_PROPERTY(QString action READ action CONSTANT)
+    Q_PROPERTY(QString text READ text CONSTANT)
+    Q_PROPERTY(bool didReplace READ didReplace CONSTANT)
+public:
+    AIResultState() = default;
+    AIResultState(QString action, QString text, bool didReplace)
+        : m_action(std::move(action)), m_text(std::move(text)), m_didReplace(didReplace)
+    {
+    }
+
+    QString action() const { return m_action; }
+    QString text() const { return m_text; }
+    bool didReplace() const { return m_didReplace; }
+
+    bool operator==(const AIResultState &) const = default;
+
+private:
+    QString m_action;
+    QString m_text;
+    bool m_didReplace = false;
+};
+
+Q_DECLARE_METATYPE(AIResultState)
+
+// The one store of user-interface state that every view shares: the loaded page of clips,
+// paging flags, folder filter and search text, the selection, the folders with counts, the
+// folder dialogs, the theme, search and new-folder visibility, the AI result and the folder
+// under a drag. Lives on the main thread. Assigning an equal value notifies nothing, except
+// `clips` and `folders`, which notify on every assignment; an edit in place always notifies.
+// Optional values reach QML as null when absent.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<ClipRecord> clips READ clips WRITE setClips NOTIFY clipsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool hasMore READ hasMore WRITE setHasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QVariant selectedFolderId READ selectedFolderIdVariant WRITE setSelectedFolderIdVariant NOTIFY
+                   selectedFolderIdChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(
+        QVariant selectedClipId READ selectedClipIdVariant WRITE setSelectedClipIdVariant NOTIFY selectedClipIdChanged)
+    Q_PROPERTY(QStringList selectedClipIds READ selectedClipIds WRITE setSelectedClipIds NOTIFY selectedClipIdsChanged)
+    Q_PROPERTY(QList<FolderWithCount> folders READ folders WRITE setFolders NOTIFY foldersChanged)
+    Q_PROPERTY(bool showFolderRename READ showFolderRename WRITE setShowFolderRename NOTIFY showFolderRenameChanged)
+    Q_PROPERTY(QVariant folderToRenameId READ folderToRenameIdVariant WRITE setFolderToRenameIdVariant NOTIFY
+                   folderToRenameIdChanged)
+    Q_PROPERTY(
+        QString folderToRenameName READ folderToRenameName WRITE setFolderToRenameName NOTIFY folderToRenameNameChanged)
+    Q_PROPERTY(bool showFolderDelete READ showFolderDelete WRITE setShowFolderDelete NOTIFY showFolderDeleteChanged)
+    Q_PROPERTY(QVariant folderToDeleteId READ folderToDeleteIdVariant WRITE setFolderToDeleteIdVariant NOTIFY
+                   folderToDeleteIdChanged)
+    Q_PROPERTY(
+        QString folderToDeleteName READ folderToDeleteName WRITE setFolderToDeleteName NOTIFY folderToDeleteNameChanged)
+    Q_PROPERTY(QString uiTheme READ uiTheme WRITE setUiTheme NOTIFY uiThemeChanged)
+    Q_PROPERTY(bool showSearch READ showSearch WRITE setShowSearch NOTIFY showSearchChanged)
+    Q_PROPERTY(
+        bool showFolderCreation READ showFolderCreation WRITE setShowFolderCreation NOTIFY showFolderCreationChanged)
+    Q_PROPERTY(QVariant aiResult READ aiResultVariant WRITE setAiResultVariant NOTIFY aiResultChanged)
+    Q_PROPERTY(QVariant dragTargetFolderId READ dragTargetFolderIdVariant WRITE setDragTargetFolderIdVariant NOTIFY
+                   dragTargetFolderIdChanged)
+
+public:
+    // Starts from the initial values; `uiTheme` is taken from the settings (loading them
+    // when nothing has yet).
+    explicit AppState(QObject *parent = nullptr);
+
+    const QList<ClipRecord> &clips() const { return m_clips; }
+    void setClips(QList<ClipRecord> clips);
+    // Changes the list in place (one element, a removal) and notifies.
+    void editClips(const std::function<void(QList<ClipRecord> &)> &edit);
+
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool isLoading);
+    bool hasMore() const { return m_hasMore; }
+    void setHasMore(bool hasMore);
+
+    std::optional<qint64> selectedFolderId() const { return m_selectedFolderId; }
+    void setSelectedFolderId(std::optional<qint64> id);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+
+    std::optional<QString> selectedClipId() const { return m_selectedClipId; }
+    void setSelectedClipId(const std::optional<QString> &uuid);
+    const QStringList &selectedClipIds() const { return m_selectedClipIds; }
+    void setSelectedClipIds(const QStringList &uuids);
+    void editSelectedClipIds(const std::function<void(QStringList &)> &edit);
+
+    const QList<FolderWithCount> &folders() const { return m_folders; }
+    void setFolders(QList<FolderWithCount> folders);
+    void editFolders(const std::function<void(QList<FolderWithCount> &)> &edit);
+
+    bool showFolderRename() const { return m_showFolderRename; }
+    void setShowFolderRename(bool show);
+    std::optional<qint64> folderToRenameId() const { return m_folderToRenameId; }
+    void setFolderToRenameId(std::optional<qint64> id);
+    QString folderToRenameName() const { return m_folderToRenameName; }
+    void setFolderToRenameName(const QString &name);
+
+    bool showFolderDelete() const { return m_showFolderDelete; }
+    void setShowFolderDelete(bool show);
+    std::optional<qint64> folderToDeleteId() const { return m_folderToDeleteId; }
+    void setFolderToDeleteId(std::optional<qint64> id);
+    QString folderToDeleteName() const { return m_folderToDeleteName; }
+    void setFolderToDeleteName(const QString &name);
+
+    QString uiTheme() const { return m_uiTheme; }
+    void setUiTheme(const QString &identifier);
+    bool showSearch() const { return m_showSearch; }
+    void setShowSearch(bool show);
+    bool showFolderCreation() const { return m_showFolderCreation; }
+    void setShowFolderCreation(bool show);
+
+    std::optional<AIResultState> aiResult() const { return m_aiResult; }
+    void setAiResult(const std::optional<AIResultState> &result);
+
+    std::optional<qint64> dragTargetFolderId() const { return m_dragTargetFolderId; }
+    void setDragTargetFolderId(std::optional<qint64> id);
+
+signals:
+    void clipsChanged();
+    void isLoadingChanged();
+    void hasMoreChanged();
+    void selectedFolderIdChanged();
+    void searchQueryChanged();
+    void selectedClipIdChanged();
+    void selectedClipIdsChanged();
+    void foldersChanged();
+    void showFolderRenameChanged();
+    void folderToRenameIdChanged();
+    void folderToRenameNameChanged();
+    void showFolderDeleteChanged();
+    void folderToDeleteIdChanged();
+    void folderToDeleteNameChanged();
+    void uiThemeChanged();
+    void showSearchChanged();
+    void showFolderCreationChanged();
+    void aiResultChanged();
+    void dragTargetFolderIdChanged();
+
+private:
+    // The QML face of the optional properties: null (or undefined) for none.
+    QVariant selectedFolderIdVariant() const;
+    void setSelectedFolderIdVariant(const QVariant &value);
+    QVariant selectedClipIdVariant() const;
+    void setSelectedClipIdVariant(const QVariant &value);
+    QVariant folderToRenameIdVariant() const;
+    void setFolderToRenameIdVariant(const QVariant &value);
+    QVariant folderToDeleteIdVariant() const;
+    void setFolderToDeleteIdVariant(const QVariant &value);
+    QVariant aiResultVariant() const;
+    void setAiResultVariant(const QVariant &value);
+    QVariant dragTargetFolderIdVariant() const;
+    void setDragTargetFolderIdVariant(const QVariant &value);
+
+    QList<ClipRecord> m_clips;
+    bool m_isLoading = false;
+    bool m_hasMore = true;
+    std::optional<qint64> m_selectedFolderId;
+    QString m_searchQuery;
+    std::optional<QString> m_selectedClipId;
+    QStringList m_selectedClipIds;
+    QList<FolderWithCount> m_folders;
+    bool m_showFolderRename = false;
+    std::optional<qint64> m_folderToRenameId;
+    QString m_folderToRenameName;
+    bool m_showFolderDelete = false;
+    std::optional<qint64> m_folderToDeleteId;
+    QString m_folderToDeleteName;
+    QString m_uiTheme;
+    bool m_showSearch = false;
+    bool m_showFolderCreation = false;
+    std::optional<AIResultState> m_aiResult;
+    std::optional<qint64> m_dragTargetFolderId;
+};

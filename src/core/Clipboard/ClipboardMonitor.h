@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/Settings/AppSettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+namespace platform {
+class Pasteboard;
+}
+
+// Watches the clipboard and turns every change made by another application into one saved
+// clip: polls the change count every 250 ms on the main thread, reads files, else an image,
+// else text, drops what the ignore rules exclude, and saves the rest on a background thread.
+// It also holds the two guards that keep the program's own writes from being captured.
+class ClipboardMonitor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kPollInterval{250};
+    static constexpr std::chrono::milliseconds kIgnoreHashLifetime{1000};
+
+    // A copied file list: URLs and their paths in clipboard order, the compact JSON array
+    // of the paths, and the order-independent content hash.
+    struct FileResult {
+        QList<QUrl> urls;
+        QStringList paths;
+        QByteArray content;
+        QString hash;
+    };
+    // A copied image re-encoded as PNG, the hash of those bytes and the size in pixels.
+    struct ImageResult {
+        QByteArray pngData;
+        QString hash;
+        int width = 0;
+        int height = 0;
+    };
+    // A copied plain text, its UTF-8 bytes and their hash.
+    struct TextResult {
+        QString text;
+        QByteArray content;
+        QString hash;
+    };
+
+    // The one monitor of the program, over the desktop clipboard. Main thread only.
+    static ClipboardMonitor &shared();
+
+    // A monitor over `pasteboard`; the one in use is shared(). `ignoreHashLifetime` is how
+    // long setIgnoreHash() keeps its hash.
+    explicit ClipboardMonitor(platform::Pasteboard &pasteboard,
+                              std::chrono::milliseconds ignoreHashLifetime = kIgnoreHashLifetime,
+                              QObject *parent = nullptr);
+
+    // Takes the current change count (what the clipboard holds now is never captured) and
+    // starts polling.
+    void start();
+    // Drops any captured payload with this hash until `ignoreHashLifetime` after the latest call.
+    void setIgnoreHash(const QString &hash);
+    // Marks the clipboard's current state as seen, so the poll skips the program's own write.
+    void syncChangeCount();
+
+    std::optional<QString> ignoreHash() const { return m_ignoreHash; }
+    qint64 lastChangeCount() const { return m_lastChangeCount; }
+
+    // Posts clipboardDidChange on the main thread. Safe from any thread.
+    static void notifyChange();
+
+    // The savers: each writes one payload in one write transaction of the store (moving a
+    // live clip with the same hash to the top, or inserting a new one, then trimming) and
+    // notifies after a successful commit. They run on a background thread.
+    static void saveText(const TextResult &text, const std::optional<QString> &sourceApp,
+                         const std::optional<QString> &sourceIcon, const AppSettings &settings);
+    static void saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
+                          const std::optional<QString> &sourceIcon, const AppSettings &settings);
+    static void saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
+                          const std::optional<QString> &sourceIcon, const AppSettings &settings);
+
+    // Case-insensitive exact match of `appName` against the entries; no trimming, no partial match.
+    static bool isIgnored(const QString &appName, const QStringList &ignoredApps);
+    // True for a text that is empty once white space and line breaks (Unicode category Z,
+    // U+0009 to U+000D, U+0085) are trimmed from both ends.
+    static bool isGhostText(const QString &text);
+
+private:
+    void checkForChanges();
+    std::optional<FileResult> readFileURLs() const;
+    std::optional<ImageResult> readImage() const;
+    std::optional<TextResult> readText() const;
+    bool isIgnoredHash(const QString &hash) const { return m_ignoreHash && *m_ignoreHash == hash; }
+
+    platform::Pasteboard &m_pasteboard;
+    std::chrono::milliseconds m_ignoreHashLifetime;
+    std::optional<QString> m_ignoreHash;
+    QTimer m_ignoreHashClearWork;
+    qint64 m_lastChangeCount = 0;
+    QTimer m_pollingTimer;
+};

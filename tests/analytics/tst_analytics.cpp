@@ -1,0 +1,247 @@
+#include "core/Analytics.h"
+#include "core/AnalyticsClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+// A minimal HTTP/1.1 server on the loopback interface that records every request.
+class LoopbackServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers; // lower-case names
+        QByteArray body;
+    };
+
+    LoopbackServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept);
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url(const QString &path = QStringLiteral("/api/v0/events")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+    QList<Request> requests;
+    int connections = 0;
+    // Status codes for the next replies, in order; 200 once they run out.
+    QList<int> statuses;
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            ++connections;
+            auto *buffer = new QByteArray;
+            connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+                delete buffer;
+                socket->deleteLater();
+            });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                while (handleOne(socket, *buffer)) {
+                }
+            });
+        }
+    }
+
+    bool handleOne(QTcpSocket *socket, QByteArray &buffer)
+    {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return false;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        Request request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.path = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return false;
+        request.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        requests.append(request);
+        const int status = statuses.isEmpty() ? 200 : statuses.takeFirst();
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 0\r\n\r\n");
+        return true;
+    }
+
+    QTcpServer m_server;
+};
+
+QJsonArray bodyOf(const LoopbackServer::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).array();
+}
+
+QStringList namesOf(const QList<LoopbackServer::Request> &requests)
+{
+    QStringList names;
+    for (const auto &request : requests)
+        for (const QJsonValue &event : bodyOf(request))
+            names.append(event.toObject().value("eventName").toString());
+    return names;
+}
+
+} // namespace
+
+class AnalyticsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trackBeforeInitialiseDoesNothing()
+    {
+        QCOMPARE(Analytics::client(), nullptr);
+        Analytics::track(Analytics::Event::appStarted());
+        Analytics::flush();
+    }
+
+    void eventsGoOutInBatches()
+    {
+        LoopbackServer server;
+        AnalyticsClient::Options options;
+        options.batchSize = 3;
+        options.flushDelay = std::chrono::milliseconds(100);
+        AnalyticsClient client(QStringLiteral("A-SH-1234"), server.url(), options);
+        QVERIFY(client.isEnabled());
+
+        client.track(QStringLiteral("app_started"), {});
+        client.track(QStringLiteral("settings_opened"), {{"source", "toolbar"}});
+        QCOMPARE(client.queuedCount(), 2);
+        client.track(QStringLiteral("clip_pasted"), {{"type", "text"}}); // a full batch goes at once
+        QCOMPARE(client.queuedCount(), 0);
+        client.track(QStringLiteral("clip_copied"), {{"type", "image"}});
+        client.track(QStringLiteral("settings_opened"), {{"source", "menu"}});
+
+        QTRY_COMPARE(server.requests.size(), 2);
+        QCOMPARE(namesOf(server.requests),
+                 (QStringList{"app_started", "settings_opened", "clip_pasted", "clip_copied", "settings_opened"}));
+        QCOMPARE(bodyOf(server.requests[0]).size(), 3);
+        QCOMPARE(bodyOf(server.requests[1]).size(), 2);
+
+        const LoopbackServer::Request &request = server.requests[0];
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/api/v0/events"));
+        QCOMPARE(request.headers.value("app-key"), QByteArray("A-SH-1234"));
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+
+        const QJsonArray first = bodyOf(server.requests[0]);
+        // An event without properties carries an empty map, never null.
+        QCOMPARE(first[0].toObject().value("props"), QJsonValue(QJsonObject()));
+        QCOMPARE(first[1].toObject().value("props").toObject(), (QJsonObject{{"source", "toolbar"}}));
+        QCOMPARE(first[2].toObject().value("props").toObject(), (QJsonObject{{"type", "text"}}));
+        const QJsonObject event = first[0].toObject();
+        QVERIFY(QDateTime::fromString(event.value("timestamp").toString(), Qt::ISODateWithMs).isValid());
+        QVERIFY(!event.value("sessionId").toString().isEmpty());
+        QCOMPARE(event.value("sessionId"), first[2].toObject().value("sessionId"));
+        QVERIFY(event.value("systemProps").toObject().contains("appVersion"));
+    }
+
+    void failedBatchIsSentAgain()
+    {
+        LoopbackServer server;
+        server.statuses = {503};
+        AnalyticsClient::Options options;
+        options.flushDelay = std::chrono::milliseconds(50);
+        AnalyticsClient client(QStringLiteral("key"), server.url(), options);
+        client.track(QStringLiteral("clip_copied"), {{"type", "file"}});
+        QTRY_COMPARE(server.requests.size(), 2);
+        QCOMPARE(namesOf({server.requests[1]}), QStringList{"clip_copied"});
+        QTRY_COMPARE(client.requestsInFlight(), 0);
+        QCOMPARE(client.queuedCount(), 0);
+    }
+
+    void refusedBatchIsDropped()
+    {
+        LoopbackServer server;
+        server.statuses = {400};
+        AnalyticsClient::Options options;
+        options.flushDelay = std::chrono::milliseconds(20);
+        AnalyticsClient client(QStringLiteral("key"), server.url(), options);
+        QSignalSpy finished(&client, &AnalyticsClient::batchFinished);
+        client.track(QStringLiteral("clip_copied"), {{"type", "file"}});
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+        QCOMPARE(client.queuedCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(server.requests.size(), 1);
+    }
+
+    void queueIsBounded()
+    {
+        LoopbackServer server;
+        AnalyticsClient::Options options;
+        options.batchSize = 1000;
+        options.maxQueued = 5;
+        AnalyticsClient client(QStringLiteral("key"), server.url(), options);
+        for (int i = 0; i < 8; ++i)
+            client.track(QStringLiteral("e%1").arg(i), {});
+        QCOMPARE(client.queuedCount(), 5);
+        client.flushAndWait(std::chrono::seconds(5));
+        QCOMPARE(namesOf(server.requests), (QStringList{"e3", "e4", "e5", "e6", "e7"}));
+    }
+
+    void initialisedAnalyticsFlushesAtQuit()
+    {
+        LoopbackServer server;
+        Analytics::initialize(QStringLiteral("key"), server.url());
+        QVERIFY(Analytics::client()->isEnabled());
+        Analytics::track(Analytics::Event::appStarted());
+        Analytics::track(QStringLiteral("clip_pasted"), {{"type", "image"}});
+        QCOMPARE(server.requests.size(), 0);
+        // The quit flush waits for the delivery itself.
+        Analytics::flush();
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(namesOf(server.requests), (QStringList{"app_started", "clip_pasted"}));
+    }
+
+    void nothingIsSentWithoutKeyOrEndpoint_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("withUrl");
+        QTest::newRow("no key") << QString() << true;
+        QTest::newRow("no endpoint") << QStringLiteral("key") << false;
+        QTest::newRow("neither") << QString() << false;
+    }
+
+    void nothingIsSentWithoutKeyOrEndpoint()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, withUrl);
+        LoopbackServer server;
+        Analytics::initialize(key, withUrl ? server.url() : QUrl());
+        QVERIFY(!Analytics::client()->isEnabled());
+        Analytics::track(Analytics::Event::appStarted());
+        Analytics::track(QStringLiteral("clip_copied"), {{"type", "text"}});
+        Analytics::flush();
+        QCOMPARE(Analytics::client()->queuedCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(server.connections, 0);
+    }
+
+    void buildWithoutOptionsIsOff()
+    {
+        // This build passes no analytics options.
+        Analytics::initialize();
+        QVERIFY(!Analytics::client()->isEnabled());
+    }
+};
+
+QTEST_GUILESS_MAIN(AnalyticsTest)
+#include "tst_analytics.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Starts tests/tools/clipboard-owner, which takes the clipboard from a process of its own,
+// and keeps track of the processes so a test can end them.
+class ClipboardOwner {
+public:
+    ~ClipboardOwner() { stopAll(); }
+
+    // Copies what `arguments` describe; false when the tool did not report "ready".
+    bool copy(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/clipboard-owner"), arguments);
+        if (!process->waitForStarted(5000))
+            return false;
+        // Wait with the event loop running: our own clipboard must see the change.
+        (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; },
+                              10000);
+        const bool ready = process->canReadLine() && process->readLine().trimmed() == "ready";
+        m_processes.push_back(std::move(process));
+        return ready;
+    }
+
+    bool copyText(const QString &text) { return copy({QStringLiteral("--text"), text}); }
+
+    void stopAll()
+    {
+        for (auto &process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000))
+                    process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+        m_processes.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};

@@ -1,0 +1,654 @@
+#include "ClipboardOwner.h"
+#include "core/AppNotifications.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using db::Connection;
+using platform::Pasteboard;
+
+namespace {
+
+db::DatabasePool &pool()
+{
+    return AppDatabase::shared().pool();
+}
+
+// All clips, newest first.
+QList<ClipRecord> allClips()
+{
+    return pool().read([](Connection &c) {
+        QList<ClipRecord> clips;
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT * FROM clips ORDER BY created_at DESC, id DESC")))
+            clips.append(ClipRecord::fromRow(row));
+        return clips;
+    });
+}
+
+QList<ClipRecord> liveClips()
+{
+    QList<ClipRecord> live;
+    for (const ClipRecord &clip : allClips()) {
+        if (!clip.isDeleted)
+            live.append(clip);
+    }
+    return live;
+}
+
+QString imagesFolderPath()
+{
+    return QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("me.kelmor.quellbox/images"));
+}
+
+QStringList pngFiles()
+{
+    return QDir(imagesFolderPath()).entryList({QStringLiteral("*.png")}, QDir::Files);
+}
+
+// A top-level window of another process with the WM_CLASS asked for: an application the user
+// can work in.
+class OtherApplication {
+public:
+    explicit OtherApplication(const QString &className)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className,
+                         QStringLiteral("--icon"), QStringLiteral("32x32:3366cc")});
+        if (m_process.waitForReadyRead(5000))
+            m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherApplication()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+
+    // Brings the window to the front and waits until the tracker names its application.
+    bool activate(const QString &expectedName) const
+    {
+        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
+            return false;
+        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
+    }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
+
+} // namespace
+
+// The capture road end to end: another process owns the clipboard, the monitor polls it and
+// the savers write the real store in the test's private data folder.
+class CaptureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SourceAppTracker::shared().start(); }
+
+    void init()
+    {
+        pool().write([](Connection &c) {
+            c.execute(QStringLiteral("DELETE FROM clips"));
+            c.execute(QStringLiteral("DELETE FROM folders"));
+        });
+        QFile::remove(imagesFolderPath()); // a blocking file left by a test
+        QDir(imagesFolderPath()).removeRecursively();
+        SettingsManager::shared().setSettings(AppSettings());
+        startMonitor();
+    }
+
+    void cleanup()
+    {
+        m_owner.stopAll();
+        m_monitor.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        pool().write([](Connection &c) { c.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_clips")); });
+    }
+
+    void contentPresentAtStartIsNotCaptured()
+    {
+        m_monitor.reset();
+        QVERIFY(copyAndWaitForChange({QStringLiteral("--text"), QStringLiteral("there before")}));
+        startMonitor();
+        QTest::qWait(3 * 250);
+        settle();
+        QVERIFY(allClips().isEmpty());
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("first copy")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].clipType, QStringLiteral("text"));
+        QCOMPARE(clips[0].content, QByteArray("first copy"));
+    }
+
+    void textClipFields()
+    {
+        const QString text = QStringLiteral("👩‍👩‍👧") + QString(999, QLatin1Char('x'));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        const ClipRecord &clip = clips[0];
+        QCOMPARE(clip.content, text.toUtf8());
+        QCOMPARE(clip.textPreview, QStringLiteral("👩‍👩‍👧") + QString(299, QLatin1Char('x')));
+        QCOMPARE(clip.contentHash, ClipRecord::sha256(text.toUtf8()));
+        QCOMPARE(clip.uuid.size(), 36);
+        QCOMPARE(clip.uuid, clip.uuid.toUpper());
+        QVERIFY(!clip.metadata);
+        QVERIFY(!clip.folderId);
+        QCOMPARE(clip.isDeleted, 0);
+        QVERIFY(qAbs(clip.createdAt.secsTo(QDateTime::currentDateTimeUtc())) < 10);
+    }
+
+    void filesWinOverTextAndImage()
+    {
+        QTemporaryDir folder;
+        const QString a = writeFile(folder, QStringLiteral("a.txt"), "hello");
+        const QString b = writeFile(folder, QStringLiteral("b.png"), "0123456789");
+        QVERIFY(copyAndCapture({QStringLiteral("--file"), a, QStringLiteral("--file"), b, QStringLiteral("--text"),
+                                a + QLatin1Char('\n') + b, QStringLiteral("--image"), QStringLiteral("16x16")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        const ClipRecord &clip = clips[0];
+        QCOMPARE(clip.clipType, QStringLiteral("file"));
+        QCOMPARE(clip.content, ClipRecord::fileListContent({a, b}));
+        QCOMPARE(clip.textPreview, QStringLiteral("a.txt, b.png"));
+        QCOMPARE(clip.contentHash, ClipRecord::fileListHash({a, b}));
+        QCOMPARE(ClipRecord::fileInfos(clip),
+                 (QList<ClipRecord::FileInfo>{{a, QStringLiteral("a.txt"), 5, QStringLiteral("text/plain")},
+                                              {b, QStringLiteral("b.png"), 10, QStringLiteral("image/png")}}));
+        const QJsonObject metadata = QJsonDocument::fromJson(clip.metadata->toUtf8()).object();
+        QCOMPARE(metadata.value(QLatin1String("file_count")).toInt(), 2);
+        QCOMPARE(metadata.value(QLatin1String("total_size")).toInt(), 15);
+        QVERIFY(pngFiles().isEmpty());
+    }
+
+    void sameFilesInAnotherOrder()
+    {
+        QTemporaryDir folder;
+        const QString a = writeFile(folder, QStringLiteral("a.txt"), "a");
+        const QString b = writeFile(folder, QStringLiteral("b.txt"), "b");
+        QVERIFY(copyAndCapture({QStringLiteral("--file"), a, QStringLiteral("--file"), b}));
+        const ClipRecord first = allClips().value(0);
+
+        // A live clip with the same files is moved up and keeps its own list.
+        QVERIFY(copyAndCapture({QStringLiteral("--file"), b, QStringLiteral("--file"), a}));
+        QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].uuid, first.uuid);
+        QCOMPARE(clips[0].content, ClipRecord::fileListContent({a, b}));
+
+        // Once that clip is gone, the new order is what gets stored, under the same hash.
+        softDeleteAll();
+        QVERIFY(copyAndCapture({QStringLiteral("--file"), b, QStringLiteral("--file"), a}));
+        clips = liveClips();
+        QCOMPARE(clips.size(), 1);
+        QVERIFY(clips[0].uuid != first.uuid);
+        QCOMPARE(clips[0].content, ClipRecord::fileListContent({b, a}));
+        QCOMPARE(clips[0].contentHash, first.contentHash);
+        QCOMPARE(clips[0].textPreview, QStringLiteral("b.txt, a.txt"));
+    }
+
+    void fourFilesOneMissing()
+    {
+        QTemporaryDir folder;
+        const QString a = writeFile(folder, QStringLiteral("a"), "12");
+        const QString b = writeFile(folder, QStringLiteral("b"), "345");
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("c")));
+        const QString c = folder.filePath(QStringLiteral("c"));
+        const QString d = folder.filePath(QStringLiteral("d")); // never created
+        QVERIFY(copyAndCapture({QStringLiteral("--file"), a, QStringLiteral("--file"), b, QStringLiteral("--file"), c,
+                                QStringLiteral("--file"), d}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].textPreview, QStringLiteral("a + 3 more files"));
+        const QList<ClipRecord::FileInfo> infos = ClipRecord::fileInfos(clips[0]);
+        QCOMPARE(infos.size(), 4);
+        QCOMPARE(infos[2].uti, QStringLiteral("inode/directory"));
+        QCOMPARE(infos[3], (ClipRecord::FileInfo{d, QStringLiteral("d"), 0, QString()}));
+        const QJsonObject metadata = QJsonDocument::fromJson(clips[0].metadata->toUtf8()).object();
+        QCOMPARE(metadata.value(QLatin1String("file_count")).toInt(), 4);
+        QCOMPARE(metadata.value(QLatin1String("total_size")).toInteger(), 5 + infos[2].size.value_or(0));
+    }
+
+    void ghostAndEmptyText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ignoreGhostClips");
+        QTest::addColumn<bool>("captured");
+        const QString ghost = QStringLiteral(" \t\n\r\u00a0\u2003\u2028\u0085 ");
+        QTest::newRow("white space, ghosts ignored") << ghost << true << false;
+        QTest::newRow("white space, ghosts kept") << ghost << false << true;
+        QTest::newRow("empty, ghosts ignored") << QString() << true << false;
+        QTest::newRow("empty, ghosts kept") << QString() << false << false;
+        QTest::newRow("text inside white space") << QStringLiteral("  x \n") << true << true;
+    }
+
+    void ghostAndEmptyText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ignoreGhostClips);
+        QFETCH(bool, captured);
+        SettingsManager::shared().update([&](AppSettings &s) { s.ignoreGhostClips = ignoreGhostClips; });
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), captured ? 1 : 0);
+        if (captured)
+            QCOMPARE(clips[0].content, text.toUtf8());
+    }
+
+    void ignoredApplications_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("captured");
+        QTest::newRow("same name") << QStringLiteral("KeyVault") << false;
+        QTest::newRow("other letter case") << QStringLiteral("kEYVAULT") << false;
+        QTest::newRow("trailing space") << QStringLiteral("KeyVault ") << true;
+        QTest::newRow("part of the name") << QStringLiteral("Vault") << true;
+        QTest::newRow("name is part of the entry") << QStringLiteral("KeyVault Pro") << true;
+    }
+
+    void ignoredApplications()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, captured);
+        SettingsManager::shared().update([&](AppSettings &s) { s.ignoredApps = {QStringLiteral("Other"), entry}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("copied in the vault")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), captured ? 1 : 0);
+        if (captured) {
+            QCOMPARE(clips[0].sourceApp, QStringLiteral("KeyVault"));
+            QCOMPARE(clips[0].sourceIcon, SourceAppTracker::shared().lastAppIconBase64());
+            QVERIFY(clips[0].sourceIcon);
+        }
+    }
+
+    void copyUnderAnIgnoredApplicationStaysUncaptured()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.ignoredApps = {QStringLiteral("keyvault")}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        OtherApplication editor(QStringLiteral("Editor"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the password")}));
+        QVERIFY(editor.activate(QStringLiteral("Editor")));
+        QTest::qWait(3 * 250);
+        settle();
+        QVERIFY(allClips().isEmpty());
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("a note")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("a note"));
+        QCOMPARE(clips[0].sourceApp, QStringLiteral("Editor"));
+    }
+
+    void ownWriteIsNeverSeen()
+    {
+        const QString text = QStringLiteral("written by us");
+        m_monitor->setIgnoreHash(ClipRecord::sha256(text.toUtf8()));
+        Pasteboard::general().writeText(text);
+        m_monitor->syncChangeCount();
+        QTest::qWait(3 * 250);
+        QCOMPARE(m_monitor->lastChangeCount(), Pasteboard::general().changeCount());
+        settle();
+        QVERIFY(allClips().isEmpty());
+    }
+
+    void sameContentWithinTheIgnoreTimeIsDropped()
+    {
+        // A generous lifetime so the other process's copy surely lands inside it.
+        startMonitor(1500ms);
+        const QString text = QStringLiteral("pasted by us");
+        m_monitor->setIgnoreHash(ClipRecord::sha256(text.toUtf8()));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
+        QVERIFY(allClips().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), 5000);
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
+        QCOMPARE(allClips().size(), 1);
+    }
+
+    void ignoreHashLivesUntilLifetimeAfterTheLatestCall()
+    {
+        startMonitor(400ms);
+        QElapsedTimer clock;
+        m_monitor->setIgnoreHash(QStringLiteral("first"));
+        QTest::qWait(200);
+        m_monitor->setIgnoreHash(QStringLiteral("second"));
+        clock.start();
+        QTest::qWait(300); // past the first call's lifetime
+        QCOMPARE(m_monitor->ignoreHash(), QStringLiteral("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), 2000);
+        QVERIFY2(clock.elapsed() >= 395, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void duplicateTextMovesToTheTop()
+    {
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("again")}));
+        const ClipRecord first = allClips().value(0);
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("in between")}));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("again")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 2);
+        QCOMPARE(clips[0].uuid, first.uuid);
+        QCOMPARE(clips[0].id, first.id);
+        QVERIFY(clips[0].createdAt > first.createdAt);
+        QVERIFY(clips[0].createdAt > clips[1].createdAt);
+    }
+
+    void duplicateTakesTheNewSource()
+    {
+        const ClipboardMonitor::TextResult text{QStringLiteral("sourced"), "sourced", ClipRecord::sha256("sourced")};
+        ClipboardMonitor::saveText(text, QStringLiteral("Alpha"), QStringLiteral("aWNvbg=="), AppSettings());
+        const ClipRecord first = allClips().value(0);
+        QCOMPARE(first.sourceApp, QStringLiteral("Alpha"));
+        QCOMPARE(first.sourceIcon, QStringLiteral("aWNvbg=="));
+
+        ClipboardMonitor::saveText(text, QStringLiteral("Beta"), std::nullopt, AppSettings());
+        ClipRecord moved = allClips().value(0);
+        QCOMPARE(allClips().size(), 1);
+        QCOMPARE(moved.uuid, first.uuid);
+        QCOMPARE(moved.sourceApp, QStringLiteral("Beta"));
+        QVERIFY(!moved.sourceIcon);
+
+        ClipboardMonitor::saveText(text, std::nullopt, std::nullopt, AppSettings());
+        moved = allClips().value(0);
+        QVERIFY(!moved.sourceApp);
+    }
+
+    void softDeletedTextGivesANewRow()
+    {
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("deleted once")}));
+        const ClipRecord deleted = allClips().value(0);
+        softDeleteAll();
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("deleted once")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 2);
+        QCOMPARE(clips[0].isDeleted, 0);
+        QVERIFY(clips[0].uuid != deleted.uuid);
+        QCOMPARE(clips[1].uuid, deleted.uuid);
+        QCOMPARE(clips[1].isDeleted, 1);
+    }
+
+    void recopiedClipKeepsItsFolder()
+    {
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("filed")}));
+        const qint64 folderId = pool().write([](Connection &c) {
+            c.execute(QStringLiteral("INSERT INTO folders (name) VALUES ('Work')"));
+            const qint64 id = c.lastInsertRowId();
+            c.execute(QStringLiteral("UPDATE clips SET folder_id = ?"), {id});
+            return id;
+        });
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("unfiled")}));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("filed")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 2);
+        QCOMPARE(clips[0].content, QByteArray("filed"));
+        QCOMPARE(clips[0].folderId, folderId);
+    }
+
+    void imageClipFileAndRow()
+    {
+        QVERIFY(copyAndCapture({QStringLiteral("--image"), QStringLiteral("40x30"), QStringLiteral("--seed"),
+                                QStringLiteral("7"), QStringLiteral("--image-type"), QStringLiteral("image/bmp")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        const ClipRecord &clip = clips[0];
+        QCOMPARE(clip.clipType, QStringLiteral("image"));
+        QCOMPARE(clip.content, QByteArray());
+        QCOMPARE(clip.textPreview, QStringLiteral("[Image]"));
+
+        QFile file(QDir(imagesFolderPath()).filePath(clip.uuid + QStringLiteral(".png")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray png = file.readAll();
+        QVERIFY(png.startsWith("\x89PNG"));
+        QCOMPARE(ClipRecord::sha256(png), clip.contentHash);
+        QCOMPARE(QImage::fromData(png).size(), QSize(40, 30));
+        QCOMPARE(clip.metadata,
+                 QStringLiteral("{\"width\":40,\"height\":30,\"format\":\"png\",\"size_bytes\":%1}").arg(png.size()));
+
+        const auto row = pool().read([&](Connection &c) {
+            return *c.fetchOne(QStringLiteral("SELECT image_data, file_path, file_size, mime_type, width, height, "
+                                              "typeof(image_data) FROM clip_images WHERE clip_uuid = ?"),
+                               {clip.uuid});
+        });
+        QCOMPARE(row.value(0).toByteArray(), QByteArray());
+        QCOMPARE(row.value(6).toString(), QStringLiteral("blob"));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("images/%1.png").arg(clip.uuid));
+        QCOMPARE(row.value(2).toLongLong(), png.size());
+        QCOMPARE(row.value(3).toString(), QStringLiteral("image/png"));
+        QCOMPARE(row.value(4).toInt(), 40);
+        QCOMPARE(row.value(5).toInt(), 30);
+    }
+
+    void duplicateImageLeavesOneFileAndOneRow()
+    {
+        const QStringList image{QStringLiteral("--image"), QStringLiteral("32x32"), QStringLiteral("--seed"),
+                                QStringLiteral("3")};
+        QVERIFY(copyAndCapture(image));
+        const ClipRecord first = allClips().value(0);
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("in between")}));
+        QVERIFY(copyAndCapture(image));
+        QCOMPARE(allClips().size(), 2);
+        QCOMPARE(allClips().value(0).uuid, first.uuid);
+        QCOMPARE(pngFiles(), QStringList{first.uuid + QStringLiteral(".png")});
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            1);
+    }
+
+    void imageGoesIntoTheRowWhenTheFolderCannotBeMade()
+    {
+        QDir().mkpath(QFileInfo(imagesFolderPath()).path());
+        QFile blocker(imagesFolderPath());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QVERIFY(copyAndCapture({QStringLiteral("--image"), QStringLiteral("20x10")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        const auto row = pool().read([&](Connection &c) {
+            return *c.fetchOne(
+                QStringLiteral(
+                    "SELECT image_data, file_path, file_size, width, height FROM clip_images WHERE clip_uuid = ?"),
+                {clips[0].uuid});
+        });
+        const QByteArray png = row.value(0).toByteArray();
+        QCOMPARE(ClipRecord::sha256(png), clips[0].contentHash);
+        QVERIFY(row.isNull(u"file_path"));
+        QCOMPARE(row.value(2).toLongLong(), png.size());
+        QVERIFY(row.isNull(u"width"));
+        QVERIFY(row.isNull(u"height"));
+        QVERIFY(QFileInfo(imagesFolderPath()).isFile());
+    }
+
+    void undecodableImageFallsThroughToText()
+    {
+        QTemporaryDir folder;
+        const QString garbage = writeFile(folder, QStringLiteral("x.png"), "not an image at all");
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--image-file"), garbage, QStringLiteral("--text"), QStringLiteral("words")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].clipType, QStringLiteral("text"));
+    }
+
+    void stuckOwnerGivesNothingAndCaptureGoesOn()
+    {
+        // The owner answers no request until the clipboard's read time-out (5 s) has passed.
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"), QStringLiteral("6")}));
+        QVERIFY(allClips().isEmpty());
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("read")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("read"));
+    }
+
+    void maxItemsOneKeepsOneLiveClip()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 1; });
+        for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})
+            QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("three"));
+    }
+
+    void failedTransactionPostsNothing_data()
+    {
+        QTest::addColumn<QStringList>("copy");
+        QTest::newRow("text") << QStringList{QStringLiteral("--text"), QStringLiteral("refused")};
+        QTest::newRow("image") << QStringList{QStringLiteral("--image"), QStringLiteral("8x8")};
+        QTest::newRow("files") << QStringList{QStringLiteral("--file"), QStringLiteral("/tmp/refused.txt")};
+    }
+
+    void failedTransactionPostsNothing()
+    {
+        QFETCH(QStringList, copy);
+        QSignalSpy changes(&AppNotifications::shared(), &AppNotifications::clipboardDidChange);
+        // Only the writer connection sees a temporary trigger: every insert into clips fails.
+        pool().write([](Connection &c) {
+            c.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_clips BEFORE INSERT ON clips "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        });
+        QVERIFY(copyAndCapture(copy));
+        QTest::qWait(50);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(allClips().isEmpty());
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            0);
+    }
+
+    void concealedCopyStoresNothing_data()
+    {
+        QTest::addColumn<QStringList>("copy");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("password manager hint")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("hunter2"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=secret")}
+            << false;
+        QTest::newRow("concealed image") << QStringList{QStringLiteral("--image"), QStringLiteral("8x8"),
+                                                        QStringLiteral("--data"),
+                                                        QStringLiteral("org.nspasteboard.ConcealedType=")}
+                                         << false;
+        QTest::newRow("transient files") << QStringList{QStringLiteral("--file"), QStringLiteral("/tmp/t"),
+                                                        QStringLiteral("--data"),
+                                                        QStringLiteral("org.nspasteboard.TransientType=")}
+                                         << false;
+        QTest::newRow("hint without secret")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("plain"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=other")}
+            << true;
+    }
+
+    void concealedCopyStoresNothing()
+    {
+        QFETCH(QStringList, copy);
+        QFETCH(bool, stored);
+        QSignalSpy changes(&AppNotifications::shared(), &AppNotifications::clipboardDidChange);
+        QVERIFY(copyAndCapture(copy));
+        QCOMPARE(allClips().size(), stored ? 1 : 0);
+        QCOMPARE(changes.count(), stored ? 1 : 0);
+        QVERIFY(pngFiles().isEmpty());
+    }
+
+    void clipboardDidChangeArrivesOnTheMainThread()
+    {
+        QList<QThread *> threads;
+        QObject receiver;
+        connect(
+            &AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+            [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("noticed")}));
+        QTRY_COMPARE(threads.size(), 1);
+
+        QThread *worker = QThread::create([] { ClipboardMonitor::notifyChange(); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QTRY_COMPARE(threads.size(), 2);
+        for (QThread *thread : std::as_const(threads))
+            QCOMPARE(thread, QCoreApplication::instance()->thread());
+    }
+
+private:
+    void startMonitor(std::chrono::milliseconds ignoreHashLifetime = ClipboardMonitor::kIgnoreHashLifetime)
+    {
+        m_monitor.reset();
+        m_monitor = std::make_unique<ClipboardMonitor>(Pasteboard::general(), ignoreHashLifetime);
+        m_monitor->start();
+    }
+
+    bool copyAndWaitForChange(const QStringList &arguments)
+    {
+        const qint64 before = Pasteboard::general().changeCount();
+        return m_owner.copy(arguments) &&
+               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+    }
+
+    // Copies from another process, waits until the monitor has consumed the change and
+    // whatever save it started has finished and announced itself.
+    bool copyAndCapture(const QStringList &arguments)
+    {
+        if (!copyAndWaitForChange(arguments))
+            return false;
+        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
+                             10000))
+            return false;
+        settle();
+        return true;
+    }
+
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    }
+
+    static void softDeleteAll()
+    {
+        pool().write([](Connection &c) { c.execute(QStringLiteral("UPDATE clips SET is_deleted = 1")); });
+    }
+
+    ClipboardOwner m_owner;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+};
+
+QTEST_MAIN(CaptureTest)
+#include "tst_capture.moc"

@@ -1,0 +1,140 @@
+// Owns the desktop clipboard from a process of its own, the way another application's copy
+// does, for the clipboard tests and benchmarks.
+//
+//   clipboard-owner [--text T] [--file PATH]... [--image WxH] [--seed N] [--image-file F]
+//                   [--image-type MIME] [--data TYPE=VALUE]... [--timeout S] [--print-time]
+//                   [--hang S]
+//
+// Everything given goes into one offer: --file entries become "text/uri-list" in the given
+// order; --image draws a WxH picture (varied by --seed) and --image-file takes a file's
+// bytes, both offered as --image-type (default image/png, encoded from the picture when
+// --image is used); --data adds any further type with a Latin-1 value. Prints "ready" once
+// the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
+// that moment, for latency measurements), then serves requests until another owner takes
+// it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
+// for S seconds, like a stuck application.
+#include <QBuffer>
+#include <QClipboard>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+QImage drawPicture(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            // A gradient with a little noise: compresses like a photo-ish screenshot would.
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 29);
+            line[x] = qRgb((x * 255 / qMax(1, width - 1) + noise) & 0xff, (y * 255 / qMax(1, height - 1)) & 0xff,
+                           int((seed * 37 + noise) & 0xff));
+        }
+    }
+    return image;
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "clipboard-owner: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."),
+                                  QStringLiteral("path"));
+    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."),
+                                   QStringLiteral("WxH"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Varies the picture."), QStringLiteral("n"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption imageFile(QStringLiteral("image-file"),
+                                       QStringLiteral("Offer this file's bytes as the image."), QStringLiteral("path"));
+    const QCommandLineOption imageType(QStringLiteral("image-type"), QStringLiteral("Type of the image offer."),
+                                       QStringLiteral("mime"), QStringLiteral("image/png"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."),
+                                  QStringLiteral("TYPE=VALUE"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."),
+                                     QStringLiteral("s"), QStringLiteral("60"));
+    const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
+    const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
+                                  QStringLiteral("s"));
+    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
+    parser.process(app);
+
+    auto *offer = new QMimeData;
+    if (parser.isSet(file)) {
+        QList<QUrl> urls;
+        for (const QString &path : parser.values(file))
+            urls.append(QUrl::fromLocalFile(path));
+        offer->setUrls(urls);
+    }
+    if (parser.isSet(text))
+        offer->setData(QStringLiteral("text/plain"), parser.value(text).toUtf8());
+
+    const QString type = parser.value(imageType);
+    if (parser.isSet(image)) {
+        const QStringList size = parser.value(image).split(QLatin1Char('x'));
+        if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0)
+            return fail(QStringLiteral("--image wants WxH"));
+        const QImage picture = drawPicture(size[0].toInt(), size[1].toInt(), parser.value(seed).toUInt());
+        const QByteArray format = QMimeDatabase().mimeTypeForName(type).preferredSuffix().toLatin1();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, format).write(picture))
+            return fail(QStringLiteral("cannot encode the picture as %1").arg(type));
+        offer->setData(type, bytes);
+    } else if (parser.isSet(imageFile)) {
+        QFile source(parser.value(imageFile));
+        if (!source.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1").arg(source.fileName()));
+        offer->setData(type, source.readAll());
+    }
+    for (const QString &entry : parser.values(data)) {
+        const qsizetype split = entry.indexOf(QLatin1Char('='));
+        if (split <= 0)
+            return fail(QStringLiteral("--data wants TYPE=VALUE"));
+        offer->setData(entry.left(split), entry.mid(split + 1).toLatin1());
+    }
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(offer, QClipboard::Clipboard);
+    const auto copiedAt = std::chrono::steady_clock::now().time_since_epoch();
+    if (!clipboard->ownsClipboard())
+        return fail(QStringLiteral("could not take the clipboard"));
+    QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
+        if (!clipboard->ownsClipboard())
+            QCoreApplication::quit();
+    });
+    QTimer::singleShot(parser.value(timeout).toInt() * 1000, &app, &QCoreApplication::quit);
+    if (parser.isSet(printTime))
+        std::printf("ready %lld\n", static_cast<long long>(std::chrono::nanoseconds(copiedAt).count()));
+    else
+        std::printf("ready\n");
+    std::fflush(stdout);
+    if (parser.isSet(hang))
+        QThread::sleep(parser.value(hang).toUInt());
+    return app.exec();
+}
