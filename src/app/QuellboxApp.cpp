@@ -5,6 +5,7 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "platform/TerminationSignals.h"
+#include "windows/WindowManager.h"
 
 #include <QApplication>
 
@@ -31,6 +32,9 @@ int QuellboxApp::run()
     Analytics::initialize();
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    // Until the hot key and the status item can open it, the panel shows once at start.
+    WindowManager::shared().show();
     const int status = QApplication::exec();
     Analytics::flush();
     return status;

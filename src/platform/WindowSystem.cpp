@@ -1,0 +1,71 @@
+#include "platform/WindowSystem.h"
+
+#include "platform/X11EventConnection.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+xcb_connection_t *qtConnection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+void sendRootMessage(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5])
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (int i = 0; i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(connection, false, X11EventConnection::shared().rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+} // namespace
+
+void WindowSystem::activate(QWindow *window)
+{
+    if (!window)
+        return;
+    window->requestActivate();
+    xcb_connection_t *connection = qtConnection();
+    X11EventConnection &x11 = X11EventConnection::shared();
+    const quint32 activeWindow = x11.atom("_NET_ACTIVE_WINDOW");
+    if (!connection || !activeWindow || !window->handle())
+        return;
+    const quint32 pagerSource = 2;
+    sendRootMessage(connection, window->winId(), activeWindow, {pagerSource, x11.serverTime(), 0, 0, 0});
+    xcb_flush(connection);
+}
+
+void WindowSystem::setOnAllDesktops(QWindow *window)
+{
+    xcb_connection_t *connection = qtConnection();
+    const quint32 desktop = X11EventConnection::shared().atom("_NET_WM_DESKTOP");
+    if (!window || !connection || !desktop)
+        return;
+    const quint32 allDesktops = 0xFFFFFFFF;
+    const xcb_window_t id = window->winId();
+    if (window->isVisible()) {
+        sendRootMessage(connection, id, desktop, {allDesktops, 2, 0, 0, 0});
+    } else {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    }
+    xcb_flush(connection);
+}
+
+void WindowSystem::showWithoutActivating(QWindow *window)
+{
+    if (window)
+        window->setProperty("_q_showWithoutActivating", true);
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+class QWindow;
+
+namespace platform {
+
+// Window-manager requests for the program's own windows (EWMH), beyond what Qt asks for.
+class WindowSystem {
+public:
+    // Makes the window the active one: requestActivate() plus a _NET_ACTIVE_WINDOW request
+    // with source indication 2 and the X server's current time, which window managers honour
+    // even while another application holds the focus. The window must be mapped.
+    static void activate(QWindow *window);
+
+    // Puts the window on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF), before or after it is
+    // shown; a window manager without desktops ignores it.
+    static void setOnAllDesktops(QWindow *window);
+
+    // Shows the window without giving it the keyboard, now or on later show() calls.
+    static void showWithoutActivating(QWindow *window);
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Database/ClipRecord.h"
+
+#include <QQuickView>
+
+// The one floating preview window: shows one clip at 620 × 500, centred on the screen under
+// the pointer, above ordinary windows. It never takes the keyboard, so the pop-up panel's
+// strip keeps it while the preview is open. Closing is two steps for every closer: hide() the
+// window, then setShowing(false).
+class ClipPreviewPanel : public QQuickView {
+    Q_OBJECT
+    Q_PROPERTY(bool isShowing READ isShowing WRITE setShowing NOTIFY isShowingChanged)
+public:
+    static constexpr int kWidth = 620;
+    static constexpr int kHeight = 500;
+
+    // The instance, made on first use and left hidden.
+    static ClipPreviewPanel &shared();
+
+    // Builds new content for `clip`, re-centres the window on the screen under the pointer
+    // and orders it front without activating it. While it shows, this swaps the clip.
+    void show(const ClipRecord &clip);
+    using QQuickView::show;
+
+    bool isShowing() const { return m_isShowing; }
+    void setShowing(bool showing);
+
+    // The clip on display (the last one given to show()).
+    const ClipRecord &clip() const { return m_clip; }
+
+signals:
+    void isShowingChanged();
+
+private Q_SLOTS:
+    // The content's own close button.
+    void closeFromContent();
+
+private:
+    ClipPreviewPanel();
+
+    ClipRecord m_clip;
+    bool m_isShowing = false;
+};

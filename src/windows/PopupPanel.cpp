@@ -1,0 +1,48 @@
+#include "windows/PopupPanel.h"
+
+#include "platform/WindowSystem.h"
+#include "windows/UiEngine.h"
+#include "windows/WindowEffects.h"
+#include "windows/WindowManager.h"
+
+#include <QKeyEvent>
+
+PopupPanel::PopupPanel() : QQuickView(UiEngine::shared(), nullptr)
+{
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    WindowEffects::prepareWindow(this);
+}
+
+void PopupPanel::activateWhenExposed()
+{
+    if (isExposed()) {
+        m_activationPending = false;
+        platform::WindowSystem::activate(this);
+    } else {
+        m_activationPending = true;
+    }
+}
+
+void PopupPanel::keyPressEvent(QKeyEvent *event)
+{
+    QQuickView::keyPressEvent(event);
+    // Without a focus item Qt Quick leaves the event as it came in (accepted).
+    if (activeFocusItem() && event->isAccepted())
+        return;
+    const bool cancel = event->key() == Qt::Key_Escape ||
+                        (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier));
+    if (cancel) {
+        event->accept();
+        WindowManager::shared().hide();
+    }
+}
+
+void PopupPanel::exposeEvent(QExposeEvent *event)
+{
+    QQuickView::exposeEvent(event);
+    if (m_activationPending && isExposed()) {
+        m_activationPending = false;
+        platform::WindowSystem::activate(this);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QQuickView>
+
+// The borderless pop-up panel that holds the clip history along the bottom of the screen.
+// It floats above other windows, has no taskbar entry, takes the keyboard when shown, and
+// hands Escape (and Ctrl+period) that its content leaves unhandled to WindowManager::hide().
+class PopupPanel : public QQuickView {
+    Q_OBJECT
+public:
+    PopupPanel();
+
+    // Asks the window manager to make the panel active as soon as it is on screen.
+    void activateWhenExposed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
+
+private:
+    bool m_activationPending = false;
+};

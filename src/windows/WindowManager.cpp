@@ -1,0 +1,224 @@
+#include "windows/WindowManager.h"
+
+#include "core/Settings/SettingsManager.h"
+#include "core/ThemeManager.h"
+#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "platform/GlobalMouseMonitor.h"
+#include "platform/WindowSystem.h"
+#include "windows/ClipPreviewPanel.h"
+#include "windows/PanelPlacement.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowAnimations.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+#include <QScreen>
+#include <QVariantAnimation>
+
+namespace {
+void destroyPanel()
+{
+    // Windows must go before the platform integration does.
+    delete WindowManager::shared().panel();
+}
+
+bool isOwnPopupOpen()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : windows) {
+        if (window->isVisible() && window->type() == Qt::Popup)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+WindowManager &WindowManager::shared()
+{
+    static auto *instance = new WindowManager;
+    return *instance;
+}
+
+WindowManager::WindowManager()
+{
+    m_resignKeyCheck.setSingleShot(true);
+    m_resignKeyCheck.setInterval(kResignKeyDelayMs);
+    connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {
+        if (!isPanelVisible())
+            return;
+        // The keyboard went to nothing of ours: the user moved on. A menu or another window of
+        // ours (settings, AI result) keeps the panel, and so does the panel holding it again.
+        if (!QGuiApplication::focusWindow() && !isOwnPopupOpen())
+            hide();
+    });
+}
+
+void WindowManager::setUp(const QUrl &content)
+{
+    if (m_panel) {
+        m_panel->setSource(content);
+        return;
+    }
+    auto *panel = new PopupPanel;
+    panel->setSource(content);
+    m_panel = panel;
+    qAddPostRoutine(destroyPanel);
+
+    m_fade = new QPropertyAnimation(panel, "opacity", this);
+    m_move = new QVariantAnimation(this);
+    m_move->setDuration(kMoveMs);
+    m_move->setEasingCurve(WindowAnimations::easeInOut());
+    connect(m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_panel)
+            m_panel->setGeometry(value.toRect());
+    });
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        // Only a finished fade-out orders the panel out; show() stops it before it gets here.
+        if (m_panel && m_fade->endValue().toReal() == 0.0) {
+            m_panel->hide();
+            m_panel->setOpacity(1);
+        }
+    });
+
+    connect(panel, &QWindow::activeChanged, this, [this] {
+        if (m_panel && !m_panel->isActive())
+            panelDidResignKey();
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            applicationDidResignActive();
+    });
+
+    if (!m_outsideClickMonitor) {
+        m_outsideClickMonitor = new platform::GlobalMouseMonitor(this);
+        connect(m_outsideClickMonitor, &platform::GlobalMouseMonitor::outsideMouseDown, this, [this] {
+            if (isPanelVisible())
+                hide();
+        });
+    }
+}
+
+bool WindowManager::isPanelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+int WindowManager::panelHeight()
+{
+    return qRound(ThemeManager::currentTheme()->contentHeight());
+}
+
+void WindowManager::positionPanel(bool animated)
+{
+    if (!m_panel)
+        return;
+    QScreen *screen = PanelPlacement::screenForCursor();
+    if (!screen)
+        return;
+    const QRect frame =
+        PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
+                                   SettingsManager::shared().settings().alignWithScreenBottom, panelHeight());
+    m_move->stop();
+    if (animated && m_panel->geometry() != frame) {
+        m_move->setStartValue(m_panel->geometry());
+        m_move->setEndValue(frame);
+        m_move->start();
+    } else {
+        m_panel->setGeometry(frame);
+    }
+}
+
+void WindowManager::repositionIfVisible()
+{
+    if (isPanelVisible())
+        positionPanel(true);
+}
+
+void WindowManager::show()
+{
+    if (!m_panel)
+        return;
+    // A hide still fading out must not order the panel out after this.
+    m_fade->stop();
+    m_resignKeyCheck.stop();
+    positionPanel(false);
+    m_panel->setOpacity(0);
+    if (!m_panel->isVisible())
+        platform::WindowSystem::setOnAllDesktops(m_panel);
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWhenExposed();
+    focusPanelForKeyboardInput();
+
+    m_fade->setDuration(kFadeInMs);
+    m_fade->setEasingCurve(WindowAnimations::easeOut());
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->start();
+
+    MultiSelectionOverlayManager::shared().restoreIfNeeded();
+}
+
+void WindowManager::hide()
+{
+    if (!m_panel)
+        return;
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    preview.hide();
+    preview.setShowing(false);
+    MultiSelectionOverlayManager::shared().hide(false);
+
+    m_fade->stop();
+    m_fade->setDuration(kFadeOutMs);
+    m_fade->setEasingCurve(WindowAnimations::easeIn());
+    m_fade->setStartValue(m_panel->opacity());
+    m_fade->setEndValue(0.0);
+    m_fade->start();
+}
+
+void WindowManager::focusPanelForKeyboardInput()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!isPanelVisible())
+            return;
+        if (!m_panel->isActive())
+            m_panel->activateWhenExposed();
+        if (QQuickItem *responder = findFirstKeyboardResponder(m_panel->contentItem()))
+            responder->forceActiveFocus(Qt::ActiveWindowFocusReason);
+    });
+}
+
+QQuickItem *WindowManager::findFirstKeyboardResponder(QQuickItem *item)
+{
+    if (!item)
+        return nullptr;
+    if (item->property("keyboardResponder").toBool())
+        return item;
+    for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
+        if (QByteArrayView(type->className()).startsWith("ThemeKeyHandlingCollectionView"))
+            return item;
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findFirstKeyboardResponder(child))
+            return found;
+    }
+    return nullptr;
+}
+
+void WindowManager::panelDidResignKey()
+{
+    m_resignKeyCheck.start();
+}
+
+void WindowManager::applicationDidResignActive()
+{
+    // A move of the keyboard between two of our windows can pass through a short inactive
+    // state; only a program still inactive at the next turn has lost the user.
+    QTimer::singleShot(0, this, [this] {
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible())
+            hide();
+    });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "windows/PopupPanel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+class QPropertyAnimation;
+class QQuickItem;
+class QVariantAnimation;
+
+namespace platform {
+class GlobalMouseMonitor;
+}
+
+// Owns the pop-up panel: builds it once around the root view, places it on the screen under
+// the pointer, shows it with a short fade and the keyboard in the clip strip, and hides it on
+// Escape, on a click outside the program, when the keyboard leaves the program and on request.
+// Hiding also closes the preview window and the selection-count overlay. Main thread only.
+class WindowManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFadeInMs = 150;
+    static constexpr int kFadeOutMs = 120;
+    static constexpr int kMoveMs = 300;
+    static constexpr int kResignKeyDelayMs = 150;
+
+    static WindowManager &shared();
+
+    // The panel; nullptr until setUp().
+    PopupPanel *panel() const { return m_panel; }
+
+    // Builds the panel with the QML component at `content` as its root view (once; later
+    // calls only replace the content) and starts watching focus and outside clicks.
+    void setUp(const QUrl &content);
+
+    void show();
+    void hide();
+    // Computes and applies the panel's frame, moving it over 0.3 s when `animated`.
+    void positionPanel(bool animated);
+    void repositionIfVisible();
+
+    // The panel's height: the current theme's content height, read afresh on every call.
+    static int panelHeight();
+
+    // The item that gets the keyboard in the panel: depth-first, pre-order, the first item of
+    // a type named "ThemeKeyHandlingCollectionView" or with a true `keyboardResponder` property.
+    static QQuickItem *findFirstKeyboardResponder(QQuickItem *item);
+
+private:
+    WindowManager();
+    void focusPanelForKeyboardInput();
+    void panelDidResignKey();
+    void applicationDidResignActive();
+    bool isPanelVisible() const;
+
+    QPointer<PopupPanel> m_panel;
+    platform::GlobalMouseMonitor *m_outsideClickMonitor = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+    QVariantAnimation *m_move = nullptr;
+    QTimer m_resignKeyCheck;
+};

@@ -1,0 +1,95 @@
+#include "core/ThemeManager.h"
+#include "windows/PanelPlacement.h"
+
+#include <QtTest>
+
+// Where the pop-up panel and the preview go, as pure functions of the screen rectangles.
+class PanelPlacementTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelFrame_data();
+    void panelFrame();
+    void screenIndexAt_data();
+    void screenIndexAt();
+    void centredOrigin();
+};
+
+namespace {
+int heightOf(const char *theme)
+{
+    return qRound(ThemeManager::theme(QString::fromLatin1(theme))->contentHeight());
+}
+} // namespace
+
+void PanelPlacementTest::panelFrame_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("visible");
+    QTest::addColumn<bool>("alignWithScreenBottom");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("expected");
+
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect belowBar(0, 0, 1920, 1040); // a 40-pixel bar along the bottom
+    QTest::newRow("default theme above a bottom bar")
+        << screen << belowBar << false << heightOf("default") << QRect(8, 762, 1904, 270);
+    QTest::newRow("default theme aligned with the screen bottom")
+        << screen << belowBar << true << heightOf("default") << QRect(8, 802, 1904, 270);
+    QTest::newRow("pixel art height") << screen << belowBar << false << heightOf("pixelart")
+                                      << QRect(8, 730, 1904, 302);
+    QTest::newRow("pixel art aligned") << screen << belowBar << true << heightOf("pixelart")
+                                       << QRect(8, 770, 1904, 302);
+    QTest::newRow("second screen to the right") << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400) << false
+                                                << heightOf("default") << QRect(1928, 1122, 2544, 270);
+    QTest::newRow("second screen to the right, aligned") << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400)
+                                                         << true << heightOf("default") << QRect(1928, 1162, 2544, 270);
+    QTest::newRow("bar on the left narrows the panel")
+        << screen << QRect(64, 0, 1856, 1080) << false << heightOf("classicmac") << QRect(72, 824, 1840, 248);
+    QTest::newRow("bar on top leaves the bottom alone")
+        << screen << QRect(0, 32, 1920, 1048) << false << heightOf("default") << QRect(8, 802, 1904, 270);
+    QTest::newRow("no bar: both alignments agree")
+        << screen << screen << false << heightOf("linear") << QRect(8, 810, 1904, 262);
+}
+
+void PanelPlacementTest::panelFrame()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, visible);
+    QFETCH(bool, alignWithScreenBottom);
+    QFETCH(int, height);
+    QFETCH(QRect, expected);
+    QCOMPARE(PanelPlacement::panelFrame(screen, visible, alignWithScreenBottom, height), expected);
+}
+
+void PanelPlacementTest::screenIndexAt_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first screen") << QPoint(100, 100) << 0;
+    QTest::newRow("second screen") << QPoint(2500, 1200) << 1;
+    QTest::newRow("left edge belongs to the second screen") << QPoint(1920, 0) << 1;
+    QTest::newRow("last pixel of the first screen") << QPoint(1919, 1079) << 0;
+    QTest::newRow("below the first screen, beside the taller second") << QPoint(100, 1200) << -1;
+    QTest::newRow("right of everything") << QPoint(4480, 10) << -1;
+    QTest::newRow("above everything") << QPoint(10, -1) << -1;
+}
+
+void PanelPlacementTest::screenIndexAt()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, expected);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)};
+    QCOMPARE(PanelPlacement::screenIndexAt(screens, point), expected);
+    QCOMPARE(PanelPlacement::screenIndexAt({}, point), -1);
+}
+
+void PanelPlacementTest::centredOrigin()
+{
+    const QSize preview(620, 500);
+    QCOMPARE(PanelPlacement::centredOrigin(QRect(0, 0, 1920, 1040), preview), QPoint(650, 270));
+    QCOMPARE(PanelPlacement::centredOrigin(QRect(1920, 0, 2560, 1400), preview), QPoint(2890, 450));
+    QCOMPARE(PanelPlacement::centredOrigin(QRect(0, 32, 1920, 1048), preview), QPoint(650, 306));
+}
+
+QTEST_GUILESS_MAIN(PanelPlacementTest)
+#include "tst_panelplacement.moc"

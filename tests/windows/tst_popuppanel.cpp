@@ -1,0 +1,538 @@
+#include "FakeInput.h"
+#include "OtherApplicationWindow.h"
+
+#include "core/Settings/SettingsManager.h"
+#include "core/ThemeManager.h"
+#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "platform/WindowSystem.h"
+#include "windows/ClipPreviewPanel.h"
+#include "windows/PanelPlacement.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowManager.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+// The pop-up panel, its selection-count overlay and the preview window on a real X display
+// with a window manager: placement, showing with the keyboard, every way of hiding, and the
+// fades that must not lose a quick hide-then-show.
+class PopupPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showPlacesPanelAndGivesKeyboardToFocusItem();
+    void escapeHidesUnlessContentHandlesIt();
+    void clickInOtherApplicationHidesClickInsideDoesNot();
+    void keyboardToOtherApplicationHides();
+    void focusToAnotherWindowOfOursKeepsPanel();
+    void hideThenShowWithinFadeStaysVisible();
+    void showTwiceReplacesWithoutAnimation();
+    void repositionFollowsThemeAndBottomAlignment();
+    void placementFollowsReservedScreenArea();
+
+    void overlayShowsCountCentredAbovePanel();
+    void overlayHidesBelowTwoAndKeepsCount();
+    void overlayFollowsPanelAndReset();
+    void overlayShowDuringFadeOutStaysVisible();
+
+    void previewNeverTakesKeyboard();
+    void previewSwapsClipAndRecentres();
+    void previewClosesWhenPanelHides();
+    void previewCloseButtonLeavesPanel();
+
+private:
+    static PopupPanel *panel() { return WindowManager::shared().panel(); }
+    static QRect expectedFrame(int height, bool alignWithScreenBottom = false);
+    static void setTheme(const QString &theme, bool alignWithScreenBottom = false);
+    void showPanelAndWait();
+    static ClipRecord textClip(const QString &text);
+};
+
+namespace {
+const QUrl kStandIn(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"));
+const QUrl kEscapeEater(QStringLiteral("file://" QUELLBOX_WINDOWS_TEST_DIR "/EscapeEatingContent.qml"));
+
+// The desktop the window manager put a window on (0xFFFFFFFF: all of them).
+quint32 desktopOf(QWindow *window)
+{
+    xcb_connection_t *connection = FakeInput::connection();
+    const char name[] = "_NET_WM_DESKTOP";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return 0;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window->winId(), atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    quint32 desktop = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        desktop = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    std::free(reply);
+    std::free(atom);
+    return desktop;
+}
+
+QString itemText(QQuickItem *root, const char *objectName)
+{
+    auto *item = root ? root->findChild<QQuickItem *>(QLatin1String(objectName)) : nullptr;
+    return item ? item->property("text").toString() : QString();
+}
+} // namespace
+
+QRect PopupPanelTest::expectedFrame(int height, bool alignWithScreenBottom)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(), alignWithScreenBottom, height);
+}
+
+void PopupPanelTest::setTheme(const QString &theme, bool alignWithScreenBottom)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) {
+        settings.uiTheme = theme;
+        settings.alignWithScreenBottom = alignWithScreenBottom;
+    });
+}
+
+ClipRecord PopupPanelTest::textClip(const QString &text)
+{
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = ClipRecord::kTypeText;
+    clip.content = text.toUtf8();
+    clip.textPreview = ClipRecord::previewOfText(text);
+    clip.createdAt = QDateTime::currentDateTimeUtc();
+    return clip;
+}
+
+void PopupPanelTest::showPanelAndWait()
+{
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
+    QTRY_COMPARE(panel()->opacity(), 1.0);
+}
+
+void PopupPanelTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(!WindowManager::shared().panel());
+    WindowManager::shared().hide(); // no panel yet: nothing happens
+    WindowManager::shared().show();
+    WindowManager::shared().repositionIfVisible();
+    WindowManager::shared().setUp(kStandIn);
+    QVERIFY(panel());
+    QVERIFY(panel()->rootObject());
+    QVERIFY(!panel()->isVisible());
+}
+
+void PopupPanelTest::init()
+{
+    setTheme(QStringLiteral("default"));
+    FakeInput::moveTo(QPoint(960, 100));
+}
+
+void PopupPanelTest::cleanup()
+{
+    WindowManager::shared().hide();
+    MultiSelectionOverlayManager::shared().hide(true);
+    QTRY_VERIFY(!panel()->isVisible());
+    QTRY_VERIFY(!MultiSelectionOverlayManager::shared().panel() ||
+                !MultiSelectionOverlayManager::shared().panel()->isVisible());
+    if (panel()->source() != kStandIn)
+        WindowManager::shared().setUp(kStandIn);
+}
+
+void PopupPanelTest::showPlacesPanelAndGivesKeyboardToFocusItem()
+{
+    WindowManager::shared().show();
+    QVERIFY(panel()->isVisible());
+    QVERIFY(panel()->opacity() < 1.0); // fading in
+    QCOMPARE(panel()->geometry(), expectedFrame(270));
+    QVERIFY(panel()->flags().testFlag(Qt::Tool));
+    QVERIFY(panel()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QTRY_VERIFY(panel()->isActive());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), panel());
+    QTRY_VERIFY(panel()->activeFocusItem());
+    QCOMPARE(panel()->activeFocusItem()->objectName(), QStringLiteral("panelKeyboardTarget"));
+    QCOMPARE(WindowManager::findFirstKeyboardResponder(panel()->contentItem()), panel()->activeFocusItem());
+    QTRY_COMPARE(panel()->opacity(), 1.0);
+    QTRY_COMPARE(desktopOf(panel()), 0xFFFFFFFFu);
+}
+
+void PopupPanelTest::escapeHidesUnlessContentHandlesIt()
+{
+    showPanelAndWait();
+    FakeInput::key(XK_Escape);
+    QTRY_VERIFY(!panel()->isVisible());
+    QCOMPARE(panel()->opacity(), 1.0); // back to full for the next showing
+
+    // Content that handles Escape itself keeps the panel.
+    WindowManager::shared().setUp(kEscapeEater);
+    showPanelAndWait();
+    QTRY_VERIFY(panel()->activeFocusItem());
+    QCOMPARE(panel()->activeFocusItem()->objectName(), QStringLiteral("escapeEater"));
+    FakeInput::key(XK_Escape);
+    QTRY_COMPARE(panel()->rootObject()->property("escapes").toInt(), 1);
+    QTest::qWait(200);
+    QVERIFY(panel()->isVisible());
+}
+
+void PopupPanelTest::clickInOtherApplicationHidesClickInsideDoesNot()
+{
+    // The other window never takes the keyboard, so only the click itself can hide the panel.
+    OtherApplicationWindow other(QRect(100, 100, 400, 300), {QStringLiteral("--no-focus")});
+    QVERIFY(other.waitUntilReady());
+    showPanelAndWait();
+
+    FakeInput::click(panel()->geometry().center());
+    FakeInput::click(panel()->geometry().topLeft() + QPoint(20, 20), 3);
+    QTest::qWait(300);
+    QVERIFY(panel()->isVisible());
+
+    // Wheel steps over another window are not clicks.
+    FakeInput::click(QPoint(300, 250), 4);
+    FakeInput::click(QPoint(300, 250), 5);
+    QTest::qWait(300);
+    QVERIFY(panel()->isVisible());
+
+    FakeInput::click(QPoint(300, 250));
+    QTRY_VERIFY(!panel()->isVisible());
+
+    // A right click counts as well, and so does one on the bare desktop.
+    showPanelAndWait();
+    FakeInput::click(QPoint(300, 250), 3);
+    QTRY_VERIFY(!panel()->isVisible());
+    showPanelAndWait();
+    FakeInput::click(QPoint(1500, 200));
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+void PopupPanelTest::keyboardToOtherApplicationHides()
+{
+    showPanelAndWait();
+    // A new window of another application takes the keyboard (the window manager focuses it).
+    OtherApplicationWindow other(QRect(100, 100, 400, 300));
+    QVERIFY(other.waitUntilReady());
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+void PopupPanelTest::focusToAnotherWindowOfOursKeepsPanel()
+{
+    showPanelAndWait();
+    QRasterWindow settings;
+    settings.setGeometry(200, 150, 400, 300);
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    platform::WindowSystem::activate(&settings);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &settings);
+    QVERIFY(!panel()->isActive());
+    QTest::qWait(WindowManager::kResignKeyDelayMs + 250);
+    QVERIFY(panel()->isVisible());
+
+    // Closing that window hands the keyboard back to the panel, which stays.
+    settings.hide();
+    QTRY_VERIFY(panel()->isActive());
+    QTest::qWait(WindowManager::kResignKeyDelayMs + 250);
+    QVERIFY(panel()->isVisible());
+}
+
+void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
+{
+    showPanelAndWait();
+    WindowManager::shared().hide();
+    QTest::qWait(50);
+    QVERIFY(panel()->isVisible());
+    WindowManager::shared().show();
+    QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(panel()->opacity(), 1.0);
+    QVERIFY(panel()->isActive());
+
+    // Without any wait at all.
+    WindowManager::shared().hide();
+    WindowManager::shared().show();
+    QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(panel()->opacity(), 1.0);
+}
+
+void PopupPanelTest::showTwiceReplacesWithoutAnimation()
+{
+    showPanelAndWait();
+    // The pointer moves and the stored panel height changes while the panel shows.
+    setTheme(QStringLiteral("pixelart"));
+    WindowManager::shared().show();
+    QCOMPARE(panel()->geometry(), expectedFrame(302));
+    QVERIFY(panel()->opacity() < 1.0);
+    QTRY_COMPARE(panel()->opacity(), 1.0);
+    QVERIFY(panel()->isVisible());
+}
+
+void PopupPanelTest::repositionFollowsThemeAndBottomAlignment()
+{
+    showPanelAndWait();
+    QCOMPARE(panel()->geometry(), expectedFrame(270));
+
+    // The panel moves there over a few steps rather than jumping.
+    QSignalSpy heights(panel(), &QWindow::heightChanged);
+    setTheme(QStringLiteral("pixelart"));
+    WindowManager::shared().repositionIfVisible();
+    QTRY_COMPARE(panel()->geometry(), expectedFrame(302));
+    bool sawStepBetween = false;
+    for (const QList<QVariant> &change : std::as_const(heights))
+        sawStepBetween = sawStepBetween || (change.at(0).toInt() > 270 && change.at(0).toInt() < 302);
+    QVERIFY(sawStepBetween);
+
+    setTheme(QStringLiteral("classicmac"));
+    WindowManager::shared().repositionIfVisible();
+    QTRY_COMPARE(panel()->geometry(), expectedFrame(248));
+
+    // A hidden panel is left where it is.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    setTheme(QStringLiteral("default"));
+    WindowManager::shared().repositionIfVisible();
+    QTest::qWait(WindowManager::kMoveMs + 100);
+    QCOMPARE(panel()->geometry(), expectedFrame(248));
+}
+
+void PopupPanelTest::placementFollowsReservedScreenArea()
+{
+    // A 40-pixel dock of another application along the bottom of the screen.
+    OtherApplicationWindow dock(QRect(0, 1040, 1920, 40),
+                                {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
+    QVERIFY(dock.waitUntilReady());
+    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
+
+    showPanelAndWait();
+    QCOMPARE(panel()->geometry(), QRect(8, 762, 1904, 270));
+
+    setTheme(QStringLiteral("default"), true);
+    WindowManager::shared().repositionIfVisible();
+    QTRY_COMPARE(panel()->geometry(), QRect(8, 802, 1904, 270));
+}
+
+void PopupPanelTest::overlayShowsCountCentredAbovePanel()
+{
+    MultiSelectionOverlayManager &overlay = MultiSelectionOverlayManager::shared();
+    showPanelAndWait();
+    overlay.update(2);
+    QQuickView *capsule = overlay.panel();
+    QVERIFY(capsule);
+    QVERIFY(capsule->isVisible());
+    QVERIFY(capsule->opacity() < 1.0); // fading in
+    QTRY_COMPARE(capsule->opacity(), 1.0);
+    QCOMPARE(overlay.currentCount(), 2);
+    QCOMPARE(itemText(capsule->rootObject(), "countLabel"), QStringLiteral("2"));
+    QCOMPARE(itemText(capsule->rootObject(), "messageLabel"), QStringLiteral("selected (press Enter to paste)"));
+
+    const QRect main = panel()->geometry();
+    const QRect frame = capsule->geometry();
+    QCOMPARE(frame.height(), 28);
+    QCOMPARE(frame.bottom() + 1, main.top());
+    QVERIFY(qAbs((frame.left() + frame.width() / 2.0) - (main.left() + main.width() / 2.0)) <= 1.0);
+    const int fittingWidth = qCeil(capsule->rootObject()->implicitWidth());
+    QCOMPARE(frame.width(), fittingWidth + 8);
+    QVERIFY(fittingWidth > 150);
+
+    // The overlay never takes the keyboard from the panel.
+    QVERIFY(capsule->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QTest::qWait(100);
+    QCOMPARE(QGuiApplication::focusWindow(), panel());
+
+    // A third clip changes only the count, at once and without a fade.
+    overlay.update(3);
+    QVERIFY(capsule->isVisible());
+    QCOMPARE(capsule->opacity(), 1.0);
+    QCOMPARE(overlay.currentCount(), 3);
+    QCOMPARE(itemText(capsule->rootObject(), "countLabel"), QStringLiteral("3"));
+    QCOMPARE(capsule->geometry().bottom() + 1, main.top());
+}
+
+void PopupPanelTest::overlayHidesBelowTwoAndKeepsCount()
+{
+    MultiSelectionOverlayManager &overlay = MultiSelectionOverlayManager::shared();
+    showPanelAndWait();
+    overlay.update(2);
+    QTRY_COMPARE(overlay.panel()->opacity(), 1.0);
+
+    overlay.update(1);
+    QVERIFY(overlay.panel()->isVisible()); // fading out
+    QTRY_VERIFY(!overlay.panel()->isVisible());
+    QCOMPARE(overlay.panel()->opacity(), 1.0);
+    QCOMPARE(overlay.lastKnownCount(), 1);
+    QCOMPARE(overlay.currentCount(), 0);
+
+    // Reopening the panel with one clip selected shows no capsule.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    showPanelAndWait();
+    QTest::qWait(200);
+    QVERIFY(!overlay.panel()->isVisible());
+
+    // A count reported while the panel is hidden waits for the panel.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    overlay.update(4);
+    QVERIFY(!overlay.panel()->isVisible());
+    showPanelAndWait();
+    QTRY_VERIFY(overlay.panel()->isVisible());
+    QCOMPARE(itemText(overlay.panel()->rootObject(), "countLabel"), QStringLiteral("4"));
+}
+
+void PopupPanelTest::overlayFollowsPanelAndReset()
+{
+    MultiSelectionOverlayManager &overlay = MultiSelectionOverlayManager::shared();
+    showPanelAndWait();
+    overlay.update(3);
+    QTRY_COMPARE(overlay.panel()->opacity(), 1.0);
+
+    // Closing the panel hides the capsule and keeps the count for the next showing.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!overlay.panel()->isVisible());
+    QTRY_VERIFY(!panel()->isVisible());
+    QCOMPARE(overlay.lastKnownCount(), 3);
+    showPanelAndWait();
+    QTRY_VERIFY(overlay.panel()->isVisible());
+    QCOMPARE(overlay.currentCount(), 3);
+    QCOMPARE(itemText(overlay.panel()->rootObject(), "countLabel"), QStringLiteral("3"));
+    QCOMPARE(overlay.panel()->geometry().bottom() + 1, panel()->geometry().top());
+
+    // Pasting the selection forgets the count: the next showing has no capsule.
+    overlay.hide(true);
+    QTRY_VERIFY(!overlay.panel()->isVisible());
+    QCOMPARE(overlay.lastKnownCount(), 0);
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    showPanelAndWait();
+    QTest::qWait(200);
+    QVERIFY(!overlay.panel()->isVisible());
+
+    // restoreIfNeeded() alone: nothing below 2, the capsule from 2 up.
+    overlay.restoreIfNeeded();
+    QVERIFY(!overlay.panel()->isVisible());
+    overlay.update(5);
+    overlay.hide(false);
+    QTRY_VERIFY(!overlay.panel()->isVisible());
+    overlay.restoreIfNeeded();
+    QVERIFY(overlay.panel()->isVisible());
+    QCOMPARE(overlay.currentCount(), 5);
+}
+
+void PopupPanelTest::overlayShowDuringFadeOutStaysVisible()
+{
+    MultiSelectionOverlayManager &overlay = MultiSelectionOverlayManager::shared();
+    showPanelAndWait();
+    overlay.update(2);
+    QTRY_COMPARE(overlay.panel()->opacity(), 1.0);
+    overlay.update(1);
+    QTest::qWait(MultiSelectionOverlayManager::kFadeOutMs / 2);
+    overlay.update(2);
+    QTest::qWait(MultiSelectionOverlayManager::kFadeOutMs + MultiSelectionOverlayManager::kFadeInMs + 150);
+    QVERIFY(overlay.panel()->isVisible());
+    QCOMPARE(overlay.panel()->opacity(), 1.0);
+    QCOMPARE(overlay.currentCount(), 2);
+}
+
+void PopupPanelTest::previewNeverTakesKeyboard()
+{
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    QVERIFY(!preview.isShowing());
+    showPanelAndWait();
+    preview.show(textClip(QStringLiteral("first clip")));
+    QVERIFY(preview.isShowing());
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QTest::qWait(200);
+    QCOMPARE(QGuiApplication::focusWindow(), panel());
+    QVERIFY(panel()->isActive());
+
+    // Keys still reach the panel: Escape hides it (and the preview with it).
+    // A click into the preview is ours: no outside click, and the keyboard stays.
+    FakeInput::click(preview.geometry().center());
+    QTest::qWait(300);
+    QVERIFY(panel()->isVisible());
+    QVERIFY(preview.isVisible());
+    QCOMPARE(QGuiApplication::focusWindow(), panel());
+
+    FakeInput::key(XK_Escape);
+    QTRY_VERIFY(!panel()->isVisible());
+    QVERIFY(!preview.isVisible());
+    QVERIFY(!preview.isShowing());
+}
+
+void PopupPanelTest::previewSwapsClipAndRecentres()
+{
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    showPanelAndWait();
+    const ClipRecord first = textClip(QStringLiteral("first clip"));
+    preview.show(first);
+    QTRY_COMPARE(itemText(preview.rootObject(), "previewBody"), QStringLiteral("first clip"));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect centred(PanelPlacement::centredOrigin(screen->availableGeometry(), QSize(620, 500)), QSize(620, 500));
+    QCOMPARE(preview.geometry(), centred);
+
+    preview.setPosition(40, 40); // the user dragged it aside
+    const ClipRecord second = textClip(QStringLiteral("second clip"));
+    preview.show(second);
+    QVERIFY(preview.isShowing());
+    QVERIFY(preview.isVisible());
+    QCOMPARE(preview.clip().uuid, second.uuid);
+    QCOMPARE(itemText(preview.rootObject(), "previewBody"), QStringLiteral("second clip"));
+    QTRY_COMPARE(preview.geometry(), centred);
+}
+
+void PopupPanelTest::previewClosesWhenPanelHides()
+{
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    showPanelAndWait();
+    preview.show(textClip(QStringLiteral("clip")));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    WindowManager::shared().hide();
+    // The preview goes first, before the panel's fade-out ends.
+    QVERIFY(!preview.isVisible());
+    QVERIFY(!preview.isShowing());
+    QVERIFY(panel()->isVisible());
+    QTRY_VERIFY(!panel()->isVisible());
+
+    // Showing the panel again does not reopen it.
+    showPanelAndWait();
+    QTest::qWait(100);
+    QVERIFY(!preview.isVisible());
+    QVERIFY(!preview.isShowing());
+}
+
+void PopupPanelTest::previewCloseButtonLeavesPanel()
+{
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    showPanelAndWait();
+    preview.show(textClip(QStringLiteral("clip")));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *close = preview.rootObject()->findChild<QQuickItem *>(QStringLiteral("closeButton"));
+    QVERIFY(close);
+    FakeInput::click(
+        preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
+    QTRY_VERIFY(!preview.isShowing());
+    QVERIFY(!preview.isVisible());
+    QTest::qWait(200);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(QGuiApplication::focusWindow(), panel());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    PopupPanelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_popuppanel.moc"
