@@ -1,9 +1,11 @@
 #include "app/QuellboxApp.h"
 
 #include "core/Analytics.h"
+#include "core/AppState.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
+#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
 
@@ -32,7 +34,11 @@ int QuellboxApp::run()
     Analytics::initialize();
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
-    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    // The one AppState of the process, shared by every view.
+    auto *appState = new AppState(this);
+    AppStateForeign::setInstance(appState);
+    WindowManager::shared().setUp(
+        QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml")));
     // Until the hot key and the status item can open it, the panel shows once at start.
     WindowManager::shared().show();
     const int status = QApplication::exec();
