@@ -52,8 +52,8 @@ bool Pasteboard::isConcealed() const
         return false;
     if (formats.contains(kConcealedType) || formats.contains(kTransientType))
         return true;
-    return formats.contains(kPasswordManagerHintType)
-           && data->data(kPasswordManagerHintType).trimmed() == QByteArrayLiteral("secret");
+    return formats.contains(kPasswordManagerHintType) &&
+           data->data(kPasswordManagerHintType).trimmed() == QByteArrayLiteral("secret");
 }
 
 QList<QUrl> Pasteboard::fileUrls() const
@@ -104,7 +104,8 @@ QString Pasteboard::text() const
 {
     const QMimeData *data = offer();
     const QStringList formats = offeredTypes();
-    if (!data || !(formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))))
+    if (!data ||
+        !(formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))))
         return {};
     return data->text();
 }

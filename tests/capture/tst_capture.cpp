@@ -102,10 +102,7 @@ class CaptureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        SourceAppTracker::shared().start();
-    }
+    void initTestCase() { SourceAppTracker::shared().start(); }
 
     void init()
     {
@@ -427,7 +424,8 @@ private slots:
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(ClipRecord::sha256(png), clip.contentHash);
         QCOMPARE(QImage::fromData(png).size(), QSize(40, 30));
-        QCOMPARE(clip.metadata, QStringLiteral("{\"width\":40,\"height\":30,\"format\":\"png\",\"size_bytes\":%1}").arg(png.size()));
+        QCOMPARE(clip.metadata,
+                 QStringLiteral("{\"width\":40,\"height\":30,\"format\":\"png\",\"size_bytes\":%1}").arg(png.size()));
 
         const auto row = pool().read([&](Connection &c) {
             return *c.fetchOne(QStringLiteral("SELECT image_data, file_path, file_size, mime_type, width, height, "
@@ -454,9 +452,11 @@ private slots:
         QCOMPARE(allClips().size(), 2);
         QCOMPARE(allClips().value(0).uuid, first.uuid);
         QCOMPARE(pngFiles(), QStringList{first.uuid + QStringLiteral(".png")});
-        QCOMPARE(pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            1);
     }
 
     void imageGoesIntoTheRowWhenTheFolderCannotBeMade()
@@ -471,7 +471,8 @@ private slots:
         QCOMPARE(clips.size(), 1);
         const auto row = pool().read([&](Connection &c) {
             return *c.fetchOne(
-                QStringLiteral("SELECT image_data, file_path, file_size, width, height FROM clip_images WHERE clip_uuid = ?"),
+                QStringLiteral(
+                    "SELECT image_data, file_path, file_size, width, height FROM clip_images WHERE clip_uuid = ?"),
                 {clips[0].uuid});
         });
         const QByteArray png = row.value(0).toByteArray();
@@ -487,7 +488,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString garbage = writeFile(folder, QStringLiteral("x.png"), "not an image at all");
-        QVERIFY(copyAndCapture({QStringLiteral("--image-file"), garbage, QStringLiteral("--text"), QStringLiteral("words")}));
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--image-file"), garbage, QStringLiteral("--text"), QStringLiteral("words")}));
         const QList<ClipRecord> clips = allClips();
         QCOMPARE(clips.size(), 1);
         QCOMPARE(clips[0].clipType, QStringLiteral("text"));
@@ -496,8 +498,8 @@ private slots:
     void stuckOwnerGivesNothingAndCaptureGoesOn()
     {
         // The owner answers no request until the clipboard's read time-out (5 s) has passed.
-        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"),
-                                QStringLiteral("6")}));
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"), QStringLiteral("6")}));
         QVERIFY(allClips().isEmpty());
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("read")}));
         const QList<ClipRecord> clips = allClips();
@@ -536,19 +538,21 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(changes.count(), 0);
         QVERIFY(allClips().isEmpty());
-        QCOMPARE(pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            0);
     }
 
     void concealedCopyStoresNothing_data()
     {
         QTest::addColumn<QStringList>("copy");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("password manager hint") << QStringList{QStringLiteral("--text"), QStringLiteral("hunter2"),
-                                                              QStringLiteral("--data"),
-                                                              QStringLiteral("x-kde-passwordManagerHint=secret")}
-                                               << false;
+        QTest::newRow("password manager hint")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("hunter2"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=secret")}
+            << false;
         QTest::newRow("concealed image") << QStringList{QStringLiteral("--image"), QStringLiteral("8x8"),
                                                         QStringLiteral("--data"),
                                                         QStringLiteral("org.nspasteboard.ConcealedType=")}
@@ -557,10 +561,10 @@ private slots:
                                                         QStringLiteral("--data"),
                                                         QStringLiteral("org.nspasteboard.TransientType=")}
                                          << false;
-        QTest::newRow("hint without secret") << QStringList{QStringLiteral("--text"), QStringLiteral("plain"),
-                                                            QStringLiteral("--data"),
-                                                            QStringLiteral("x-kde-passwordManagerHint=other")}
-                                             << true;
+        QTest::newRow("hint without secret")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("plain"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=other")}
+            << true;
     }
 
     void concealedCopyStoresNothing()
@@ -578,8 +582,9 @@ private slots:
     {
         QList<QThread *> threads;
         QObject receiver;
-        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
-                [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
+        connect(
+            &AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+            [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
 
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("noticed")}));
         QTRY_COMPARE(threads.size(), 1);
@@ -604,8 +609,8 @@ private:
     bool copyAndWaitForChange(const QStringList &arguments)
     {
         const qint64 before = Pasteboard::general().changeCount();
-        return m_owner.copy(arguments)
-               && QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        return m_owner.copy(arguments) &&
+               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
     }
 
     // Copies from another process, waits until the monitor has consumed the change and
@@ -614,7 +619,8 @@ private:
     {
         if (!copyAndWaitForChange(arguments))
             return false;
-        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); }, 10000))
+        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
+                             10000))
             return false;
         settle();
         return true;

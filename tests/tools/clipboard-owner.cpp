@@ -61,20 +61,25 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."), QStringLiteral("text"));
-    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."), QStringLiteral("path"));
-    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."), QStringLiteral("WxH"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Varies the picture."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption imageFile(QStringLiteral("image-file"), QStringLiteral("Offer this file's bytes as the image."),
-                                       QStringLiteral("path"));
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."),
+                                  QStringLiteral("path"));
+    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."),
+                                   QStringLiteral("WxH"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Varies the picture."), QStringLiteral("n"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption imageFile(QStringLiteral("image-file"),
+                                       QStringLiteral("Offer this file's bytes as the image."), QStringLiteral("path"));
     const QCommandLineOption imageType(QStringLiteral("image-type"), QStringLiteral("Type of the image offer."),
                                        QStringLiteral("mime"), QStringLiteral("image/png"));
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."), QStringLiteral("TYPE=VALUE"));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."), QStringLiteral("s"),
-                                     QStringLiteral("60"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."),
+                                  QStringLiteral("TYPE=VALUE"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."),
+                                     QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
-                                 QStringLiteral("s"));
+                                  QStringLiteral("s"));
     parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
     parser.process(app);
 

@@ -262,6 +262,13 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
     QVERIFY(panel()->isVisible());
     QCOMPARE(panel()->opacity(), 1.0);
+    // Shown again right after it went: the focus loss of the hide must not take the new showing.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    WindowManager::shared().show();
+    QTest::qWait(600);
+    QVERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
 }
 
 void PopupPanelTest::showTwiceReplacesWithoutAnimation()
