@@ -2,6 +2,8 @@
 
 #include "core/Analytics.h"
 #include "core/AppState.h"
+#include "core/AutoPaste/DirectPasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
@@ -25,6 +27,9 @@ void QuellboxApp::prepareProcess()
 QuellboxApp::QuellboxApp()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed before anything can paste; it lives as long as the process.
+    PasteStrategyProvider::setCurrent(std::make_shared<DirectPasteStrategy>());
+    ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
 }
 
 int QuellboxApp::run()
