@@ -1,9 +1,13 @@
 #include "app/QuellboxApp.h"
 
 #include "core/Analytics.h"
+#include "core/AppState.h"
+#include "core/AutoPaste/DirectPasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
+#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
 
@@ -23,6 +27,9 @@ void QuellboxApp::prepareProcess()
 QuellboxApp::QuellboxApp()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed before anything can paste; it lives as long as the process.
+    PasteStrategyProvider::setCurrent(std::make_shared<DirectPasteStrategy>());
+    ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
 }
 
 int QuellboxApp::run()
@@ -32,7 +39,11 @@ int QuellboxApp::run()
     Analytics::initialize();
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
-    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    // The one AppState of the process, shared by every view.
+    auto *appState = new AppState(this);
+    AppStateForeign::setInstance(appState);
+    WindowManager::shared().setUp(
+        QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml")));
     // Until the hot key and the status item can open it, the panel shows once at start.
     WindowManager::shared().show();
     const int status = QApplication::exec();
