@@ -17,7 +17,8 @@ bool sameContent(const ClipRecord &a, const ClipRecord &b)
 
 const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole, ThemeClipListModel::TextPreviewRole,
                                   ThemeClipListModel::PlainTextRole, ThemeClipListModel::SourceAppRole,
-                                  ThemeClipListModel::CreatedAtRole, Qt::DisplayRole};
+                                  ThemeClipListModel::CreatedAtRole, ThemeClipListModel::ClipRole,
+                                  Qt::DisplayRole};
 
 } // namespace
 
@@ -61,6 +62,8 @@ QVariant ThemeClipListModel::data(const QModelIndex &index, int role) const
         return row.isSelected;
     case ActionsRole:
         return QVariant::fromValue(ThemeClipCardActions(row.clip.uuid, m_coordinator));
+    case ClipRole:
+        return QVariant::fromValue(row.clip);
     default:
         return {};
     }
@@ -70,7 +73,7 @@ QHash<int, QByteArray> ThemeClipListModel::roleNames() const
 {
     return {{UuidRole, "uuid"},         {ClipTypeRole, "clipType"},     {TextPreviewRole, "textPreview"},
             {PlainTextRole, "plainText"}, {SourceAppRole, "sourceApp"},   {CreatedAtRole, "createdAt"},
-            {IsSelectedRole, "isSelected"}, {ActionsRole, "actions"}};
+            {IsSelectedRole, "isSelected"}, {ActionsRole, "actions"}, {ClipRole, "clip"}};
 }
 
 QStringList ThemeClipListModel::uuids() const

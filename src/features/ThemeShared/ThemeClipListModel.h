@@ -30,6 +30,7 @@ public:
         CreatedAtRole,
         IsSelectedRole,
         ActionsRole,
+        ClipRole, // the whole ClipRecord, for the card kit's views and logic
     };
 
     // Follows `state`; card actions of its rows go to `coordinator` (none: rows carry no actions).

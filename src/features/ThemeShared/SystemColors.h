@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The desktop's named colours, one fixed value per colour scheme, since a Qt style cannot be
+// forced light or dark. Follows ColorScheme.effectiveDark; views take every named system
+// colour (labels, window background, orange, accent, …) from here, never from the palette.
+class SystemColors : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool effectiveDark READ effectiveDark NOTIFY colorsChanged)
+    Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY colorsChanged)
+    Q_PROPERTY(QColor label READ label NOTIFY colorsChanged)
+    Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY colorsChanged)
+    Q_PROPERTY(QColor gray READ gray NOTIFY colorsChanged)
+    Q_PROPERTY(QColor green READ green NOTIFY colorsChanged)
+    Q_PROPERTY(QColor orange READ orange NOTIFY colorsChanged)
+    Q_PROPERTY(QColor red READ red NOTIFY colorsChanged)
+    Q_PROPERTY(QColor blue READ blue NOTIFY colorsChanged)
+    Q_PROPERTY(QColor purple READ purple NOTIFY colorsChanged)
+    Q_PROPERTY(QColor pink READ pink NOTIFY colorsChanged)
+    Q_PROPERTY(QColor yellow READ yellow NOTIFY colorsChanged)
+    Q_PROPERTY(QColor indigo READ indigo NOTIFY colorsChanged)
+    Q_PROPERTY(QColor separator READ separator NOTIFY colorsChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY colorsChanged)
+    Q_PROPERTY(QColor controlBackground READ controlBackground NOTIFY colorsChanged)
+
+public:
+    enum class Name {
+        WindowBackground,
+        Label,
+        SecondaryLabel,
+        Gray,
+        Green,
+        Orange,
+        Red,
+        Blue,
+        Purple,
+        Pink,
+        Yellow,
+        Indigo,
+        Separator,
+        Accent,
+        ControlBackground,
+    };
+
+    // The table itself.
+    static QColor color(Name name, bool dark);
+
+    static SystemColors *instance();
+    static SystemColors *create(QQmlEngine *, QJSEngine *);
+
+    bool effectiveDark() const;
+    QColor windowBackground() const { return color(Name::WindowBackground); }
+    QColor label() const { return color(Name::Label); }
+    QColor secondaryLabel() const { return color(Name::SecondaryLabel); }
+    QColor gray() const { return color(Name::Gray); }
+    QColor green() const { return color(Name::Green); }
+    QColor orange() const { return color(Name::Orange); }
+    QColor red() const { return color(Name::Red); }
+    QColor blue() const { return color(Name::Blue); }
+    QColor purple() const { return color(Name::Purple); }
+    QColor pink() const { return color(Name::Pink); }
+    QColor yellow() const { return color(Name::Yellow); }
+    QColor indigo() const { return color(Name::Indigo); }
+    QColor separator() const { return color(Name::Separator); }
+    QColor accent() const { return color(Name::Accent); }
+    QColor controlBackground() const { return color(Name::ControlBackground); }
+
+signals:
+    void colorsChanged();
+
+private:
+    SystemColors();
+    QColor color(Name name) const { return color(name, effectiveDark()); }
+};
