@@ -70,7 +70,8 @@ std::optional<double> captureLatencySeconds(const QStringList &arguments,
     QObject::connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
                      [&doneAt] { doneAt = steadyNow(); });
     auto owner = std::make_unique<QProcess>();
-    owner->start(buildPath(QStringLiteral("tests/tools/clipboard-owner")), arguments + QStringList{QStringLiteral("--print-time")});
+    owner->start(buildPath(QStringLiteral("tests/tools/clipboard-owner")),
+                 arguments + QStringList{QStringLiteral("--print-time")});
     if (!waitFor([&] { return owner->canReadLine() || owner->state() == QProcess::NotRunning; }, 60000))
         return std::nullopt;
     const QList<QByteArray> ready = owner->readLine().trimmed().split(' ');
@@ -130,9 +131,8 @@ void BM_CaptureImage4000x3000(benchmark::State &state)
         return QStringList{QStringLiteral("--image"), QStringLiteral("4000x3000"), QStringLiteral("--seed"),
                            QString::number(seed + i)};
     });
-    const QVariant bytes = AppDatabase::shared().pool().read([](db::Connection &c) {
-        return c.fetchValue(QStringLiteral("SELECT MAX(file_size) FROM clip_images"));
-    });
+    const QVariant bytes = AppDatabase::shared().pool().read(
+        [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT MAX(file_size) FROM clip_images")); });
     state.counters["png_MB"] = bytes.toDouble() / 1e6;
 }
 

@@ -33,10 +33,13 @@ GlobalMouseMonitor::GlobalMouseMonitor(QObject *parent) : QObject(parent)
         return;
     xcb_input_xi_query_version_reply_t *version =
         xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
-    const bool supported = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
+    const bool supported =
+        version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
     std::free(version);
-    if (!supported)
+    if (!supported) {
+        qWarning("XInput 2.2 is missing on this display: clicks in other applications cannot be seen");
         return;
+    }
 
     struct {
         xcb_input_event_mask_t header;

@@ -20,7 +20,8 @@ public:
     static bool isInsideOwnWindow(const QPoint &globalPosition);
 
 signals:
-    // A button went down outside all of our visible windows, at this pointer position.
+    // A button went down outside all of our visible windows. The position is the pointer's when
+    // the press is handled, a moment after it happened.
     void outsideMouseDown(const QPoint &globalPosition);
 
 private:

@@ -31,22 +31,35 @@ const QMimeData *Pasteboard::offer() const
     return m_clipboard->mimeData(QClipboard::Clipboard);
 }
 
+QStringList Pasteboard::offeredTypes() const
+{
+    // The type list of one offer never changes. Asking once per change also keeps a stuck
+    // owner from costing the clipboard time-out again for every kind we try.
+    const qint64 changeCount = m_changeCount;
+    if (!m_typesChangeCount || *m_typesChangeCount != changeCount) {
+        const QMimeData *data = offer();
+        m_types = data ? data->formats() : QStringList();
+        m_typesChangeCount = changeCount;
+    }
+    return m_types;
+}
+
 bool Pasteboard::isConcealed() const
 {
     const QMimeData *data = offer();
+    const QStringList formats = offeredTypes();
     if (!data)
         return false;
-    const QStringList formats = data->formats();
     if (formats.contains(kConcealedType) || formats.contains(kTransientType))
         return true;
-    return formats.contains(kPasswordManagerHintType)
-           && data->data(kPasswordManagerHintType).trimmed() == QByteArrayLiteral("secret");
+    return formats.contains(kPasswordManagerHintType) &&
+           data->data(kPasswordManagerHintType).trimmed() == QByteArrayLiteral("secret");
 }
 
 QList<QUrl> Pasteboard::fileUrls() const
 {
     const QMimeData *data = offer();
-    if (!data || !data->hasFormat(kUriListType))
+    if (!data || !offeredTypes().contains(kUriListType))
         return {};
     QList<QUrl> files;
     const QList<QUrl> urls = data->urls();
@@ -62,7 +75,7 @@ QImage Pasteboard::image() const
     const QMimeData *data = offer();
     if (!data)
         return {};
-    const QStringList formats = data->formats();
+    const QStringList formats = offeredTypes();
     QString chosen;
     if (formats.contains(QLatin1String("image/png"))) {
         chosen = QStringLiteral("image/png");
@@ -90,7 +103,11 @@ QImage Pasteboard::image() const
 QString Pasteboard::text() const
 {
     const QMimeData *data = offer();
-    return data ? data->text() : QString();
+    const QStringList formats = offeredTypes();
+    if (!data ||
+        !(formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))))
+        return {};
+    return data->text();
 }
 
 void Pasteboard::clear()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -88,12 +89,15 @@ public:
 private:
     explicit Pasteboard(QClipboard *clipboard);
     const QMimeData *offer() const;
+    QStringList offeredTypes() const;
     void write(QMimeData *data);
     static void setFileUrls(QMimeData *data, const QList<QUrl> &urls);
 
     QClipboard *m_clipboard;
     qint64 m_changeCount = 0;
     bool m_writing = false;
+    mutable std::optional<qint64> m_typesChangeCount;
+    mutable QStringList m_types;
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -60,6 +62,25 @@ void WindowSystem::setOnAllDesktops(QWindow *window)
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     }
     xcb_flush(connection);
+}
+
+bool WindowSystem::isInputFocusOnOwnWindow()
+{
+    xcb_connection_t *connection = qtConnection();
+    if (!connection)
+        return QGuiApplication::focusWindow() != nullptr;
+    xcb_get_input_focus_reply_t *reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (window->handle() && window->winId() == focus)
+            return true;
+    }
+    return false;
 }
 
 void WindowSystem::showWithoutActivating(QWindow *window)

@@ -18,6 +18,10 @@ public:
 
     // Shows the window without giving it the keyboard, now or on later show() calls.
     static void showWithoutActivating(QWindow *window);
+
+    // True when the X server's keyboard focus is on a top-level window of this process. Asks the
+    // server, so it is right even before Qt has read the focus events already on their way.
+    static bool isInputFocusOnOwnWindow();
 };
 
 } // namespace platform

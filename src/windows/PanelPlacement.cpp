@@ -7,8 +7,8 @@
 QRect PanelPlacement::panelFrame(const QRect &screenFrame, const QRect &visibleFrame, bool alignWithScreenBottom,
                                  int height)
 {
-    const int bottomEdge = alignWithScreenBottom ? screenFrame.y() + screenFrame.height()
-                                                 : visibleFrame.y() + visibleFrame.height();
+    const int bottomEdge =
+        alignWithScreenBottom ? screenFrame.y() + screenFrame.height() : visibleFrame.y() + visibleFrame.height();
     return QRect(visibleFrame.x() + kPanelEdgeMargin, bottomEdge - kPanelEdgeMargin - height,
                  visibleFrame.width() - 2 * kPanelEdgeMargin, height);
 }

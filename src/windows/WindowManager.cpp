@@ -50,7 +50,9 @@ WindowManager::WindowManager()
             return;
         // The keyboard went to nothing of ours: the user moved on. A menu or another window of
         // ours (settings, AI result) keeps the panel, and so does the panel holding it again.
-        if (!QGuiApplication::focusWindow() && !isOwnPopupOpen())
+        // The server is asked too: after a quick hide and show, Qt may still report a focus
+        // loss that the new showing has already undone.
+        if (!QGuiApplication::focusWindow() && !isOwnPopupOpen() && !platform::WindowSystem::isInputFocusOnOwnWindow())
             hide();
     });
 }
@@ -117,9 +119,9 @@ void WindowManager::positionPanel(bool animated)
     QScreen *screen = PanelPlacement::screenForCursor();
     if (!screen)
         return;
-    const QRect frame = PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
-                                                   SettingsManager::shared().settings().alignWithScreenBottom,
-                                                   panelHeight());
+    const QRect frame =
+        PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
+                                   SettingsManager::shared().settings().alignWithScreenBottom, panelHeight());
     m_move->stop();
     if (animated && m_panel->geometry() != frame) {
         m_move->setStartValue(m_panel->geometry());
@@ -218,7 +220,8 @@ void WindowManager::applicationDidResignActive()
     // A move of the keyboard between two of our windows can pass through a short inactive
     // state; only a program still inactive at the next turn has lost the user.
     QTimer::singleShot(0, this, [this] {
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible())
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible() &&
+            !platform::WindowSystem::isInputFocusOnOwnWindow())
             hide();
     });
 }

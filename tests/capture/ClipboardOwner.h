@@ -22,7 +22,8 @@ public:
         if (!process->waitForStarted(5000))
             return false;
         // Wait with the event loop running: our own clipboard must see the change.
-        (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; }, 10000);
+        (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; },
+                              10000);
         const bool ready = process->canReadLine() && process->readLine().trimmed() == "ready";
         m_processes.push_back(std::move(process));
         return ready;

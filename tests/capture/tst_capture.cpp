@@ -1,10 +1,12 @@
 #include "ClipboardOwner.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
 
 #include <QDir>
 #include <QImage>
@@ -61,6 +63,37 @@ QStringList pngFiles()
     return QDir(imagesFolderPath()).entryList({QStringLiteral("*.png")}, QDir::Files);
 }
 
+// A top-level window of another process with the WM_CLASS asked for: an application the user
+// can work in.
+class OtherApplication {
+public:
+    explicit OtherApplication(const QString &className)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className,
+                         QStringLiteral("--icon"), QStringLiteral("32x32:3366cc")});
+        if (m_process.waitForReadyRead(5000))
+            m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherApplication()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+
+    // Brings the window to the front and waits until the tracker names its application.
+    bool activate(const QString &expectedName) const
+    {
+        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
+            return false;
+        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
+    }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
+
 } // namespace
 
 // The capture road end to end: another process owns the clipboard, the monitor polls it and
@@ -69,6 +102,8 @@ class CaptureTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SourceAppTracker::shared().start(); }
+
     void init()
     {
         pool().write([](Connection &c) {
@@ -220,6 +255,53 @@ private slots:
             QCOMPARE(clips[0].content, text.toUtf8());
     }
 
+    void ignoredApplications_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("captured");
+        QTest::newRow("same name") << QStringLiteral("KeyVault") << false;
+        QTest::newRow("other letter case") << QStringLiteral("kEYVAULT") << false;
+        QTest::newRow("trailing space") << QStringLiteral("KeyVault ") << true;
+        QTest::newRow("part of the name") << QStringLiteral("Vault") << true;
+        QTest::newRow("name is part of the entry") << QStringLiteral("KeyVault Pro") << true;
+    }
+
+    void ignoredApplications()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, captured);
+        SettingsManager::shared().update([&](AppSettings &s) { s.ignoredApps = {QStringLiteral("Other"), entry}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("copied in the vault")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), captured ? 1 : 0);
+        if (captured) {
+            QCOMPARE(clips[0].sourceApp, QStringLiteral("KeyVault"));
+            QCOMPARE(clips[0].sourceIcon, SourceAppTracker::shared().lastAppIconBase64());
+            QVERIFY(clips[0].sourceIcon);
+        }
+    }
+
+    void copyUnderAnIgnoredApplicationStaysUncaptured()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.ignoredApps = {QStringLiteral("keyvault")}; });
+        OtherApplication vault(QStringLiteral("KeyVault"));
+        OtherApplication editor(QStringLiteral("Editor"));
+        QVERIFY(vault.activate(QStringLiteral("KeyVault")));
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the password")}));
+        QVERIFY(editor.activate(QStringLiteral("Editor")));
+        QTest::qWait(3 * 250);
+        settle();
+        QVERIFY(allClips().isEmpty());
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("a note")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("a note"));
+        QCOMPARE(clips[0].sourceApp, QStringLiteral("Editor"));
+    }
+
     void ownWriteIsNeverSeen()
     {
         const QString text = QStringLiteral("written by us");
@@ -342,7 +424,8 @@ private slots:
         QVERIFY(png.startsWith("\x89PNG"));
         QCOMPARE(ClipRecord::sha256(png), clip.contentHash);
         QCOMPARE(QImage::fromData(png).size(), QSize(40, 30));
-        QCOMPARE(clip.metadata, QStringLiteral("{\"width\":40,\"height\":30,\"format\":\"png\",\"size_bytes\":%1}").arg(png.size()));
+        QCOMPARE(clip.metadata,
+                 QStringLiteral("{\"width\":40,\"height\":30,\"format\":\"png\",\"size_bytes\":%1}").arg(png.size()));
 
         const auto row = pool().read([&](Connection &c) {
             return *c.fetchOne(QStringLiteral("SELECT image_data, file_path, file_size, mime_type, width, height, "
@@ -369,9 +452,11 @@ private slots:
         QCOMPARE(allClips().size(), 2);
         QCOMPARE(allClips().value(0).uuid, first.uuid);
         QCOMPARE(pngFiles(), QStringList{first.uuid + QStringLiteral(".png")});
-        QCOMPARE(pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            1);
     }
 
     void imageGoesIntoTheRowWhenTheFolderCannotBeMade()
@@ -386,7 +471,8 @@ private slots:
         QCOMPARE(clips.size(), 1);
         const auto row = pool().read([&](Connection &c) {
             return *c.fetchOne(
-                QStringLiteral("SELECT image_data, file_path, file_size, width, height FROM clip_images WHERE clip_uuid = ?"),
+                QStringLiteral(
+                    "SELECT image_data, file_path, file_size, width, height FROM clip_images WHERE clip_uuid = ?"),
                 {clips[0].uuid});
         });
         const QByteArray png = row.value(0).toByteArray();
@@ -402,10 +488,23 @@ private slots:
     {
         QTemporaryDir folder;
         const QString garbage = writeFile(folder, QStringLiteral("x.png"), "not an image at all");
-        QVERIFY(copyAndCapture({QStringLiteral("--image-file"), garbage, QStringLiteral("--text"), QStringLiteral("words")}));
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--image-file"), garbage, QStringLiteral("--text"), QStringLiteral("words")}));
         const QList<ClipRecord> clips = allClips();
         QCOMPARE(clips.size(), 1);
         QCOMPARE(clips[0].clipType, QStringLiteral("text"));
+    }
+
+    void stuckOwnerGivesNothingAndCaptureGoesOn()
+    {
+        // The owner answers no request until the clipboard's read time-out (5 s) has passed.
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"), QStringLiteral("6")}));
+        QVERIFY(allClips().isEmpty());
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("read")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("read"));
     }
 
     void maxItemsOneKeepsOneLiveClip()
@@ -439,19 +538,21 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(changes.count(), 0);
         QVERIFY(allClips().isEmpty());
-        QCOMPARE(pool().read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            pool()
+                .read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clip_images")); })
+                .toInt(),
+            0);
     }
 
     void concealedCopyStoresNothing_data()
     {
         QTest::addColumn<QStringList>("copy");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("password manager hint") << QStringList{QStringLiteral("--text"), QStringLiteral("hunter2"),
-                                                              QStringLiteral("--data"),
-                                                              QStringLiteral("x-kde-passwordManagerHint=secret")}
-                                               << false;
+        QTest::newRow("password manager hint")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("hunter2"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=secret")}
+            << false;
         QTest::newRow("concealed image") << QStringList{QStringLiteral("--image"), QStringLiteral("8x8"),
                                                         QStringLiteral("--data"),
                                                         QStringLiteral("org.nspasteboard.ConcealedType=")}
@@ -460,10 +561,10 @@ private slots:
                                                         QStringLiteral("--data"),
                                                         QStringLiteral("org.nspasteboard.TransientType=")}
                                          << false;
-        QTest::newRow("hint without secret") << QStringList{QStringLiteral("--text"), QStringLiteral("plain"),
-                                                            QStringLiteral("--data"),
-                                                            QStringLiteral("x-kde-passwordManagerHint=other")}
-                                             << true;
+        QTest::newRow("hint without secret")
+            << QStringList{QStringLiteral("--text"), QStringLiteral("plain"), QStringLiteral("--data"),
+                           QStringLiteral("x-kde-passwordManagerHint=other")}
+            << true;
     }
 
     void concealedCopyStoresNothing()
@@ -481,8 +582,9 @@ private slots:
     {
         QList<QThread *> threads;
         QObject receiver;
-        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
-                [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
+        connect(
+            &AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+            [&threads] { threads.append(QThread::currentThread()); }, Qt::DirectConnection);
 
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("noticed")}));
         QTRY_COMPARE(threads.size(), 1);
@@ -507,8 +609,8 @@ private:
     bool copyAndWaitForChange(const QStringList &arguments)
     {
         const qint64 before = Pasteboard::general().changeCount();
-        return m_owner.copy(arguments)
-               && QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        return m_owner.copy(arguments) &&
+               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
     }
 
     // Copies from another process, waits until the monitor has consumed the change and
@@ -517,7 +619,8 @@ private:
     {
         if (!copyAndWaitForChange(arguments))
             return false;
-        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
+                             10000))
             return false;
         settle();
         return true;

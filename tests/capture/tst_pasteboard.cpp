@@ -41,12 +41,12 @@ private slots:
 
     void fileUrlsKeepOrderAndOnlyFiles()
     {
-        QVERIFY(copyAndWait({QStringLiteral("--data"),
-                             QStringLiteral("text/uri-list=https://example.com/x\r\nfile:///tmp/b%20c.txt\r\n"
-                                            "# a comment\r\nfile:///tmp/a.txt\r\n")}));
+        QVERIFY(copyAndWait(
+            {QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/x\r\nfile:///tmp/b%20c.txt\r\n"
+                                                      "# a comment\r\nfile:///tmp/a.txt\r\n")}));
         const QList<QUrl> urls = Pasteboard::general().fileUrls();
         QCOMPARE(urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/b c.txt")),
-                                   QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}));
+                                    QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}));
 
         QVERIFY(copyAndWait({QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/only\r\n")}));
         QVERIFY(Pasteboard::general().fileUrls().isEmpty());
@@ -63,7 +63,8 @@ private slots:
     void imagesOfAnyReadableType()
     {
         QFETCH(QString, type);
-        QVERIFY(copyAndWait({QStringLiteral("--image"), QStringLiteral("64x48"), QStringLiteral("--image-type"), type}));
+        QVERIFY(
+            copyAndWait({QStringLiteral("--image"), QStringLiteral("64x48"), QStringLiteral("--image-type"), type}));
         const QImage image = Pasteboard::general().image();
         QCOMPARE(image.size(), QSize(64, 48));
         QByteArray png = Pasteboard::encodePng(image);

@@ -3,6 +3,7 @@
 //
 //   clipboard-owner [--text T] [--file PATH]... [--image WxH] [--seed N] [--image-file F]
 //                   [--image-type MIME] [--data TYPE=VALUE]... [--timeout S] [--print-time]
+//                   [--hang S]
 //
 // Everything given goes into one offer: --file entries become "text/uri-list" in the given
 // order; --image draws a WxH picture (varied by --seed) and --image-file takes a file's
@@ -10,7 +11,8 @@
 // --image is used); --data adds any further type with a Latin-1 value. Prints "ready" once
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
-// it over or the time-out passes (default 60 s).
+// it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
+// for S seconds, like a stuck application.
 #include <QBuffer>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -20,6 +22,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -58,19 +61,26 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."), QStringLiteral("text"));
-    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."), QStringLiteral("path"));
-    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."), QStringLiteral("WxH"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Varies the picture."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption imageFile(QStringLiteral("image-file"), QStringLiteral("Offer this file's bytes as the image."),
-                                       QStringLiteral("path"));
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."),
+                                  QStringLiteral("path"));
+    const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."),
+                                   QStringLiteral("WxH"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Varies the picture."), QStringLiteral("n"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption imageFile(QStringLiteral("image-file"),
+                                       QStringLiteral("Offer this file's bytes as the image."), QStringLiteral("path"));
     const QCommandLineOption imageType(QStringLiteral("image-type"), QStringLiteral("Type of the image offer."),
                                        QStringLiteral("mime"), QStringLiteral("image/png"));
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."), QStringLiteral("TYPE=VALUE"));
-    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."), QStringLiteral("s"),
-                                     QStringLiteral("60"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."),
+                                  QStringLiteral("TYPE=VALUE"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."),
+                                     QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
-    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime});
+    const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
+                                  QStringLiteral("s"));
+    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
     parser.process(app);
 
     auto *offer = new QMimeData;
@@ -124,5 +134,7 @@ int main(int argc, char *argv[])
     else
         std::printf("ready\n");
     std::fflush(stdout);
+    if (parser.isSet(hang))
+        QThread::sleep(parser.value(hang).toUInt());
     return app.exec();
 }

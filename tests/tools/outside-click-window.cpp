@@ -68,12 +68,22 @@ int main(int argc, char *argv[])
         const xcb_atom_t dock = atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_WINDOW_TYPE"),
                             XCB_ATOM_ATOM, 32, 1, &dock);
-        const uint32_t strut[12] = {0, 0, 0, uint32_t(geometry.height()), 0, 0, 0, 0, 0, 0,
-                                    uint32_t(geometry.x()), uint32_t(geometry.x() + geometry.width() - 1)};
+        const uint32_t strut[12] = {0,
+                                    0,
+                                    0,
+                                    uint32_t(geometry.height()),
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    uint32_t(geometry.x()),
+                                    uint32_t(geometry.x() + geometry.width() - 1)};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STRUT_PARTIAL"),
                             XCB_ATOM_CARDINAL, 32, 12, strut);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STRUT"),
-                            XCB_ATOM_CARDINAL, 32, 4, strut);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                            32, 4, strut);
         xcb_flush(connection);
     }
     window.show();

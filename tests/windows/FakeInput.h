@@ -19,10 +19,7 @@ public:
         return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     }
 
-    static xcb_window_t root()
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-    }
+    static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
     static void moveTo(const QPoint &point)
     {

@@ -35,16 +35,14 @@ void PanelPlacementTest::panelFrame_data()
         << screen << belowBar << false << heightOf("default") << QRect(8, 762, 1904, 270);
     QTest::newRow("default theme aligned with the screen bottom")
         << screen << belowBar << true << heightOf("default") << QRect(8, 802, 1904, 270);
-    QTest::newRow("pixel art height")
-        << screen << belowBar << false << heightOf("pixelart") << QRect(8, 730, 1904, 302);
-    QTest::newRow("pixel art aligned")
-        << screen << belowBar << true << heightOf("pixelart") << QRect(8, 770, 1904, 302);
-    QTest::newRow("second screen to the right")
-        << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400) << false << heightOf("default")
-        << QRect(1928, 1122, 2544, 270);
-    QTest::newRow("second screen to the right, aligned")
-        << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400) << true << heightOf("default")
-        << QRect(1928, 1162, 2544, 270);
+    QTest::newRow("pixel art height") << screen << belowBar << false << heightOf("pixelart")
+                                      << QRect(8, 730, 1904, 302);
+    QTest::newRow("pixel art aligned") << screen << belowBar << true << heightOf("pixelart")
+                                       << QRect(8, 770, 1904, 302);
+    QTest::newRow("second screen to the right") << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400) << false
+                                                << heightOf("default") << QRect(1928, 1122, 2544, 270);
+    QTest::newRow("second screen to the right, aligned") << QRect(1920, 0, 2560, 1440) << QRect(1920, 0, 2560, 1400)
+                                                         << true << heightOf("default") << QRect(1928, 1162, 2544, 270);
     QTest::newRow("bar on the left narrows the panel")
         << screen << QRect(64, 0, 1856, 1080) << false << heightOf("classicmac") << QRect(72, 824, 1840, 248);
     QTest::newRow("bar on top leaves the bottom alone")

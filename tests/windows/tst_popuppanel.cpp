@@ -60,6 +60,25 @@ namespace {
 const QUrl kStandIn(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"));
 const QUrl kEscapeEater(QStringLiteral("file://" QUELLBOX_WINDOWS_TEST_DIR "/EscapeEatingContent.qml"));
 
+// The desktop the window manager put a window on (0xFFFFFFFF: all of them).
+quint32 desktopOf(QWindow *window)
+{
+    xcb_connection_t *connection = FakeInput::connection();
+    const char name[] = "_NET_WM_DESKTOP";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return 0;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window->winId(), atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    quint32 desktop = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        desktop = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    std::free(reply);
+    std::free(atom);
+    return desktop;
+}
+
 QString itemText(QQuickItem *root, const char *objectName)
 {
     auto *item = root ? root->findChild<QQuickItem *>(QLatin1String(objectName)) : nullptr;
@@ -145,6 +164,7 @@ void PopupPanelTest::showPlacesPanelAndGivesKeyboardToFocusItem()
     QCOMPARE(panel()->activeFocusItem()->objectName(), QStringLiteral("panelKeyboardTarget"));
     QCOMPARE(WindowManager::findFirstKeyboardResponder(panel()->contentItem()), panel()->activeFocusItem());
     QTRY_COMPARE(panel()->opacity(), 1.0);
+    QTRY_COMPARE(desktopOf(panel()), 0xFFFFFFFFu);
 }
 
 void PopupPanelTest::escapeHidesUnlessContentHandlesIt()
@@ -242,6 +262,13 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
     QVERIFY(panel()->isVisible());
     QCOMPARE(panel()->opacity(), 1.0);
+    // Shown again right after it went: the focus loss of the hide must not take the new showing.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    WindowManager::shared().show();
+    QTest::qWait(600);
+    QVERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
 }
 
 void PopupPanelTest::showTwiceReplacesWithoutAnimation()
@@ -287,7 +314,8 @@ void PopupPanelTest::repositionFollowsThemeAndBottomAlignment()
 void PopupPanelTest::placementFollowsReservedScreenArea()
 {
     // A 40-pixel dock of another application along the bottom of the screen.
-    OtherApplicationWindow dock(QRect(0, 1040, 1920, 40), {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
+    OtherApplicationWindow dock(QRect(0, 1040, 1920, 40),
+                                {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
     QVERIFY(dock.waitUntilReady());
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
 
@@ -497,7 +525,8 @@ void PopupPanelTest::previewCloseButtonLeavesPanel()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     auto *close = preview.rootObject()->findChild<QQuickItem *>(QStringLiteral("closeButton"));
     QVERIFY(close);
-    FakeInput::click(preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
+    FakeInput::click(
+        preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
     QTRY_VERIFY(!preview.isShowing());
     QVERIFY(!preview.isVisible());
     QTest::qWait(200);

@@ -20,10 +20,10 @@ using db::Connection;
 
 namespace {
 
-const QString kInsertFileImageRow = QStringLiteral(
-    "    INSERT OR REPLACE INTO clip_images\n"
-    "        (clip_uuid, image_data, file_path, file_size, mime_type, width, height)\n"
-    "    VALUES (?, ?, ?, ?, 'image/png', ?, ?)");
+const QString kInsertFileImageRow =
+    QStringLiteral("    INSERT OR REPLACE INTO clip_images\n"
+                   "        (clip_uuid, image_data, file_path, file_size, mime_type, width, height)\n"
+                   "    VALUES (?, ?, ?, ?, 'image/png', ?, ?)");
 const QString kInsertInlineImageRow = QStringLiteral(
     "INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) VALUES (?, ?, ?, 'image/png')");
 
@@ -31,7 +31,8 @@ const QString kInsertInlineImageRow = QStringLiteral(
 template <typename Payload>
 void startSave(void (*save)(const Payload &, const std::optional<QString> &, const std::optional<QString> &,
                             const AppSettings &),
-               Payload payload, std::optional<QString> sourceApp, std::optional<QString> sourceIcon, AppSettings settings)
+               Payload payload, std::optional<QString> sourceApp, std::optional<QString> sourceIcon,
+               AppSettings settings)
 {
     QThreadPool::globalInstance()->start([=] {
         QThread::currentThread()->setPriority(QThread::LowPriority);
@@ -42,7 +43,8 @@ void startSave(void (*save)(const Payload &, const std::optional<QString> &, con
 // The live clip with this content, if any.
 std::optional<ClipRecord> findLiveClip(Connection &db, const QString &hash)
 {
-    const auto row = db.fetchOne(QStringLiteral("SELECT * FROM clips WHERE content_hash = ? AND is_deleted = 0"), {hash});
+    const auto row =
+        db.fetchOne(QStringLiteral("SELECT * FROM clips WHERE content_hash = ? AND is_deleted = 0"), {hash});
     if (!row)
         return std::nullopt;
     return ClipRecord::fromRow(*row);
@@ -60,8 +62,8 @@ void moveToTop(Connection &db, ClipRecord clip, const std::optional<QString> &so
 }
 
 ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArray &content, const QString &preview,
-                   const QString &hash, const std::optional<QString> &sourceApp, const std::optional<QString> &sourceIcon,
-                   const std::optional<QString> &metadata)
+                   const QString &hash, const std::optional<QString> &sourceApp,
+                   const std::optional<QString> &sourceIcon, const std::optional<QString> &metadata)
 {
     ClipRecord clip;
     clip.uuid = uuid;
@@ -271,8 +273,9 @@ void ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<Q
     }
     if (!folder.isEmpty()) {
         try {
-            TimeMeasurer::measure(QString::asprintf("save image to disk (%.1f KB)", double(image.pngData.size()) / 1024.0),
-                                  [&] { writeAtomically(QDir(folder).filePath(fileName), image.pngData); });
+            TimeMeasurer::measure(
+                QString::asprintf("save image to disk (%.1f KB)", double(image.pngData.size()) / 1024.0),
+                [&] { writeAtomically(QDir(folder).filePath(fileName), image.pngData); });
             savedPath = relativePath;
         } catch (const std::exception &) {
         }
@@ -333,8 +336,8 @@ void ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QS
                 if (std::optional<ClipRecord> existing = findLiveClip(db, files.hash)) {
                     moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
-                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash, sourceApp,
-                                              sourceIcon, metadata);
+                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
+                                              sourceApp, sourceIcon, metadata);
                     clip.insert(db);
                 }
                 trim(db, settings);

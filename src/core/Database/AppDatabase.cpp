@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QSet>
-#include <QThread>
 #include <QThreadPool>
 
 using db::Connection;
@@ -35,7 +34,8 @@ void runLogged(Connection &connection, const char *identifier, const char *start
             << QStringLiteral("Migration %1: failed — %2").arg(QString::fromLatin1(identifier), error.description());
         throw;
     }
-    qCInfo(lcAppDatabase).noquote() << QStringLiteral("Migration %1: completed successfully").arg(QString::fromLatin1(identifier));
+    qCInfo(lcAppDatabase).noquote()
+        << QStringLiteral("Migration %1: completed successfully").arg(QString::fromLatin1(identifier));
 }
 
 const char *const kInitialSchema = R"sql(
@@ -91,19 +91,17 @@ AppDatabase &AppDatabase::shared()
         try {
             std::unique_ptr<AppDatabase> opened = open(databaseURL());
             AppDatabase *database = opened.release();
-            QThreadPool::globalInstance()->start(
-                [database] {
-                    QThread::currentThread()->setPriority(QThread::LowPriority);
-                    QString folder;
-                    try {
-                        folder = imagesDirectory();
-                    } catch (const QuellboxError &) {
-                        return;
-                    }
-                    cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
-                                            platform::FileDates::creationDate);
-                },
-                QThread::LowPriority);
+            QThreadPool::globalInstance()->start([database] {
+                // A shared pool thread: its priority is left alone, since later reads run on it too.
+                QString folder;
+                try {
+                    folder = imagesDirectory();
+                } catch (const QuellboxError &) {
+                    return;
+                }
+                cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
+                                        platform::FileDates::creationDate);
+            });
             return database;
         } catch (const std::exception &error) {
             const auto *described = dynamic_cast<const QuellboxError *>(&error);
@@ -140,8 +138,8 @@ QString AppDatabase::imagesDirectory()
 
 QString AppDatabase::resolveImagePath(const QString &relativePath)
 {
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)
-        || relativePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
+        relativePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
         throw QuellboxError(QStringLiteral("refusing the stored image path \"%1\"").arg(relativePath));
     return programFolderOrThrow() + QLatin1Char('/') + relativePath;
 }
@@ -155,18 +153,20 @@ void AppDatabase::migrate(DatabasePool &pool)
                   [](Connection &c) { c.executeScript(QString::fromUtf8(kInitialSchema)); });
     });
     migrator.registerMigration(QStringLiteral("v2_folder_order"), [](Connection &connection) {
-        runLogged(connection, "v2_folder_order", "Migration v2_folder_order: adding order_index column to folders",
-                  [](Connection &c) {
-                      c.execute(QStringLiteral("ALTER TABLE folders ADD COLUMN order_index INTEGER NOT NULL DEFAULT 0;"));
-                      qCInfo(lcAppDatabase) << "Migration v2_folder_order: column added, backfilling order_index values";
-                      const auto rows = c.fetchAll(QStringLiteral("SELECT id FROM folders ORDER BY created_at ASC, id ASC"));
-                      qCInfo(lcAppDatabase).noquote()
-                          << QStringLiteral("Migration v2_folder_order: found %1 existing folders to backfill").arg(rows.size());
-                      qint64 position = 0;
-                      for (const db::Row &row : rows)
-                          c.execute(QStringLiteral("UPDATE folders SET order_index = ? WHERE id = ?"),
-                                    {++position, row.value(0)});
-                  });
+        runLogged(
+            connection, "v2_folder_order", "Migration v2_folder_order: adding order_index column to folders",
+            [](Connection &c) {
+                c.execute(QStringLiteral("ALTER TABLE folders ADD COLUMN order_index INTEGER NOT NULL DEFAULT 0;"));
+                qCInfo(lcAppDatabase) << "Migration v2_folder_order: column added, backfilling order_index values";
+                const auto rows = c.fetchAll(QStringLiteral("SELECT id FROM folders ORDER BY created_at ASC, id ASC"));
+                qCInfo(lcAppDatabase).noquote()
+                    << QStringLiteral("Migration v2_folder_order: found %1 existing folders to backfill")
+                           .arg(rows.size());
+                qint64 position = 0;
+                for (const db::Row &row : rows)
+                    c.execute(QStringLiteral("UPDATE folders SET order_index = ? WHERE id = ?"),
+                              {++position, row.value(0)});
+            });
     });
     migrator.registerMigration(QStringLiteral("v3_clip_images_file_path"), [](Connection &connection) {
         runLogged(connection, "v3_clip_images_file_path",
@@ -174,35 +174,38 @@ void AppDatabase::migrate(DatabasePool &pool)
                   [](Connection &c) { c.executeScript(QString::fromUtf8(kImageFileColumns)); });
     });
     migrator.registerMigration(QStringLiteral("v5_composite_indexes"), [](Connection &connection) {
-        runLogged(connection, "v5_composite_indexes",
-                  "Migration v5_composite_indexes: adding composite indexes for clip list queries", [](Connection &c) {
-                      c.execute(QStringLiteral(
-                          "CREATE INDEX IF NOT EXISTS idx_clips_active_created ON clips(is_deleted, created_at DESC);"));
-                      c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
-                                               "clips(is_deleted, folder_id, created_at DESC);"));
-                  });
+        runLogged(
+            connection, "v5_composite_indexes",
+            "Migration v5_composite_indexes: adding composite indexes for clip list queries", [](Connection &c) {
+                c.execute(QStringLiteral(
+                    "CREATE INDEX IF NOT EXISTS idx_clips_active_created ON clips(is_deleted, created_at DESC);"));
+                c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
+                                         "clips(is_deleted, folder_id, created_at DESC);"));
+            });
     });
 
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);
     } catch (const QuellboxError &error) {
-        qCCritical(lcAppDatabase).noquote() << QStringLiteral("Database migration failed — %1").arg(error.description());
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("Database migration failed — %1").arg(error.description());
         throw;
     }
     qCInfo(lcAppDatabase) << "All database migrations completed successfully";
 }
 
 AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool, const QString &imagesFolder,
-                                                              const QDateTime &now, const CreationDateSource &creationDate)
+                                                              const QDateTime &now,
+                                                              const CreationDateSource &creationDate)
 {
     SweepReport report;
     const QDir folder(imagesFolder);
     if (!folder.exists())
         return report;
     QFileInfoList pngFiles;
-    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                       QDir::Unsorted);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         if (entry.suffix().toLower() == QLatin1String("png"))
             pngFiles.append(entry);
@@ -221,7 +224,8 @@ AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool
             return uuids;
         });
     } catch (const QuellboxError &error) {
-        qCCritical(lcAppDatabase).noquote() << QStringLiteral("Image orphan cleanup failed: %1").arg(error.description());
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("Image orphan cleanup failed: %1").arg(error.description());
         return report;
     }
 

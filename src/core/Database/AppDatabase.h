@@ -46,8 +46,8 @@ public:
     using CreationDateSource = std::function<std::optional<QDateTime>(const QFileInfo &)>;
     // Removes ".png" files in `imagesFolder` that no clip_images row with a file path names
     // and that were created before `now` minus kOrphanGraceSeconds. Never throws.
-    static SweepReport cleanOrphanedImageFiles(db::DatabasePool &pool, const QString &imagesFolder, const QDateTime &now,
-                                               const CreationDateSource &creationDate);
+    static SweepReport cleanOrphanedImageFiles(db::DatabasePool &pool, const QString &imagesFolder,
+                                               const QDateTime &now, const CreationDateSource &creationDate);
 
 private:
     explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool) : m_pool(std::move(pool)) {}

@@ -9,7 +9,10 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,6 +54,37 @@ QByteArray compactJsonWithEscapedSlashes(const QJsonDocument &document)
     return document.toJson(QJsonDocument::Compact).replace('/', "\\/");
 }
 
+// A JSON number that is integral and fits 64 bits (1 and 1.0 alike); nothing otherwise.
+std::optional<qint64> integerValue(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant number = value.toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    const double real = number.toDouble();
+    // 2^63 is exact as a double; anything from there up does not fit.
+    if (!std::isfinite(real) || real != std::trunc(real) || real < -9223372036854775808.0 ||
+        real >= 9223372036854775808.0)
+        return std::nullopt;
+    return qint64(real);
+}
+
+// A stored date column: refuses a missing date rather than writing an empty text, which would
+// sort before every real date and be trimmed first.
+QString requiredDate(const QDateTime &date, const char *column)
+{
+    if (!date.isValid())
+        throw db::DatabaseError(SQLITE_CONSTRAINT_NOTNULL,
+                                QStringLiteral("clip without a valid %1").arg(QLatin1String(column)));
+    return StoredDate::toText(date);
+}
+
+QVariant optionalDate(const std::optional<QDateTime> &date)
+{
+    return date ? QVariant(requiredDate(*date, "last_pasted_at")) : QVariant();
+}
+
 const QString kColumns = QStringLiteral(
     "uuid, clip_type, content, text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, "
     "created_at, last_pasted_at");
@@ -81,11 +115,11 @@ ClipRecord ClipRecord::fromRow(const db::Row &row)
 
 void ClipRecord::insert(db::Connection &db)
 {
-    db.execute(QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-               {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash,
-                optionalValue(folderId), isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon),
-                optionalValue(metadata), StoredDate::toText(createdAt),
-                lastPastedAt ? QVariant(StoredDate::toText(*lastPastedAt)) : QVariant()});
+    db.execute(
+        QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+        {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId),
+         isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt)});
     id = db.lastInsertRowId();
 }
 
@@ -93,13 +127,13 @@ void ClipRecord::update(db::Connection &db) const
 {
     if (!id)
         throw db::DatabaseError(0, QStringLiteral("cannot update a clip that was never inserted"));
-    db.execute(QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
-                              "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
-                              "created_at = ?, last_pasted_at = ? WHERE id = ?"),
-               {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
-                optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
-                StoredDate::toText(createdAt), lastPastedAt ? QVariant(StoredDate::toText(*lastPastedAt)) : QVariant(),
-                *id});
+    db.execute(
+        QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
+                       "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
+                       "created_at = ?, last_pasted_at = ? WHERE id = ?"),
+        {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
+         optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt), *id});
 }
 
 QString ClipRecord::makeUuid()
@@ -208,13 +242,7 @@ QList<ClipRecord::FileInfo> ClipRecord::fileInfos(const ClipRecord &clip)
         if (!path.isString() || !name.isString())
             continue;
         FileInfo info{path.toString(), name.toString(), std::nullopt, std::nullopt};
-        const QJsonValue size = entry.value(QLatin1String("size"));
-        // An integer number only: JSON numbers are doubles here, so check the value is integral.
-        if (size.isDouble()) {
-            const double number = size.toDouble();
-            if (number == double(qint64(number)))
-                info.size = qint64(number);
-        }
+        info.size = integerValue(entry.value(QLatin1String("size")));
         const QJsonValue uti = entry.value(QLatin1String("uti"));
         if (uti.isString())
             info.uti = uti.toString();
@@ -225,7 +253,8 @@ QList<ClipRecord::FileInfo> ClipRecord::fileInfos(const ClipRecord &clip)
 
 std::optional<ClipRecord::ImageRow> ClipRecord::imageRow(db::Connection &db, const QString &uuid)
 {
-    const auto row = db.fetchOne(QStringLiteral("SELECT image_data, file_path FROM clip_images WHERE clip_uuid = ?"), {uuid});
+    const auto row =
+        db.fetchOne(QStringLiteral("SELECT image_data, file_path FROM clip_images WHERE clip_uuid = ?"), {uuid});
     if (!row)
         return std::nullopt;
     ImageRow image;

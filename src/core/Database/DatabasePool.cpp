@@ -2,6 +2,43 @@
 
 namespace db {
 
+namespace detail {
+
+// Shuts its gate when destroyed: with its parent, the context, or once the delivery arrived.
+class DeliveryGuard : public QObject {
+public:
+    DeliveryGuard(QObject *context, DeliveryGate *gate) : QObject(context), m_gate(gate) {}
+    ~DeliveryGuard() override
+    {
+        QMutexLocker locker(&m_gate->m_mutex);
+        m_gate->m_context = nullptr;
+        m_gate->m_guard = nullptr;
+    }
+
+private:
+    DeliveryGate *m_gate; // outlives the guard: the worker's lambda and close() hold it
+};
+
+std::shared_ptr<DeliveryGate> DeliveryGate::open(QObject *context)
+{
+    auto gate = std::make_shared<DeliveryGate>();
+    gate->m_context = context;
+    gate->m_guard = new DeliveryGuard(context, gate.get());
+    return gate;
+}
+
+void DeliveryGate::close()
+{
+    QObject *guard = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        guard = m_guard;
+    }
+    delete guard;
+}
+
+} // namespace detail
+
 DatabasePool::DatabasePool(const QString &path)
     : m_path(path), m_writer(std::make_unique<Connection>(path, Connection::Access::ReadWrite))
 {
@@ -9,10 +46,23 @@ DatabasePool::DatabasePool(const QString &path)
 
 DatabasePool::~DatabasePool()
 {
-    // Asynchronous reads hold no lease once they have returned; wait for those in flight.
+    // Wait for asynchronous reads still queued or running, and for any lease still out.
     QMutexLocker locker(&m_readersMutex);
-    while (m_idleReaders.size() != m_readers.size())
+    while (m_pendingAsyncReads > 0 || m_idleReaders.size() != m_readers.size())
         m_readerReleased.wait(&m_readersMutex);
+}
+
+void DatabasePool::beginAsyncRead()
+{
+    QMutexLocker locker(&m_readersMutex);
+    ++m_pendingAsyncReads;
+}
+
+void DatabasePool::endAsyncRead()
+{
+    QMutexLocker locker(&m_readersMutex);
+    --m_pendingAsyncReads;
+    m_readerReleased.wakeAll();
 }
 
 Connection *DatabasePool::acquireReader()

@@ -5,18 +5,44 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace db {
 
+namespace detail {
+
+// Hands one delivery from a worker thread to the context's thread. Its guard is a child of the
+// context and shuts the gate when the context is destroyed; a worker posts only while holding
+// the gate's lock, so a post never meets a half-deleted context.
+class DeliveryGate {
+public:
+    static std::shared_ptr<DeliveryGate> open(QObject *context);
+    template <typename Fn> void post(Fn &&function)
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_context)
+            QMetaObject::invokeMethod(m_context, std::forward<Fn>(function), Qt::QueuedConnection);
+    }
+    // Called on the context's thread once the delivery has arrived.
+    void close();
+
+private:
+    friend class DeliveryGuard;
+    QMutex m_mutex;
+    QObject *m_context = nullptr;
+    QObject *m_guard = nullptr;
+};
+
+} // namespace detail
+
 // The outcome of an asynchronous read, delivered on the thread of its context object.
-template <typename T>
-struct ReadResult {
+template <typename T> struct ReadResult {
     std::optional<T> value;
     QString error; // the error's description when the read threw
     bool ok() const { return value.has_value(); }
@@ -39,8 +65,7 @@ public:
     QString path() const { return m_path; }
 
     // Runs `block` with a read-only connection and returns its value; throws what it throws.
-    template <typename F>
-    auto read(F &&block) -> std::invoke_result_t<F, Connection &>
+    template <typename F> auto read(F &&block) -> std::invoke_result_t<F, Connection &>
     {
         ReaderLease lease(*this);
         Transaction transaction(lease.connection(), QStringLiteral("BEGIN DEFERRED"));
@@ -55,8 +80,7 @@ public:
     }
 
     // Runs `block` with the writer connection inside one transaction.
-    template <typename F>
-    auto write(F &&block) -> std::invoke_result_t<F, Connection &>
+    template <typename F> auto write(F &&block) -> std::invoke_result_t<F, Connection &>
     {
         QMutexLocker locker(&m_writerMutex);
         Transaction transaction(*m_writer, QStringLiteral("BEGIN IMMEDIATE"));
@@ -71,15 +95,16 @@ public:
     }
 
     // Runs `block` on a reader connection off the calling thread and hands its result (or
-    // the error's description) to `done` on the thread of `context`. Nothing is delivered
-    // when `context` is gone by then.
-    template <typename F, typename Done>
-    void asyncRead(QObject *context, F block, Done done)
+    // the error's description) to `done` on the thread of `context`. Call it on that thread.
+    // Nothing is delivered when `context` is gone by then.
+    template <typename F, typename Done> void asyncRead(QObject *context, F block, Done done)
     {
-        using T = std::invoke_result_t<F, Connection &>;
+        using T = std::invoke_result_t<F &, Connection &>;
         static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");
-        QPointer<QObject> guard(context);
-        QThreadPool::globalInstance()->start([this, guard, block = std::move(block), done = std::move(done)]() mutable {
+        Q_ASSERT(context && context->thread() == QThread::currentThread());
+        const std::shared_ptr<detail::DeliveryGate> gate = detail::DeliveryGate::open(context);
+        beginAsyncRead();
+        QThreadPool::globalInstance()->start([this, gate, block = std::move(block), done = std::move(done)]() mutable {
             ReadResult<T> result;
             try {
                 result.value = read(block);
@@ -87,11 +112,11 @@ public:
                 const auto *described = dynamic_cast<const QuellboxError *>(&error);
                 result.error = described ? described->description() : QString::fromUtf8(error.what());
             }
-            if (!guard)
-                return;
-            QMetaObject::invokeMethod(
-                guard.data(), [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
-                Qt::QueuedConnection);
+            endAsyncRead(); // `this` may be gone from here on
+            gate->post([gate, done = std::move(done), result = std::move(result)]() mutable {
+                gate->close();
+                done(std::move(result));
+            });
         });
     }
 
@@ -119,6 +144,8 @@ private:
         bool m_open = true;
     };
 
+    void beginAsyncRead();
+    void endAsyncRead();
     Connection *acquireReader();
     void releaseReader(Connection *connection);
 
@@ -129,6 +156,7 @@ private:
     QWaitCondition m_readerReleased;
     std::vector<std::unique_ptr<Connection>> m_readers;
     std::vector<Connection *> m_idleReaders;
+    int m_pendingAsyncReads = 0;
 };
 
 } // namespace db

@@ -1,0 +1,156 @@
+// Clip store figures on a store of 100,000 text clips: one page of the clip list (all clips
+// and one folder) and one save with the history trim, as the capture road does it.
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kClipCount = 100000;
+constexpr int kFolderCount = 10;
+constexpr int kPageSize = 30;
+// The settings' defaults.
+constexpr int kDefaultMaxItems = 50;
+constexpr int kDefaultAutoDeleteDays = 30;
+
+const QString kPageQuery =
+    QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT ? OFFSET 0");
+const QString kFolderPageQuery = QStringLiteral(
+    "SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ? ORDER BY created_at DESC LIMIT ? OFFSET 0");
+
+ClipRecord textClip(int n, const QDateTime &createdAt)
+{
+    const QString text =
+        QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = ClipRecord::kTypeText;
+    clip.content = text.toUtf8();
+    clip.textPreview = ClipRecord::previewOfText(text);
+    clip.contentHash = ClipRecord::sha256(clip.content);
+    clip.sourceApp = QStringLiteral("Editor");
+    clip.createdAt = createdAt;
+    return clip;
+}
+
+// A store of kClipCount text clips a second apart, ending now: one in four in one of ten
+// folders, one in twenty soft-deleted.
+struct Store {
+    QTemporaryDir dir;
+    std::unique_ptr<AppDatabase> database;
+    int serial = kClipCount;
+
+    Store()
+    {
+        database = AppDatabase::open(dir.filePath(QStringLiteral("quellbox.db")));
+        QElapsedTimer timer;
+        timer.start();
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-kClipCount);
+        database->pool().write([&](db::Connection &c) {
+            for (int f = 1; f <= kFolderCount; ++f)
+                c.execute(QStringLiteral("INSERT INTO folders (name, created_at, order_index) VALUES (?, ?, ?)"),
+                          {QStringLiteral("Folder %1").arg(f), QStringLiteral("2024-01-01 09:00:00.000"), f});
+        });
+        constexpr int kBatch = 10000;
+        for (int first = 0; first < kClipCount; first += kBatch) {
+            database->pool().write([&](db::Connection &c) {
+                for (int i = first; i < first + kBatch; ++i) {
+                    ClipRecord clip = textClip(i, start.addSecs(i));
+                    if (i % 4 == 0)
+                        clip.folderId = 1 + (i / 4) % kFolderCount;
+                    clip.isDeleted = i % 20 == 7 ? 1 : 0;
+                    clip.insert(c);
+                }
+            });
+        }
+        std::fprintf(stderr, "filled a store with %d clips in %lld ms\n", kClipCount, qint64(timer.elapsed()));
+    }
+
+    db::DatabasePool &pool() { return database->pool(); }
+};
+
+Store &pageStore()
+{
+    static Store store;
+    return store;
+}
+
+void BM_PageOfAllClips(benchmark::State &state)
+{
+    Store &store = pageStore();
+    for (auto _ : state) {
+        auto clips = store.pool().read([](db::Connection &c) {
+            QList<ClipRecord> page;
+            for (const db::Row &row : c.fetchAll(kPageQuery, {kPageSize}))
+                page.append(ClipRecord::fromRow(row));
+            return page;
+        });
+        if (clips.size() != kPageSize)
+            state.SkipWithError("short page");
+        benchmark::DoNotOptimize(clips);
+    }
+}
+BENCHMARK(BM_PageOfAllClips)->Unit(benchmark::kMicrosecond);
+
+void BM_PageOfOneFolder(benchmark::State &state)
+{
+    Store &store = pageStore();
+    for (auto _ : state) {
+        auto clips = store.pool().read([](db::Connection &c) {
+            QList<ClipRecord> page;
+            for (const db::Row &row : c.fetchAll(kFolderPageQuery, {3, kPageSize}))
+                page.append(ClipRecord::fromRow(row));
+            return page;
+        });
+        if (clips.size() != kPageSize)
+            state.SkipWithError("short page");
+        benchmark::DoNotOptimize(clips);
+    }
+}
+BENCHMARK(BM_PageOfOneFolder)->Unit(benchmark::kMicrosecond);
+
+// One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
+// limit gets its own store of 100,000 clips, trimmed once before timing starts, so the figure
+// is the steady state in which each save pushes out the oldest clip. A limit of 0 is
+// "Unlimited": the store keeps growing from 100,000.
+void BM_InsertWithTrim(benchmark::State &state)
+{
+    const int maxItems = int(state.range(0));
+    static std::map<int, std::unique_ptr<Store>> stores;
+    auto &slot = stores[maxItems];
+    if (!slot) {
+        slot = std::make_unique<Store>();
+        slot->pool().write([&](db::Connection &c) { ClipRecord::trimToLimit(c, maxItems, kDefaultAutoDeleteDays); });
+    }
+    Store &store = *slot;
+    for (auto _ : state) {
+        ClipRecord clip = textClip(++store.serial, QDateTime::currentDateTimeUtc());
+        store.pool().write([&](db::Connection &c) {
+            clip.insert(c);
+            ClipRecord::trimToLimit(c, maxItems, kDefaultAutoDeleteDays);
+        });
+    }
+    state.SetLabel(maxItems == kDefaultMaxItems ? "default limit" : maxItems == 0 ? "unlimited" : "");
+}
+BENCHMARK(BM_InsertWithTrim)->Arg(kDefaultMaxItems)->Arg(1000)->Arg(95000)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

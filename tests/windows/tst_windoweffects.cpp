@@ -1,0 +1,136 @@
+#include "platform/CompositorWatcher.h"
+#include "platform/GlobalMouseMonitor.h"
+#include "platform/X11EventConnection.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowEffects.h"
+#include "windows/WindowManager.h"
+
+#include "FakeInput.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+// What the desktop can draw: compositor detection as compositors come and go, translucent
+// windows with one and the opaque square fallback without, and the raw pointer monitor that
+// feeds outside clicks. Built twice: on a plain display and on one with a compositor.
+class WindowEffectsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void compositorDetection();
+    void panelDrawsForTheDesktop();
+    void mouseMonitorReportsOutsidePressesOnly();
+    void serverTimeAdvances();
+
+private:
+    static QColor pixelAt(const QPoint &point)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+};
+
+void WindowEffectsTest::compositorDetection()
+{
+    platform::CompositorWatcher &watcher = platform::CompositorWatcher::shared();
+#ifdef EXPECT_COMPOSITOR
+    QTRY_VERIFY(watcher.isActive());
+    QVERIFY(WindowEffects::shared().isCompositing());
+#else
+    QVERIFY(!watcher.isActive());
+    QVERIFY(!WindowEffects::shared().isCompositing());
+
+    // A compositor that starts later is seen, and so is its end.
+    QSignalSpy effects(&WindowEffects::shared(), &WindowEffects::compositingChanged);
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), QStringList());
+    QVERIFY(compositor.waitForStarted());
+    QTRY_VERIFY(watcher.isActive());
+    QVERIFY(WindowEffects::shared().isCompositing());
+    QCOMPARE(effects.count(), 1);
+    compositor.terminate();
+    compositor.waitForFinished();
+    QTRY_VERIFY(!watcher.isActive());
+    QCOMPARE(effects.count(), 2);
+#endif
+}
+
+void WindowEffectsTest::panelDrawsForTheDesktop()
+{
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    PopupPanel *panel = WindowManager::shared().panel();
+    WindowManager::shared().show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTRY_COMPARE(panel->opacity(), 1.0);
+    QTest::qWait(300);
+
+    const QRect frame = panel->geometry();
+    const QColor inside = pixelAt(frame.center() + QPoint(300, 0));
+    const QColor corner = pixelAt(frame.topLeft() + QPoint(2, 2));
+#ifdef EXPECT_COMPOSITOR
+    QCOMPARE(panel->format().alphaBufferSize(), 8);
+    QCOMPARE(panel->color(), QColor(Qt::transparent));
+    // Rounded: the desktop shows through at the corner, the surface inside.
+    QVERIFY2(corner != inside, qPrintable(corner.name() + QLatin1Char(' ') + inside.name()));
+#else
+    // Square and opaque: the corner is the panel's own surface.
+    QCOMPARE(panel->color().alpha(), 255);
+    QCOMPARE(corner.rgb(), inside.rgb());
+#endif
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel->isVisible());
+}
+
+void WindowEffectsTest::mouseMonitorReportsOutsidePressesOnly()
+{
+    platform::GlobalMouseMonitor monitor;
+    QVERIFY(monitor.isActive());
+    QSignalSpy presses(&monitor, &platform::GlobalMouseMonitor::outsideMouseDown);
+
+    QRasterWindow ours;
+    ours.setGeometry(300, 300, 200, 200);
+    ours.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ours));
+
+    // The monitor reads the pointer when the press reaches it, so each click is given time to
+    // arrive before the pointer moves on, as a hand would.
+    const auto clickAndSettle = [](const QPoint &point, int button) {
+        FakeInput::click(point, button);
+        QTest::qWait(100);
+    };
+    clickAndSettle(QPoint(400, 400), 1);  // in our window
+    clickAndSettle(QPoint(1200, 700), 4); // wheel steps elsewhere
+    clickAndSettle(QPoint(1200, 700), 5);
+    clickAndSettle(QPoint(1200, 700), 2); // middle button elsewhere: a press
+    QTRY_COMPARE(presses.count(), 1);
+    QCOMPARE(presses.at(0).at(0).toPoint(), QPoint(1200, 700));
+    FakeInput::click(QPoint(100, 100), 1);
+    QTRY_COMPARE(presses.count(), 2);
+    QTest::qWait(200);
+    QCOMPARE(presses.count(), 2);
+}
+
+void WindowEffectsTest::serverTimeAdvances()
+{
+    // Activation requests carry this time; 0 would mean "now" to some window managers only.
+    platform::X11EventConnection &x11 = platform::X11EventConnection::shared();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const quint32 first = x11.serverTime();
+    QTest::qWait(20);
+    const quint32 second = x11.serverTime();
+    QVERIFY(first != 0);
+    QVERIFY(second > first);
+    QVERIFY(elapsed.elapsed() < 500);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    WindowEffectsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windoweffects.moc"
