@@ -204,7 +204,7 @@ private slots:
         QTRY_VERIFY(!panel()->isVisible());
         // Qt reports the lost keyboard a moment after the panel went; a showing before that
         // would be taken for the user leaving and hidden again.
-        QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
+        (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
     }
 
     void showsTheCapturedClipsNewestFirst()
