@@ -3,6 +3,7 @@
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
+#include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "features/ThemeShared/ThemeHorizontalWheelScrollView.h"
@@ -207,6 +208,41 @@ private slots:
         QCOMPARE(spies.reset.count(), 0);
         QCOMPARE(spies.removed.count(), removals);
         QCOMPARE(spies.inserted.count(), insertions);
+    }
+
+    void cardActionsLookTheirClipUpAgain()
+    {
+        AppState state;
+        Coordinator coordinator(&state);
+        state.setClips(makeClips({"A", "B"}));
+        const auto actions =
+            coordinator.model()->data(coordinator.model()->index(1), ThemeClipListModel::ActionsRole).value<ThemeClipCardActions>();
+        QCOMPARE(actions.uuid(), QStringLiteral("B"));
+        QSignalSpy pastes(&coordinator, &Coordinator::pasteRequested);
+        QSignalSpy copies(&coordinator, &Coordinator::copyRequested);
+        QSignalSpy deletions(&coordinator, &Coordinator::deleteRequested);
+        actions.onPaste();
+        actions.onCopy();
+        actions.onDelete();
+        QCOMPARE(pastes.count(), 1);
+        QCOMPARE(pastes.first().first().toString(), QStringLiteral("B"));
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(deletions.count(), 1);
+
+        // A plain select (no Ctrl held) makes the clip the only selected and current one.
+        state.setSelectedClipIds({"A"});
+        actions.onSelect();
+        QCOMPARE(state.selectedClipIds(), QStringList{"B"});
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("B")));
+
+        // Once the clip has left the list its card's actions do nothing.
+        state.setClips(makeClips({"A"}));
+        actions.onPaste();
+        actions.onCopy();
+        actions.onDelete();
+        QCOMPARE(pastes.count(), 1);
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(deletions.count(), 1);
     }
 
     void theKeyTable_data()

@@ -12,6 +12,7 @@
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
+#include "features/ThemeShared/ThemeClipHistoryHost.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
@@ -444,6 +445,18 @@ private slots:
         QCOMPARE(clipboard->text(), QStringLiteral("clip number 1"));
         Analytics::flush();
         QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
+    }
+
+    void copyWritesTheClipAndCountsIt()
+    {
+        auto *host = panel()->rootObject()->findChild<ThemeClipHistoryHost *>();
+        QVERIFY(host);
+        host->copy(QStringLiteral("C002"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 2"));
+        QVERIFY(panel()->isVisible()); // a copy keeps the panel
+        QCOMPARE(m_pasteStrategy->count, 0);
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_copied:text"});
     }
 
     void returnWithNothingSelectedPastesNothing()

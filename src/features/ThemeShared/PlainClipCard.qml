@@ -13,8 +13,10 @@ Rectangle {
     required property bool isSelected
     required property var actions
 
-    width: ListView.view ? ListView.view.cardSize.width : 0
-    height: ListView.view ? ListView.view.cardSize.height : 0
+    readonly property ThemeKeyHandlingCollectionView strip: ListView.view as ThemeKeyHandlingCollectionView
+
+    width: strip ? strip.cardSize.width : 0
+    height: strip ? strip.cardSize.height : 0
     radius: 10
     color: "#ffffff"
     border.width: isSelected ? 3 : 1
