@@ -43,9 +43,11 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
 // Texts of a few words from a small vocabulary, so searches find some clips but not all.
 void fillStore()
 {
-    static const QStringList words{"meeting", "invoice", "draft", "https://example.org/", "lorem", "ipsum",
-                                   "deploy", "build", "report", "coffee", "Thursday", "room", "fix", "ticket",
-                                   "password", "address", "phone", "recipe", "todo", "note"};
+    static const QStringList words{"meeting", "invoice", "draft",    "https://example.org/",
+                                   "lorem",   "ipsum",   "deploy",   "build",
+                                   "report",  "coffee",  "Thursday", "room",
+                                   "fix",     "ticket",  "password", "address",
+                                   "phone",   "recipe",  "todo",     "note"};
     QRandomGenerator random(42);
     AppDatabase::shared().pool().write([&](db::Connection &db) {
         db.execute(QStringLiteral("DELETE FROM clips"));
@@ -150,12 +152,11 @@ void BM_SearchKeystrokeToResults(benchmark::State &state)
                                      : (round % 2 ? QStringLiteral("zebra") : QStringLiteral("quokka"));
         ++round;
         state.ResumeTiming();
-        const double ms = millisecondsToFrame([&query] { g_state->setSearchQuery(query); },
-                                              [common] {
-                                                  return !g_state->isLoading() &&
-                                                         (common ? g_state->clips().size() == 30
-                                                                 : g_state->clips().isEmpty());
-                                              });
+        const double ms = millisecondsToFrame(
+            [&query] { g_state->setSearchQuery(query); },
+            [common] {
+                return !g_state->isLoading() && (common ? g_state->clips().size() == 30 : g_state->clips().isEmpty());
+            });
         if (ms < 0) {
             state.SkipWithError("the results were not drawn");
             break;

@@ -181,8 +181,8 @@ private slots:
         QTest::newRow("replace all") << QStringList{"A", "B"} << QStringList{"X", "Y", "Z"} << 1 << 1;
         QTest::newRow("clip moved to top") << QStringList{"A", "B", "C"} << QStringList{"C", "A", "B"} << 0 << 0;
         QTest::newRow("reversed") << QStringList{"A", "B", "C", "D"} << QStringList{"D", "C", "B", "A"} << 0 << 0;
-        QTest::newRow("mixed") << QStringList{"A", "B", "C", "D", "E"} << QStringList{"F", "D", "A", "G", "E", "A"}
-                               << 1 << 2;
+        QTest::newRow("mixed") << QStringList{"A", "B", "C", "D", "E"} << QStringList{"F", "D", "A", "G", "E", "A"} << 1
+                               << 2;
     }
 
     void changedListsApplyAsRowChanges()
@@ -215,8 +215,9 @@ private slots:
         AppState state;
         Coordinator coordinator(&state);
         state.setClips(makeClips({"A", "B"}));
-        const auto actions =
-            coordinator.model()->data(coordinator.model()->index(1), ThemeClipListModel::ActionsRole).value<ThemeClipCardActions>();
+        const auto actions = coordinator.model()
+                                 ->data(coordinator.model()->index(1), ThemeClipListModel::ActionsRole)
+                                 .value<ThemeClipCardActions>();
         QCOMPARE(actions.uuid(), QStringLiteral("B"));
         QSignalSpy pastes(&coordinator, &Coordinator::pasteRequested);
         QSignalSpy copies(&coordinator, &Coordinator::copyRequested);
@@ -274,8 +275,7 @@ private slots:
         QTest::newRow("Up") << int(Qt::Key_Up) << none << Coordinator::KeyAction::None;
         QTest::newRow("Down") << int(Qt::Key_Down) << none << Coordinator::KeyAction::None;
         QTest::newRow("A") << int(Qt::Key_A) << none << Coordinator::KeyAction::None;
-        QTest::newRow("Ctrl+period") << int(Qt::Key_Period) << int(Qt::ControlModifier)
-                                     << Coordinator::KeyAction::None;
+        QTest::newRow("Ctrl+period") << int(Qt::Key_Period) << int(Qt::ControlModifier) << Coordinator::KeyAction::None;
     }
 
     void theKeyTable()

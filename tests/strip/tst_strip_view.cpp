@@ -52,8 +52,8 @@ void sendKey(xcb_keycode_t code, bool press)
 {
     xcb_test_fake_input(FakeInput::connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()),
-                                        nullptr));
+    std::free(
+        xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()), nullptr));
 }
 
 // `keysym` with Control held, as a user types it.
@@ -85,7 +85,10 @@ private:
     AnalyticsRecorder m_analytics;
     std::shared_ptr<CountingPasteStrategy> m_pasteStrategy = std::make_shared<CountingPasteStrategy>();
 
-    static QQuickItem *list() { return panel()->rootObject()->findChild<QQuickItem *>(QStringLiteral("PlainClipItem")); }
+    static QQuickItem *list()
+    {
+        return panel()->rootObject()->findChild<QQuickItem *>(QStringLiteral("PlainClipItem"));
+    }
     static ThemeClipCollectionCoordinator *coordinator()
     {
         return panel()->rootObject()->findChild<ThemeClipCollectionCoordinator *>();
@@ -197,8 +200,8 @@ private slots:
     void cleanup()
     {
         if (QTest::currentTestFailed())
-            qWarning() << "panel at the failure: visible" << panel()->isVisible() << "active" << panel()->isActive() << "focus"
-                       << QGuiApplication::focusWindow() << "item" << panel()->activeFocusItem() << "opacity"
+            qWarning() << "panel at the failure: visible" << panel()->isVisible() << "active" << panel()->isActive()
+                       << "focus" << QGuiApplication::focusWindow() << "item" << panel()->activeFocusItem() << "opacity"
                        << panel()->opacity();
         WindowManager::shared().hide();
         MultiSelectionOverlayManager::shared().hide(true);
@@ -245,7 +248,7 @@ private slots:
     void aWheelNotchScrollsThreeLinesSideways()
     {
         const qreal before = contentX();
-        QTest::qWait(300); // the first page's own scroll, if any, has settled
+        QTest::qWait(300);                  // the first page's own scroll, if any, has settled
         FakeInput::click(cardCentre(2), 5); // one notch down
         QTRY_COMPARE(contentX(), before + 72);
         FakeInput::click(cardCentre(2), 4); // and back up

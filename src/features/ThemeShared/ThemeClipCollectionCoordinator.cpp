@@ -80,8 +80,7 @@ ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(AppState *state, 
     // view. An appended page does not: the user may have scrolled away from the current clip
     // to reach the end, and the strip stays where it was.
     connect(m_state, &AppState::selectedClipIdChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
-    connect(m_state, &AppState::selectedClipIdsChanged, this,
-            &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
+    connect(m_state, &AppState::selectedClipIdsChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         // An emptied strip starts again at its beginning, as a new list should.
         if (m_model->rowCount() == 0 && m_visibleMinX != 0)

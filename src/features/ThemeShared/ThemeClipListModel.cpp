@@ -15,7 +15,7 @@ bool sameContent(const ClipRecord &a, const ClipRecord &b)
            a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;
 }
 
-const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole, ThemeClipListModel::TextPreviewRole,
+const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole,  ThemeClipListModel::TextPreviewRole,
                                   ThemeClipListModel::PlainTextRole, ThemeClipListModel::SourceAppRole,
                                   ThemeClipListModel::CreatedAtRole, Qt::DisplayRole};
 
@@ -68,9 +68,14 @@ QVariant ThemeClipListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ThemeClipListModel::roleNames() const
 {
-    return {{UuidRole, "uuid"},         {ClipTypeRole, "clipType"},     {TextPreviewRole, "textPreview"},
-            {PlainTextRole, "plainText"}, {SourceAppRole, "sourceApp"},   {CreatedAtRole, "createdAt"},
-            {IsSelectedRole, "isSelected"}, {ActionsRole, "actions"}};
+    return {{UuidRole, "uuid"},
+            {ClipTypeRole, "clipType"},
+            {TextPreviewRole, "textPreview"},
+            {PlainTextRole, "plainText"},
+            {SourceAppRole, "sourceApp"},
+            {CreatedAtRole, "createdAt"},
+            {IsSelectedRole, "isSelected"},
+            {ActionsRole, "actions"}};
 }
 
 QStringList ThemeClipListModel::uuids() const
