@@ -1,7 +1,7 @@
 // The clip strip over a store of 100,000 clips: the time from showing the panel (right after
-// a capture reset the list) to the first frame that draws the first page, and from one search
-// keystroke to the frame that draws its results. Needs a display: run it through
-// tests/tools/desktop-session --desktop.
+// a capture reset the list, and at the first showing after the start) to the first frame that
+// draws the first page, and from one search keystroke to the frame that draws its results. Needs a display: run it
+// through tests/tools/desktop-session --desktop.
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
@@ -74,6 +74,9 @@ PopupPanel *panel()
     return WindowManager::shared().panel();
 }
 
+// How long the last millisecondsToFrame() waited for the rows alone.
+double g_rowsMs = 0;
+
 // Runs `start` and waits for the first frame drawn after the list has its rows again.
 double millisecondsToFrame(const std::function<void()> &start, const std::function<bool()> &rowsReady)
 {
@@ -89,6 +92,7 @@ double millisecondsToFrame(const std::function<void()> &start, const std::functi
     const bool ok = waitFor([&] {
         if (!ready && rowsReady()) {
             ready = true;
+            g_rowsMs = double(timer.nsecsElapsed()) / 1e6;
             // The rows are in; the next frame is the one that draws them.
             panel()->update();
         }
@@ -114,6 +118,7 @@ void hidePanel()
 
 void BM_ShowToFirstPageDrawn(benchmark::State &state)
 {
+    double rowsMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         hidePanel();
@@ -121,8 +126,9 @@ void BM_ShowToFirstPageDrawn(benchmark::State &state)
         state.ResumeTiming();
         const double ms = millisecondsToFrame(
             [] {
-                // A capture just reset the list; the user opens the panel.
-                AppNotifications::shared().postClipboardDidChange();
+                // A capture just reset the list (the notification as it arrives on the main
+                // thread); the user opens the panel.
+                emit AppNotifications::shared().clipboardDidChange();
                 WindowManager::shared().show();
             },
             [] { return panel()->isVisible() && firstPageLoaded(); });
@@ -131,9 +137,39 @@ void BM_ShowToFirstPageDrawn(benchmark::State &state)
             break;
         }
         state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
     }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
 }
 BENCHMARK(BM_ShowToFirstPageDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first showing after the start: the panel's content is made, the host reads its first page
+// as it appears, and the panel is shown.
+void BM_FirstShowAfterStart(benchmark::State &state)
+{
+    double rowsMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hidePanel();
+        g_state->setSearchQuery(QString());
+        g_state->setClips({});
+        state.ResumeTiming();
+        const double ms = millisecondsToFrame(
+            [] {
+                WindowManager::shared().setUp(kHistoryView);
+                WindowManager::shared().show();
+            },
+            [] { return panel()->isVisible() && firstPageLoaded(); });
+        if (ms < 0) {
+            state.SkipWithError("the first page was not drawn");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
+    }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
+}
+BENCHMARK(BM_FirstShowAfterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // `query` typed as the last keystroke of a search; the arguments pick a term found in many
 // clips (the page fills from the newest rows) or in none (the whole table is scanned).
@@ -141,6 +177,7 @@ void BM_SearchKeystrokeToResults(benchmark::State &state)
 {
     const bool common = state.range(0) == 0;
     int round = 0;
+    double rowsMs = 0;
     if (!panel()->isVisible())
         WindowManager::shared().show();
     for (auto _ : state) {
@@ -162,7 +199,9 @@ void BM_SearchKeystrokeToResults(benchmark::State &state)
             break;
         }
         state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
     }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
 }
 BENCHMARK(BM_SearchKeystrokeToResults)
     ->Arg(0)
