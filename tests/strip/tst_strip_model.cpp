@@ -79,6 +79,8 @@ private slots:
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::PlainTextRole).toString(), QStringLiteral("text of B"));
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipTypeRole).toString(), QStringLiteral("text"));
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::IsSelectedRole).toBool(), false);
+        QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipRecordRole).value<ClipRecord>().content,
+                 QByteArray("text of B"));
 
         // Emptying a filled strip removes the rows; it is no reset either.
         state.setClips({});

@@ -15,9 +15,13 @@ bool sameContent(const ClipRecord &a, const ClipRecord &b)
            a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;
 }
 
-const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole,  ThemeClipListModel::TextPreviewRole,
-                                  ThemeClipListModel::PlainTextRole, ThemeClipListModel::SourceAppRole,
-                                  ThemeClipListModel::CreatedAtRole, Qt::DisplayRole};
+const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole,
+                                  ThemeClipListModel::TextPreviewRole,
+                                  ThemeClipListModel::PlainTextRole,
+                                  ThemeClipListModel::SourceAppRole,
+                                  ThemeClipListModel::CreatedAtRole,
+                                  ThemeClipListModel::ClipRecordRole,
+                                  Qt::DisplayRole};
 
 } // namespace
 
@@ -61,6 +65,8 @@ QVariant ThemeClipListModel::data(const QModelIndex &index, int role) const
         return row.isSelected;
     case ActionsRole:
         return QVariant::fromValue(ThemeClipCardActions(row.clip.uuid, m_coordinator));
+    case ClipRecordRole:
+        return QVariant::fromValue(row.clip);
     default:
         return {};
     }

@@ -30,6 +30,8 @@ public:
         CreatedAtRole,
         IsSelectedRole,
         ActionsRole,
+        // The whole ClipRecord, an opaque value for the card helpers (ThemeClipCardLogic).
+        ClipRecordRole,
     };
 
     // Follows `state`; card actions of its rows go to `coordinator` (none: rows carry no actions).
