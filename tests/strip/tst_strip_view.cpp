@@ -243,6 +243,11 @@ private slots:
         QTRY_COMPARE(list()->property("count").toInt(), 40);
         QCOMPARE(contentX(), scrolled);
         QCOMPARE(uuidsOf(m_state.clips()), numbered(0, 40));
+
+        // A reload starts the strip again at its beginning.
+        fillStore(40);
+        QTRY_COMPARE(contentX(), -coordinator()->insetLeft());
+        QCOMPARE(m_state.clips().size(), 30);
     }
 
     void aWheelNotchScrollsThreeLinesSideways()
