@@ -23,7 +23,10 @@ struct PasteboardItem {
     QUrl url;                    // FileUrl: the file; Image: the stored image's own file, if any
 
     static PasteboardItem fromText(std::optional<QString> text) { return {Kind::Text, std::move(text), {}, {}}; }
-    static PasteboardItem fromImage(QByteArray png, QUrl file = {}) { return {Kind::Image, {}, std::move(png), std::move(file)}; }
+    static PasteboardItem fromImage(QByteArray png, QUrl file = {})
+    {
+        return {Kind::Image, {}, std::move(png), std::move(file)};
+    }
     static PasteboardItem fromFileUrl(QUrl url) { return {Kind::FileUrl, {}, {}, std::move(url)}; }
 };
 

@@ -99,7 +99,8 @@ QList<std::uint8_t> X11KeyEventPoster::heldModifierKeys()
     const xcb_query_keymap_cookie_t keymapCookie = xcb_query_keymap(m_connection);
     const xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(m_connection);
     xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(m_connection, keymapCookie, nullptr);
-    xcb_get_modifier_mapping_reply_t *modifiers = xcb_get_modifier_mapping_reply(m_connection, modifiersCookie, nullptr);
+    xcb_get_modifier_mapping_reply_t *modifiers =
+        xcb_get_modifier_mapping_reply(m_connection, modifiersCookie, nullptr);
     if (keymap && modifiers) {
         const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(modifiers);
         const int perModifier = modifiers->keycodes_per_modifier;

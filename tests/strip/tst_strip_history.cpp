@@ -70,7 +70,8 @@ private slots:
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? AND folder_id = ?") + tail
+            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? AND folder_id = ?") +
+                   tail
             << QVariantList{QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
@@ -182,8 +183,9 @@ private slots:
         QVERIFY(state.hasMore());
         QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
         QCOMPARE(g_timingLines.size(), 1);
-        QVERIFY2(g_timingLines.first().startsWith(QStringLiteral("⏱ load clips from DB (offset=30 limit=30) threw after ")),
-                 qPrintable(g_timingLines.first()));
+        QVERIFY2(
+            g_timingLines.first().startsWith(QStringLiteral("⏱ load clips from DB (offset=30 limit=30) threw after ")),
+            qPrintable(g_timingLines.first()));
 
         // The next request reads the same offset again.
         store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE gone RENAME TO clips")); });
@@ -200,11 +202,10 @@ private slots:
 
         QTest::newRow("word, any case") << QStringLiteral("HELLO") << false << QStringList{"hello", "hello2"};
         QTest::newRow("two spaces") << QStringLiteral("  ") << false << QStringList{"spaces"};
-        QTest::newRow("percent matches every preview") << QStringLiteral("%") << false
-                                                        << QStringList{"hello", "spaces", "percent", "under",
-                                                                       "long", "image", "hello2"};
-        QTest::newRow("underscore is any one character") << QStringLiteral("a_c") << false
-                                                          << QStringList{"under"};
+        QTest::newRow("percent matches every preview")
+            << QStringLiteral("%") << false
+            << QStringList{"hello", "spaces", "percent", "under", "long", "image", "hello2"};
+        QTest::newRow("underscore is any one character") << QStringLiteral("a_c") << false << QStringList{"under"};
         QTest::newRow("quote is just a character") << QStringLiteral("' OR 1=1 --") << false << QStringList{};
         QTest::newRow("only the stored preview") << QStringLiteral("needle") << false << QStringList{};
         QTest::newRow("images by their preview") << QStringLiteral("image") << false << QStringList{"image"};
@@ -220,13 +221,17 @@ private slots:
 
         TestStore store;
         const qint64 folderId = store.pool().write([](db::Connection &db) {
-            db.execute(QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
+            db.execute(
+                QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
             return db.lastInsertRowId();
         });
-        QList<ClipRecord> clips{makeClip("hello", "Hello world", 1), makeClip("spaces", "two  spaces", 2),
-                                makeClip("percent", "100% sure", 3), makeClip("under", "xabcx", 4),
+        QList<ClipRecord> clips{makeClip("hello", "Hello world", 1),
+                                makeClip("spaces", "two  spaces", 2),
+                                makeClip("percent", "100% sure", 3),
+                                makeClip("under", "xabcx", 4),
                                 makeClip("long", QString(300, QLatin1Char('x')) + "needle", 5),
-                                makeClip("image", {}, 6, ClipRecord::kTypeImage), makeClip("hello2", "hello again", 7),
+                                makeClip("image", {}, 6, ClipRecord::kTypeImage),
+                                makeClip("hello2", "hello again", 7),
                                 makeClip("gone", "hello deleted", 0)};
         clips[2].folderId = folderId;
         clips[6].folderId = folderId;
@@ -241,8 +246,7 @@ private slots:
         controller.resetAndReload(state);
         waitForPage(state);
         QCOMPARE(uuidsOf(state.clips()), expected);
-        QCOMPARE(state.selectedClipId(),
-                 expected.isEmpty() ? std::nullopt : std::optional<QString>(expected.first()));
+        QCOMPARE(state.selectedClipId(), expected.isEmpty() ? std::nullopt : std::optional<QString>(expected.first()));
     }
 
     void aStalePageAfterASearchChangeIsDropped()
@@ -250,7 +254,8 @@ private slots:
         TestStore store;
         QList<ClipRecord> clips;
         for (int i = 0; i < 40; ++i)
-            clips.append(makeClip(QStringLiteral("apple%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("apple"), i));
+            clips.append(
+                makeClip(QStringLiteral("apple%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("apple"), i));
         for (int i = 0; i < 5; ++i)
             clips.append(makeClip(QStringLiteral("pear%1").arg(i), QStringLiteral("pear"), 100 + i));
         store.insert(clips);
@@ -265,8 +270,9 @@ private slots:
             // The search changes while the first page is still being read.
             state.setSearchQuery(QStringLiteral("pear"));
             QList<std::pair<bool, qsizetype>> loadingSteps;
-            connect(&state, &AppState::isLoadingChanged, &state,
-                    [&] { loadingSteps.append({state.isLoading(), state.clips().size()}); });
+            connect(&state, &AppState::isLoadingChanged, &state, [&] {
+                loadingSteps.append({state.isLoading(), state.clips().size()});
+            });
             controller.resetAndReload(state);
             waitForPage(state);
             QThreadPool::globalInstance()->waitForDone();
@@ -317,13 +323,12 @@ private slots:
                                 << QStringList{};
         QTest::newRow("last") << QStringList{"A", "B", "C"} << QStringList{} << "C" << QStringList{"A", "B"} << "B"
                               << QStringList{};
-        QTest::newRow("only") << QStringList{"A"} << QStringList{"A"} << "A" << QStringList{} << ""
-                              << QStringList{};
+        QTest::newRow("only") << QStringList{"A"} << QStringList{"A"} << "A" << QStringList{} << "" << QStringList{};
         QTest::newRow("first") << QStringList{"A", "B", "C"} << QStringList{} << "A" << QStringList{"B", "C"} << "B"
                                << QStringList{};
         QTest::newRow("selected one leaves the selection")
-            << QStringList{"A", "B", "C", "D"} << QStringList{"D", "B", "A"} << "B" << QStringList{"A", "C", "D"}
-            << "C" << QStringList{"D", "A"};
+            << QStringList{"A", "B", "C", "D"} << QStringList{"D", "B", "A"} << "B" << QStringList{"A", "C", "D"} << "C"
+            << QStringList{"D", "A"};
     }
 
     void softDelete()
@@ -378,7 +383,8 @@ private slots:
     {
         TestStore store;
         const qint64 folderId = store.pool().write([](db::Connection &db) {
-            db.execute(QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
+            db.execute(
+                QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
             return db.lastInsertRowId();
         });
         QList<ClipRecord> clips{makeClip("red", "red", 0), makeClip("green", "green", 1), makeClip("blue", "blue", 2)};

@@ -3,6 +3,7 @@
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
+#include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "features/ThemeShared/ThemeHorizontalWheelScrollView.h"
@@ -78,6 +79,8 @@ private slots:
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::PlainTextRole).toString(), QStringLiteral("text of B"));
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipTypeRole).toString(), QStringLiteral("text"));
         QCOMPARE(model.data(model.index(1), ThemeClipListModel::IsSelectedRole).toBool(), false);
+        QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipRecordRole).value<ClipRecord>().content,
+                 QByteArray("text of B"));
 
         // Emptying a filled strip removes the rows; it is no reset either.
         state.setClips({});
@@ -180,8 +183,8 @@ private slots:
         QTest::newRow("replace all") << QStringList{"A", "B"} << QStringList{"X", "Y", "Z"} << 1 << 1;
         QTest::newRow("clip moved to top") << QStringList{"A", "B", "C"} << QStringList{"C", "A", "B"} << 0 << 0;
         QTest::newRow("reversed") << QStringList{"A", "B", "C", "D"} << QStringList{"D", "C", "B", "A"} << 0 << 0;
-        QTest::newRow("mixed") << QStringList{"A", "B", "C", "D", "E"} << QStringList{"F", "D", "A", "G", "E", "A"}
-                               << 1 << 2;
+        QTest::newRow("mixed") << QStringList{"A", "B", "C", "D", "E"} << QStringList{"F", "D", "A", "G", "E", "A"} << 1
+                               << 2;
     }
 
     void changedListsApplyAsRowChanges()
@@ -207,6 +210,42 @@ private slots:
         QCOMPARE(spies.reset.count(), 0);
         QCOMPARE(spies.removed.count(), removals);
         QCOMPARE(spies.inserted.count(), insertions);
+    }
+
+    void cardActionsLookTheirClipUpAgain()
+    {
+        AppState state;
+        Coordinator coordinator(&state);
+        state.setClips(makeClips({"A", "B"}));
+        const auto actions = coordinator.model()
+                                 ->data(coordinator.model()->index(1), ThemeClipListModel::ActionsRole)
+                                 .value<ThemeClipCardActions>();
+        QCOMPARE(actions.uuid(), QStringLiteral("B"));
+        QSignalSpy pastes(&coordinator, &Coordinator::pasteRequested);
+        QSignalSpy copies(&coordinator, &Coordinator::copyRequested);
+        QSignalSpy deletions(&coordinator, &Coordinator::deleteRequested);
+        actions.onPaste();
+        actions.onCopy();
+        actions.onDelete();
+        QCOMPARE(pastes.count(), 1);
+        QCOMPARE(pastes.first().first().toString(), QStringLiteral("B"));
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(deletions.count(), 1);
+
+        // A plain select (no Ctrl held) makes the clip the only selected and current one.
+        state.setSelectedClipIds({"A"});
+        actions.onSelect();
+        QCOMPARE(state.selectedClipIds(), QStringList{"B"});
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("B")));
+
+        // Once the clip has left the list its card's actions do nothing.
+        state.setClips(makeClips({"A"}));
+        actions.onPaste();
+        actions.onCopy();
+        actions.onDelete();
+        QCOMPARE(pastes.count(), 1);
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(deletions.count(), 1);
     }
 
     void theKeyTable_data()
@@ -238,8 +277,7 @@ private slots:
         QTest::newRow("Up") << int(Qt::Key_Up) << none << Coordinator::KeyAction::None;
         QTest::newRow("Down") << int(Qt::Key_Down) << none << Coordinator::KeyAction::None;
         QTest::newRow("A") << int(Qt::Key_A) << none << Coordinator::KeyAction::None;
-        QTest::newRow("Ctrl+period") << int(Qt::Key_Period) << int(Qt::ControlModifier)
-                                     << Coordinator::KeyAction::None;
+        QTest::newRow("Ctrl+period") << int(Qt::Key_Period) << int(Qt::ControlModifier) << Coordinator::KeyAction::None;
     }
 
     void theKeyTable()

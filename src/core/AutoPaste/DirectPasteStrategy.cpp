@@ -70,15 +70,15 @@ void DirectPasteStrategy::focusPasteTargetIfNeeded(const std::function<void()> &
         return;
     }
     // The application may have closed the window it was seen through, or all of them.
-    const std::optional<quint32> window = m_lastExternalApp ? m_workspace.windowToActivate(*m_lastExternalApp)
-                                                            : std::nullopt;
+    const std::optional<quint32> window =
+        m_lastExternalApp ? m_workspace.windowToActivate(*m_lastExternalApp) : std::nullopt;
     if (!window) {
         qCInfo(lcDirectPaste) << "No tracked external app; posting Cmd+V to current frontmost.";
         completion();
         return;
     }
-    const QString identifier = m_lastExternalApp->bundleIdentifier.isEmpty() ? QStringLiteral("unknown")
-                                                                             : m_lastExternalApp->bundleIdentifier;
+    const QString identifier =
+        m_lastExternalApp->bundleIdentifier.isEmpty() ? QStringLiteral("unknown") : m_lastExternalApp->bundleIdentifier;
     qCInfo(lcDirectPaste).noquote() << QStringLiteral("Re-activating target app: %1").arg(identifier);
     m_workspace.activateWindow(*window);
     QTimer::singleShot(kActivationDelay, this, completion);

@@ -129,7 +129,8 @@ ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const Clip
             failure = error.description();
         }
         if (!failure.isNull())
-            qCCritical(lcImageLoad).noquote() << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, failure);
+            qCCritical(lcImageLoad).noquote()
+                << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, failure);
     }
 
     TimeMeasurer::writeLine(label, std::chrono::nanoseconds(timer.nsecsElapsed()), false);

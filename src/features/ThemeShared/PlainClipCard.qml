@@ -12,10 +12,12 @@ Rectangle {
     required property string clipType
     required property bool isSelected
     required property var actions
-    required property var clip
+    required property var clipRecord
 
-    width: ListView.view ? ListView.view.cardSize.width : 0
-    height: ListView.view ? ListView.view.cardSize.height : 0
+    readonly property ThemeKeyHandlingCollectionView strip: ListView.view as ThemeKeyHandlingCollectionView
+
+    width: strip ? strip.cardSize.width : 0
+    height: strip ? strip.cardSize.height : 0
     radius: 10
     color: "#ffffff"
     border.width: isSelected ? 3 : 1
@@ -48,7 +50,7 @@ Rectangle {
 
     ClipCardInteraction {
         anchors.fill: parent
-        clip: card.clip
+        clip: card.clipRecord
         actions: card.actions
         loadingMessage: qsTr("Waiting for AI...")
     }

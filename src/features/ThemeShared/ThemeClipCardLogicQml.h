@@ -11,7 +11,7 @@ class QQmlEngine;
 
 // ThemeClipCardLogic for QML: the badge text, the file view's rows and the name colours, for
 // a clip passed as the opaque value the clip list holds (AppState.clips elements, the strip
-// model's `clip` role). Made for an engine, it gives that engine the card kit's image sources.
+// model's `clipRecord` role). Made for an engine, it gives that engine the card kit's image sources.
 class ThemeClipCardLogicQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ThemeClipCardLogic)

@@ -2,6 +2,7 @@
 
 #include "core/Analytics.h"
 #include "core/AppState.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
@@ -15,16 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Pastes several clips at once, in the given order.
-void pasteClips(const QList<ClipRecord> &clips)
-{
-    Q_UNUSED(clips);
-}
-
-} // namespace
 
 // --- Layout ---------------------------------------------------------------------------------
 
@@ -85,15 +76,24 @@ ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(AppState *state, 
     connect(&m_selectionUpdate, &QTimer::timeout, this, &ThemeClipCollectionCoordinator::updateSelection);
     if (!m_state)
         return;
-    // Every change of the shown clips or of the selection ends with the current clip in view.
-    connect(m_state, &AppState::clipsChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
+    // A change of the selection, or of the rows before the end, ends with the current clip in
+    // view. An appended page does not: the user may have scrolled away from the current clip
+    // to reach the end, and the strip stays where it was.
     connect(m_state, &AppState::selectedClipIdChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
-    connect(m_state, &AppState::selectedClipIdsChanged, this,
-            &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
-    // The rows changed under the visible range: the load-more rule may hold now.
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this] { setViewport(m_visibleMinX, m_visibleWidth); });
-    scheduleSelectionUpdate();
+    connect(m_state, &AppState::selectedClipIdsChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        // An emptied strip starts again at its beginning, as a new list should.
+        if (m_model->rowCount() == 0 && m_visibleMinX != 0)
+            emit scrollRequested(0, 0);
+        scheduleSelectionUpdate();
+    });
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {
+        if (last != m_model->rowCount() - 1)
+            scheduleSelectionUpdate();
+        // New rows under the visible range: the load-more rule may hold now.
+        setViewport(m_visibleMinX, m_visibleWidth);
+    });
 }
 
 ThemeClipCollectionCoordinator::~ThemeClipCollectionCoordinator() = default;
@@ -232,7 +232,7 @@ void ThemeClipCollectionCoordinator::pasteSelected()
         emit pasteRequested(clips.first().uuid);
         return;
     }
-    pasteClips(clips);
+    ClipPasteboardService::pasteMultiple(clips);
     for (const ClipRecord &clip : std::as_const(clips))
         Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip.clipType}});
 }
@@ -282,6 +282,10 @@ void ThemeClipCollectionCoordinator::cardDelete(const QString &uuid)
 
 void ThemeClipCollectionCoordinator::setViewport(qreal visibleMinX, qreal visibleWidth)
 {
+    // A strip that just got its size brings the current clip into view (a new strip after a
+    // theme switch starts with whatever AppState holds).
+    if (m_visibleWidth <= 0 && visibleWidth > 0)
+        scheduleSelectionUpdate();
     m_visibleMinX = visibleMinX;
     m_visibleWidth = visibleWidth;
     const int total = m_model->rowCount();

@@ -123,7 +123,7 @@ signals:
     void copyRequested(const QString &uuid);
     void deleteRequested(const QString &uuid);
     void loadMoreRequested();
-    // The strip should animate its visible range to start at `visibleMinX`.
+    // The strip should animate its visible range to start at `visibleMinX` (at once for 0 ms).
     void scrollRequested(qreal visibleMinX, int durationMs);
 
 private:

@@ -3,7 +3,8 @@ import Quellbox
 
 // The horizontal strip of clip cards that every theme shows. The theme gives its item
 // identifier and its card (a component with the required properties it wants of uuid,
-// clipType, textPreview, plainText, sourceApp, createdAt, isSelected, actions and index);
+// clipType, textPreview, plainText, sourceApp, createdAt, clipRecord, isSelected, actions and
+// index);
 // the owner connects the four requests.
 Item {
     id: root

@@ -105,8 +105,8 @@ void ThemeClipHistoryController::resetAndReload(AppState &state) const
 bool ThemeClipHistoryController::softDeleteClip(const ClipRecord &clip, AppState &state) const
 {
     const QList<ClipRecord> &clips = state.clips();
-    const auto found =
-        std::find_if(clips.cbegin(), clips.cend(), [&clip](const ClipRecord &loaded) { return loaded.uuid == clip.uuid; });
+    const auto found = std::find_if(clips.cbegin(), clips.cend(),
+                                    [&clip](const ClipRecord &loaded) { return loaded.uuid == clip.uuid; });
     if (found == clips.cend())
         return false;
     const qsizetype position = found - clips.cbegin();

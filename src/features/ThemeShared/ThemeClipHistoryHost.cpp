@@ -3,6 +3,7 @@
 #include "core/Analytics.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "windows/ClipPreviewPanel.h"
@@ -59,6 +60,7 @@ void ThemeClipHistoryHost::paste(const QString &uuid)
     const std::optional<ClipRecord> clip = loadedClip(uuid);
     if (!clip)
         return;
+    ClipPasteboardService::paste(*clip);
     Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip->clipType}});
 }
 
@@ -67,6 +69,7 @@ void ThemeClipHistoryHost::copy(const QString &uuid)
     const std::optional<ClipRecord> clip = loadedClip(uuid);
     if (!clip)
         return;
+    ClipPasteboardService::copy(*clip);
     Analytics::track(QStringLiteral("clip_copied"), {{QStringLiteral("type"), clip->clipType}});
 }
 

@@ -15,9 +15,12 @@ bool sameContent(const ClipRecord &a, const ClipRecord &b)
            a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;
 }
 
-const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole, ThemeClipListModel::TextPreviewRole,
-                                  ThemeClipListModel::PlainTextRole, ThemeClipListModel::SourceAppRole,
-                                  ThemeClipListModel::CreatedAtRole, ThemeClipListModel::ClipRole,
+const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole,
+                                  ThemeClipListModel::TextPreviewRole,
+                                  ThemeClipListModel::PlainTextRole,
+                                  ThemeClipListModel::SourceAppRole,
+                                  ThemeClipListModel::CreatedAtRole,
+                                  ThemeClipListModel::ClipRecordRole,
                                   Qt::DisplayRole};
 
 } // namespace
@@ -62,7 +65,7 @@ QVariant ThemeClipListModel::data(const QModelIndex &index, int role) const
         return row.isSelected;
     case ActionsRole:
         return QVariant::fromValue(ThemeClipCardActions(row.clip.uuid, m_coordinator));
-    case ClipRole:
+    case ClipRecordRole:
         return QVariant::fromValue(row.clip);
     default:
         return {};
@@ -71,9 +74,15 @@ QVariant ThemeClipListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ThemeClipListModel::roleNames() const
 {
-    return {{UuidRole, "uuid"},         {ClipTypeRole, "clipType"},     {TextPreviewRole, "textPreview"},
-            {PlainTextRole, "plainText"}, {SourceAppRole, "sourceApp"},   {CreatedAtRole, "createdAt"},
-            {IsSelectedRole, "isSelected"}, {ActionsRole, "actions"}, {ClipRole, "clip"}};
+    return {{UuidRole, "uuid"},
+            {ClipTypeRole, "clipType"},
+            {TextPreviewRole, "textPreview"},
+            {PlainTextRole, "plainText"},
+            {SourceAppRole, "sourceApp"},
+            {CreatedAtRole, "createdAt"},
+            {IsSelectedRole, "isSelected"},
+            {ActionsRole, "actions"},
+            {ClipRecordRole, "clipRecord"}};
 }
 
 QStringList ThemeClipListModel::uuids() const

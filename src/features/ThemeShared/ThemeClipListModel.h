@@ -30,7 +30,8 @@ public:
         CreatedAtRole,
         IsSelectedRole,
         ActionsRole,
-        ClipRole, // the whole ClipRecord, for the card kit's views and logic
+        // The whole ClipRecord, an opaque value for the card helpers (ThemeClipCardLogic).
+        ClipRecordRole,
     };
 
     // Follows `state`; card actions of its rows go to `coordinator` (none: rows carry no actions).

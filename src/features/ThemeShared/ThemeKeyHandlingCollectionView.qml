@@ -21,6 +21,10 @@ ListView {
         if (scrollAnimation.running && scrollAnimation.to === to)
             return
         scrollAnimation.stop()
+        if (durationMs <= 0) {
+            contentX = to
+            return
+        }
         scrollAnimation.from = contentX
         scrollAnimation.to = to
         scrollAnimation.duration = durationMs

@@ -1,0 +1,49 @@
+#include "windows/StandardWindow.h"
+
+#include "platform/WindowSystem.h"
+#include "windows/UiEngine.h"
+
+StandardWindow::StandardWindow(Qt::WindowFlags buttons) : QQuickView(UiEngine::shared(), nullptr)
+{
+    // A tool window gets no taskbar entry; the custom hint makes the window manager draw only
+    // the buttons asked for.
+    setFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | buttons);
+}
+
+void StandardWindow::showNormalIfHidden()
+{
+    if (windowStates().testFlag(Qt::WindowMinimized))
+        setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    show();
+}
+
+void StandardWindow::activateWhenExposed()
+{
+    if (isExposed()) {
+        m_activationPending = false;
+        platform::WindowSystem::activate(this);
+    } else {
+        m_activationPending = true;
+    }
+}
+
+bool StandardWindow::event(QEvent *event)
+{
+    // Accepting the close would destroy the native window and lose its place on screen.
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        emit windowWillClose();
+        hide();
+        return true;
+    }
+    return QQuickView::event(event);
+}
+
+void StandardWindow::exposeEvent(QExposeEvent *event)
+{
+    QQuickView::exposeEvent(event);
+    if (m_activationPending && isExposed()) {
+        m_activationPending = false;
+        platform::WindowSystem::activate(this);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QQuickView>
+
+// An ordinary titled window of the program (settings, AI result) on the shared QML engine.
+// Closing it, by its close button or the window manager, only orders it out: the window keeps
+// its content and its place for the next showing, and says so through windowWillClose().
+// No taskbar entry, like every window of the program.
+class StandardWindow : public QQuickView {
+    Q_OBJECT
+public:
+    explicit StandardWindow(Qt::WindowFlags buttons);
+
+    // Shows the window, or brings it back from the minimised state, without moving it.
+    void showNormalIfHidden();
+
+    // Asks the window manager to make the window active as soon as it is on screen.
+    void activateWhenExposed();
+
+signals:
+    void windowWillClose();
+
+protected:
+    bool event(QEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
+
+private:
+    bool m_activationPending = false;
+};
