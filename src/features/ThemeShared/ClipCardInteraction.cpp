@@ -57,6 +57,16 @@ void ClipCardInteraction::setActions(const ThemeClipCardActions &actions)
     emit actionsChanged();
 }
 
+QVariant ClipCardInteraction::actionsVariant() const
+{
+    return QVariant::fromValue(m_actions);
+}
+
+void ClipCardInteraction::setActionsVariant(const QVariant &actions)
+{
+    setActions(actions.value<ThemeClipCardActions>());
+}
+
 void ClipCardInteraction::setLoadingMessage(const QString &message)
 {
     if (message == m_loadingMessage)

@@ -28,7 +28,9 @@ class ClipCardInteraction : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant clip READ clipVariant WRITE setClipVariant NOTIFY clipChanged)
-    Q_PROPERTY(ThemeClipCardActions actions READ actions WRITE setActions NOTIFY actionsChanged)
+    // The strip's ThemeClipCardActions for the clip; undefined (a delegate being released)
+    // clears them.
+    Q_PROPERTY(QVariant actions READ actionsVariant WRITE setActionsVariant NOTIFY actionsChanged)
     Q_PROPERTY(QString loadingMessage READ loadingMessage WRITE setLoadingMessage NOTIFY loadingMessageChanged)
     Q_PROPERTY(bool isHoveringCard READ isHoveringCard NOTIFY isHoveringCardChanged)
     Q_PROPERTY(bool isMenuOpen READ isMenuOpen NOTIFY isMenuOpenChanged)
@@ -48,6 +50,8 @@ public:
     void setClipVariant(const QVariant &clip);
     ThemeClipCardActions actions() const { return m_actions; }
     void setActions(const ThemeClipCardActions &actions);
+    QVariant actionsVariant() const;
+    void setActionsVariant(const QVariant &actions);
     QString loadingMessage() const { return m_loadingMessage; }
     void setLoadingMessage(const QString &message);
     bool isHoveringCard() const { return m_isHoveringCard; }
