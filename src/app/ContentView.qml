@@ -31,7 +31,7 @@ Item {
     Loader {
         id: themeContent
         anchors.fill: parent
-        source: "qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"
+        source: "qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"
     }
 
     FolderDialog {

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "core/Analytics.h"
+#include "core/AppState.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Database/AppDatabase.h"

@@ -135,6 +135,11 @@ public:
     std::optional<qint64> dragTargetFolderId() const { return m_dragTargetFolderId; }
     void setDragTargetFolderId(std::optional<qint64> id);
 
+    // Counts the resets of the clip history, so a page read that finishes after a later reset
+    // can tell its rows are stale. Not observable; only the history controller uses it.
+    quint64 pageGeneration() const { return m_pageGeneration; }
+    void startNewPageGeneration() { ++m_pageGeneration; }
+
 signals:
     void clipsChanged();
     void isLoadingChanged();
@@ -190,4 +195,5 @@ private:
     bool m_showFolderCreation = false;
     std::optional<AIResultState> m_aiResult;
     std::optional<qint64> m_dragTargetFolderId;
+    quint64 m_pageGeneration = 0;
 };

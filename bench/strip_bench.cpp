@@ -1,0 +1,238 @@
+// The clip strip over a store of 100,000 clips: the time from showing the panel (right after
+// a capture reset the list, and at the first showing after the start) to the first frame that
+// draws the first page, and from one search keystroke to the frame that draws its results. Needs a display: run it
+// through tests/tools/desktop-session --desktop.
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+constexpr int kClips = 100000;
+const QUrl kHistoryView(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"));
+
+AppState *g_state = nullptr;
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Texts of a few words from a small vocabulary, so searches find some clips but not all.
+void fillStore()
+{
+    static const QStringList words{"meeting", "invoice", "draft",    "https://example.org/",
+                                   "lorem",   "ipsum",   "deploy",   "build",
+                                   "report",  "coffee",  "Thursday", "room",
+                                   "fix",     "ticket",  "password", "address",
+                                   "phone",   "recipe",  "todo",     "note"};
+    QRandomGenerator random(42);
+    AppDatabase::shared().pool().write([&](db::Connection &db) {
+        db.execute(QStringLiteral("DELETE FROM clips"));
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < kClips; ++i) {
+            QStringList text;
+            for (int w = 0, n = 3 + int(random.bounded(20)); w < n; ++w)
+                text.append(words.at(int(random.bounded(words.size()))));
+            text.append(QString::number(i));
+            ClipRecord clip;
+            clip.uuid = ClipRecord::makeUuid();
+            clip.clipType = ClipRecord::kTypeText;
+            clip.content = text.join(QLatin1Char(' ')).toUtf8();
+            clip.textPreview = ClipRecord::previewOfText(QString::fromUtf8(clip.content));
+            clip.contentHash = ClipRecord::sha256(clip.content);
+            clip.createdAt = start.addMSecs(-qint64(i) * 1000);
+            clip.insert(db);
+        }
+    });
+}
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+// How long the last millisecondsToFrame() waited for the rows alone.
+double g_rowsMs = 0;
+
+// Runs `start` and waits for the first frame drawn after the list has its rows again.
+double millisecondsToFrame(const std::function<void()> &start, const std::function<bool()> &rowsReady)
+{
+    bool ready = false;
+    bool drawn = false;
+    const QMetaObject::Connection connection = QObject::connect(panel(), &QQuickWindow::frameSwapped, panel(), [&] {
+        if (ready)
+            drawn = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    start();
+    const bool ok = waitFor([&] {
+        if (!ready && rowsReady()) {
+            ready = true;
+            g_rowsMs = double(timer.nsecsElapsed()) / 1e6;
+            // The rows are in; the next frame is the one that draws them.
+            panel()->update();
+        }
+        return drawn;
+    });
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(connection);
+    return ok ? elapsed : -1;
+}
+
+bool firstPageLoaded()
+{
+    return !g_state->isLoading() && g_state->clips().size() == 30;
+}
+
+void hidePanel()
+{
+    WindowManager::shared().hide();
+    waitFor([] { return !panel()->isVisible(); });
+    // Let the lost keyboard be reported before the next showing.
+    waitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 1000);
+}
+
+void BM_ShowToFirstPageDrawn(benchmark::State &state)
+{
+    double rowsMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hidePanel();
+        g_state->setSearchQuery(QString());
+        state.ResumeTiming();
+        const double ms = millisecondsToFrame(
+            [] {
+                // A capture just reset the list (the notification as it arrives on the main
+                // thread); the user opens the panel.
+                emit AppNotifications::shared().clipboardDidChange();
+                WindowManager::shared().show();
+            },
+            [] { return panel()->isVisible() && firstPageLoaded(); });
+        if (ms < 0) {
+            state.SkipWithError("the first page was not drawn");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
+    }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
+}
+BENCHMARK(BM_ShowToFirstPageDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first showing after the start: the panel's content is made, the host reads its first page
+// as it appears, and the panel is shown.
+void BM_FirstShowAfterStart(benchmark::State &state)
+{
+    double rowsMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hidePanel();
+        g_state->setSearchQuery(QString());
+        g_state->setClips({});
+        state.ResumeTiming();
+        const double ms = millisecondsToFrame(
+            [] {
+                WindowManager::shared().setUp(kHistoryView);
+                WindowManager::shared().show();
+            },
+            [] { return panel()->isVisible() && firstPageLoaded(); });
+        if (ms < 0) {
+            state.SkipWithError("the first page was not drawn");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
+    }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
+}
+BENCHMARK(BM_FirstShowAfterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// `query` typed as the last keystroke of a search; the arguments pick a term found in many
+// clips (the page fills from the newest rows) or in none (the whole table is scanned).
+void BM_SearchKeystrokeToResults(benchmark::State &state)
+{
+    const bool common = state.range(0) == 0;
+    int round = 0;
+    double rowsMs = 0;
+    if (!panel()->isVisible())
+        WindowManager::shared().show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_state->setSearchQuery(QString());
+        waitFor(firstPageLoaded);
+        // Alternate two texts so every keystroke changes the search.
+        const QString query = common ? (round % 2 ? QStringLiteral("meeting") : QStringLiteral("invoice"))
+                                     : (round % 2 ? QStringLiteral("zebra") : QStringLiteral("quokka"));
+        ++round;
+        state.ResumeTiming();
+        const double ms = millisecondsToFrame(
+            [&query] { g_state->setSearchQuery(query); },
+            [common] {
+                return !g_state->isLoading() && (common ? g_state->clips().size() == 30 : g_state->clips().isEmpty());
+            });
+        if (ms < 0) {
+            state.SkipWithError("the results were not drawn");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        rowsMs += g_rowsMs;
+    }
+    state.counters["rows_in_ms"] = rowsMs / double(std::max<qint64>(1, state.iterations()));
+}
+BENCHMARK(BM_SearchKeystrokeToResults)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("noMatch")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // One thread renders and runs the events, so "the frame after the rows" is well defined.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QElapsedTimer timer;
+    timer.start();
+    fillStore();
+    qInfo("strip_bench: %d clips stored in %.1f s", kClips, double(timer.elapsed()) / 1000);
+
+    AppState state;
+    g_state = &state;
+    AppStateForeign::setInstance(&state);
+    WindowManager::shared().setUp(kHistoryView);
+    waitFor(firstPageLoaded);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

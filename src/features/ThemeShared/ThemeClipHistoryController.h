@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Database/ClipRecord.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+class AppState;
+
+namespace db {
+class DatabasePool;
+}
+
+// Pages clips out of the store into the shared AppState, 30 at a time and newest first, with
+// the search text and the folder filter applied in SQL, and soft-deletes clips. Keeps no state
+// of its own: the list, the paging flags and the selection live in AppState, so controllers
+// are interchangeable. Main thread only; the store work runs off it.
+class ThemeClipHistoryController {
+public:
+    static constexpr int kPageSize = 30;
+
+    // The statement of one page read, its bound arguments in order, and its timing label.
+    struct PageQuery {
+        QString sql;
+        QVariantList arguments;
+        QString timingLabel;
+    };
+
+    // Reads and writes `pool`; the program's store when none is given.
+    explicit ThemeClipHistoryController(db::DatabasePool *pool = nullptr);
+
+    // The read of `limit` clips from `offset` on. The text is put together from fixed pieces
+    // only; the search text and every number are bound values. The search text is used as
+    // typed, so "%" and "_" keep their LIKE meaning.
+    static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
+                               int limit = kPageSize);
+
+    // Reads the next page unless none may follow or one is being read.
+    void loadMore(AppState &state) const;
+    // Empties the list and the selection and reads the first page again. A read still running
+    // from before is discarded when it finishes.
+    void resetAndReload(AppState &state) const;
+    // Takes the first loaded clip with this uuid out of the list and out of the selection,
+    // moves the current clip to its neighbour and marks it deleted in the store. Returns
+    // whether the clip was loaded; an unknown uuid changes nothing and writes nothing.
+    bool softDeleteClip(const ClipRecord &clip, AppState &state) const;
+
+private:
+    db::DatabasePool &pool() const;
+
+    db::DatabasePool *m_pool;
+};

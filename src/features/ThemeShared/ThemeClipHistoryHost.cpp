@@ -1,0 +1,101 @@
+#include "features/ThemeShared/ThemeClipHistoryHost.h"
+
+#include "core/Analytics.h"
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Clipboard/ClipPasteboardService.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "windows/ClipPreviewPanel.h"
+
+ThemeClipHistoryHost::ThemeClipHistoryHost(QQuickItem *parent)
+    : ThemeClipHistoryHost(AppStateForeign::instance(), nullptr, parent)
+{
+}
+
+ThemeClipHistoryHost::ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent)
+    : QQuickItem(parent), m_state(state), m_controller(pool)
+{
+    if (!m_state) {
+        qWarning("ThemeClipHistoryHost: no AppState to show");
+        return;
+    }
+    connect(m_state, &AppState::selectedClipIdChanged, this, &ThemeClipHistoryHost::followCurrentClipInPreview);
+    connect(m_state, &AppState::selectedFolderIdChanged, this, &ThemeClipHistoryHost::reload);
+    connect(m_state, &AppState::searchQueryChanged, this, &ThemeClipHistoryHost::reload);
+    connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ThemeClipHistoryHost::reload);
+}
+
+void ThemeClipHistoryHost::componentComplete()
+{
+    QQuickItem::componentComplete();
+    appear();
+}
+
+void ThemeClipHistoryHost::appear()
+{
+    if (m_state && m_state->clips().isEmpty())
+        reload();
+}
+
+void ThemeClipHistoryHost::reload()
+{
+    if (m_state)
+        m_controller.resetAndReload(*m_state);
+}
+
+std::optional<ClipRecord> ThemeClipHistoryHost::loadedClip(const QString &uuid) const
+{
+    if (!m_state)
+        return std::nullopt;
+    for (const ClipRecord &clip : m_state->clips()) {
+        if (clip.uuid == uuid)
+            return clip;
+    }
+    return std::nullopt;
+}
+
+void ThemeClipHistoryHost::paste(const QString &uuid)
+{
+    const std::optional<ClipRecord> clip = loadedClip(uuid);
+    if (!clip)
+        return;
+    ClipPasteboardService::paste(*clip);
+    Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip->clipType}});
+}
+
+void ThemeClipHistoryHost::copy(const QString &uuid)
+{
+    const std::optional<ClipRecord> clip = loadedClip(uuid);
+    if (!clip)
+        return;
+    ClipPasteboardService::copy(*clip);
+    Analytics::track(QStringLiteral("clip_copied"), {{QStringLiteral("type"), clip->clipType}});
+}
+
+void ThemeClipHistoryHost::deleteClip(const QString &uuid)
+{
+    const std::optional<ClipRecord> clip = loadedClip(uuid);
+    if (!clip)
+        return;
+    const qsizetype selectedBefore = m_state->selectedClipIds().size();
+    m_controller.softDeleteClip(*clip, *m_state);
+    // The overlay never counts clips that are gone.
+    if (m_state->selectedClipIds().size() != selectedBefore)
+        MultiSelectionOverlayManager::shared().update(int(m_state->selectedClipIds().size()));
+}
+
+void ThemeClipHistoryHost::loadMore()
+{
+    if (m_state)
+        m_controller.loadMore(*m_state);
+}
+
+void ThemeClipHistoryHost::followCurrentClipInPreview()
+{
+    const std::optional<QString> current = m_state->selectedClipId();
+    if (!current || !ClipPreviewPanel::shared().isShowing())
+        return;
+    if (const std::optional<ClipRecord> clip = loadedClip(*current))
+        ClipPreviewPanel::shared().show(*clip);
+}

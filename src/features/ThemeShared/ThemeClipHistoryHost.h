@@ -1,0 +1,46 @@
+#pragma once
+
+#include "features/ThemeShared/ThemeClipHistoryController.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+class AppState;
+
+// Hosts a theme's clip strip: answers the strip's four requests (paste, copy, delete, load
+// more) and keeps the list fresh: it reloads the first page when the folder filter or the
+// search text changes, when the store announces a change, and when it first appears with
+// nothing loaded. While the preview window is open it follows the current clip.
+class ThemeClipHistoryHost : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    // Follows the AppState the application registered for QML, over the program's store.
+    explicit ThemeClipHistoryHost(QQuickItem *parent = nullptr);
+    ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent = nullptr);
+
+    const ThemeClipHistoryController &controller() const { return m_controller; }
+
+    // The four callbacks a strip is given. Each takes the first loaded clip with the uuid;
+    // an uuid that is not loaded does nothing.
+    Q_INVOKABLE void paste(const QString &uuid);
+    Q_INVOKABLE void copy(const QString &uuid);
+    Q_INVOKABLE void deleteClip(const QString &uuid);
+    Q_INVOKABLE void loadMore();
+
+    // The appearance handler: reloads when nothing is loaded, otherwise keeps the list and
+    // the selection (as after a theme switch). Runs when the host is complete in QML.
+    void appear();
+
+protected:
+    void componentComplete() override;
+
+private:
+    std::optional<ClipRecord> loadedClip(const QString &uuid) const;
+    void reload();
+    void followCurrentClipInPreview();
+
+    QPointer<AppState> m_state;
+    ThemeClipHistoryController m_controller;
+};

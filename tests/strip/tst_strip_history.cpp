@@ -1,0 +1,457 @@
+// The history controller over a real SQLite store: pages, search and folder filters, resets
+// with stale reads, and soft deletes.
+#include "StripFixtures.h"
+
+#include "core/AppNotifications.h"
+#include "features/ThemeShared/ThemeClipHistoryController.h"
+#include "features/ThemeShared/ThemeClipHistoryHost.h"
+
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace strip;
+using Controller = ThemeClipHistoryController;
+
+namespace {
+
+QStringList g_timingLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordTiming(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArrayView(context.category) == "me.kelmor.quellbox.Timing")
+        g_timingLines.append(message);
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+void waitForPage(AppState &state)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 5000);
+}
+
+} // namespace
+
+class StripHistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("me.kelmor.quellbox.Timing.debug=true\nme.kelmor.quellbox.AppDatabase.info=false"));
+        g_previousHandler = qInstallMessageHandler(recordTiming);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+    void thePageStatementIsBuiltFromFixedPieces_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QVariant>("folder");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("label");
+
+        const QString tail = QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
+        QTest::newRow("all") << QString() << QVariant() << 0
+                             << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0") + tail
+                             << QVariantList{30, qint64(0)} << QStringLiteral("load clips from DB (offset=0 limit=30)");
+        QTest::newRow("folder") << QString() << QVariant(qint64(7)) << 60
+                                << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ?") + tail
+                                << QVariantList{qint64(7), 30, qint64(60)}
+                                << QStringLiteral("load clips from DB (offset=60 limit=30)");
+        QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
+                                << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ?") +
+                                       tail
+                                << QVariantList{QStringLiteral("%  %"), 30, qint64(30)}
+                                << QStringLiteral("search clips from DB (q=   offset=30)");
+        QTest::newRow("search in folder, quote kept as a value")
+            << QStringLiteral("it's") << QVariant(qint64(2)) << 0
+            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? AND folder_id = ?") +
+                   tail
+            << QVariantList{QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
+            << QStringLiteral("search clips from DB (q=it's offset=0)");
+        QTest::newRow("label carries 20 characters")
+            << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
+            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ?") + tail
+            << QVariantList{QStringLiteral("%abcdefghijklmnopqrstuvwxy%"), 30, qint64(0)}
+            << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
+        QTest::newRow("label counts an emoji as one character")
+            << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
+            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ?") + tail
+            << QVariantList{QStringLiteral("%👩‍👩‍👧 1234567890123456789xyz%"), 30, qint64(0)}
+            << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
+    }
+
+    void thePageStatementIsBuiltFromFixedPieces()
+    {
+        QFETCH(QString, search);
+        QFETCH(QVariant, folder);
+        QFETCH(int, offset);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, label);
+        const std::optional<qint64> folderId =
+            folder.isValid() ? std::optional<qint64>(folder.toLongLong()) : std::nullopt;
+        const Controller::PageQuery query = Controller::pageQuery(search, folderId, offset);
+        QCOMPARE(query.sql, sql);
+        QCOMPARE(query.arguments, arguments);
+        QCOMPARE(query.timingLabel, label);
+    }
+
+    void pagesOfThirtyUntilAShortPage()
+    {
+        TestStore store;
+        const QStringList uuids = store.insertNumbered(65);
+        AppState state;
+        Controller controller(&store.pool());
+        g_timingLines.clear();
+
+        controller.resetAndReload(state);
+        QVERIFY(state.isLoading());
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids.mid(0, 30));
+        QVERIFY(state.hasMore());
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+        QVERIFY(state.selectedClipIds().isEmpty());
+
+        // A request while the page is read is ignored.
+        controller.loadMore(state);
+        controller.loadMore(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids.mid(0, 60));
+        QVERIFY(state.hasMore());
+
+        controller.loadMore(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids);
+        QVERIFY(!state.hasMore());
+        // The current clip stays where the first page put it.
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+
+        // After a short page nothing more is read.
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        controller.loadMore(state);
+        QCOMPARE(loading.count(), 0);
+
+        QCOMPARE(g_timingLines.size(), 3);
+        QVERIFY2(g_timingLines.at(0).startsWith(QStringLiteral("⏱ load clips from DB (offset=0 limit=30) took ")),
+                 qPrintable(g_timingLines.at(0)));
+        QVERIFY(g_timingLines.at(1).startsWith(QStringLiteral("⏱ load clips from DB (offset=30 limit=30) took ")));
+        QVERIFY(g_timingLines.at(2).startsWith(QStringLiteral("⏱ load clips from DB (offset=60 limit=30) took ")));
+    }
+
+    void exactlyThirtyRowsKeepHasMoreUntilTheEmptyPage()
+    {
+        TestStore store;
+        const QStringList uuids = store.insertNumbered(30);
+        AppState state;
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+        QCOMPARE(state.clips().size(), 30);
+        QVERIFY(state.hasMore());
+
+        QSignalSpy clips(&state, &AppState::clipsChanged);
+        QSignalSpy current(&state, &AppState::selectedClipIdChanged);
+        controller.loadMore(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids);
+        QVERIFY(!state.hasMore());
+        QCOMPARE(current.count(), 0);
+        QCOMPARE(clips.count(), 1); // the empty page is appended as one (empty) change
+    }
+
+    void aFailedReadOnlyClearsTheLoadingFlag()
+    {
+        TestStore store;
+        const QStringList uuids = store.insertNumbered(40);
+        AppState state;
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+
+        store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE clips RENAME TO gone")); });
+        g_timingLines.clear();
+        QSignalSpy clips(&state, &AppState::clipsChanged);
+        controller.loadMore(state);
+        waitForPage(state);
+        QCOMPARE(clips.count(), 0);
+        QVERIFY(state.hasMore());
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+        QCOMPARE(g_timingLines.size(), 1);
+        QVERIFY2(
+            g_timingLines.first().startsWith(QStringLiteral("⏱ load clips from DB (offset=30 limit=30) threw after ")),
+            qPrintable(g_timingLines.first()));
+
+        // The next request reads the same offset again.
+        store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE gone RENAME TO clips")); });
+        controller.loadMore(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids);
+    }
+
+    void searchAndFolderFilterInTheStore_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("inFolder");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("word, any case") << QStringLiteral("HELLO") << false << QStringList{"hello", "hello2"};
+        QTest::newRow("two spaces") << QStringLiteral("  ") << false << QStringList{"spaces"};
+        QTest::newRow("percent matches every preview")
+            << QStringLiteral("%") << false
+            << QStringList{"hello", "spaces", "percent", "under", "long", "image", "hello2"};
+        QTest::newRow("underscore is any one character") << QStringLiteral("a_c") << false << QStringList{"under"};
+        QTest::newRow("quote is just a character") << QStringLiteral("' OR 1=1 --") << false << QStringList{};
+        QTest::newRow("only the stored preview") << QStringLiteral("needle") << false << QStringList{};
+        QTest::newRow("images by their preview") << QStringLiteral("image") << false << QStringList{"image"};
+        QTest::newRow("folder") << QString() << true << QStringList{"percent", "hello2"};
+        QTest::newRow("search in folder") << QStringLiteral("hello") << true << QStringList{"hello2"};
+    }
+
+    void searchAndFolderFilterInTheStore()
+    {
+        QFETCH(QString, search);
+        QFETCH(bool, inFolder);
+        QFETCH(QStringList, expected);
+
+        TestStore store;
+        const qint64 folderId = store.pool().write([](db::Connection &db) {
+            db.execute(
+                QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
+            return db.lastInsertRowId();
+        });
+        QList<ClipRecord> clips{makeClip("hello", "Hello world", 1),
+                                makeClip("spaces", "two  spaces", 2),
+                                makeClip("percent", "100% sure", 3),
+                                makeClip("under", "xabcx", 4),
+                                makeClip("long", QString(300, QLatin1Char('x')) + "needle", 5),
+                                makeClip("image", {}, 6, ClipRecord::kTypeImage),
+                                makeClip("hello2", "hello again", 7),
+                                makeClip("gone", "hello deleted", 0)};
+        clips[2].folderId = folderId;
+        clips[6].folderId = folderId;
+        clips[7].isDeleted = 1;
+        store.insert(clips);
+
+        AppState state;
+        state.setSearchQuery(search);
+        if (inFolder)
+            state.setSelectedFolderId(folderId);
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), expected);
+        QCOMPARE(state.selectedClipId(), expected.isEmpty() ? std::nullopt : std::optional<QString>(expected.first()));
+    }
+
+    void aStalePageAfterASearchChangeIsDropped()
+    {
+        TestStore store;
+        QList<ClipRecord> clips;
+        for (int i = 0; i < 40; ++i)
+            clips.append(
+                makeClip(QStringLiteral("apple%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("apple"), i));
+        for (int i = 0; i < 5; ++i)
+            clips.append(makeClip(QStringLiteral("pear%1").arg(i), QStringLiteral("pear"), 100 + i));
+        store.insert(clips);
+
+        // Run often enough to meet both orders of arrival.
+        for (int round = 0; round < 20; ++round) {
+            AppState state;
+            Controller controller(&store.pool());
+            state.setSearchQuery(QStringLiteral("apple"));
+            controller.resetAndReload(state);
+
+            // The search changes while the first page is still being read.
+            state.setSearchQuery(QStringLiteral("pear"));
+            QList<std::pair<bool, qsizetype>> loadingSteps;
+            connect(&state, &AppState::isLoadingChanged, &state, [&] {
+                loadingSteps.append({state.isLoading(), state.clips().size()});
+            });
+            controller.resetAndReload(state);
+            waitForPage(state);
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+
+            QCOMPARE(uuidsOf(state.clips()), (QStringList{"pear0", "pear1", "pear2", "pear3", "pear4"}));
+            QVERIFY(!state.hasMore());
+            QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("pear0")));
+            // Only the new read cleared the flag, and only once its rows were in.
+            QCOMPARE(loadingSteps.last(), (std::pair<bool, qsizetype>{false, 5}));
+            QCOMPARE(std::count(loadingSteps.cbegin(), loadingSteps.cend(), std::pair<bool, qsizetype>{false, 0}), 1);
+        }
+    }
+
+    void aResetEmptiesTheListAndTheSelection()
+    {
+        TestStore store;
+        const QStringList uuids = store.insertNumbered(5);
+        AppState state;
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+        state.setSelectedClipIds({uuids.at(2), uuids.at(3)});
+        state.setSelectedClipId(uuids.at(3));
+        state.setHasMore(false);
+
+        controller.resetAndReload(state);
+        QVERIFY(state.clips().isEmpty());
+        QVERIFY(state.selectedClipIds().isEmpty());
+        QVERIFY(!state.selectedClipId());
+        QVERIFY(state.hasMore());
+        QVERIFY(state.isLoading());
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), uuids);
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+    }
+
+    void softDelete_data()
+    {
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("current"); // empty: none
+        QTest::addColumn<QStringList>("selectedAfter");
+
+        QTest::newRow("middle") << QStringList{"A", "B", "C"} << QStringList{} << "B" << QStringList{"A", "C"} << "C"
+                                << QStringList{};
+        QTest::newRow("last") << QStringList{"A", "B", "C"} << QStringList{} << "C" << QStringList{"A", "B"} << "B"
+                              << QStringList{};
+        QTest::newRow("only") << QStringList{"A"} << QStringList{"A"} << "A" << QStringList{} << "" << QStringList{};
+        QTest::newRow("first") << QStringList{"A", "B", "C"} << QStringList{} << "A" << QStringList{"B", "C"} << "B"
+                               << QStringList{};
+        QTest::newRow("selected one leaves the selection")
+            << QStringList{"A", "B", "C", "D"} << QStringList{"D", "B", "A"} << "B" << QStringList{"A", "C", "D"} << "C"
+            << QStringList{"D", "A"};
+    }
+
+    void softDelete()
+    {
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, deleted);
+        QFETCH(QStringList, left);
+        QFETCH(QString, current);
+        QFETCH(QStringList, selectedAfter);
+
+        TestStore store;
+        QList<ClipRecord> clips;
+        for (int i = 0; i < loaded.size(); ++i)
+            clips.append(makeClip(loaded.at(i), {}, i));
+        store.insert(clips);
+        AppState state;
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+        state.setSelectedClipIds(selected);
+
+        QSignalSpy clipsChanged(&state, &AppState::clipsChanged);
+        QVERIFY(controller.softDeleteClip(makeClip(deleted), state));
+        QCOMPARE(uuidsOf(state.clips()), left);
+        QCOMPARE(state.selectedClipId(), current.isEmpty() ? std::nullopt : std::optional<QString>(current));
+        QCOMPARE(state.selectedClipIds(), selectedAfter);
+        QCOMPARE(clipsChanged.count(), 1);
+        QTRY_COMPARE(store.isDeleted(deleted), 1);
+        QCOMPARE(store.deletedCount(), 1);
+    }
+
+    void anUnknownUuidWritesNothing()
+    {
+        TestStore store;
+        store.insert({makeClip("A", {}, 0), makeClip("B", {}, 1), makeClip("OUT", {}, 2)});
+        AppState state;
+        state.setClips({makeClip("A"), makeClip("B")}); // "OUT" is in the store but not loaded
+        state.setSelectedClipId(QStringLiteral("A"));
+        Controller controller(&store.pool());
+
+        QSignalSpy clipsChanged(&state, &AppState::clipsChanged);
+        QVERIFY(!controller.softDeleteClip(makeClip("OUT"), state));
+        QVERIFY(!controller.softDeleteClip(makeClip("NEVER"), state));
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(clipsChanged.count(), 0);
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("A")));
+        QCOMPARE(store.deletedCount(), 0);
+    }
+
+    void theHostReloadsOnItsTriggers()
+    {
+        TestStore store;
+        const qint64 folderId = store.pool().write([](db::Connection &db) {
+            db.execute(
+                QStringLiteral("INSERT INTO folders (name, created_at) VALUES ('Work', '2026-01-01 00:00:00.000')"));
+            return db.lastInsertRowId();
+        });
+        QList<ClipRecord> clips{makeClip("red", "red", 0), makeClip("green", "green", 1), makeClip("blue", "blue", 2)};
+        clips[1].folderId = folderId;
+        store.insert(clips);
+
+        AppState state;
+        ThemeClipHistoryHost host(&state, &store.pool());
+        QVERIFY(state.clips().isEmpty()); // nothing before it appears
+
+        host.appear();
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), (QStringList{"red", "green", "blue"}));
+
+        // Shown again with clips loaded (a theme switch): nothing is read, the selection stays.
+        state.setSelectedClipIds({"green"});
+        state.setSelectedClipId(QStringLiteral("green"));
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        ThemeClipHistoryHost second(&state, &store.pool());
+        second.appear();
+        QCOMPARE(loading.count(), 0);
+        QCOMPARE(state.selectedClipIds(), QStringList{"green"});
+
+        state.setSelectedFolderId(folderId);
+        QVERIFY(state.selectedClipIds().isEmpty());
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), QStringList{"green"});
+
+        state.setSelectedFolderId(std::nullopt);
+        waitForPage(state);
+        state.setSearchQuery(QStringLiteral("e"));
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), (QStringList{"red", "green", "blue"}));
+        state.setSearchQuery(QStringLiteral("bl"));
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), QStringList{"blue"});
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("blue")));
+        state.setSearchQuery(QString());
+        waitForPage(state);
+
+        // A captured clip: back to the first page, the newest current, nothing selected.
+        state.setSelectedClipIds({"blue", "red"});
+        store.insert({makeClip("new", "new", -1)});
+        AppNotifications::shared().postClipboardDidChange();
+        QTRY_COMPARE(uuidsOf(state.clips()), (QStringList{"new", "red", "green", "blue"}));
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("new")));
+        QVERIFY(state.selectedClipIds().isEmpty());
+    }
+
+    void theHostDeletesThroughTheController()
+    {
+        TestStore store;
+        store.insert({makeClip("A", {}, 0), makeClip("B", {}, 1), makeClip("C", {}, 2)});
+        AppState state;
+        ThemeClipHistoryHost host(&state, &store.pool());
+        host.appear();
+        waitForPage(state);
+        state.setSelectedClipIds({"C", "B"});
+        host.deleteClip(QStringLiteral("B"));
+        QCOMPARE(uuidsOf(state.clips()), (QStringList{"A", "C"}));
+        QCOMPARE(state.selectedClipIds(), QStringList{"C"});
+        QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("C")));
+        QTRY_COMPARE(store.isDeleted(QStringLiteral("B")), 1);
+        host.deleteClip(QStringLiteral("ZZZ"));
+        QCOMPARE(state.clips().size(), 2);
+    }
+};
+
+QTEST_MAIN(StripHistoryTest)
+#include "tst_strip_history.moc"
