@@ -28,10 +28,27 @@ Item {
         id: model
     }
 
+    // The theme switch: the views of the family that draws AppState.uiTheme (its container
+    // around its control bar and its clip history). Identifiers without a family of their own
+    // get the default family.
+    readonly property var families: ({
+            "DefaultSystem": defaultSystemFamily
+        })
+
     Loader {
         id: themeContent
-        anchors.fill: parent
-        source: "qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"
+        objectName: "themeContent"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        sourceComponent: root.families[model.family] ?? defaultSystemFamily
+    }
+
+    Component {
+        id: defaultSystemFamily
+        DefaultSystemThemeView {
+            objectName: "DefaultSystemThemeView"
+        }
     }
 
     FolderDialog {

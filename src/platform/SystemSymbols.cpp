@@ -53,6 +53,8 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("gearshape"), {"emblem-system-symbolic", "\u2699"}},
         {QStringLiteral("xmark"), {"window-close-symbolic", "\u2715"}},
         {QStringLiteral("checkmark"), {"object-select-symbolic", "\u2713"}},
+        {QStringLiteral("xmark.circle"), {"edit-clear-symbolic", "\u2297"}},
+        {QStringLiteral("plus"), {"list-add-symbolic", "+"}},
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
     };

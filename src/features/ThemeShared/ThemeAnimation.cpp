@@ -42,8 +42,9 @@ int ThemeAnimation::springDuration(double response, double dampingFraction) cons
 
 QVariantList ThemeAnimation::springCurve(double response, double dampingFraction) const
 {
+    const SpringCurve spring(response, dampingFraction);
     QVariantList list;
-    for (const QPointF &point : SpringCurve(response, dampingFraction).bezierSpline()) {
+    for (const QPointF &point : spring.bezierSpline()) {
         list.append(point.x());
         list.append(point.y());
     }

@@ -1,0 +1,104 @@
+import QtQuick
+import Quellbox
+
+// The default card below its header, on the window colour: the clip's picture, its files or
+// its text (monospaced, as much as fits), then a fade into the window colour and the size badge.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    readonly property color windowColor: SystemColors.windowBackground
+
+    // Reaches up under the header so that only its bottom corners show rounded.
+    Rectangle {
+        objectName: "cardContentBackground"
+        anchors.fill: parent
+        anchors.topMargin: -16
+        radius: 16
+        color: Qt.rgba(body.windowColor.r, body.windowColor.g, body.windowColor.b, 0.9)
+        antialiasing: true
+    }
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        anchors.margins: 8
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clip: body.content.isImage ? body.clipRecord : undefined
+            padding: 8
+            placeholder: Component {
+                Text {
+                    objectName: "cardImagePlaceholder"
+                    text: qsTr("Image")
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: "Inter"
+                    font.pixelSize: 12
+                    color: SystemColors.secondaryLabel
+                }
+            }
+        }
+
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clip: body.content.isFile ? body.clipRecord : undefined
+            padding: 8
+        }
+
+        Text {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            verticalAlignment: Text.AlignTop
+            clip: true
+            font.family: "JetBrains Mono"
+            font.pixelSize: 13
+            color: SystemColors.label
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 32
+        radius: 16
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Qt.rgba(body.windowColor.r, body.windowColor.g, body.windowColor.b, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.windowColor
+            }
+        }
+    }
+
+    Text {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12
+        anchors.bottomMargin: 6
+        text: body.content.badgeText
+        textFormat: Text.PlainText
+        font.family: "Inter"
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: SystemColors.secondaryLabel
+    }
+}

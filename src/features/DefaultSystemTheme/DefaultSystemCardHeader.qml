@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The default card's header strip: 28 high in the card's accent colour, rounded with the card
+// at the top, holding the source icon (when the clip has a readable one), the source name and
+// the copy button with its "copied" mark.
+Item {
+    id: header
+
+    required property ThemeClipCardContent content
+
+    signal copyRequested()
+
+    height: 28
+
+    Rectangle {
+        objectName: "cardHeaderStrip"
+        anchors.fill: parent
+        radius: 16
+        color: header.content.accentColor
+        antialiasing: true
+    }
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: parent.height / 2
+        color: header.content.accentColor
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ThemeSourceIcon {
+            id: sourceIcon
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: header.content.sourceName
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            font.capitalization: Font.AllUppercase
+            font.letterSpacing: 1.0
+            color: "white"
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        T.AbstractButton {
+            id: copyButton
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+
+            background: Rectangle {
+                radius: 4
+                color: header.content.copied ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
+                antialiasing: true
+            }
+            contentItem: SystemSymbolIcon {
+                objectName: "cardCopySymbol"
+                symbol: header.content.copied ? "checkmark" : "doc.on.doc"
+                color: header.content.copied ? SystemColors.green : "white"
+                pointSize: 12
+            }
+
+            onClicked: {
+                header.copyRequested()
+                header.content.markCopied()
+            }
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

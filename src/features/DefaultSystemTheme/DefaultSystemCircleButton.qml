@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// A round button of the default control bar: a white symbol on a 28-point circle of white at
+// 0.2. Plain and never focusable, so the keyboard stays with the strip or the search field.
+T.AbstractButton {
+    id: button
+
+    property string symbol
+
+    focusPolicy: Qt.NoFocus
+    implicitWidth: 28
+    implicitHeight: 28
+
+    background: Rectangle {
+        radius: width / 2
+        color: Qt.rgba(1, 1, 1, 0.2)
+        antialiasing: true
+    }
+    contentItem: SystemSymbolIcon {
+        symbol: button.symbol
+        color: "white"
+        pointSize: 14
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// The default control bar's search field, shown while AppState.showSearch is true: a glass
+// capsule 300 wide with the magnifying glass, the query (bound to AppState.searchQuery, with
+// "Search" behind it while empty) and a clear button. It takes the keyboard when it appears;
+// Escape or the clear button closes it and empties the query.
+Rectangle {
+    id: field
+
+    readonly property TextInput input: input
+
+    width: 300
+    height: 28
+    radius: height / 2
+    color: Qt.rgba(1, 1, 1, 0.2)
+    antialiasing: true
+
+    // Hides the field and empties the query (which reloads the list unfiltered).
+    function close() {
+        AppState.showSearch = false
+        AppState.searchQuery = ""
+    }
+
+    Component.onCompleted: input.forceActiveFocus()
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 6
+
+        SystemSymbolIcon {
+            id: glass
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "magnifyingglass"
+            color: "white"
+            pointSize: 13
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - glass.width - clear.width - 2 * parent.spacing
+            height: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: AppState.searchQuery === ""
+                text: qsTr("Search")
+                font: input.font
+                color: Qt.rgba(1, 1, 1, 0.8)
+            }
+
+            TextInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: AppState.searchQuery
+                onTextEdited: AppState.searchQuery = text
+                clip: true
+                color: "white"
+                selectionColor: Qt.rgba(1, 1, 1, 0.35)
+                selectedTextColor: "white"
+                selectByMouse: true
+                font.family: "Inter"
+                font.pixelSize: 13
+
+                Keys.onEscapePressed: event => {
+                    event.accepted = true
+                    field.close()
+                }
+            }
+        }
+
+        T.AbstractButton {
+            id: clear
+            objectName: "searchClearButton"
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: 15
+            implicitHeight: 15
+            contentItem: SystemSymbolIcon {
+                symbol: "xmark.circle.fill"
+                color: Qt.rgba(1, 1, 1, 0.6)
+                pointSize: 13
+            }
+            onClicked: field.close()
+        }
+    }
+}
