@@ -5,7 +5,9 @@
 #include <numbers>
 
 namespace {
-constexpr int kSegments = 32;
+// Qt's Bézier-spline easing keeps room for ten segments only and writes past it beyond
+// that; ten Hermite segments follow the oscillator within 0.002.
+constexpr int kSegments = 10;
 constexpr double kLongestSettle = 10.0;
 } // namespace
 

@@ -126,26 +126,20 @@ Item {
         clip: card.clipRecord
     }
 
-    Rectangle {
-        id: shadowCaster
-        anchors.fill: parent
-        radius: 16
-        color: "black"
-        visible: false
-    }
-
-    DropShadow {
+    // The card's shadow: its rounded shape blurred by about the shadow's radius, moved down by
+    // the shadow's offset. A glow shader takes its size as a uniform, so the shadow can follow
+    // the state's animation without a new blur shader at every step.
+    RectangularGlow {
         objectName: "cardShadow"
-        anchors.fill: shadowCaster
-        source: shadowCaster
+        readonly property real inset: card.shadowRadius / 4
+        x: inset
+        y: card.shadowY + inset
+        width: card.width - 2 * inset
+        height: card.height - 2 * inset
+        glowRadius: card.shadowRadius
+        cornerRadius: 16 - inset + glowRadius
+        spread: 0
         color: Qt.rgba(0, 0, 0, card.shadowOpacity)
-        horizontalOffset: 0
-        verticalOffset: card.shadowY
-        // A shadow radius is the Gaussian's deviation; the effect's radius is about 3.3 of them.
-        radius: Math.max(0, Math.round(card.shadowRadius * 3.3333 - 1))
-        samples: radius * 2 + 1
-        // The shape's own pixels keep their shadow too, as under a translucent tile.
-        transparentBorder: true
     }
 
     Rectangle {

@@ -1,0 +1,429 @@
+// The default card as QML draws it, given its clip and states as plain properties: the looks of
+// its states, what its header and body show, and the copy button's mark.
+#include "ThemeFixtures.h"
+
+#include "core/AppColorIndex.h"
+#include "core/GraphemeText.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "features/ThemeShared/ThemeCopyMarks.h"
+
+#include <QElapsedTimer>
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
+
+namespace {
+
+const char *const kCardWindow = R"(
+import QtQuick
+import QtQuick.Window
+import Quellbox
+
+Window {
+    width: 300
+    height: 260
+    visible: true
+
+    DefaultSystemClipCard {
+        objectName: "card"
+        x: 40
+        y: 30
+        height: 198
+    }
+}
+)";
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+bool closeColors(const QColor &a, const QColor &b)
+{
+    const float e = 0.01f;
+    return std::abs(a.redF() - b.redF()) < e && std::abs(a.greenF() - b.greenF()) < e &&
+           std::abs(a.blueF() - b.blueF()) < e && std::abs(a.alphaF() - b.alphaF()) < e;
+}
+
+QString describe(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace
+
+class DefaultCardTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_card = nullptr;
+
+    QQuickItem *part(const char *name) const { return theme::item(m_card, QString::fromLatin1(name)); }
+    QVariant read(const char *name, const char *property) const
+    {
+        return QQmlProperty::read(part(name), QString::fromLatin1(property));
+    }
+
+    void show(const ClipRecord &clip, bool selected = false, bool hovered = false)
+    {
+        m_card->setProperty("clipRecord", QVariant::fromValue(clip));
+        m_card->setProperty("isSelected", selected);
+        m_card->setProperty("isHoveringCard", hovered);
+    }
+
+    QColor accentOf(const QString &name) const { return Color::appColor(Color::appColorIndex(name)); }
+
+    QPoint copyButtonCentre() const
+    {
+        QQuickItem *button = part("cardCopyButton");
+        return button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    }
+
+    bool copied() const { return m_card->property("copied").toBool(); }
+
+private slots:
+    void initTestCase()
+    {
+        theme::failOnAnyWarning();
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*m_engine, kCardWindow, QStringLiteral("Card"))));
+        QVERIFY(m_window);
+        m_card = theme::item(m_window.get(), QStringLiteral("card"));
+        QVERIFY(m_card);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void init()
+    {
+        theme::failOnAnyWarning();
+        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_engine.reset();
+    }
+
+    // The stroke, shadow and scale of each state once its animation has run; selected wins
+    // over the pointer.
+    void stateLooks_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<int>("look"); // 0 idle, 1 hovered, 2 selected
+
+        QTest::newRow("idle") << false << false << 0;
+        QTest::newRow("pointer over the card") << false << true << 1;
+        QTest::newRow("selected") << true << false << 2;
+        QTest::newRow("selected under the pointer") << true << true << 2;
+    }
+
+    void stateLooks()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, hovered);
+        QFETCH(int, look);
+
+        // Start from the other end, so that every value has to move.
+        show(theme::textClip(QStringLiteral("looks"), QStringLiteral("Safari")), look == 0, look != 1);
+        QTest::qWait(50);
+        m_card->setProperty("isSelected", selected);
+        m_card->setProperty("isHoveringCard", hovered);
+
+        const QColor label = SystemColors::color(SystemColors::Name::Label, false);
+        const QColor strokes[] = {withAlpha(SystemColors::color(SystemColors::Name::Gray, false), 0.1),
+                                  withAlpha(label, label.alphaF() * 0.15), accentOf(QStringLiteral("Safari"))};
+        const qreal widths[] = {1, 1, 3};
+        const qreal opacities[] = {0.05, 0.1, 0.2};
+        const qreal radii[] = {4, 8, 12};
+        const qreal offsets[] = {2, 4, 6};
+        const qreal scales[] = {1.0, 1.01, 1.03};
+
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000), 2000);
+        // The spring has settled, not just passed its target.
+        QTest::qWait(700);
+        QCOMPARE(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000));
+
+        const QColor stroke = read("cardBorder", "border.color").value<QColor>();
+        QVERIFY2(closeColors(stroke, strokes[look]), qPrintable(describe(stroke) + " != " + describe(strokes[look])));
+        QCOMPARE(read("cardBorder", "border.width").toReal(), widths[look]);
+        QCOMPARE(m_card->property("shadowRadius").toReal(), radii[look]);
+        QCOMPARE(m_card->property("shadowY").toReal(), offsets[look]);
+        QCOMPARE(m_card->property("shadowOpacity").toReal(), opacities[look]);
+        // The drawn shadow: black at the state's opacity, blurred by its radius, moved down by its
+        // offset and not sideways.
+        QQuickItem *shadow = part("cardShadow");
+        const QColor color = shadow->property("color").value<QColor>();
+        QCOMPARE(qRound(color.alphaF() * 100), qRound(opacities[look] * 100));
+        QCOMPARE(color.red() + color.green() + color.blue(), 0);
+        QCOMPARE(shadow->property("glowRadius").toReal(), radii[look]);
+        const qreal inset = radii[look] / 4;
+        QCOMPARE(shadow->y() - inset, offsets[look]);
+        QCOMPARE(shadow->x() + shadow->width() / 2, m_card->width() / 2);
+    }
+
+    void selectionAnimatesWithASpring()
+    {
+        show(theme::textClip(QStringLiteral("spring")));
+        QTest::qWait(50);
+        m_card->setProperty("isSelected", true);
+        // The spring passes its target before it settles.
+        qreal largest = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 800) {
+            largest = std::max(largest, m_card->scale());
+            QTest::qWait(5);
+        }
+        QVERIFY2(largest > 1.031, qPrintable(QString::number(largest)));
+        QCOMPARE(qRound(m_card->scale() * 1000), 1030);
+    }
+
+    // A card the strip shows for another clip takes that clip's look at once.
+    void anotherClipStartsFromItsLook()
+    {
+        show(theme::textClip(QStringLiteral("one")), true, false);
+        QTRY_COMPARE(qRound(m_card->scale() * 1000), 1030);
+        QTest::qWait(700);
+        show(theme::textClip(QStringLiteral("two")), false, false);
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), 1000, 100);
+    }
+
+    void sourceNameAndColour_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("source application") << theme::textClip(QStringLiteral("a"), QStringLiteral("Safari"))
+                                            << QStringLiteral("Safari");
+        QTest::newRow("present but empty") << theme::textClip(QStringLiteral("a"), QString()) << QString();
+        QTest::newRow("text without source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT");
+        QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("IMAGE");
+        QTest::newRow("file without source") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE");
+    }
+
+    void sourceNameAndColour()
+    {
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, name);
+
+        show(clip);
+        QQuickItem *label = part("cardSourceName");
+        QCOMPARE(label->property("text").toString(), name);
+        QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.capitalization")).toInt(), int(QFont::AllUppercase));
+        QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.letterSpacing")).toReal(), 1.0);
+        QCOMPARE(label->property("maximumLineCount").toInt(), 1);
+        QCOMPARE(label->property("elide").toInt(), int(Qt::ElideRight));
+        QCOMPARE(read("cardHeaderStrip", "color").value<QColor>(), accentOf(name));
+    }
+
+    void longSourceNameEndsInAnEllipsis()
+    {
+        show(theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed")));
+        QQuickItem *label = part("cardSourceName");
+        QTRY_VERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        // The name stops before the copy button.
+        QVERIFY(label->x() + label->width() <= part("cardCopyButton")->x());
+    }
+
+    void sourceIcon_data()
+    {
+        QTest::addColumn<QString>("base64");
+        QTest::addColumn<bool>("shown");
+
+        const QByteArray png = theme::pngBytes(QSize(64, 64));
+        QTest::newRow("PNG") << QString::fromLatin1(png.toBase64()) << true;
+        QTest::newRow("not base64") << QStringLiteral("not base64 at all!") << false;
+        QTest::newRow("line breaks inside") << QString::fromLatin1(png.toBase64()).insert(8, QLatin1Char('\n'))
+                                            << false;
+        QTest::newRow("padding left out") << QString::fromLatin1(png.toBase64(QByteArray::OmitTrailingEquals))
+                                                 .left(png.toBase64().size() / 4 * 4 - 1)
+                                          << false;
+        QTest::newRow("text, not an image") << QString::fromLatin1(QByteArray("hello").toBase64()) << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void sourceIcon()
+    {
+        QFETCH(QString, base64);
+        QFETCH(bool, shown);
+
+        ClipRecord clip = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+        clip.sourceIcon = base64;
+        show(clip);
+        QQuickItem *icon = part("cardSourceIcon");
+        QCOMPARE(icon->property("hasImage").toBool(), shown);
+        QCOMPARE(icon->isVisible(), shown);
+        QQuickItem *label = part("cardSourceName");
+        // The name starts at the header's padding, or after the icon and the spacing.
+        QTRY_COMPARE(label->mapToItem(part("cardHeaderStrip"), QPointF()).x(), shown ? 8.0 + 14.0 + 8.0 : 8.0);
+        if (shown) {
+            QCOMPARE(icon->width(), 14.0);
+            QCOMPARE(icon->height(), 14.0);
+        }
+    }
+
+    void textBody_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("badge");
+
+        const QString long301 = QString(299, QLatin1Char('a')) + QStringLiteral("👍🏽b");
+        ClipRecord withPreview = theme::textClip(QStringLiteral("x"));
+        withPreview.textPreview = long301;
+        QTest::newRow("301 characters in the preview") << withPreview << long301.chopped(1) << QStringLiteral("301 chars");
+
+        ClipRecord withoutPreview = theme::textClip(long301);
+        withoutPreview.textPreview = std::nullopt;
+        QTest::newRow("301 characters, no preview")
+            << withoutPreview << long301.chopped(1) << QString::number(long301.toUtf8().size()) + QStringLiteral(" chars");
+
+        ClipRecord notUtf8 = theme::textClip(QStringLiteral("x"));
+        notUtf8.textPreview = std::nullopt;
+        notUtf8.content = QByteArray("\xff\xfe bad", 6);
+        QTest::newRow("no preview, not UTF-8") << notUtf8 << QString() << QStringLiteral("6 chars");
+
+        QTest::newRow("short") << theme::textClip(QStringLiteral("Meeting at 3")) << QStringLiteral("Meeting at 3")
+                               << QStringLiteral("12 chars");
+    }
+
+    void textBody()
+    {
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, shown);
+        QFETCH(QString, badge);
+
+        show(clip);
+        QQuickItem *text = part("cardText");
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->property("text").toString(), shown);
+        QCOMPARE(GraphemeText::count(text->property("text").toString()), GraphemeText::count(shown));
+        QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.family")).toString(), QStringLiteral("JetBrains Mono"));
+        QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.pixelSize")).toInt(), 13);
+        // No line limit: what does not fit is cut by the card, under the fade and the badge.
+        QCOMPARE(text->property("maximumLineCount").toInt(), std::numeric_limits<int>::max());
+        QVERIFY(text->clip());
+        QCOMPARE(part("cardBadge")->property("text").toString(), badge);
+        QVERIFY(!part("cardImage")->isVisible());
+        QVERIFY(!part("cardFiles")->isVisible());
+    }
+
+    void imageAndFileBodies()
+    {
+        show(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(part("cardFiles")->isVisible());
+        QVERIFY(!part("cardText")->isVisible());
+        QCOMPARE(part("cardFiles")->property("padding").toReal(), 8.0);
+        QCOMPARE(part("cardBadge")->property("text").toString(), QStringLiteral("3 files"));
+
+        show(theme::imageClip());
+        QVERIFY(part("cardImage")->isVisible());
+        QVERIFY(!part("cardFiles")->isVisible());
+        QCOMPARE(part("cardImage")->property("padding").toReal(), 8.0);
+        QCOMPARE(part("cardBadge")->property("text").toString(), QStringLiteral("1 KB"));
+
+        // An image whose bytes are nowhere shows the placeholder.
+        ClipRecord missing = theme::imageClip();
+        missing.content.clear();
+        show(missing);
+        QQuickItem *placeholder = nullptr;
+        QTRY_VERIFY((placeholder = part("cardImagePlaceholder")) && placeholder->isVisible());
+        QCOMPARE(placeholder->property("text").toString(), QStringLiteral("Image"));
+    }
+
+    // The mark shows for 1.5 s after the first press; a second press does not make it last.
+    void copyMarkLastsFromTheFirstPress()
+    {
+        const ClipRecord clip = theme::textClip(QStringLiteral("copy me"));
+        show(clip);
+        QSignalSpy requested(m_card, SIGNAL(copyRequested()));
+        QCOMPARE(copied(), false);
+        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+        QCOMPARE(part("cardCopySymbol")->property("color").value<QColor>(), QColor(Qt::white));
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(copied(), true);
+        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("checkmark"));
+        QCOMPARE(part("cardCopySymbol")->property("color").value<QColor>(),
+                 SystemColors::color(SystemColors::Name::Green, false));
+        QCOMPARE(part("cardCopyButton")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+                 QColor::fromRgbF(0, 0, 0, 0.1));
+
+        QTest::qWait(int(1000 - clock.elapsed()));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
+        QCOMPARE(requested.count(), 2);
+        QVERIFY(copied());
+
+        while (copied() && clock.elapsed() < 4000)
+            QTest::qWait(10);
+        const qint64 cleared = clock.elapsed();
+        QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
+        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+        // The second press's reset finds the mark already gone.
+        QTest::qWait(int(2600 - clock.elapsed()));
+        QVERIFY(!copied());
+    }
+
+    // The mark belongs to the clip: the card shown for another clip has none, and shows it
+    // again when it comes back to the copied clip while the mark lasts.
+    void copyMarkBelongsToTheClip()
+    {
+        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(800));
+        const ClipRecord first = theme::textClip(QStringLiteral("first"));
+        const ClipRecord second = theme::textClip(QStringLiteral("second"));
+        show(first);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
+        QVERIFY(copied());
+
+        show(second);
+        QVERIFY(!copied());
+        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
+
+        show(first);
+        QVERIFY(copied());
+        QTRY_VERIFY(!copied());
+    }
+
+    void copyButtonTakesNoKeyboard()
+    {
+        QCOMPARE(part("cardCopyButton")->property("focusPolicy").toInt(), int(Qt::NoFocus));
+        QCOMPARE(part("cardCopyButton")->width(), 20.0);
+        QCOMPARE(part("cardCopyButton")->height(), 20.0);
+    }
+
+    void sizeAndScheme()
+    {
+        show(theme::textClip(QStringLiteral("a")));
+        QCOMPARE(m_card->width(), 210.0);
+        QCOMPARE(m_card->height(), 198.0);
+        QCOMPARE(part("cardHeaderStrip")->height(), 28.0);
+        QCOMPARE(read("cardBackground", "radius").toReal(), 16.0);
+        QVERIFY(closeColors(read("cardBackground", "color").value<QColor>(),
+                            withAlpha(SystemColors::color(SystemColors::Name::WindowBackground,
+                                                          SystemColors::instance()->effectiveDark()),
+                                      0.8)));
+        QCOMPARE(part("cardFade")->height(), 32.0);
+        QCOMPARE(part("cardBadge")->x(), 12.0);
+        QVERIFY(closeColors(part("cardBadge")->property("color").value<QColor>(),
+                            SystemColors::color(SystemColors::Name::SecondaryLabel, SystemColors::instance()->effectiveDark())));
+    }
+};
+
+QTEST_MAIN(DefaultCardTest)
+#include "tst_default_card.moc"
