@@ -23,14 +23,13 @@ ThemeClipCollectionView {
 
             required property var clipRecord
             required property bool isSelected
-            required property var actions
+            required actions
 
             readonly property ThemeKeyHandlingCollectionView strip: ListView.view as ThemeKeyHandlingCollectionView
 
             width: 210
             height: strip ? strip.cardSize.height : 198
             clip: cell.clipRecord
-            actions: cell.actions
             loadingMessage: qsTr("Waiting for AI...")
 
             DefaultSystemClipCard {

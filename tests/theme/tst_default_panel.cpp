@@ -1,0 +1,310 @@
+// The default family in the pop-up panel, as the root view shows it, on a real X display and
+// driven by real pointer and key input: the strip of default cards, the control bar and the
+// container.
+#include "ThemeFixtures.h"
+#include "windows/FakeInput.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Settings/SettingsManager.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/FolderPillViewModel.h"
+#include "features/ThemeShared/ThemeCopyMarks.h"
+#include "windows/PopupPanel.h"
+#include "windows/SettingsWindowManager.h"
+#include "windows/WindowManager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+namespace {
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+QQuickItem *find(const char *name)
+{
+    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return panel()->mapToGlobal(scene.toPoint());
+}
+
+// As a user clicks: the pointer comes to the item first, then presses and releases.
+void click(QQuickItem *item)
+{
+    QVERIFY(item);
+    FakeInput::moveTo(centreOf(item));
+    QTest::qWait(50);
+    FakeInput::click(centreOf(item));
+}
+
+void setTheme(const QString &identifier)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.uiTheme = identifier; });
+    AppStateForeign::instance()->setUiTheme(identifier);
+}
+
+} // namespace
+
+class DefaultPanelTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+    QList<ClipRecord> m_clips; // newest first
+
+    QQuickItem *list() const { return find("DefaultSystemClipItem"); }
+
+    QQuickItem *cell(int row) const
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        return item;
+    }
+
+    QQuickItem *card(int row) const
+    {
+        QQuickItem *item = cell(row);
+        return item ? theme::item(item, QStringLiteral("defaultSystemClipCard")) : nullptr;
+    }
+
+    void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        // The panel hands the keyboard to the strip once more on the next turn of the loop.
+        QTest::qWait(100);
+    }
+
+    void hidePanel()
+    {
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        AppStateForeign::setInstance(&m_state);
+        SettingsWindowManager::shared().configure(&m_state);
+        setTheme(QStringLiteral("default"));
+
+        ClipRecord file = theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")});
+        ClipRecord image = theme::imageClip();
+        ClipRecord text = theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail"));
+        text.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64), Qt::darkGreen).toBase64());
+        ClipRecord code = theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"));
+        int minutes = 10;
+        for (ClipRecord *clip : {&file, &image, &text, &code}) {
+            clip->createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
+            theme::store(*clip);
+        }
+        m_clips = {code, text, image, file};
+
+        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        QVERIFY(panel() && panel()->rootObject());
+        QVERIFY(find("DefaultSystemThemeView"));
+        QVERIFY(list());
+    }
+
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+        FakeInput::moveTo(QPoint(960, 100));
+        m_state.setShowSearch(false);
+        m_state.setSearchQuery(QString());
+        m_state.setSelectedFolderId(std::nullopt);
+        showPanel();
+        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+    }
+
+    void cleanup()
+    {
+        if (m_state.showFolderCreation())
+            m_state.setShowFolderCreation(false);
+        hidePanel();
+    }
+
+    void cleanupTestCase()
+    {
+        if (auto *window = SettingsWindowManager::shared().window())
+            window->hide();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // The strip draws a default card for each clip, newest first, in the panel's container.
+    void stripShowsDefaultCards()
+    {
+        for (int row = 0; row < m_clips.size(); ++row) {
+            QQuickItem *shown = nullptr;
+            QTRY_VERIFY((shown = card(row)));
+            QCOMPARE(shown->property("clipRecord").value<ClipRecord>().uuid, m_clips[row].uuid);
+            QCOMPARE(shown->width(), 210.0);
+            QCOMPARE(shown->height(), 198.0);
+        }
+        QCOMPARE(theme::item(card(0), QStringLiteral("cardSourceName"))->property("text").toString(),
+                 QStringLiteral("Terminal"));
+        QVERIFY(theme::item(card(1), QStringLiteral("cardSourceIcon"))->property("hasImage").toBool());
+        QVERIFY(theme::item(card(2), QStringLiteral("cardImage"))->isVisible());
+        QVERIFY(theme::item(card(3), QStringLiteral("cardFiles"))->isVisible());
+        QCOMPARE(theme::item(card(3), QStringLiteral("cardBadge"))->property("text").toString(),
+                 QStringLiteral("2 files"));
+    }
+
+    // The shared card behaviour reaches through the card: the pointer over it hovers it, a
+    // click selects it.
+    void pointerHoversAndClickSelects()
+    {
+        QTRY_VERIFY(card(1));
+        FakeInput::moveTo(centreOf(card(1)));
+        QTRY_VERIFY(card(1)->property("isHoveringCard").toBool());
+        QTRY_COMPARE(qRound(card(1)->scale() * 1000), 1010);
+
+        click(card(1));
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{m_clips[1].uuid});
+        QTRY_VERIFY(card(1)->property("isSelected").toBool());
+        QVERIFY(!card(0)->property("isSelected").toBool());
+        QTRY_COMPARE(qRound(card(1)->scale() * 1000), 1030);
+    }
+
+    void copyButtonCopiesAndMarksTheClip()
+    {
+        QTRY_VERIFY(card(0));
+        QQuickItem *button = theme::item(card(0), QStringLiteral("cardCopyButton"));
+        QSignalSpy clipboard(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        click(button);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("print(42)"));
+        QVERIFY(card(0)->property("copied").toBool());
+        QVERIFY(!card(1)->property("copied").toBool());
+        // The copy button leaves the keyboard with the strip and selects nothing.
+        QCOMPARE(panel()->activeFocusItem(), list());
+        QTRY_VERIFY_WITH_TIMEOUT(!card(0)->property("copied").toBool(), 3000);
+    }
+
+    void searchOpensWithTheCaretInIt()
+    {
+        QQuickItem *button = find("searchButton");
+        QVERIFY(button);
+        click(button);
+        QTRY_VERIFY(m_state.showSearch());
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = find("searchInput")));
+        QTRY_VERIFY(input->hasActiveFocus());
+        QVERIFY(input->property("cursorVisible").toBool());
+        QVERIFY(find("searchPrompt")->isVisible());
+        QTRY_COMPARE(find("searchGroup")->width(), 300.0);
+
+        FakeInput::key(XK_a);
+        FakeInput::key(XK_b);
+        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("ab"));
+        QVERIFY(!find("searchPrompt")->isVisible());
+    }
+
+    void escapeOrClearClosesTheSearch_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("clear button") << false;
+    }
+
+    void escapeOrClearClosesTheSearch()
+    {
+        QFETCH(bool, escape);
+        m_state.setShowSearch(true);
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+        FakeInput::key(XK_q);
+        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("q"));
+        // No clip holds a "q".
+        QTRY_COMPARE(m_state.clips().size(), 0);
+
+        if (escape)
+            FakeInput::key(XK_Escape);
+        else
+            click(find("searchClearButton"));
+        QTRY_VERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.searchQuery(), QString());
+        QTRY_VERIFY(find("searchButton"));
+        QVERIFY(!find("searchInput"));
+        // The panel stays, the list reloads unfiltered and the strip has the keyboard again.
+        QVERIFY(panel()->isVisible());
+        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        QTRY_COMPARE(panel()->activeFocusItem(), list());
+    }
+
+    void withoutFoldersOnlyAllShowsSelected()
+    {
+        QTRY_VERIFY(find("allFolderPill"));
+        QCOMPARE(find("allFolderPill")->property("name").toString(), QStringLiteral("All"));
+        auto *look = find("allFolderPill")->findChild<FolderPillViewModel *>();
+        QVERIFY(look);
+        QVERIFY(look->isSelected());
+        QVERIFY(!look->showsCount());
+        QVERIFY(!find("folderPill"));
+    }
+
+    void newFolderButtonAsksForAFolder()
+    {
+        click(find("newFolderButton"));
+        QTRY_VERIFY(m_state.showFolderCreation());
+    }
+
+    // Clicking every control of the bar leaves the keyboard where it was.
+    void noControlTakesTheKeyboard()
+    {
+        click(find("allFolderPill"));
+        QTest::qWait(100);
+        QCOMPARE(panel()->activeFocusItem(), list());
+        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
+            QCOMPARE(find(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+    }
+
+    void settingsButtonOpensTheSettings()
+    {
+        click(find("settingsButton"));
+        QTRY_VERIFY(SettingsWindowManager::shared().window());
+        QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
+        QTRY_VERIFY(!panel()->isVisible());
+        SettingsWindowManager::shared().window()->hide();
+    }
+
+    // The container frames the content to the metrics' sum: 270 with the default metrics,
+    // 262 with Linear's.
+    void containerHeightFollowsTheMetrics()
+    {
+        QQuickItem *container = find("DefaultSystemThemeView");
+        QCOMPARE(container->height(), 270.0);
+        QCOMPARE(find("DefaultSystemControlBarView")->y(), 12.0);
+        QCOMPARE(find("DefaultSystemControlBarView")->height(), 28.0);
+        QCOMPARE(WindowManager::panelHeight(), 270);
+
+        setTheme(QStringLiteral("linear"));
+        // The default family still draws it until the Linear family exists.
+        QTRY_VERIFY(find("DefaultSystemThemeView"));
+        container = find("DefaultSystemThemeView");
+        QTRY_COMPARE(container->height(), 262.0);
+        QCOMPARE(WindowManager::panelHeight(), 262);
+        setTheme(QStringLiteral("default"));
+        QTRY_COMPARE(find("DefaultSystemThemeView")->height(), 270.0);
+    }
+};
+
+QTEST_MAIN(DefaultPanelTest)
+#include "tst_default_panel.moc"
