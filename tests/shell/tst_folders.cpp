@@ -590,7 +590,8 @@ void FoldersTest::dialogHoldsTheKeyboard()
     const qint64 id = insertFolder(QStringLiteral("Work"), 1);
     QVERIFY(openContentView());
     QQuickItem *root = m_view->rootObject();
-    QQuickItem *behind = root->findChild<QQuickItem *>(QStringLiteral("panelKeyboardTarget"));
+    // The strip, which has the keyboard while no dialog shows.
+    QQuickItem *behind = root->findChild<QQuickItem *>(QStringLiteral("DefaultSystemClipItem"));
     QVERIFY(behind);
     QCOMPARE(root->property("keyboardResponder").toBool(), false);
 

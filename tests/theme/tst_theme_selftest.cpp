@@ -1,0 +1,129 @@
+// Loads the panel's whole QML tree, as the program builds it, for every theme identifier (and
+// for identifiers no theme has), with clips of every kind and folders in the store, and draws
+// it in both colour schemes, with the search open and a card selected: any QML warning fails.
+#include "ThemeFixtures.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppState.h"
+#include "core/Database/FolderRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "windows/UiEngine.h"
+
+#include <QQuickView>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <memory>
+
+class ThemeSelfTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+    std::unique_ptr<QQuickView> m_view;
+
+    static void setTheme(AppState &state, const QString &identifier, const QString &scheme = QStringLiteral("light"))
+    {
+        SettingsManager::shared().update([&](AppSettings &settings) {
+            settings.uiTheme = SettingsManager::themeIdentifiers().contains(identifier) ? identifier
+                                                                                         : QStringLiteral("default");
+            settings.theme = scheme;
+        });
+        state.setUiTheme(identifier);
+    }
+
+    // Draws the view once more and waits until it is on screen.
+    bool drawn()
+    {
+        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
+        m_view->update();
+        return swapped.wait(3000) && !m_view->grabWindow().isNull();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        AppStateForeign::setInstance(&m_state);
+        setTheme(m_state, QStringLiteral("default"));
+
+        ClipRecord text = theme::textClip(QStringLiteral("Grüße — 東京 🌤️ ") + QString(400, QLatin1Char('x')),
+                                          QStringLiteral("Mail"));
+        text.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64), Qt::darkBlue).toBase64());
+        ClipRecord broken = theme::textClip(QStringLiteral("no icon"), QStringLiteral("Terminal"));
+        broken.sourceIcon = QStringLiteral("not base64");
+        ClipRecord image = theme::imageClip(QSize(640, 400));
+        ClipRecord files = theme::fileClip({QStringLiteral("a.pdf"), QStringLiteral("b.txt"), QStringLiteral("c.png"),
+                                            QStringLiteral("d.zip"), QStringLiteral("e.md")});
+        AppDatabase::shared().pool().write([](db::Connection &db) {
+            for (const char *name : {"Work", "Ideas"}) {
+                FolderRecord folder;
+                folder.name = QString::fromLatin1(name);
+                folder.createdAt = QDateTime::currentDateTimeUtc();
+                folder.insert(db);
+            }
+        });
+        for (ClipRecord *clip : {&files, &image, &broken, &text})
+            theme::store(*clip);
+
+        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->resize(1904, 270);
+        theme::failOnAnyWarning();
+        m_view->setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_COMPARE(m_state.clips().size(), 4);
+        QTRY_COMPARE(m_state.folders().size(), 2);
+    }
+
+    void init()
+    {
+        theme::failOnAnyWarning();
+    }
+
+    void cleanupTestCase()
+    {
+        m_view.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void everyThemeLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        for (const QString &identifier : SettingsManager::themeIdentifiers())
+            QTest::newRow(qPrintable(identifier)) << identifier;
+        QTest::newRow("unknown") << QStringLiteral("no-such-theme");
+        QTest::newRow("empty") << QString();
+    }
+
+    void everyThemeLoadsWithoutWarnings()
+    {
+        QFETCH(QString, identifier);
+        setTheme(m_state, identifier);
+        const QString view = ThemeFamilies::prefixFor(identifier) + QStringLiteral("ThemeView");
+        // Families not built yet are drawn by the default family.
+        QQuickItem *root = nullptr;
+        QTRY_VERIFY((root = theme::item(m_view->rootObject(), view)) ||
+                    (root = theme::item(m_view->rootObject(), QStringLiteral("DefaultSystemThemeView"))));
+        QVERIFY(drawn());
+
+        m_state.setShowSearch(true);
+        if (!m_state.clips().isEmpty())
+            m_state.setSelectedClipIds({m_state.clips().first().uuid});
+        QVERIFY(drawn());
+        setTheme(m_state, identifier, QStringLiteral("dark"));
+        QVERIFY(drawn());
+
+        m_state.setShowSearch(false);
+        m_state.setSelectedClipIds({});
+        setTheme(m_state, identifier);
+        QVERIFY(drawn());
+    }
+};
+
+QTEST_MAIN(ThemeSelfTest)
+#include "tst_theme_selftest.moc"
