@@ -92,6 +92,12 @@ void WindowManager::setUp(const QUrl &content)
         else if (!m_panel->isActive())
             panelDidResignKey();
     });
+    // When the keyboard comes back before Qt gave up on the hidden panel, Qt reports no
+    // change of activation; only the X server's word says the new showing has the keyboard.
+    connect(panel, &PopupPanel::keyboardReceived, this, [this] {
+        if (isPanelVisible())
+            m_panelHeldKeyboard = true;
+    });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             applicationDidResignActive();

@@ -19,6 +19,8 @@ private slots:
     void initTestCase();
     void showSoonAfterHideKeepsPanel_data();
     void showSoonAfterHideKeepsPanel();
+    void keyboardLeavingAfterQuickShowHides_data();
+    void keyboardLeavingAfterQuickShowHides();
 
 private:
     static PopupPanel *panel() { return WindowManager::shared().panel(); }
@@ -66,6 +68,35 @@ void PanelRefocusTest::showSoonAfterHideKeepsPanel()
     }
 
     WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+void PanelRefocusTest::keyboardLeavingAfterQuickShowHides_data()
+{
+    QTest::addColumn<int>("gapMs");
+    for (const int gapMs : {50, 100, 150, 250})
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(gapMs))) << gapMs;
+}
+
+void PanelRefocusTest::keyboardLeavingAfterQuickShowHides()
+{
+    // Whether or not Qt saw the panel lose the keyboard in between, once the new showing has
+    // it, the keyboard going to another application hides the panel as usual.
+    QFETCH(int, gapMs);
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel()->isActive());
+    QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
+    QTest::qWait(WindowManager::kFadeInMs + 50);
+    WindowManager::shared().hide();
+    QTest::qWait(gapMs);
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel()->isActive());
+    QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
+    QTest::qWait(600);
+    QVERIFY(panel()->isVisible());
+
+    OtherApplicationWindow other(QRect(100, 100, 400, 300));
+    QVERIFY(other.waitUntilReady());
     QTRY_VERIFY(!panel()->isVisible());
 }
 
