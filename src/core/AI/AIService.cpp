@@ -249,10 +249,6 @@ AIResult run(RequestHub *hub, const AIRequestSettings &settings, const AIActionC
     return result;
 }
 
-} // namespace
-
-namespace {
-
 void startRequest(const AIRequestSettings &settings, const AIActionConfig &action, const QString &text,
                   const QString &clipUuid, const QPointer<QObject> &guard, AIService::Done done, int timeoutMs)
 {
