@@ -1,9 +1,11 @@
 #include "app/QuellboxApp.h"
 
+#include "app/AppDelegate.h"
 #include "core/Analytics.h"
-#include "core/Clipboard/ClipboardMonitor.h"
-#include "core/Clipboard/SourceAppTracker.h"
+#include "core/AutoPaste/DirectPasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Database/AppDatabase.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
 
@@ -25,17 +27,32 @@ QuellboxApp::QuellboxApp()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+QuellboxApp::~QuellboxApp() = default;
+
 int QuellboxApp::run()
 {
+    m_singleInstance = std::make_unique<platform::SingleInstance>();
+    if (m_singleInstance->claim() == platform::SingleInstance::Claim::HandedOver)
+        return 0;
+
     platform::TerminationSignals::quitApplicationOnTermination();
+    installPasteStrategy();
     AppDatabase::shared();
-    Analytics::initialize();
-    SourceAppTracker::shared().start();
-    ClipboardMonitor::shared().start();
-    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
-    // Until the hot key and the status item can open it, the panel shows once at start.
-    WindowManager::shared().show();
+
+    m_delegate = std::make_unique<AppDelegate>();
+    connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
+            [] { WindowManager::shared().show(); });
+    m_delegate->applicationDidFinishLaunching();
+
     const int status = QApplication::exec();
     Analytics::flush();
     return status;
+}
+
+void QuellboxApp::installPasteStrategy()
+{
+    // Installed before anything can paste; it lives as long as the process. A second copy
+    // that only hands over never gets here, so it starts no tracking of its own.
+    PasteStrategyProvider::setCurrent(std::make_shared<DirectPasteStrategy>());
+    ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
 }

@@ -2,8 +2,16 @@
 
 #include <QObject>
 
-// The application object: starts the program's services in order and runs the event loop
-// until the user quits.
+#include <memory>
+
+class AppDelegate;
+
+namespace platform {
+class SingleInstance;
+}
+
+// The application object: makes sure only one copy runs, installs the paste strategy, hands
+// the launch to AppDelegate and runs the event loop until the user quits.
 class QuellboxApp : public QObject {
     Q_OBJECT
 public:
@@ -11,5 +19,15 @@ public:
     static void prepareProcess();
 
     QuellboxApp();
+    ~QuellboxApp() override;
+
+    // The program's exit status: 0 at once when another copy already runs (it was asked to
+    // show its panel).
     int run();
+
+private:
+    void installPasteStrategy();
+
+    std::unique_ptr<platform::SingleInstance> m_singleInstance;
+    std::unique_ptr<AppDelegate> m_delegate;
 };

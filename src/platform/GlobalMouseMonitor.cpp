@@ -73,8 +73,25 @@ void GlobalMouseMonitor::handleButton(quint32 button)
         emit outsideMouseDown(position);
 }
 
+namespace {
+QList<std::function<QRect()>> &ownAreas()
+{
+    static QList<std::function<QRect()>> areas;
+    return areas;
+}
+} // namespace
+
+void GlobalMouseMonitor::addOwnArea(std::function<QRect()> area)
+{
+    ownAreas().append(std::move(area));
+}
+
 bool GlobalMouseMonitor::isInsideOwnWindow(const QPoint &globalPosition)
 {
+    for (const std::function<QRect()> &area : std::as_const(ownAreas())) {
+        if (area().contains(globalPosition))
+            return true;
+    }
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (const QWindow *window : windows) {
         if (window->isVisible() && window->frameGeometry().contains(globalPosition))

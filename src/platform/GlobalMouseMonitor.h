@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+
+#include <functional>
 
 namespace platform {
 
@@ -16,8 +19,14 @@ public:
     // False when the display offers no XInput 2.2 (or the program does not run on X11).
     bool isActive() const { return m_active; }
 
-    // True when `globalPosition` lies in a visible top-level window of this process.
+    // True when `globalPosition` lies in a visible top-level window of this process or in one
+    // of the areas added with addOwnArea().
     static bool isInsideOwnWindow(const QPoint &globalPosition);
+
+    // Counts a screen area as ours although no top-level window of ours covers it (the tray
+    // icon, whose window the tray has taken in). Asked afresh at every press; an empty
+    // rectangle counts for nothing. For the life of the process.
+    static void addOwnArea(std::function<QRect()> area);
 
 signals:
     // A button went down outside all of our visible windows. The position is the pointer's when

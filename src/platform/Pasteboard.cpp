@@ -110,11 +110,76 @@ QString Pasteboard::text() const
     return data->text();
 }
 
+void Pasteboard::clear()
+{
+    write(new QMimeData);
+}
+
 void Pasteboard::writeText(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
     write(data);
+}
+
+void Pasteboard::writeImage(const QByteArray &png, const QUrl &file)
+{
+    auto *data = new QMimeData;
+    if (file.isValid())
+        setFileUrls(data, {file});
+    data->setData(kPngType, png);
+    write(data);
+}
+
+void Pasteboard::writeFileUrls(const QList<QUrl> &urls)
+{
+    auto *data = new QMimeData;
+    setFileUrls(data, urls);
+    write(data);
+}
+
+void Pasteboard::writeItems(const QList<PasteboardItem> &items)
+{
+    write(mimeDataForItems(items));
+}
+
+QMimeData *Pasteboard::mimeDataForItems(const QList<PasteboardItem> &items)
+{
+    auto *data = new QMimeData;
+    QStringList texts;
+    QList<QUrl> urls;
+    bool hasImage = false;
+    for (const PasteboardItem &item : items) {
+        switch (item.kind) {
+        case PasteboardItem::Kind::Text:
+            if (item.text)
+                texts.append(*item.text);
+            break;
+        case PasteboardItem::Kind::FileUrl:
+            urls.append(item.url);
+            break;
+        case PasteboardItem::Kind::Image:
+            if (!hasImage) {
+                data->setData(kPngType, item.png);
+                hasImage = true;
+            }
+            break;
+        }
+    }
+    if (!texts.isEmpty())
+        data->setText(texts.join(QLatin1Char('\n')));
+    if (!urls.isEmpty())
+        setFileUrls(data, urls);
+    return data;
+}
+
+void Pasteboard::setFileUrls(QMimeData *data, const QList<QUrl> &urls)
+{
+    data->setUrls(urls);
+    QByteArray copied("copy");
+    for (const QUrl &url : urls)
+        copied += '\n' + url.toEncoded();
+    data->setData(kGnomeCopiedFilesType, copied);
 }
 
 void Pasteboard::write(QMimeData *data)

@@ -14,6 +14,22 @@ class QMimeData;
 
 namespace platform {
 
+// One clip's part of a write of several clips at once.
+struct PasteboardItem {
+    enum class Kind { Text, Image, FileUrl };
+    Kind kind = Kind::Text;
+    std::optional<QString> text; // Text: the text; nothing for an item without data
+    QByteArray png;              // Image: the PNG bytes
+    QUrl url;                    // FileUrl: the file; Image: the stored image's own file, if any
+
+    static PasteboardItem fromText(std::optional<QString> text) { return {Kind::Text, std::move(text), {}, {}}; }
+    static PasteboardItem fromImage(QByteArray png, QUrl file = {})
+    {
+        return {Kind::Image, {}, std::move(png), std::move(file)};
+    }
+    static PasteboardItem fromFileUrl(QUrl url) { return {Kind::FileUrl, {}, {}, std::move(url)}; }
+};
+
 // The desktop clipboard (the CLIPBOARD selection) as the capture loop and the write-back see
 // it: a change count that moves once per change, the concealed-content check, and readers
 // for file URLs, images and plain text. Lives on the main thread; use it only there.
@@ -24,6 +40,8 @@ public:
     static inline const QString kPasswordManagerHintType = QStringLiteral("x-kde-passwordManagerHint");
     static inline const QString kConcealedType = QStringLiteral("org.nspasteboard.ConcealedType");
     static inline const QString kTransientType = QStringLiteral("org.nspasteboard.TransientType");
+    static inline const QString kPngType = QStringLiteral("image/png");
+    static inline const QString kGnomeCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 
     // The one pasteboard of the process. Needs the QGuiApplication.
     static Pasteboard &general();
@@ -44,8 +62,26 @@ public:
     // The plain text offered; empty when there is none.
     QString text() const;
 
-    // Puts a plain text on the clipboard as our own write.
+    // The writes below each replace the whole clipboard with one offer of our own, bumping
+    // the change count once.
+
+    // Empties the clipboard.
+    void clear();
+    // Puts a plain text on the clipboard.
     void writeText(const QString &text);
+    // Puts PNG bytes on the clipboard as "image/png", with the file they came from (when
+    // given) as a file URL.
+    void writeImage(const QByteArray &png, const QUrl &file = {});
+    // Puts file URLs on the clipboard in the given order, as "text/uri-list" and, for file
+    // managers, "x-special/gnome-copied-files".
+    void writeFileUrls(const QList<QUrl> &urls);
+    // Puts several clips on the clipboard as one offer: the texts joined by line feeds as the
+    // plain text, every file URL in order, and the first image as "image/png". An image's own
+    // file is left out: it belongs to the image, not to the files the user picked.
+    void writeItems(const QList<PasteboardItem> &items);
+
+    // The offer writeItems() makes. Exposed for tests.
+    static QMimeData *mimeDataForItems(const QList<PasteboardItem> &items);
 
     // PNG bytes of `image`; empty when it cannot be encoded.
     static QByteArray encodePng(const QImage &image);
@@ -55,6 +91,7 @@ private:
     const QMimeData *offer() const;
     QStringList offeredTypes() const;
     void write(QMimeData *data);
+    static void setFileUrls(QMimeData *data, const QList<QUrl> &urls);
 
     QClipboard *m_clipboard;
     qint64 m_changeCount = 0;

@@ -41,10 +41,17 @@ public:
     // Asks the window manager to activate `window` on the user's behalf (source indication 2),
     // with the time of the triggering event when there is one. False when it could not be asked.
     virtual bool activateWindow(quint32 window, quint32 timestamp = 0) = 0;
+    // The window that brings `application` forward: the window it was seen through while that
+    // is still one of its windows, else its top-most window. Nothing when it has none left.
+    // This base version trusts the remembered window.
+    virtual std::optional<quint32> windowToActivate(const RunningApplication &application);
 
 signals:
     // Another application became active (a second window of the same application does not count).
     void applicationActivated(const platform::RunningApplication &application);
+    // A window became active, also one of the application that was already active; emitted
+    // before applicationActivated.
+    void windowActivated(const platform::RunningApplication &application);
 
 protected:
     using QObject::QObject;

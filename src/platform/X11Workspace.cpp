@@ -21,7 +21,10 @@ constexpr int kIconSize = 64;
 constexpr quint32 kMaxIconLongs = 4 * 1024 * 1024;
 constexpr qsizetype kMaxCachedApplications = 128;
 
-const char *const kAtomNames[] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_ICON"};
+const char *const kAtomNames[] = {"_NET_ACTIVE_WINDOW", "_NET_WM_PID", "_NET_WM_ICON", "_NET_CLIENT_LIST",
+                                  "_NET_CLIENT_LIST_STACKING"};
+// Client lists are read up to this many windows.
+constexpr quint32 kMaxClientWindows = 4096;
 
 QImage iconFromTheme(const QString &name)
 {
@@ -47,6 +50,13 @@ bool RunningApplication::isThisProgram() const
            || windowClass == QLatin1String(Workspace::kOwnClassName)
            || localizedName == QLatin1String(Workspace::kOwnClassName)
            || (processId != 0 && processId == QCoreApplication::applicationPid());
+}
+
+std::optional<quint32> Workspace::windowToActivate(const RunningApplication &application)
+{
+    if (application.window == 0)
+        return std::nullopt;
+    return application.window;
 }
 
 Workspace &Workspace::shared()
@@ -100,6 +110,7 @@ X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &X11Workspace::processEvents);
     m_activeKey = [this] {
         const std::optional<RunningApplication> application = frontmostApplication();
+        m_activeWindow = application ? application->window : 0;
         return application ? application->identityKey() : QString();
     }();
 }
@@ -150,12 +161,17 @@ void X11Workspace::activeWindowChanged()
     const quint32 window = activeWindow();
     if (window == 0) {
         m_activeKey.clear();
+        m_activeWindow = 0;
         return;
     }
     const std::optional<RunningApplication> application = describe(window);
     scheduleEventProcessing();
     if (!application)
         return;
+    if (window != m_activeWindow) {
+        m_activeWindow = window;
+        emit windowActivated(*application);
+    }
     const QString key = application->identityKey();
     if (key == m_activeKey)
         return;
@@ -205,22 +221,62 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     return application;
 }
 
-std::optional<RunningApplication> X11Workspace::describe(quint32 window)
+namespace {
+void readIdentity(RunningApplication &application, const QByteArray &wmClass, const QByteArray &pid)
 {
-    RunningApplication application;
-    application.window = window;
-
-    const QByteArray wmClass = property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
     const QList<QByteArray> parts = wmClass.split('\0');
     application.bundleIdentifier = QString::fromLocal8Bit(parts.value(0));
     application.windowClass = QString::fromLocal8Bit(parts.value(1));
-
-    const QByteArray pid = property(window, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 1);
     if (pid.size() == int(sizeof(quint32))) {
         quint32 value = 0;
         std::memcpy(&value, pid.constData(), sizeof value);
         application.processId = value;
     }
+}
+} // namespace
+
+QString X11Workspace::identityKeyOf(quint32 window)
+{
+    RunningApplication application;
+    readIdentity(application, property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256),
+                 property(window, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 1));
+    return application.identityKey();
+}
+
+QList<quint32> X11Workspace::clientWindowsBottomToTop()
+{
+    QByteArray list = property(m_root, m_atoms[NetClientListStacking], XCB_ATOM_WINDOW, kMaxClientWindows);
+    if (list.isEmpty())
+        list = property(m_root, m_atoms[NetClientList], XCB_ATOM_WINDOW, kMaxClientWindows);
+    QList<quint32> windows(list.size() / qsizetype(sizeof(quint32)));
+    std::memcpy(windows.data(), list.constData(), windows.size() * sizeof(quint32));
+    return windows;
+}
+
+std::optional<quint32> X11Workspace::windowToActivate(const RunningApplication &application)
+{
+    if (!m_connection)
+        return std::nullopt;
+    const QList<quint32> windows = clientWindowsBottomToTop();
+    scheduleEventProcessing();
+    const QString key = application.identityKey();
+    // A window id can be reused by another client once its window is gone, so the window must
+    // still belong to the same application.
+    if (application.window != 0 && windows.contains(application.window) && identityKeyOf(application.window) == key)
+        return application.window;
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (identityKeyOf(*it) == key)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> X11Workspace::describe(quint32 window)
+{
+    RunningApplication application;
+    application.window = window;
+    readIdentity(application, property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256),
+                 property(window, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 1));
 
     const QString key = application.identityKey();
     const auto cached = m_cache.constFind(key);

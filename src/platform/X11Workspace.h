@@ -26,19 +26,23 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     bool activateWindow(quint32 window, quint32 timestamp = 0) override;
+    std::optional<quint32> windowToActivate(const RunningApplication &application) override;
 
     // The icon of a _NET_WM_ICON value (width, height, ARGB pixels, repeated) whose size is
     // nearest to `size` (the larger one on a tie); null when the value holds no whole icon.
     static QImage iconNearest(const quint32 *data, qsizetype count, int size);
 
 private:
-    enum Atom { NetActiveWindow, NetWmPid, NetWmIcon, AtomCount };
+    enum Atom { NetActiveWindow, NetWmPid, NetWmIcon, NetClientList, NetClientListStacking, AtomCount };
 
     void processEvents();
     void scheduleEventProcessing();
     void activeWindowChanged();
     quint32 activeWindow();
     std::optional<RunningApplication> describe(quint32 window);
+    // The WM_CLASS and process of `window` as RunningApplication::identityKey() forms them.
+    QString identityKeyOf(quint32 window);
+    QList<quint32> clientWindowsBottomToTop();
     QByteArray property(quint32 window, quint32 atom, quint32 type, quint32 maxLongs);
 
     xcb_connection_t *m_connection = nullptr;
@@ -47,6 +51,7 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_processingScheduled = false;
     QString m_activeKey;
+    quint32 m_activeWindow = 0;
     QHash<QString, RunningApplication> m_cache;
     DesktopEntries m_desktopEntries;
 };

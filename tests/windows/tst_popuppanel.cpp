@@ -116,6 +116,9 @@ void PopupPanelTest::showPanelAndWait()
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isVisible());
     QTRY_VERIFY(panel()->isActive());
+    // Qt may report the panel active before the X server has moved the keyboard to it; keys
+    // sent through XTest go wherever the server's focus is.
+    QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
     QTRY_COMPARE(panel()->opacity(), 1.0);
 }
 

@@ -1,0 +1,168 @@
+#include "app/AppDelegate.h"
+
+#include "app/AboutDialog.h"
+#include "app/StatusIcon.h"
+#include "app/StatusMenu.h"
+#include "core/Analytics.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
+#include "core/Hotkey/GlobalHotkeyManager.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "platform/GlobalMouseMonitor.h"
+#include "platform/UserDefaults.h"
+#include "platform/WindowSystem.h"
+#include "windows/WindowManager.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcApp, "me.kelmor.quellbox.App", QtInfoMsg)
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent), m_appState(std::make_unique<AppState>())
+{
+    // QML reaches the state through the AppState singleton; it must be in place before any
+    // QML loads.
+    AppStateForeign::setInstance(m_appState.get());
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_aboutDialog;
+    delete m_statusItem;
+    delete m_statusMenu;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    Analytics::initialize();
+    Analytics::track(Analytics::Event::appStarted());
+
+    // An accessory program: no window of ours gets a taskbar entry (the panel is a tool
+    // window) and closing the last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    setUpStatusItem();
+    setUpPanel();
+    GlobalHotkeyManager::shared().setup([this] { togglePanel(); });
+    SourceAppTracker::shared().start();
+    ClipboardMonitor::shared().start();
+    configureSettingsWindowManager();
+    showWindowOnFirstLaunch();
+}
+
+void AppDelegate::setUpStatusItem()
+{
+    m_statusItem = new QSystemTrayIcon(StatusIcon::icon());
+    m_statusItem->setToolTip(QStringLiteral("Quellbox"));
+    m_statusMenu = new StatusMenu;
+    m_statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    connect(m_statusMenu, &QMenu::aboutToShow, this, [this] { buildStatusMenu(m_statusMenu); });
+    m_statusItem->setContextMenu(m_statusMenu);
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemClicked);
+
+    // The tray owns the icon's window, so only its geometry tells that a press there is ours;
+    // without this the panel would take the click for one outside and hide just before the
+    // click toggles it.
+    QPointer<QSystemTrayIcon> item(m_statusItem);
+    platform::GlobalMouseMonitor::addOwnArea([item] { return item && item->isVisible() ? item->geometry() : QRect(); });
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCWarning(lcApp) << "No system tray: the status icon is not shown; the hot key opens the panel";
+    m_statusItem->show();
+}
+
+void AppDelegate::setUpPanel()
+{
+    WindowManager::shared().setUp(QUrl(QString::fromLatin1(kContentViewUrl)));
+}
+
+void AppDelegate::showWindowOnFirstLaunch()
+{
+    {
+        const auto defaults = platform::UserDefaults::open();
+        if (defaults->value(QLatin1String(kHasLaunchedBeforeKey), false).toBool())
+            return;
+        defaults->setValue(QLatin1String(kHasLaunchedBeforeKey), true);
+        defaults->sync();
+    }
+    QTimer::singleShot(kFirstLaunchShowDelay, this, [] { WindowManager::shared().show(); });
+}
+
+void AppDelegate::statusItemClicked(QSystemTrayIcon::ActivationReason reason)
+{
+    // The context menu opens by itself on a right click; the press of a double click that
+    // follows a click has already toggled.
+    if (reason == QSystemTrayIcon::Trigger)
+        togglePanel();
+}
+
+void AppDelegate::togglePanel()
+{
+    WindowManager &windows = WindowManager::shared();
+    PopupPanel *panel = windows.panel();
+    if (!panel)
+        return;
+    if (panel->isVisible())
+        windows.hide();
+    else
+        windows.show();
+}
+
+void AppDelegate::buildStatusMenu(QMenu *menu)
+{
+    menu->clear();
+    const auto add = [this, menu](const QString &title, void (AppDelegate::*action)(), const QKeySequence &shortcut) {
+        QAction *item = menu->addAction(title);
+        item->setShortcut(shortcut);
+        connect(item, &QAction::triggered, this, action);
+    };
+    add(tr("About Quellbox"), &AppDelegate::menuAbout, {});
+    menu->addSeparator();
+    add(tr("Show Quellbox"), &AppDelegate::menuShow, {});
+    add(tr("Settings…"), &AppDelegate::menuSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    menu->addSeparator();
+    add(tr("Quit Quellbox"), &AppDelegate::menuQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void AppDelegate::menuAbout()
+{
+    if (!m_aboutDialog) {
+        m_aboutDialog = new AboutDialog;
+        m_aboutDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_aboutDialog->show();
+    m_aboutDialog->raise();
+    if (QWindow *window = m_aboutDialog->windowHandle())
+        platform::WindowSystem::activate(window);
+}
+
+void AppDelegate::menuShow()
+{
+    WindowManager::shared().show();
+}
+
+void AppDelegate::menuSettings()
+{
+    openSettingsWindow();
+    Analytics::track(QStringLiteral("settings_opened"), {{QStringLiteral("source"), QStringLiteral("menu")}});
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    openSettingsWindow();
+}
+
+void AppDelegate::menuQuit()
+{
+    QCoreApplication::quit();
+}
+
+void AppDelegate::configureSettingsWindowManager() {}
+
+void AppDelegate::openSettingsWindow() {}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/AboutDialog.h"
+#include "core/AppState.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <chrono>
+#include <memory>
+
+class QMenu;
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+
+// Runs the launch sequence, owns the one AppState and the status icon in the system tray,
+// and answers the status menu. A left click on the icon toggles the panel; the context menu
+// ("About Quellbox", "Show Quellbox", "Settings…", "Quit Quellbox") is built anew before each
+// showing. Without a tray the program says so once and goes on; the hot key still works.
+// Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kFirstLaunchShowDelay{500};
+    static constexpr const char *kHasLaunchedBeforeKey = "hasLaunchedBefore";
+    // Where the panel's root view comes from.
+    static constexpr const char *kContentViewUrl = "qrc:/qt/qml/Quellbox/app/ContentView.qml";
+
+    // Makes the AppState and registers it for QML.
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    AppState &appState() { return *m_appState; }
+    // The status icon; nullptr before launch.
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    // The status icon's context menu, rebuilt before each showing; nullptr before launch.
+    QMenu *statusMenu() const { return m_statusMenu; }
+    AboutDialog *aboutDialog() const { return m_aboutDialog; }
+
+    // The launch sequence, once: analytics and "app_started", the accessory set-up, the
+    // status icon, the panel, the hot key, source tracking, the clipboard monitor, the
+    // settings window, and on the very first launch the panel 0.5 s later.
+    void applicationDidFinishLaunching();
+
+    // The status icon was activated: a left click toggles the panel (hides it when shown,
+    // shows it otherwise; nothing before the panel exists). A double click's second half and
+    // the context click change nothing.
+    void statusItemClicked(QSystemTrayIcon::ActivationReason reason);
+
+    void menuAbout();
+    void menuShow();
+    // Opens the settings window, then sends "settings_opened" with "source" = "menu".
+    void menuSettings();
+    void menuQuit();
+    // Opens the settings window without a usage event.
+    void showSettingsWindow();
+
+    // Fills `menu` with the status menu's rows.
+    void buildStatusMenu(QMenu *menu);
+
+private:
+    void setUpStatusItem();
+    void setUpPanel();
+    void showWindowOnFirstLaunch();
+    void togglePanel();
+
+    // The settings window manager's two entry points. It takes the AppState at launch and
+    // opens its window on request; until it exists both do nothing.
+    void configureSettingsWindowManager();
+    void openSettingsWindow();
+
+    std::unique_ptr<AppState> m_appState;
+    QSystemTrayIcon *m_statusItem = nullptr;
+    QMenu *m_statusMenu = nullptr;
+    QPointer<AboutDialog> m_aboutDialog;
+    bool m_launched = false;
+};

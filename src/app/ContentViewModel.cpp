@@ -1,0 +1,78 @@
+#include "app/ContentViewModel.h"
+
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Folders/FolderOperations.h"
+#include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
+#include "core/ThemeManager.h"
+#include "features/ThemeShared/AppStateForeign.h"
+
+ContentViewModel::ContentViewModel(QObject *parent)
+    : ContentViewModel(AppDatabase::shared().pool(), AppStateForeign::instance(), parent)
+{
+}
+
+ContentViewModel::ContentViewModel(db::DatabasePool &pool, AppState *state, QObject *parent)
+    : QObject(parent), m_state(state), m_operations(new FolderOperations(pool, state, this))
+{
+    if (m_state)
+        connect(m_state, &AppState::uiThemeChanged, this, &ContentViewModel::familyChanged);
+    connect(&SettingsManager::shared(), &SettingsManager::settingsChanged, this, &ContentViewModel::topPaddingChanged);
+    connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ContentViewModel::loadFolders);
+}
+
+QString ContentViewModel::family() const
+{
+    return ThemeFamilies::prefixFor(m_state ? m_state->uiTheme() : QString());
+}
+
+qreal ContentViewModel::topPadding() const
+{
+    return ThemeManager::theme(SettingsManager::shared().settings().uiTheme)->windowTopPadding();
+}
+
+void ContentViewModel::loadFolders()
+{
+    m_operations->loadFolders();
+}
+
+void ContentViewModel::createFolder(const QString &name)
+{
+    m_operations->createFolder(name);
+}
+
+void ContentViewModel::confirmRename()
+{
+    if (!m_state)
+        return;
+    if (const std::optional<qint64> id = m_state->folderToRenameId())
+        m_operations->renameFolder(*id, m_state->folderToRenameName());
+    cancelRename();
+}
+
+void ContentViewModel::cancelRename()
+{
+    if (!m_state)
+        return;
+    m_state->setFolderToRenameName(QString());
+    m_state->setFolderToRenameId(std::nullopt);
+}
+
+void ContentViewModel::confirmDelete()
+{
+    if (!m_state)
+        return;
+    if (const std::optional<qint64> id = m_state->folderToDeleteId())
+        m_operations->deleteFolder(*id);
+    cancelDelete();
+}
+
+void ContentViewModel::cancelDelete()
+{
+    if (!m_state)
+        return;
+    m_state->setFolderToDeleteName(QString());
+    m_state->setFolderToDeleteId(std::nullopt);
+}

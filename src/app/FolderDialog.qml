@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quellbox
+
+// One of the panel's folder alerts: a title, a message, an optional name field and the buttons
+// "Cancel" and the confirming one. Modal inside the panel and holding the keyboard while it
+// shows, so no key reaches the strip behind it. Return chooses the confirming button, Escape
+// "Cancel"; either button closes the dialog.
+Popup {
+    id: dialog
+
+    property string title
+    property string message
+    property bool hasField: false
+    property string fieldText
+    property string confirmText
+    property bool destructive: false
+    // Set once a button was chosen, so a key and a click cannot answer twice.
+    property bool answered: false
+
+    signal cancelled
+    signal confirmed
+    signal fieldEdited(string text)
+
+    readonly property bool dark: ColorScheme.effectiveDark
+
+    function answer(confirm) {
+        if (answered)
+            return
+        answered = true
+        if (confirm)
+            confirmed()
+        else
+            cancelled()
+        close()
+    }
+
+    function takeKeyboard() {
+        if (hasField)
+            nameField.forceActiveFocus()
+        else
+            content.forceActiveFocus()
+    }
+
+    modal: true
+    focus: true
+    dim: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    width: 300
+    padding: 16
+
+    onAboutToShow: answered = false
+    onOpened: takeKeyboard()
+
+    background: Rectangle {
+        radius: 10
+        color: dialog.dark ? "#323232" : "#ececec"
+        border.color: dialog.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.1)
+    }
+
+    contentItem: FocusScope {
+        id: content
+        implicitHeight: column.implicitHeight
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Escape)
+                dialog.answer(false)
+            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                dialog.answer(true)
+            // Nothing typed in the dialog goes on to the panel behind it.
+            event.accepted = true
+        }
+
+        ColumnLayout {
+            id: column
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 10
+
+            Text {
+                objectName: "folderDialogTitle"
+                Layout.fillWidth: true
+                text: dialog.title
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.weight: Font.Bold
+                color: dialog.dark ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(0, 0, 0, 0.85)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            Text {
+                objectName: "folderDialogMessage"
+                Layout.fillWidth: true
+                text: dialog.message
+                font.family: "Inter"
+                font.pixelSize: 11
+                color: dialog.dark ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(0, 0, 0, 0.85)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+
+            TextField {
+                id: nameField
+                objectName: "folderNameField"
+                Layout.fillWidth: true
+                visible: dialog.hasField
+                placeholderText: qsTr("Folder Name")
+                text: dialog.fieldText
+                font.family: "Inter"
+                font.pixelSize: 13
+                onTextEdited: dialog.fieldEdited(text)
+                onAccepted: dialog.answer(true)
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                Button {
+                    objectName: "cancelButton"
+                    Layout.fillWidth: true
+                    text: qsTr("Cancel")
+                    font.family: "Inter"
+                    font.pixelSize: 13
+                    focusPolicy: Qt.NoFocus
+                    onClicked: dialog.answer(false)
+                }
+
+                Button {
+                    objectName: "confirmButton"
+                    Layout.fillWidth: true
+                    text: dialog.confirmText
+                    focusPolicy: Qt.NoFocus
+                    onClicked: dialog.answer(true)
+                    contentItem: Text {
+                        text: dialog.confirmText
+                        font.family: "Inter"
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: dialog.destructive ? (dialog.dark ? "#ff453a" : "#ff3b30") : (dialog.dark ? "#0a84ff" : "#007aff")
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,269 @@
+#include "core/Clipboard/ClipPasteboardService.h"
+
+#include "core/AutoPaste/PasteStrategy.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Errors.h"
+#include "core/TimeMeasurer.h"
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+using platform::Pasteboard;
+using platform::PasteboardItem;
+
+namespace {
+
+std::function<void()> &hidePanelHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void ClipPasteboardService::setHidePanel(std::function<void()> hidePanel)
+{
+    hidePanelHook() = std::move(hidePanel);
+}
+
+void ClipPasteboardService::hidePanel()
+{
+    if (hidePanelHook())
+        hidePanelHook()();
+}
+
+template <typename Result>
+void ClipPasteboardService::loadThen(std::function<Result()> load, std::function<void(Result)> done)
+{
+    QPointer<QCoreApplication> application = QCoreApplication::instance();
+    QThreadPool::globalInstance()->start([application, load = std::move(load), done = std::move(done)] {
+        // The user waits for this one; a pool thread may still carry a saver's low priority.
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
+        Result result = load();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application.data(), [done, result = std::move(result)] { done(result); }, Qt::QueuedConnection);
+    });
+}
+
+std::optional<QString> ClipPasteboardService::decodeText(const QByteArray &content)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(content);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool ClipPasteboardService::needsLookup(const ClipRecord &clip)
+{
+    return clip.clipType == ClipRecord::kTypeImage && clip.content.isEmpty();
+}
+
+QList<QUrl> ClipPasteboardService::fileUrls(const ClipRecord &clip)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(clip.content, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {};
+    const QJsonArray paths = document.array();
+    QList<QUrl> urls;
+    urls.reserve(paths.size());
+    for (const QJsonValue &path : paths) {
+        if (!path.isString())
+            return {};
+        const QString text = path.toString();
+        urls.append(QUrl::fromLocalFile(QDir::isAbsolutePath(text) ? text : QDir::current().absoluteFilePath(text)));
+    }
+    return urls;
+}
+
+ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const ClipRecord &clip)
+{
+    const QString label = QStringLiteral("load image (%1)").arg(clip.uuid.left(8));
+    QElapsedTimer timer;
+    timer.start();
+
+    ImageData result;
+    std::optional<ClipRecord::ImageRow> row;
+    try {
+        row = AppDatabase::shared().pool().read(
+            [&clip](db::Connection &connection) { return ClipRecord::imageRow(connection, clip.uuid); });
+    } catch (const std::exception &) {
+        // A store that cannot be read has no image to give.
+        row.reset();
+    }
+    if (row && !row->filePath) {
+        result.bytes = row->imageData;
+    } else if (row) {
+        QString failure;
+        try {
+            const QString path = AppDatabase::resolveImagePath(*row->filePath);
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                failure = file.errorString();
+            } else {
+                QByteArray bytes = file.readAll();
+                if (file.error() != QFileDevice::NoError) {
+                    failure = file.errorString();
+                } else {
+                    result.bytes = std::move(bytes);
+                    result.fileUrl = QUrl::fromLocalFile(path);
+                }
+            }
+        } catch (const QuellboxError &error) {
+            failure = error.description();
+        }
+        if (!failure.isNull())
+            qCCritical(lcImageLoad).noquote()
+                << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, failure);
+    }
+
+    TimeMeasurer::writeLine(label, std::chrono::nanoseconds(timer.nsecsElapsed()), false);
+    return result;
+}
+
+void ClipPasteboardService::markOwnWrite(const QString &contentHash)
+{
+    ClipboardMonitor::shared().setIgnoreHash(contentHash);
+    ClipboardMonitor::shared().syncChangeCount();
+}
+
+void ClipPasteboardService::writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL)
+{
+    Pasteboard::general().writeImage(data, fileURL);
+}
+
+bool ClipPasteboardService::writeDirectly(const ClipRecord &clip)
+{
+    Pasteboard &pasteboard = Pasteboard::general();
+    if (clip.clipType == ClipRecord::kTypeText) {
+        // Text that is not UTF-8 leaves the clipboard empty rather than holding something else.
+        if (const std::optional<QString> text = decodeText(clip.content))
+            pasteboard.writeText(*text);
+        else
+            pasteboard.clear();
+        markOwnWrite(clip.contentHash);
+        return true;
+    }
+    if (clip.clipType == ClipRecord::kTypeImage && !clip.content.isEmpty()) {
+        writeImageToPasteboard(clip.content, QUrl());
+        markOwnWrite(clip.contentHash);
+        return true;
+    }
+    if (clip.clipType == ClipRecord::kTypeFile) {
+        const QList<QUrl> urls = fileUrls(clip);
+        if (urls.isEmpty())
+            return false;
+        TimeMeasurer::measure(QStringLiteral("write %1 file URLs to pasteboard").arg(urls.size()),
+                              [&] { pasteboard.writeFileUrls(urls); });
+        markOwnWrite(clip.contentHash);
+        return true;
+    }
+    return false;
+}
+
+void ClipPasteboardService::copy(const ClipRecord &clip)
+{
+    if (!needsLookup(clip)) {
+        writeDirectly(clip);
+        return;
+    }
+    const QString hash = clip.contentHash;
+    loadThen<ImageData>([clip] { return loadImageData(clip); },
+                        [hash](ImageData image) {
+                            if (!image.bytes)
+                                return;
+                            writeImageToPasteboard(*image.bytes, image.fileUrl);
+                            markOwnWrite(hash);
+                        });
+}
+
+void ClipPasteboardService::paste(const ClipRecord &clip)
+{
+    hidePanel();
+    if (!needsLookup(clip)) {
+        // Nothing written means the keystroke would paste whatever the clipboard held before.
+        if (writeDirectly(clip))
+            schedulePaste();
+        return;
+    }
+    const QString hash = clip.contentHash;
+    loadThen<ImageData>([clip] { return loadImageData(clip); },
+                        [hash](ImageData image) {
+                            if (!image.bytes)
+                                return;
+                            writeImageToPasteboard(*image.bytes, image.fileUrl);
+                            markOwnWrite(hash);
+                            schedulePaste();
+                        });
+}
+
+QList<PasteboardItem> ClipPasteboardService::buildItems(const QList<ClipRecord> &clips, Images images)
+{
+    QList<PasteboardItem> items;
+    for (const ClipRecord &clip : clips) {
+        if (clip.clipType == ClipRecord::kTypeImage) {
+            if (!clip.content.isEmpty()) {
+                items.append(PasteboardItem::fromImage(clip.content));
+            } else if (images == Images::Load) {
+                const ImageData image = loadImageData(clip);
+                if (image.bytes)
+                    items.append(PasteboardItem::fromImage(*image.bytes, image.fileUrl));
+            }
+        } else if (clip.clipType == ClipRecord::kTypeFile) {
+            const QList<QUrl> urls = fileUrls(clip);
+            for (const QUrl &url : urls)
+                items.append(PasteboardItem::fromFileUrl(url));
+        } else {
+            items.append(PasteboardItem::fromText(decodeText(clip.content)));
+        }
+    }
+    return items;
+}
+
+bool ClipPasteboardService::writePasteboardItems(const QList<PasteboardItem> &items, const QList<ClipRecord> &clips)
+{
+    if (items.isEmpty())
+        return false;
+    Pasteboard::general().writeItems(items);
+    markOwnWrite(clips.first().contentHash);
+    return true;
+}
+
+void ClipPasteboardService::pasteMultiple(const QList<ClipRecord> &clips)
+{
+    hidePanel();
+    if (std::none_of(clips.cbegin(), clips.cend(), &ClipPasteboardService::needsLookup)) {
+        if (writePasteboardItems(buildItems(clips, Images::Inline), clips))
+            schedulePaste();
+        return;
+    }
+    loadThen<QList<PasteboardItem>>([clips] { return buildItems(clips, Images::Load); },
+                                    [clips](QList<PasteboardItem> items) {
+                                        if (writePasteboardItems(items, clips))
+                                            schedulePaste();
+                                    });
+}
+
+void ClipPasteboardService::schedulePaste()
+{
+    QTimer::singleShot(kPasteDelay, QCoreApplication::instance(), [] {
+        // The strategy in use when the delay ends, not when the clip was written.
+        PasteStrategyProvider::current()->triggerPaste();
+    });
+}

@@ -1,0 +1,114 @@
+#include "core/Folders/FolderOperations.h"
+
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Database/DatabasePool.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+FolderOperations::FolderOperations(db::DatabasePool &pool, AppState *state, QObject *parent)
+    : QObject(parent), m_pool(pool), m_state(state)
+{
+}
+
+QString FolderOperations::trimmedName(const QString &name)
+{
+    return name.trimmed();
+}
+
+void FolderOperations::loadFolders()
+{
+    m_pool.asyncRead(
+        this, [](db::Connection &db) { return FolderWithCount::fetchAll(db); },
+        [this](db::ReadResult<QList<FolderWithCount>> result) {
+            if (result.ok() && m_state)
+                m_state->setFolders(std::move(*result.value));
+            emit foldersLoaded(result.ok());
+        });
+}
+
+qint64 FolderOperations::nextOrderIndex(db::Connection &db)
+{
+    const QVariant value = db.fetchValue(QStringLiteral("SELECT COALESCE(MAX(order_index), 0) + 1 FROM folders"));
+    return value.isValid() ? value.toLongLong() : 1;
+}
+
+FolderRecord FolderOperations::insertFolder(db::Connection &db, const QString &trimmedName, const QDateTime &createdAt)
+{
+    FolderRecord folder;
+    folder.name = trimmedName;
+    folder.orderIndex = nextOrderIndex(db);
+    folder.createdAt = createdAt;
+    folder.insert(db);
+    return folder;
+}
+
+bool FolderOperations::createFolder(const QString &name)
+{
+    const QString trimmed = trimmedName(name);
+    if (trimmed.isEmpty())
+        return false;
+    runWrite(
+        Kind::Create, [trimmed](db::Connection &db) { insertFolder(db, trimmed, QDateTime::currentDateTimeUtc()); },
+        std::nullopt);
+    return true;
+}
+
+bool FolderOperations::renameFolder(qint64 id, const QString &newName)
+{
+    const QString trimmed = trimmedName(newName);
+    if (trimmed.isEmpty())
+        return false;
+    runWrite(
+        Kind::Rename,
+        [id, trimmed](db::Connection &db) {
+            db.execute(QStringLiteral("UPDATE folders SET name = ? WHERE id = ?"), {trimmed, id});
+        },
+        std::nullopt);
+    return true;
+}
+
+void FolderOperations::deleteFolder(qint64 id)
+{
+    runWrite(
+        Kind::Delete,
+        [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id}); }, id);
+}
+
+template <typename Write> void FolderOperations::runWrite(Kind kind, Write write, std::optional<qint64> deletedId)
+{
+    QPointer<FolderOperations> self(this);
+    db::DatabasePool *pool = &m_pool;
+    QThreadPool::globalInstance()->start([self, pool, kind, write = std::move(write), deletedId] {
+        QThread::currentThread()->setPriority(QThread::LowPriority);
+        bool succeeded = true;
+        try {
+            pool->write(write);
+        } catch (const std::exception &) {
+            // A refused write (a duplicate name among them) is dropped without a word.
+            succeeded = false;
+        }
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
+        // The notifications object lives on the main thread until exit, so the hand-back is
+        // safe even when this object is gone by then.
+        QMetaObject::invokeMethod(
+            &AppNotifications::shared(),
+            [self, kind, succeeded, deletedId] {
+                if (self)
+                    self->finishWrite(kind, succeeded, deletedId);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FolderOperations::finishWrite(Kind kind, bool succeeded, std::optional<qint64> deletedId)
+{
+    if (succeeded) {
+        // The filter must not name a folder that is gone by the time the list reloads.
+        if (deletedId && m_state && m_state->selectedFolderId() == deletedId)
+            m_state->setSelectedFolderId(std::nullopt);
+        AppNotifications::shared().postClipboardDidChange();
+    }
+    emit operationFinished(kind, succeeded);
+}

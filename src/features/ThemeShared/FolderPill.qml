@@ -1,0 +1,132 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The default theme's folder pill: a capsule with the folder's colour dot, its name and its
+// clip count. A click filters the clip list by the folder; "All" (folderId null) stands for
+// every clip and has no dot and no count.
+Item {
+    id: pill
+
+    required property var folderId
+    required property string name
+    required property int clipCount
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: label.implicitHeight + 12
+
+    FolderPillViewModel {
+        id: look
+        folderId: pill.folderId
+        name: pill.name
+        clipCount: pill.clipCount
+        hovered: hover.hovered
+    }
+
+    // A change of selection fades; the pointer's highlight follows at once.
+    property real selection: look.isSelected ? 1 : 0
+    Behavior on selection {
+        NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
+    }
+    readonly property real highlight: look.hovered ? 1 : selection
+
+    Item {
+        id: body
+        anchors.fill: parent
+        layer.enabled: pill.highlight > 0
+        layer.effect: DropShadow {
+            radius: 10
+            samples: 21
+            horizontalOffset: 0
+            verticalOffset: 4
+            color: Qt.rgba(0, 0, 0, 0.25 * pill.highlight)
+        }
+
+        Rectangle {
+            objectName: "folderPillCapsule"
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.1 * pill.highlight)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.3 * pill.highlight)
+        }
+
+        Rectangle {
+            objectName: "folderPillDropBorder"
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: look.isDropTarget ? 2 : 0
+            border.color: look.accentColor
+        }
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+
+            Item {
+                objectName: "folderPillDot"
+                visible: look.showsDot
+                anchors.verticalCenter: parent.verticalCenter
+                width: 13
+                height: 8
+
+                Rectangle {
+                    x: 2.5 + 4
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: look.dotColor
+                    opacity: 0.45
+                }
+                Rectangle {
+                    x: 2.5
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: look.dotColor
+                }
+            }
+
+            Text {
+                objectName: "folderPillName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.name
+                textFormat: Text.PlainText
+                color: "white"
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+
+            Text {
+                objectName: "folderPillCount"
+                visible: look.showsCount
+                anchors.verticalCenter: parent.verticalCenter
+                // A baseline offset of 5: the glyphs sit 5 above the bottom of a frame 5 taller.
+                bottomPadding: 5
+                text: look.countText
+                color: "white"
+                font.family: "Inter"
+                font.pixelSize: 9
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: look.select()
+    }
+
+    FolderPillBehavior {
+        anchors.fill: parent
+        folderId: pill.folderId
+        name: pill.name
+    }
+}

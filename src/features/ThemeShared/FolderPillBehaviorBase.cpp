@@ -1,0 +1,85 @@
+#include "features/ThemeShared/FolderPillBehaviorBase.h"
+
+#include "core/AppState.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ClipDragProvider.h"
+#include "features/ThemeShared/ThemeFolderActions.h"
+
+FolderPillBehaviorBase::FolderPillBehaviorBase(QQuickItem *parent)
+    : FolderPillBehaviorBase(AppStateForeign::instance(), parent)
+{
+}
+
+FolderPillBehaviorBase::FolderPillBehaviorBase(AppState *state, QQuickItem *parent) : QQuickItem(parent), m_state(state)
+{
+    if (!m_state)
+        qWarning("FolderPillBehavior: no AppState to act on");
+}
+
+void FolderPillBehaviorBase::setFolderId(std::optional<qint64> id)
+{
+    if (id == m_folderId)
+        return;
+    m_folderId = id;
+    emit folderIdChanged();
+}
+
+void FolderPillBehaviorBase::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit nameChanged();
+}
+
+QStringList FolderPillBehaviorBase::dropKeys() const
+{
+    return {ThemeFolderActions::clipUuidsMimeType()};
+}
+
+void FolderPillBehaviorBase::rename()
+{
+    if (!m_state || !m_folderId)
+        return;
+    m_state->setFolderToRenameId(m_folderId);
+    m_state->setFolderToRenameName(m_name);
+    m_state->setShowFolderRename(true);
+}
+
+void FolderPillBehaviorBase::requestDelete()
+{
+    if (!m_state || !m_folderId)
+        return;
+    m_state->setFolderToDeleteId(m_folderId);
+    m_state->setFolderToDeleteName(m_name);
+    m_state->setShowFolderDelete(true);
+}
+
+void FolderPillBehaviorBase::setDropTargeted(bool targeted)
+{
+    if (m_state)
+        ThemeFolderActions::updateDropTarget(*m_state, m_folderId, targeted);
+}
+
+bool FolderPillBehaviorBase::drop(const QString &payload)
+{
+    if (!m_state)
+        return false;
+    return ThemeFolderActions::handleDrop(ClipDragProvider::decodeClipUuids(payload.toUtf8()), m_folderId, *m_state);
+}
+
+QVariant FolderPillBehaviorBase::folderIdVariant() const
+{
+    return ThemeFolderActions::folderIdToQml(m_folderId);
+}
+
+void FolderPillBehaviorBase::setFolderIdVariant(const QVariant &value)
+{
+    const auto id = ThemeFolderActions::folderIdFromQml(value);
+    if (!id) {
+        qWarning().nospace() << "FolderPillBehavior: ignoring a " << value.metaType().name()
+                             << " written to folderId; a folder id is an integer or null";
+        return;
+    }
+    setFolderId(*id);
+}

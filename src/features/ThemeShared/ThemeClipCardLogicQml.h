@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QJSValue>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// ThemeClipCardLogic for QML: the badge text, the file view's rows and the name colours, for
+// a clip passed as the opaque value the clip list holds (AppState.clips elements).
+class ThemeClipCardLogicQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ThemeClipCardLogic)
+    QML_SINGLETON
+
+public:
+    explicit ThemeClipCardLogicQml(QObject *parent = nullptr);
+
+    // The formatters are JavaScript functions taking the number and returning the badge.
+    Q_INVOKABLE QString badgeText(const QVariant &clip, const QJSValue &imageFormatter,
+                                  const QJSValue &textFormatter) const;
+    // { rows: [{ path, name, sizeText, iconName }], moreText }; no rows for anything but a file clip.
+    Q_INVOKABLE QVariantMap fileView(const QVariant &clip) const;
+    Q_INVOKABLE int appColorIndex(const QString &name) const;
+    Q_INVOKABLE QColor appColor(const QString &name) const;
+};

@@ -1,0 +1,88 @@
+#include "features/ThemeShared/ThemeFolderActions.h"
+
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "features/ThemeShared/ClipDragProvider.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <cmath>
+#include <exception>
+
+namespace ThemeFolderActions {
+
+QString clipUuidsMimeType()
+{
+    return ClipDragProvider::kClipUuidsMimeType;
+}
+
+void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId)
+{
+    const QVariant folder = folderId ? QVariant(*folderId) : QVariant();
+    for (const QString &uuid : uuids)
+        db.execute(QStringLiteral("UPDATE clips SET folder_id = ? WHERE uuid = ?"), {folder, uuid});
+}
+
+bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppState &appState)
+{
+    QThreadPool::globalInstance()->start([uuids, folderId] {
+        QThread *thread = QThread::currentThread();
+        const QThread::Priority priority = thread->priority();
+        thread->setPriority(QThread::LowPriority);
+        bool moved = false;
+        try {
+            AppDatabase::shared().pool().write([&](db::Connection &db) { moveClipsToFolder(db, uuids, folderId); });
+            moved = true;
+        } catch (const std::exception &) {
+            // The transaction was rolled back; the pills and the list stay as they are.
+        }
+        // Pool threads start at the inherited priority, which cannot be set back as such.
+        thread->setPriority(priority == QThread::InheritPriority ? QThread::NormalPriority : priority);
+        if (moved)
+            AppNotifications::shared().postClipboardDidChange();
+    });
+    appState.setDragTargetFolderId(std::nullopt);
+    return true;
+}
+
+void updateDropTarget(AppState &appState, std::optional<qint64> folderId, bool targeted)
+{
+    if (targeted) {
+        if (folderId)
+            appState.setDragTargetFolderId(folderId);
+        return;
+    }
+    if (appState.dragTargetFolderId() == folderId)
+        appState.setDragTargetFolderId(std::nullopt);
+}
+
+std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr)
+        return std::optional<qint64>();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return std::optional<qint64>(value.toLongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
+            number < 9223372036854775808.0)
+            return std::optional<qint64>(qint64(number));
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+QVariant folderIdToQml(std::optional<qint64> id)
+{
+    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
+}
+
+} // namespace ThemeFolderActions

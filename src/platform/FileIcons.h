@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// The icon a file manager shows for a file: the icon-theme name of the file's MIME type,
+// else its generic icon, else "text-x-generic"; "folder" for a directory.
+namespace FileIcons {
+
+using ThemeHasIcon = std::function<bool(const QString &name)>;
+
+// `themeHasIcon` says whether the current icon theme has a name (QIcon::hasThemeIcon when
+// empty). Needs a QGuiApplication when the icon theme is asked.
+QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon = {});
+QIcon icon(const QString &path);
+
+} // namespace FileIcons
+} // namespace platform

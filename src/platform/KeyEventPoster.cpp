@@ -1,0 +1,27 @@
+#include "platform/KeyEventPoster.h"
+
+#include "platform/Logging.h"
+#include "platform/X11KeyEventPoster.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+
+KeyEventPoster &KeyEventPoster::shared()
+{
+    static auto *const instance = new X11KeyEventPoster;
+    return *instance;
+}
+
+bool KeyEventPoster::isTrustedWithPrompt()
+{
+    const bool trusted = isTrusted();
+    if (!trusted && !m_refusalLogged) {
+        m_refusalLogged = true;
+        qCWarning(lcDirectPaste) << "The display offers no XTest extension, so key events cannot be posted;"
+                                    " clips are still written to the clipboard.";
+    }
+    return trusted;
+}
+
+} // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/X11KeyEventPoster.h"
+
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kKeysymLowerV = 0x0076;   // XK_v
+constexpr std::uint32_t kKeysymUpperV = 0x0056;   // XK_V
+constexpr std::uint32_t kKeysymControlL = 0xffe3; // XK_Control_L
+constexpr std::uint32_t kKeysymControlR = 0xffe4; // XK_Control_R
+constexpr int kLockModifierIndex = 1;
+
+} // namespace
+
+X11KeyEventPoster::X11KeyEventPoster() = default;
+
+X11KeyEventPoster::~X11KeyEventPoster()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool X11KeyEventPoster::connect()
+{
+    if (m_connection && !xcb_connection_has_error(m_connection))
+        return true;
+    if (m_connection) {
+        // The display went away under us; a new one may be there now.
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        m_hasXTest = false;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    m_connection = connection;
+    m_root = screens.data->root;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_test_id);
+    m_hasXTest = extension && extension->present;
+    return true;
+}
+
+bool X11KeyEventPoster::isTrusted()
+{
+    return connect() && m_hasXTest;
+}
+
+void X11KeyEventPoster::drainEvents()
+{
+    // Nothing is selected on this connection; only errors of our requests can queue up.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+        std::free(event);
+}
+
+std::uint8_t X11KeyEventPoster::keycodeFor(std::uint32_t keysym, const QList<std::uint32_t> &keysyms, int perKeycode,
+                                           std::uint8_t firstKeycode)
+{
+    if (perKeycode <= 0)
+        return 0;
+    const qsizetype codes = keysyms.size() / perKeycode;
+    // The key whose plain press types the symbol, then one that has it in another level or group.
+    for (qsizetype code = 0; code < codes; ++code) {
+        if (keysyms[code * perKeycode] == keysym && firstKeycode + code <= 255)
+            return std::uint8_t(firstKeycode + code);
+    }
+    for (qsizetype code = 0; code < codes; ++code) {
+        for (int column = 1; column < perKeycode; ++column) {
+            if (keysyms[code * perKeycode + column] == keysym && firstKeycode + code <= 255)
+                return std::uint8_t(firstKeycode + code);
+        }
+    }
+    return 0;
+}
+
+QList<std::uint8_t> X11KeyEventPoster::heldModifierKeys()
+{
+    QList<std::uint8_t> held;
+    const xcb_query_keymap_cookie_t keymapCookie = xcb_query_keymap(m_connection);
+    const xcb_get_modifier_mapping_cookie_t modifiersCookie = xcb_get_modifier_mapping(m_connection);
+    xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(m_connection, keymapCookie, nullptr);
+    xcb_get_modifier_mapping_reply_t *modifiers =
+        xcb_get_modifier_mapping_reply(m_connection, modifiersCookie, nullptr);
+    if (keymap && modifiers) {
+        const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(modifiers);
+        const int perModifier = modifiers->keycodes_per_modifier;
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            // Caps Lock is a state, not a key the user is holding.
+            if (modifier == kLockModifierIndex)
+                continue;
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t code = codes[modifier * perModifier + i];
+                if (code != 0 && (keymap->keys[code / 8] >> (code % 8)) & 1 && !held.contains(code))
+                    held.append(code);
+            }
+        }
+    }
+    std::free(keymap);
+    std::free(modifiers);
+    return held;
+}
+
+bool X11KeyEventPoster::postPasteShortcut(std::chrono::milliseconds gap)
+{
+    if (!isTrusted())
+        return false;
+    drainEvents();
+
+    // Read afresh each time: the user may have switched layouts since the last paste.
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const std::uint8_t first = setup->min_keycode;
+    const std::uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+    QList<std::uint32_t> keysyms;
+    int perKeycode = 0;
+    if (xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, first, count), nullptr)) {
+        perKeycode = mapping->keysyms_per_keycode;
+        const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        const int length = xcb_get_keyboard_mapping_keysyms_length(mapping);
+        keysyms = QList<std::uint32_t>(symbols, symbols + length);
+        std::free(mapping);
+    }
+    std::uint8_t keyV = keycodeFor(kKeysymLowerV, keysyms, perKeycode, first);
+    if (!keyV)
+        keyV = keycodeFor(kKeysymUpperV, keysyms, perKeycode, first);
+    if (!keyV)
+        keyV = kEvdevKeyV;
+    std::uint8_t control = keycodeFor(kKeysymControlL, keysyms, perKeycode, first);
+    if (!control)
+        control = keycodeFor(kKeysymControlR, keysyms, perKeycode, first);
+    if (!control)
+        control = kEvdevControlL;
+
+    const QList<std::uint8_t> held = heldModifierKeys();
+    auto post = [this](std::uint8_t type, std::uint8_t code, std::chrono::milliseconds delay) {
+        // The time field is a delay: the server holds this connection that long first.
+        xcb_test_fake_input(m_connection, type, code, std::uint32_t(delay.count()), XCB_NONE, 0, 0, 0);
+    };
+    for (const std::uint8_t code : held)
+        post(XCB_KEY_RELEASE, code, std::chrono::milliseconds(0));
+    post(XCB_KEY_PRESS, control, std::chrono::milliseconds(0));
+    post(XCB_KEY_PRESS, keyV, gap);
+    post(XCB_KEY_RELEASE, keyV, gap);
+    post(XCB_KEY_RELEASE, control, gap);
+    return xcb_flush(m_connection) > 0 && !xcb_connection_has_error(m_connection);
+}
+
+} // namespace platform

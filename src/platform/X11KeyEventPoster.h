@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/KeyEventPoster.h"
+
+#include <QList>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace platform {
+
+// The KeyEventPoster over XTest on a connection of its own to $DISPLAY, so the server-side
+// delays between the events hold up none of Qt's own requests.
+class X11KeyEventPoster : public KeyEventPoster {
+public:
+    // The evdev key codes plus 8, which X servers on Linux use when the map names no key.
+    static constexpr std::uint8_t kEvdevKeyV = 55;
+    static constexpr std::uint8_t kEvdevControlL = 37;
+
+    X11KeyEventPoster();
+    ~X11KeyEventPoster() override;
+    X11KeyEventPoster(const X11KeyEventPoster &) = delete;
+    X11KeyEventPoster &operator=(const X11KeyEventPoster &) = delete;
+
+    bool isTrusted() override;
+    bool postPasteShortcut(std::chrono::milliseconds gap = kKeyGap) override;
+
+    // The key code that types `keysym` in a keyboard map laid out as the core protocol sends
+    // it (`perKeycode` key symbols for each code from `firstKeycode` on): a code whose first
+    // symbol it is, else a code that has it in any group or level; 0 when none has it.
+    static std::uint8_t keycodeFor(std::uint32_t keysym, const QList<std::uint32_t> &keysyms, int perKeycode,
+                                   std::uint8_t firstKeycode);
+
+private:
+    bool connect();
+    QList<std::uint8_t> heldModifierKeys();
+    void drainEvents();
+
+    xcb_connection_t *m_connection = nullptr;
+    std::uint32_t m_root = 0;
+    bool m_hasXTest = false;
+};
+
+} // namespace platform

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/AutoPaste/PasteStrategy.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QProcess>
+#include <QTest>
+
+#include <utility>
+
+// Records the log lines written while it lives, and passes them on to the previous handler.
+class LogCapture {
+public:
+    struct Line {
+        QtMsgType type;
+        QString category;
+        QString message;
+    };
+
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+
+    QList<Line> lines() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_lines;
+    }
+    // The messages of one category ("me.kelmor.quellbox." + `category`).
+    QStringList messages(const QString &category) const
+    {
+        QStringList result;
+        for (const Line &line : lines()) {
+            if (line.category == QStringLiteral("me.kelmor.quellbox.") + category)
+                result.append(line.message);
+        }
+        return result;
+    }
+    int count(const QString &category, const QString &message) const { return int(messages(category).count(message)); }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (LogCapture *capture = s_current) {
+            QMutexLocker locker(&capture->m_mutex);
+            capture->m_lines.append({type, QString::fromLatin1(context.category), message});
+        }
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+
+    static inline LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QList<Line> m_lines;
+};
+
+// Counts the pastes the clipboard service asks for, with the time each came.
+class RecordingStrategy : public PasteStrategy {
+public:
+    RecordingStrategy() { m_clock.start(); }
+    void triggerPaste() override { m_times.append(m_clock.elapsed()); }
+    int count() const { return int(m_times.size()); }
+    qint64 firstAfterMs() const { return m_times.value(0, -1); }
+    void restartClock()
+    {
+        m_times.clear();
+        m_clock.restart();
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QList<qint64> m_times;
+};
+
+// What another process gets when it asks for the clipboard as `target` (xclip).
+inline QByteArray readClipboard(const QString &target)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+    // The owner may be this very process: keep its event loop running while xclip asks.
+    if (!xclip.waitForStarted(5000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return QByteArray("<xclip failed>");
+    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+inline QStringList clipboardTargets()
+{
+    QStringList targets = QString::fromUtf8(readClipboard(QStringLiteral("TARGETS"))).split(QLatin1Char('\n'));
+    targets.removeAll(QString());
+    return targets;
+}
+
+inline QByteArray pngOf(const QSize &size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Stored clips for the tests, written straight into the store.
+namespace fixtures {
+
+inline ClipRecord makeClip(const QString &type, const QByteArray &content)
+{
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = type;
+    clip.content = content;
+    clip.contentHash = ClipRecord::sha256(content.isEmpty() ? clip.uuid.toUtf8() : content);
+    clip.createdAt = QDateTime::currentDateTimeUtc();
+    return clip;
+}
+
+inline ClipRecord text(const QString &value)
+{
+    return makeClip(ClipRecord::kTypeText, value.toUtf8());
+}
+
+inline ClipRecord files(const QStringList &paths)
+{
+    ClipRecord clip = makeClip(ClipRecord::kTypeFile, ClipRecord::fileListContent(paths));
+    clip.contentHash = ClipRecord::fileListHash(paths);
+    return clip;
+}
+
+// An image clip whose PNG is kept by its image row: in a file under "images/" (when
+// `inFile`) or in the row itself. Inserted into the store.
+inline ClipRecord storedImage(const QByteArray &png, bool inFile)
+{
+    ClipRecord clip = makeClip(ClipRecord::kTypeImage, QByteArray());
+    clip.contentHash = ClipRecord::sha256(png);
+    const QString relative = QStringLiteral("images/%1.png").arg(clip.uuid);
+    if (inFile) {
+        QFile file(AppDatabase::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+            qFatal("cannot write the image fixture");
+    }
+    AppDatabase::shared().pool().write([&](db::Connection &c) {
+        clip.insert(c);
+        if (inFile)
+            c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_path, file_size, mime_type) "
+                                     "VALUES (?, X'', ?, ?, 'image/png')"),
+                      {clip.uuid, relative, png.size()});
+        else
+            c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, mime_type) "
+                                     "VALUES (?, ?, ?, 'image/png')"),
+                      {clip.uuid, png, png.size()});
+    });
+    return clip;
+}
+
+inline QString imageFilePath(const ClipRecord &clip)
+{
+    return AppDatabase::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png");
+}
+
+} // namespace fixtures

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QTest>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+// A connection of the test's own to the X server: finds the program's windows from outside
+// (by their WM_CLASS instance "me.kelmor.quellbox") and sends real input through XTest, as a
+// user's would arrive.
+class XDisplay {
+public:
+    static constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kComma = ',', kQ = 'q', kV = 'v';
+    static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54;
+
+    struct Window {
+        xcb_window_t id = 0;
+        QRect geometry; // in root coordinates
+        bool overrideRedirect = false;
+    };
+
+    XDisplay()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~XDisplay()
+    {
+        if (m_symbols)
+            xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    bool isUsable() const { return m_symbols != nullptr; }
+
+    // Every viewable window whose WM_CLASS instance is the program's.
+    QList<Window> ownWindows()
+    {
+        QList<Window> found;
+        collect(m_root, found);
+        return found;
+    }
+
+    // The pop-up panel is the one wide window of the program.
+    bool isPanelVisible()
+    {
+        for (const Window &window : ownWindows()) {
+            if (window.geometry.width() >= 1000)
+                return true;
+        }
+        return false;
+    }
+
+    // The status icon: the one small window of the program, which the tray has taken in.
+    QRect trayIconGeometry()
+    {
+        for (const Window &window : ownWindows()) {
+            if (isIconSized(window))
+                return window.geometry;
+        }
+        return {};
+    }
+
+    // A popup menu of the program is on screen.
+    bool isMenuVisible()
+    {
+        for (const Window &window : ownWindows()) {
+            if (window.overrideRedirect && !isIconSized(window) && window.geometry.width() < 1000)
+                return true;
+        }
+        return false;
+    }
+
+    // A window of the program's own that is neither the panel, the icon nor a menu (the
+    // About window, say) is on screen.
+    bool isOtherWindowVisible()
+    {
+        for (const Window &window : ownWindows()) {
+            if (!window.overrideRedirect && !isIconSized(window) && window.geometry.width() < 1000)
+                return true;
+        }
+        return false;
+    }
+
+    void click(const QPoint &point, int button = 1)
+    {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, point.x(), point.y(), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+
+    // Presses the keys in order and releases them in reverse order.
+    void chord(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        for (xcb_keysym_t keysym : keysyms)
+            fake(XCB_KEY_PRESS, keysym);
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+            fake(XCB_KEY_RELEASE, *it);
+        sync();
+    }
+
+    void press(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        for (xcb_keysym_t keysym : keysyms)
+            fake(XCB_KEY_PRESS, keysym);
+        sync();
+    }
+
+    void release(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        for (xcb_keysym_t keysym : keysyms)
+            fake(XCB_KEY_RELEASE, keysym);
+        sync();
+    }
+
+    // A system tray (an XEmbed tray host) runs on the display.
+    bool hasSystemTray()
+    {
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, 19, "_NET_SYSTEM_TRAY_S0"), nullptr);
+        if (!atom)
+            return false;
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, atom->atom), nullptr);
+        std::free(atom);
+        const bool found = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+        return found;
+    }
+
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+private:
+    static bool isIconSized(const Window &window)
+    {
+        return window.geometry.width() <= 64 && window.geometry.height() <= 64;
+    }
+
+    void fake(quint8 type, xcb_keysym_t keysym)
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        QVERIFY(code != 0);
+        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    bool isOurs(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+            nullptr);
+        if (!reply)
+            return false;
+        const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value.split('\0').value(0) == "me.kelmor.quellbox";
+    }
+
+    void collect(xcb_window_t parent, QList<Window> &found)
+    {
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        if (!tree)
+            return;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const QList<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        for (xcb_window_t child : list) {
+            xcb_get_window_attributes_reply_t *attributes =
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, child), nullptr);
+            if (!attributes)
+                continue;
+            const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            const bool overrideRedirect = attributes->override_redirect;
+            std::free(attributes);
+            if (!viewable)
+                continue;
+            if (isOurs(child)) {
+                if (const QRect geometry = rootGeometry(child); geometry.isValid())
+                    found.append({child, geometry, overrideRedirect});
+            }
+            collect(child, found);
+        }
+    }
+
+    QRect rootGeometry(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!geometry)
+            return {};
+        const QSize size(geometry->width, geometry->height);
+        std::free(geometry);
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        if (!origin)
+            return {};
+        const QPoint topLeft(origin->dst_x, origin->dst_y);
+        std::free(origin);
+        return {topLeft, size};
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_key_symbols_t *m_symbols = nullptr;
+};

@@ -1,0 +1,192 @@
+#include "app/ContentViewModel.h"
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
+#include "core/ThemeManager.h"
+#include "features/ThemeShared/ColorScheme.h"
+
+#include <QPalette>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The root view's rules in C++: which family draws a theme identifier, where the top padding
+// comes from, and when the views draw dark.
+class RootViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void styledFamiliesInTestOrder();
+    void familyOfIdentifier_data();
+    void familyOfIdentifier();
+    void topPaddingFollowsTheSettingsTheme_data();
+    void topPaddingFollowsTheSettingsTheme();
+    void effectiveDark_data();
+    void effectiveDark();
+    void effectiveDarkFollowsTheSettings();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppDatabase> m_store;
+};
+
+void RootViewTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_store = AppDatabase::open(m_dir.filePath(QStringLiteral("rootview.db")));
+}
+
+void RootViewTest::styledFamiliesInTestOrder()
+{
+    const QList<ThemeFamilies::Family> expected{
+        {"cyberpunk", "Cyberpunk"},
+        {"pixelart", "PixelArt"},
+        {"linear", "Linear"},
+        {"classicmac", "ClassicMac"},
+        {"steampunk", "Steampunk"},
+        {"glassmorphism", "Glassmorphism"},
+        {"brutalism", "Brutalism"},
+        {"hackerterminal", "HackerTerminal"},
+        {"skeuomorphic", "Skeuomorphic"},
+        {"frutigeraero", "FrutigerAero"},
+        {"wabisabi", "WabiSabi"},
+        {"liquidglass", "LiquidGlass"},
+        {"sanriocore", "Sanriocore"},
+        {"y2kchrome", "Y2KChrome"},
+        {"coquette", "Coquette"},
+        {"fairycore", "Fairycore"},
+        {"decora", "Decora"},
+    };
+    QCOMPARE(ThemeFamilies::styled(), expected);
+
+    // Every styled identifier is one the settings accept, and only "default" is left over.
+    QStringList identifiers{QStringLiteral("default")};
+    for (const ThemeFamilies::Family &family : expected)
+        identifiers.append(family.identifier);
+    std::sort(identifiers.begin(), identifiers.end());
+    QStringList accepted = SettingsManager::themeIdentifiers();
+    std::sort(accepted.begin(), accepted.end());
+    QCOMPARE(identifiers, accepted);
+
+    QCOMPARE(ThemeFamilies::containerName(QStringLiteral("Y2KChrome")), QStringLiteral("Y2KChromeThemeContainer"));
+    QCOMPARE(ThemeFamilies::controlBarName(QStringLiteral("DefaultSystem")),
+             QStringLiteral("DefaultSystemControlBarView"));
+    QCOMPARE(ThemeFamilies::historyViewName(QStringLiteral("WabiSabi")), QStringLiteral("WabiSabiClipHistoryView"));
+}
+
+void RootViewTest::familyOfIdentifier_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("prefix");
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled())
+        QTest::newRow(qPrintable(family.identifier)) << family.identifier << family.prefix;
+    QTest::newRow("default") << QStringLiteral("default") << QStringLiteral("DefaultSystem");
+    QTest::newRow("Default") << QStringLiteral("Default") << QStringLiteral("DefaultSystem");
+    QTest::newRow("empty") << QString() << QStringLiteral("DefaultSystem");
+    QTest::newRow("Cyberpunk") << QStringLiteral("Cyberpunk") << QStringLiteral("DefaultSystem");
+    QTest::newRow("padded") << QStringLiteral(" decora") << QStringLiteral("DefaultSystem");
+    QTest::newRow("unknown") << QStringLiteral("vaporwave") << QStringLiteral("DefaultSystem");
+}
+
+void RootViewTest::familyOfIdentifier()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, prefix);
+    QCOMPARE(ThemeFamilies::prefixFor(identifier), prefix);
+
+    // The view model follows AppState.uiTheme.
+    AppState state;
+    state.setUiTheme(QStringLiteral("linear"));
+    ContentViewModel model(m_store->pool(), &state);
+    QSignalSpy familyChanged(&model, &ContentViewModel::familyChanged);
+    state.setUiTheme(identifier);
+    QCOMPARE(model.family(), prefix);
+    QCOMPARE(familyChanged.count(), identifier == QLatin1String("linear") ? 0 : 1);
+}
+
+void RootViewTest::topPaddingFollowsTheSettingsTheme_data()
+{
+    QTest::addColumn<QString>("settingsTheme");
+    QTest::addColumn<QString>("stateTheme");
+    QTest::addColumn<qreal>("padding");
+    // The default theme's padding is 12, Pixel Art's 16, Wabi-sabi's 10, Cyberpunk's 8.
+    QTest::newRow("same") << QStringLiteral("wabisabi") << QStringLiteral("wabisabi") << qreal(10);
+    QTest::newRow("state differs") << QStringLiteral("pixelart") << QStringLiteral("cyberpunk") << qreal(16);
+    QTest::newRow("state unknown") << QStringLiteral("cyberpunk") << QStringLiteral("Default") << qreal(8);
+    QTest::newRow("settings default") << QStringLiteral("default") << QStringLiteral("pixelart") << qreal(12);
+}
+
+void RootViewTest::topPaddingFollowsTheSettingsTheme()
+{
+    QFETCH(QString, settingsTheme);
+    QFETCH(QString, stateTheme);
+    QFETCH(qreal, padding);
+
+    AppState state;
+    ContentViewModel model(m_store->pool(), &state);
+    QSignalSpy paddingChanged(&model, &ContentViewModel::topPaddingChanged);
+    SettingsManager::shared().update([&](AppSettings &settings) {
+        settings.uiTheme =
+            settingsTheme == QLatin1String("pixelart") ? QStringLiteral("linear") : QStringLiteral("pixelart");
+    });
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.uiTheme = settingsTheme; });
+    state.setUiTheme(stateTheme);
+
+    QCOMPARE(model.topPadding(), padding);
+    QCOMPARE(model.topPadding(), ThemeManager::theme(settingsTheme)->windowTopPadding());
+    QVERIFY(paddingChanged.count() >= 1);
+}
+
+void RootViewTest::effectiveDark_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("darkDesktop");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark on a light desktop") << QStringLiteral("dark") << false << true;
+    QTest::newRow("light on a dark desktop") << QStringLiteral("light") << true << false;
+    QTest::newRow("system, light desktop") << QStringLiteral("system") << false << false;
+    QTest::newRow("system, dark desktop") << QStringLiteral("system") << true << true;
+    QTest::newRow("Dark is not dark") << QStringLiteral("Dark") << false << false;
+    QTest::newRow("LIGHT is not light") << QStringLiteral("LIGHT") << true << true;
+    QTest::newRow("empty follows the desktop") << QString() << true << true;
+}
+
+void RootViewTest::effectiveDark()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, darkDesktop);
+    QFETCH(bool, dark);
+    QPalette palette;
+    palette.setColor(QPalette::Window, darkDesktop ? QColor(0x2a, 0x2a, 0x2a) : QColor(0xef, 0xef, 0xef));
+    palette.setColor(QPalette::WindowText, darkDesktop ? QColor(0xee, 0xee, 0xee) : QColor(0x10, 0x10, 0x10));
+    QCOMPARE(ColorScheme::effectiveDark(setting, palette), dark);
+}
+
+void RootViewTest::effectiveDarkFollowsTheSettings()
+{
+    ColorScheme *scheme = ColorScheme::instance();
+    SettingsManager::shared().update([](AppSettings &settings) { settings.theme = QStringLiteral("light"); });
+    QCOMPARE(scheme->effectiveDark(), false);
+    QSignalSpy changed(scheme, &ColorScheme::effectiveDarkChanged);
+    SettingsManager::shared().update([](AppSettings &settings) { settings.theme = QStringLiteral("dark"); });
+    QCOMPARE(scheme->effectiveDark(), true);
+    QCOMPARE(changed.count(), 1);
+
+    // "system" follows the desktop's palette, and a new palette is followed too.
+    SettingsManager::shared().update([](AppSettings &settings) { settings.theme = QStringLiteral("system"); });
+    QCOMPARE(scheme->effectiveDark(), ColorScheme::effectiveDark(QStringLiteral("system"), QGuiApplication::palette()));
+    QPalette darkPalette;
+    darkPalette.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    darkPalette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    QGuiApplication::setPalette(darkPalette);
+    QTRY_COMPARE(scheme->effectiveDark(), true);
+    QPalette lightPalette;
+    lightPalette.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    lightPalette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    QGuiApplication::setPalette(lightPalette);
+    QTRY_COMPARE(scheme->effectiveDark(), false);
+}
+
+QTEST_MAIN(RootViewTest)
+#include "tst_rootview.moc"

@@ -1,0 +1,226 @@
+#include "TrayHost.h"
+#include "XDisplay.h"
+
+#include "app/AppDelegate.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+// The program, started as its own process in the test's session.
+class Program {
+public:
+    Program()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QStringLiteral(QUELLBOX_BINARY));
+        QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                         [this] { m_errors += QString::fromUtf8(m_process.readAllStandardError()); });
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+    bool start()
+    {
+        m_process.start();
+        return m_process.waitForStarted(5000);
+    }
+
+    // The copy that owns the session-bus name has finished launching once the event loop
+    // answers on it.
+    static bool isServing()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QLatin1String(platform::SingleInstance::kServiceName));
+    }
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QProcess &process() { return m_process; }
+    QString errors()
+    {
+        m_errors += QString::fromUtf8(m_process.readAllStandardError());
+        return m_errors;
+    }
+
+    // Ends it the way the session does (SIGTERM); returns its exit code, -1 when it crashed.
+    int stop()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            return -1;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+private:
+    QProcess m_process;
+    QString m_errors;
+};
+
+void setHasLaunchedBefore(std::optional<bool> value)
+{
+    const auto defaults = platform::UserDefaults::open();
+    if (value)
+        defaults->setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), *value);
+    else
+        defaults->remove(QLatin1String(AppDelegate::kHasLaunchedBeforeKey));
+    defaults->sync();
+}
+
+QVariant hasLaunchedBefore()
+{
+    QSettings defaults(platform::UserDefaults::filePath(), QSettings::IniFormat);
+    return defaults.value(QLatin1String(AppDelegate::kHasLaunchedBeforeKey));
+}
+
+} // namespace
+
+// The program as a user starts it: the first launch, later launches, a second copy, a desktop
+// without a tray, and the status menu's Quit.
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void firstLaunchShowsThePanelAfterHalfASecond();
+    void secondStartHandsOverToTheRunningCopy();
+    void withoutATrayTheProgramWarnsOnceAndRuns();
+    void quitInTheStatusMenuEndsTheProgram();
+
+private:
+    XDisplay m_display;
+};
+
+void StartupTest::initTestCase()
+{
+    QVERIFY(m_display.isUsable());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+}
+
+void StartupTest::cleanup()
+{
+    QTRY_VERIFY(!Program::isServing());
+}
+
+void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
+{
+    setHasLaunchedBefore(std::nullopt);
+    {
+        Program program;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QVERIFY(program.start());
+        while (!m_display.isPanelVisible() && sinceStart.elapsed() < 10000 && program.isRunning())
+            QTest::qWait(10);
+        QVERIFY(m_display.isPanelVisible());
+        QVERIFY2(sinceStart.elapsed() >= 500, qPrintable(QString::number(sinceStart.elapsed())));
+        QCOMPARE(hasLaunchedBefore().toBool(), true);
+        QCOMPARE(program.stop(), 0);
+    }
+    {
+        // The next launch shows nothing by itself.
+        Program program;
+        QVERIFY(program.start());
+        QTRY_VERIFY(Program::isServing());
+        QTest::qWait(1500);
+        QVERIFY(!m_display.isPanelVisible());
+        QVERIFY(program.isRunning());
+        QCOMPARE(program.stop(), 0);
+    }
+}
+
+void StartupTest::secondStartHandsOverToTheRunningCopy()
+{
+    setHasLaunchedBefore(true);
+    Program first;
+    QVERIFY(first.start());
+    QTRY_VERIFY(Program::isServing());
+    QTest::qWait(300);
+    QVERIFY(!m_display.isPanelVisible());
+
+    Program second;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(second.start());
+    QVERIFY(second.process().waitForFinished(5000));
+    QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process().exitCode(), 0);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+
+    QTRY_VERIFY(m_display.isPanelVisible());
+    QVERIFY(first.isRunning());
+    QCOMPARE(first.stop(), 0);
+}
+
+void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
+{
+    setHasLaunchedBefore(true);
+    QVERIFY(!m_display.hasSystemTray());
+    Program program;
+    QVERIFY(program.start());
+    QTRY_VERIFY(Program::isServing());
+    QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
+    QTest::qWait(500);
+    QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
+    QVERIFY(program.isRunning());
+
+    // The hot key still opens the panel, on the release of its keys, and closes it again.
+    m_display.press({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    QTest::qWait(300);
+    QVERIFY(!m_display.isPanelVisible());
+    m_display.release({XDisplay::kV, XDisplay::kShiftL, XDisplay::kControlL});
+    QTRY_VERIFY(m_display.isPanelVisible());
+    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    QTRY_VERIFY(!m_display.isPanelVisible());
+    QCOMPARE(program.stop(), 0);
+}
+
+void StartupTest::quitInTheStatusMenuEndsTheProgram()
+{
+    setHasLaunchedBefore(true);
+    TrayHost tray;
+    QVERIFY(tray.start(m_display));
+    Program program;
+    QVERIFY(program.start());
+    QTRY_VERIFY(Program::isServing());
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), 5000);
+    const QPoint icon = m_display.trayIconGeometry().center();
+
+    // "About Quellbox" opens its window; closing it does not end the program.
+    m_display.click(icon, 3);
+    QTRY_VERIFY(m_display.isMenuVisible());
+    m_display.chord({XDisplay::kDown});
+    m_display.chord({XDisplay::kReturn});
+    QTRY_VERIFY(!m_display.isMenuVisible());
+    const auto aboutVisible = [this] { return m_display.isOtherWindowVisible(); };
+    QTRY_VERIFY(aboutVisible());
+    m_display.chord({XDisplay::kEscape});
+    QTRY_VERIFY(!aboutVisible());
+    QTest::qWait(500);
+    QVERIFY(program.isRunning());
+
+    m_display.click(icon, 3);
+    QTRY_VERIFY(m_display.isMenuVisible());
+    m_display.chord({XDisplay::kControlL, XDisplay::kQ});
+    QVERIFY(program.process().waitForFinished(5000));
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

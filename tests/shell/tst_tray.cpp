@@ -1,0 +1,277 @@
+#include "TrayHost.h"
+#include "XDisplay.h"
+
+#include "app/AboutDialog.h"
+#include "app/AppDelegate.h"
+#include "app/QuellboxApp.h"
+#include "core/Analytics.h"
+#include "platform/GlobalMouseMonitor.h"
+#include "platform/UserDefaults.h"
+#include "windows/WindowManager.h"
+
+#include "BuildInfo.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QStyleHints>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A loopback HTTP endpoint for the analytics client: answers 200 to every POST and keeps
+// the bodies.
+class AnalyticsEndpoint : public QObject {
+public:
+    AnalyticsEndpoint()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/events").arg(m_server.serverPort())); }
+
+    // Every event received so far, in order.
+    QList<QJsonObject> events() const { return m_events; }
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        const QJsonArray batch = QJsonDocument::fromJson(buffer.mid(headerEnd + 4, length)).array();
+        for (const QJsonValue &event : batch)
+            m_events.append(event.toObject());
+        m_buffers.remove(socket);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QJsonObject> m_events;
+};
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+} // namespace
+
+// The status icon in a real tray (trayer), clicked through the X server as a user would.
+class TrayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void leftClickTogglesThePanel();
+    void rightClickOpensTheStatusMenu();
+    void settingsShortcutSendsTheMenuEvent();
+    void menuShowsThePanelAndTheAboutWindow();
+
+private:
+    QPoint iconCentre() const { return m_delegate->statusItem()->geometry().center(); }
+    bool openMenu();
+    void chooseMenuItem(const QString &title);
+
+    XDisplay m_display;
+    TrayHost m_tray;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AnalyticsEndpoint> m_endpoint;
+};
+
+void TrayTest::initTestCase()
+{
+    QVERIFY(m_display.isUsable());
+    {
+        // Not a first launch: the panel stays hidden until the icon is clicked.
+        const auto defaults = platform::UserDefaults::open();
+        defaults->setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), true);
+    }
+    QVERIFY(m_tray.start(m_display));
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 5000);
+
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->applicationDidFinishLaunching();
+    QVERIFY(panel());
+    QVERIFY(m_delegate->statusItem()->isVisible());
+    // Docked: our idea of the icon's place is where the tray really shows it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), 5000);
+    QTRY_COMPARE(m_delegate->statusItem()->geometry(), m_display.trayIconGeometry());
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
+
+    m_endpoint = std::make_unique<AnalyticsEndpoint>();
+    Analytics::initialize(QStringLiteral("test-key"), m_endpoint->url());
+}
+
+void TrayTest::cleanupTestCase()
+{
+    m_delegate.reset();
+    m_tray.stop();
+}
+
+void TrayTest::cleanup()
+{
+    if (QMenu *menu = m_delegate->statusMenu(); menu && menu->isVisible()) {
+        m_display.chord({XDisplay::kEscape});
+        QTRY_VERIFY(!menu->isVisible());
+    }
+    if (panel()->isVisible()) {
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+}
+
+void TrayTest::leftClickTogglesThePanel()
+{
+    // Whichever of the outside-click watch and the icon hears a press first, a press on the
+    // icon is never taken for one outside the program.
+    QVERIFY(platform::GlobalMouseMonitor::isInsideOwnWindow(iconCentre()));
+    QVERIFY(!platform::GlobalMouseMonitor::isInsideOwnWindow(iconCentre() + QPoint(0, 100)));
+    QVERIFY(!panel()->isVisible());
+    m_display.click(iconCentre());
+    QTRY_VERIFY(panel()->isVisible());
+    // The click was ours: neither the outside-click watch nor the focus check hides the panel.
+    QTest::qWait(500);
+    QVERIFY(panel()->isVisible());
+
+    m_display.click(iconCentre());
+    QTRY_VERIFY(!panel()->isVisible());
+    QTest::qWait(300);
+    QVERIFY(!panel()->isVisible());
+
+    m_display.click(iconCentre());
+    QTRY_VERIFY(panel()->isVisible());
+    QTest::qWait(300);
+    QVERIFY(panel()->isVisible());
+}
+
+bool TrayTest::openMenu()
+{
+    // Presses at one place within the double-click time make a double click, and Qt does
+    // not pass its second press on to the icon as a new press.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    m_display.click(iconCentre(), 3);
+
+    QMenu *menu = m_delegate->statusMenu();
+    QElapsedTimer timer;
+    timer.start();
+    while (!menu->isVisible() && timer.elapsed() < 5000)
+        QTest::qWait(10);
+    return menu->isVisible();
+}
+
+void TrayTest::chooseMenuItem(const QString &title)
+{
+    QMenu *menu = m_delegate->statusMenu();
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->text() == title) {
+            m_display.click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu item ") + title));
+}
+
+void TrayTest::rightClickOpensTheStatusMenu()
+{
+    QVERIFY(openMenu());
+    QMenu *menu = m_delegate->statusMenu();
+    const QList<QAction *> actions = menu->actions();
+    QStringList rows;
+    QStringList shortcuts;
+    for (QAction *action : actions) {
+        rows.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+        shortcuts.append(action->shortcut().toString(QKeySequence::PortableText));
+    }
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("About Quellbox"), QStringLiteral("---"), QStringLiteral("Show Quellbox"),
+                          QStringLiteral("Settings…"), QStringLiteral("---"), QStringLiteral("Quit Quellbox")}));
+    QCOMPARE(shortcuts, (QStringList{QString(), QString(), QString(), QStringLiteral("Ctrl+,"), QString(),
+                                     QStringLiteral("Ctrl+Q")}));
+    // A right click does not toggle the panel.
+    QVERIFY(!panel()->isVisible());
+
+    // The menu is built anew for every showing: same rows, new items.
+    QPointer<QAction> earlier = actions.first();
+    m_display.chord({XDisplay::kEscape});
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(openMenu());
+    QCOMPARE(menu->actions().size(), 6);
+    QVERIFY(earlier.isNull());
+}
+
+void TrayTest::settingsShortcutSendsTheMenuEvent()
+{
+    QVERIFY(openMenu());
+    const qsizetype before = m_endpoint->events().size();
+    m_display.chord({XDisplay::kControlL, XDisplay::kComma});
+    QTRY_VERIFY(!m_delegate->statusMenu()->isVisible());
+
+    Analytics::flush();
+    QTRY_VERIFY(m_endpoint->events().size() > before);
+    const QJsonObject event = m_endpoint->events().last();
+    QCOMPARE(event.value(QStringLiteral("eventName")).toString(), QStringLiteral("settings_opened"));
+    QCOMPARE(event.value(QStringLiteral("props")).toObject(),
+             (QJsonObject{{QStringLiteral("source"), QStringLiteral("menu")}}));
+}
+
+void TrayTest::menuShowsThePanelAndTheAboutWindow()
+{
+    QVERIFY(openMenu());
+    chooseMenuItem(QStringLiteral("Show Quellbox"));
+    QTRY_VERIFY(panel()->isVisible());
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+
+    QVERIFY(openMenu());
+    chooseMenuItem(QStringLiteral("About Quellbox"));
+    QTRY_VERIFY(m_delegate->aboutDialog() && m_delegate->aboutDialog()->isVisible());
+    AboutDialog *about = m_delegate->aboutDialog();
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Quellbox"));
+    QCOMPARE(about->findChild<QLabel *>(QStringLiteral("aboutName"))->text(), QStringLiteral("Quellbox"));
+    QCOMPARE(about->findChild<QLabel *>(QStringLiteral("aboutVersion"))->text(),
+             QStringLiteral("Version %1 (%2)")
+                 .arg(QLatin1String(platform::buildinfo::kVersion), QLatin1String(platform::buildinfo::kBuild)));
+    QTRY_VERIFY(about->isActiveWindow());
+    about->close();
+    QTRY_VERIFY(!m_delegate->aboutDialog());
+}
+
+int main(int argc, char *argv[])
+{
+    QuellboxApp::prepareProcess();
+    QApplication application(argc, argv);
+    TrayTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tray.moc"
