@@ -119,8 +119,8 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
         }
         QAction *action = menu->addAction(entry.title);
         if (entry.kind == ContextMenuEntry::Kind::AIAction) {
-            const auto tint = entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange
-                                                                           : SystemColors::Name::Label;
+            const auto tint =
+                entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
             action->setIcon(
                 platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
             action->setIconVisibleInMenu(true);
@@ -201,11 +201,12 @@ void ClipCardInteraction::startDrag()
     }
     // Copy only: a file manager must never take a dragged file clip as a request to move the
     // user's files.
+    // Qt deletes the drag object itself once the platform is done with it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
     // The drag took the button's release: this item no longer holds a press.
     m_pressed = false;
-    if (keepMouseGrab() || (window() && window()->mouseGrabberItem() == this))
+    setKeepMouseGrab(false);
+    if (window() && window()->mouseGrabberItem() == this)
         ungrabMouse();
 }
 
@@ -234,6 +235,9 @@ void ClipCardInteraction::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressPosition = event->position();
+        // A drag that starts on a card carries the clip out; the strip around it must not take
+        // the press over to scroll instead.
+        setKeepMouseGrab(true);
         event->accept();
         return;
     }
@@ -263,6 +267,7 @@ void ClipCardInteraction::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = false;
+    setKeepMouseGrab(false);
     event->accept();
     if (contains(event->position()))
         handleClick(event->modifiers());
@@ -277,4 +282,5 @@ void ClipCardInteraction::mouseDoubleClickEvent(QMouseEvent *event)
 void ClipCardInteraction::mouseUngrabEvent()
 {
     m_pressed = false;
+    setKeepMouseGrab(false);
 }

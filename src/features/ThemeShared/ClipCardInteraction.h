@@ -2,8 +2,8 @@
 
 #include "core/Database/ClipRecord.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
-#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
 #include <QMenu>
 #include <QPointer>
