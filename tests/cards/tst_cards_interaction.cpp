@@ -396,6 +396,12 @@ private slots:
         QVERIFY2((menu->geometry().topLeft() - expected).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(menu->geometry().x()).arg(menu->geometry().y())));
 
+        // The delegate is recycled for another clip while its menu is open: the menu still acts
+        // on the clip it was opened on.
+        const ClipRecord other = m_state->clips().at(1);
+        m_card->setClip(other);
+        m_card->setActions(ThemeClipCardActions(other.uuid, m_coordinator.get()));
+
         QAction *remove = menu->actions().last();
         QCOMPARE(remove->text(), QStringLiteral("Delete"));
         menu->hide();

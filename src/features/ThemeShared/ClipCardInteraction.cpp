@@ -108,7 +108,10 @@ void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
 std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
 {
     const bool dark = ColorScheme::instance()->effectiveDark();
+    // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
+    // clip and the card actions it was opened on.
     const ClipRecord clip = m_clip;
+    const ThemeClipCardActions cardActions = m_actions;
     auto menu = std::make_unique<QMenu>();
     const QList<ContextMenuEntry> entries =
         ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
@@ -125,22 +128,21 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
                 platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
-        // The menu may outlive this card (a recycled or destroyed delegate): the clip chosen on
-        // is the one the menu was opened on.
         QPointer<ClipCardInteraction> self(this);
-        connect(action, &QAction::triggered, action, [self, entry, clip] {
+        connect(action, &QAction::triggered, action, [self, entry, clip, cardActions] {
             if (self)
-                self->runMenuEntry(entry, clip);
+                self->runMenuEntry(entry, clip, cardActions);
         });
     }
     return menu;
 }
 
-void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const ClipRecord &clip)
+void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const ClipRecord &clip,
+                                       const ThemeClipCardActions &cardActions)
 {
     if (entry.kind == ContextMenuEntry::Kind::Delete) {
         emit deleteRequested();
-        m_actions.onDelete();
+        cardActions.onDelete();
         return;
     }
     AppState *state = m_appState ? m_appState.data() : AppStateForeign::instance();

@@ -100,7 +100,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
-    void runMenuEntry(const ThemeClipCardLogic::ContextMenuEntry &entry, const ClipRecord &clip);
+    void runMenuEntry(const ThemeClipCardLogic::ContextMenuEntry &entry, const ClipRecord &clip,
+                      const ThemeClipCardActions &cardActions);
     QPixmap dragPixmap() const;
 
     ClipRecord m_clip;
