@@ -1,5 +1,7 @@
 #include "platform/FileIcons.h"
 
+#include "platform/SystemSymbols.h"
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -12,7 +14,10 @@ QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon)
     const auto hasIcon = [&themeHasIcon](const QString &name) {
         if (name.isEmpty())
             return false;
-        return themeHasIcon ? themeHasIcon(name) : QIcon::hasThemeIcon(name);
+        if (themeHasIcon)
+            return themeHasIcon(name);
+        IconTheme::ensureUsable();
+        return QIcon::hasThemeIcon(name);
     };
     // By name first, then by content for a file that exists (the database's default order).
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
@@ -25,6 +30,7 @@ QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon)
 
 QIcon icon(const QString &path)
 {
+    IconTheme::ensureUsable();
     return QIcon::fromTheme(iconName(path));
 }
 

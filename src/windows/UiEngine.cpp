@@ -1,5 +1,7 @@
 #include "windows/UiEngine.h"
 
+#include "features/ThemeShared/ThemeImageProviders.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -12,6 +14,7 @@ QQmlEngine *UiEngine::shared()
     static QQmlEngine *engine = [] {
         auto *created = new QQmlEngine(QCoreApplication::instance());
         created->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ThemeImageProviders::install(created);
         return created;
     }();
     return engine;

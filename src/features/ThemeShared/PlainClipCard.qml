@@ -2,8 +2,8 @@ import QtQuick
 import Quellbox
 
 // A plain card until the themes' own cards arrive: the clip's text (or its kind), drawn as
-// selected while the clip is in the selection. A click selects it (Ctrl-click adds to or
-// takes from the selection).
+// selected while the clip is in the selection, with the shared card behaviour (click to select,
+// Ctrl-click to add or take away, a second click to paste, the context menu, drag-out).
 Rectangle {
     id: card
 
@@ -12,6 +12,7 @@ Rectangle {
     required property string clipType
     required property bool isSelected
     required property var actions
+    required property var clipRecord
 
     readonly property ThemeKeyHandlingCollectionView strip: ListView.view as ThemeKeyHandlingCollectionView
 
@@ -47,7 +48,10 @@ Rectangle {
         textFormat: Text.PlainText
     }
 
-    TapHandler {
-        onTapped: card.actions.onSelect()
+    ClipCardInteraction {
+        anchors.fill: parent
+        clip: card.clipRecord
+        actions: card.actions
+        loadingMessage: qsTr("Waiting for AI...")
     }
 }

@@ -1,8 +1,10 @@
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 
+#include "core/AppState.h"
 #include "core/ByteCountFormatter.h"
 #include "core/Database/AppDatabase.h"
 #include "core/GraphemeText.h"
+#include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
 #include "features/ThemeShared/ImageDataCache.h"
 #include "platform/Logging.h"
@@ -13,8 +15,10 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ThemeClipCardLogic {
@@ -77,6 +81,85 @@ std::optional<QByteArray> loadFromStore(const QString &uuid)
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+// The content as strict UTF-8, or nothing.
+std::optional<QString> decodedText(const QByteArray &content)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(content);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool longerThan(const QString &text, qsizetype characters)
+{
+    // A character is at least one UTF-16 unit: only a long text needs counting.
+    return text.size() > characters && GraphemeText::count(text) > characters;
+}
+
+void setResult(AppState &appState, const QString &action, const QString &text, bool didReplace)
+{
+    appState.setAiResult(AIResultState(action, text, didReplace));
+}
+
+QString replaceFailure(const QString &reason)
+{
+    return QCoreApplication::translate("ThemeClipCardLogic", "The answer could not replace the clip's text: %1")
+        .arg(reason);
+}
+
+// Writes the new text in place of the clip's text (content, preview, hash; nothing else) on a
+// pool thread, then patches the loaded clip and calls `done` with nothing; on a failed write
+// (the clip gone from the store included) `done` gets the error's description and the loaded
+// clip stays as it was. `done` runs on the main thread, and not once `appState` is gone.
+void replaceClipContent(const QString &clipUuid, const QString &newText, AppState &appState,
+                        std::function<void(std::optional<QString> error)> done)
+{
+    const QByteArray content = newText.toUtf8();
+    const QString hash = ClipRecord::sha256(content);
+    const QString preview = ClipRecord::previewOfText(newText);
+    const std::shared_ptr<db::detail::DeliveryGate> gate = db::detail::DeliveryGate::open(&appState);
+    QPointer<AppState> state(&appState);
+    QThreadPool::globalInstance()->start([gate, state, clipUuid, content, hash, preview, done = std::move(done)] {
+        std::optional<QString> error;
+        try {
+            const int changed = AppDatabase::shared().pool().write([&](db::Connection &db) {
+                db.execute(
+                    QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ? WHERE uuid = ?"),
+                    {content, preview, hash, clipUuid});
+                return db.changes();
+            });
+            if (changed == 0)
+                error = replaceFailure(QCoreApplication::translate("ThemeClipCardLogic",
+                                                                   "the clip is no longer in the clipboard history."));
+        } catch (const QuellboxError &failure) {
+            error = replaceFailure(failure.description());
+        } catch (const std::exception &failure) {
+            error = replaceFailure(QString::fromUtf8(failure.what()));
+        }
+        gate->post([gate, state, clipUuid, content, hash, preview, error, done] {
+            gate->close();
+            if (!state)
+                return;
+            if (!error) {
+                const QList<ClipRecord> &clips = state->clips();
+                const auto found = std::find_if(clips.begin(), clips.end(),
+                                                [&clipUuid](const ClipRecord &clip) { return clip.uuid == clipUuid; });
+                if (found != clips.end()) {
+                    const qsizetype row = found - clips.begin();
+                    state->editClips([&](QList<ClipRecord> &list) {
+                        ClipRecord &clip = list[row];
+                        clip.content = content;
+                        clip.textPreview = preview;
+                        clip.contentHash = hash;
+                    });
+                }
+            }
+            done(error);
+        });
+    });
 }
 
 std::optional<QByteArray> loadAndCache(const QString &uuid)
@@ -175,6 +258,92 @@ FileViewContent fileViewContent(const ClipRecord &clip, const platform::FileIcon
     if (content.moreCount > 0)
         content.moreText = QCoreApplication::translate("ThemeClipFileView", "+%1 more").arg(content.moreCount);
     return content;
+}
+
+QList<AIActionConfig> contextMenuAIActions()
+{
+    QList<AIActionConfig> enabled;
+    for (const AIActionConfig &action : SettingsManager::shared().settings().aiActions) {
+        if (action.isEnabled)
+            enabled.append(action);
+    }
+    return enabled;
+}
+
+QList<ContextMenuEntry> contextMenuEntries(const ClipRecord &clip, const QList<AIActionConfig> &actions)
+{
+    QList<ContextMenuEntry> entries;
+    if (clip.clipType == ClipRecord::kTypeText) {
+        for (const AIActionConfig &action : actions) {
+            ContextMenuEntry entry;
+            entry.kind = ContextMenuEntry::Kind::AIAction;
+            entry.title = action.title;
+            entry.symbol = action.icon;
+            entry.filledSymbol = action.replaceContent;
+            entry.tint = action.replaceContent ? ContextMenuEntry::Tint::Orange : ContextMenuEntry::Tint::Primary;
+            entry.action = action;
+            entries.append(entry);
+        }
+        entries.append(ContextMenuEntry{});
+    }
+    ContextMenuEntry remove;
+    remove.kind = ContextMenuEntry::Kind::Delete;
+    remove.title = QCoreApplication::translate("ThemeClipCardLogic", "Delete");
+    remove.isDestructive = true;
+    entries.append(remove);
+    return entries;
+}
+
+std::variant<QString, AIError> aiInputText(const AIActionConfig &action, const ClipRecord &clip)
+{
+    if (!action.replaceContent) {
+        if (clip.textPreview)
+            return *clip.textPreview;
+        return decodedText(clip.content).value_or(QString());
+    }
+    QString text = decodedText(clip.content).value_or(clip.textPreview.value_or(QString()));
+    if (longerThan(text, kMaxReplaceLength))
+        return AIError{AIService::kErrorDomain, kTextTooLongErrorCode,
+                       QCoreApplication::translate("ThemeClipCardLogic",
+                                                   "The text is too long to replace: an action that replaces a "
+                                                   "clip's text takes at most 100,000 characters.")};
+    return text;
+}
+
+void runAI(const AIActionConfig &action, const ClipRecord &clip, AppState &appState, const QString &loadingMessage)
+{
+    const QString errorTitle = QStringLiteral("Error");
+    std::variant<QString, AIError> input = aiInputText(action, clip);
+    if (const AIError *refused = std::get_if<AIError>(&input)) {
+        setResult(appState, errorTitle, refused->description, false);
+        return;
+    }
+    setResult(appState, action.title, loadingMessage, false);
+
+    QPointer<AppState> state(&appState);
+    const QString uuid = clip.uuid;
+    AIService::performAction(
+        action, std::get<QString>(input), uuid, &appState, [state, action, uuid, errorTitle](const AIResult &result) {
+            if (!state)
+                return;
+            if (!result.ok()) {
+                setResult(*state, errorTitle, result.error.description, false);
+                return;
+            }
+            const QString answer = *result.answer;
+            if (!action.replaceContent) {
+                setResult(*state, action.title, answer, false);
+                return;
+            }
+            replaceClipContent(uuid, answer, *state, [state, action, answer, errorTitle](std::optional<QString> error) {
+                if (!state)
+                    return;
+                if (error)
+                    setResult(*state, errorTitle, *error, false);
+                else
+                    setResult(*state, action.title, answer, true);
+            });
+        });
 }
 
 } // namespace ThemeClipCardLogic

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AI/AIActionConfig.h"
+#include "core/AI/AIService.h"
 #include "core/Database/ClipRecord.h"
 #include "features/ThemeShared/ImageDataCache.h"
 #include "platform/FileIcons.h"
@@ -10,11 +12,14 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
+class AppState;
 class QObject;
 
 // What every theme's card shares besides its look: the badge text, the image loader with its
-// process-wide cache, and the rows of the file view. Functions only; no instances.
+// process-wide cache, the rows of the file view, the context menu's entries and the AI action
+// runner. Functions only; no instances.
 namespace ThemeClipCardLogic {
 
 // Turns a number (kilobytes for an image, characters for a text) into a theme's badge.
@@ -57,5 +62,47 @@ struct FileViewContent {
 
 // `themeHasIcon` as for platform::FileIcons::iconName.
 FileViewContent fileViewContent(const ClipRecord &clip, const platform::FileIcons::ThemeHasIcon &themeHasIcon = {});
+
+// The AI actions a text card's context menu offers: the enabled ones of the settings, in their
+// stored order, read afresh on every call.
+QList<AIActionConfig> contextMenuAIActions();
+
+// One line of a card's context menu.
+struct ContextMenuEntry {
+    enum class Kind { AIAction, Separator, Delete };
+    // How an action's symbol is drawn: a replacing action's filled and orange, any other plain
+    // in the primary label colour.
+    enum class Tint { Primary, Orange };
+
+    Kind kind = Kind::Separator;
+    QString title;  // shown verbatim; "Delete" for the delete line
+    QString symbol; // the action's system symbol name
+    bool filledSymbol = false;
+    Tint tint = Tint::Primary;
+    bool isDestructive = false;
+    AIActionConfig action; // what choosing an AIAction line runs
+};
+
+// A text clip ("text" exactly): one line per action, a separator (also with no actions), then
+// "Delete". Any other clip: "Delete" only.
+QList<ContextMenuEntry> contextMenuEntries(const ClipRecord &clip, const QList<AIActionConfig> &actions);
+
+// A replacing action sends at most this many characters, since its answer becomes the clip.
+inline constexpr qsizetype kMaxReplaceLength = 100000;
+// The "AIService" code of a replacing action refused for a text longer than that.
+inline constexpr int kTextTooLongErrorCode = 5;
+
+// What an action sends: a replacing action the clip's whole text (its answer replaces all of
+// it), refused above kMaxReplaceLength characters; any other action the preview, else the
+// content as UTF-8, else nothing.
+std::variant<QString, AIError> aiInputText(const AIActionConfig &action, const ClipRecord &clip);
+
+// Runs an AI action on a clip, on the main thread, and reports through `appState.aiResult`:
+// at once (title, `loadingMessage`, false); then (title, answer, replaceContent), or ("Error",
+// the description, false). A replacing action's answer is first written to the store in
+// place of the clip's text and then to the loaded clip (content, preview, hash; nothing
+// else); only after that does the result say "replaced". A failed write ends in "Error" and
+// leaves the loaded clip as it was.
+void runAI(const AIActionConfig &action, const ClipRecord &clip, AppState &appState, const QString &loadingMessage);
 
 } // namespace ThemeClipCardLogic

@@ -2,6 +2,9 @@
 
 #include "core/AppColorIndex.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeImageProviders.h"
+
+#include <QQmlEngine>
 
 namespace {
 
@@ -18,6 +21,12 @@ ThemeClipCardLogic::NumberFormatter jsFormatter(const QJSValue &function)
 
 ThemeClipCardLogicQml::ThemeClipCardLogicQml(QObject *parent) : QObject(parent) {}
 
+ThemeClipCardLogicQml *ThemeClipCardLogicQml::create(QQmlEngine *engine, QJSEngine *)
+{
+    ThemeImageProviders::install(engine);
+    return new ThemeClipCardLogicQml;
+}
+
 QString ThemeClipCardLogicQml::badgeText(const QVariant &clip, const QJSValue &imageFormatter,
                                          const QJSValue &textFormatter) const
 {
@@ -30,10 +39,13 @@ QVariantMap ThemeClipCardLogicQml::fileView(const QVariant &clip) const
     const ThemeClipCardLogic::FileViewContent content = ThemeClipCardLogic::fileViewContent(clip.value<ClipRecord>());
     QVariantList rows;
     for (const ThemeClipCardLogic::FileViewRow &row : content.rows)
-        rows.append(QVariantMap{{QStringLiteral("path"), row.path},
-                                {QStringLiteral("name"), row.name},
-                                {QStringLiteral("sizeText"), row.sizeText},
-                                {QStringLiteral("iconName"), row.iconName}});
+        rows.append(
+            QVariantMap{{QStringLiteral("path"), row.path},
+                        {QStringLiteral("name"), row.name},
+                        {QStringLiteral("sizeText"), row.sizeText},
+                        {QStringLiteral("iconName"), row.iconName},
+                        {QStringLiteral("iconSource"),
+                         QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kFileIconProvider, row.iconName)}});
     return {{QStringLiteral("rows"), rows}, {QStringLiteral("moreText"), content.moreText}};
 }
 

@@ -81,7 +81,8 @@ QHash<int, QByteArray> ThemeClipListModel::roleNames() const
             {SourceAppRole, "sourceApp"},
             {CreatedAtRole, "createdAt"},
             {IsSelectedRole, "isSelected"},
-            {ActionsRole, "actions"}};
+            {ActionsRole, "actions"},
+            {ClipRecordRole, "clipRecord"}};
 }
 
 QStringList ThemeClipListModel::uuids() const

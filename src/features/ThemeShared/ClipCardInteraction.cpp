@@ -1,0 +1,288 @@
+#include "features/ThemeShared/ClipCardInteraction.h"
+
+#include "core/AppState.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ClipDragProvider.h"
+#include "features/ThemeShared/ColorScheme.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "platform/SystemSymbols.h"
+
+#include <QCursor>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QQuickWindow>
+#include <QStyleHints>
+
+using ThemeClipCardLogic::ContextMenuEntry;
+
+ClipCardInteraction::ClipCardInteraction(QQuickItem *parent)
+    : QQuickItem(parent), m_clock([] { return std::chrono::steady_clock::now().time_since_epoch(); })
+{
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    setAcceptHoverEvents(true);
+    setCursor(Qt::ArrowCursor);
+}
+
+ClipCardInteraction::~ClipCardInteraction()
+{
+    delete m_menu.data();
+}
+
+void ClipCardInteraction::setClip(const ClipRecord &clip)
+{
+    // A delegate recycled for another clip starts over: its first click there never pastes.
+    if (clip.uuid != m_clip.uuid)
+        m_lastTapAt = std::chrono::nanoseconds(0);
+    m_clip = clip;
+    emit clipChanged();
+}
+
+QVariant ClipCardInteraction::clipVariant() const
+{
+    return QVariant::fromValue(m_clip);
+}
+
+void ClipCardInteraction::setClipVariant(const QVariant &clip)
+{
+    setClip(clip.value<ClipRecord>());
+}
+
+void ClipCardInteraction::setActions(const ThemeClipCardActions &actions)
+{
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
+    emit actionsChanged();
+}
+
+QVariant ClipCardInteraction::actionsVariant() const
+{
+    return QVariant::fromValue(m_actions);
+}
+
+void ClipCardInteraction::setActionsVariant(const QVariant &actions)
+{
+    setActions(actions.value<ThemeClipCardActions>());
+}
+
+void ClipCardInteraction::setLoadingMessage(const QString &message)
+{
+    if (message == m_loadingMessage)
+        return;
+    m_loadingMessage = message;
+    emit loadingMessageChanged();
+}
+
+bool ClipCardInteraction::isMenuOpen() const
+{
+    return m_menu && m_menu->isVisible();
+}
+
+void ClipCardInteraction::setAppState(AppState *appState)
+{
+    m_appState = appState;
+}
+
+void ClipCardInteraction::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
+{
+    const std::chrono::nanoseconds now = m_clock();
+    const bool isSecondClick = m_lastTapAt.count() != 0 && now - m_lastTapAt <= kDoubleClickInterval;
+    m_lastTapAt = now;
+    // Select first: onSelect reads the modifiers itself to decide whether the clip joins the
+    // selection or becomes the only one.
+    emit selectRequested();
+    m_actions.onSelect();
+    if (modifiers.testFlag(Qt::ControlModifier) || !isSecondClick)
+        return;
+    emit pasteRequested();
+    m_actions.onPaste();
+}
+
+std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
+{
+    const bool dark = ColorScheme::instance()->effectiveDark();
+    // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
+    // clip and the card actions it was opened on.
+    const ClipRecord clip = m_clip;
+    const ThemeClipCardActions cardActions = m_actions;
+    auto menu = std::make_unique<QMenu>();
+    const QList<ContextMenuEntry> entries =
+        ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
+    for (const ContextMenuEntry &entry : entries) {
+        if (entry.kind == ContextMenuEntry::Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(entry.title);
+        if (entry.kind == ContextMenuEntry::Kind::AIAction) {
+            const auto tint =
+                entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
+            action->setIcon(
+                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
+            action->setIconVisibleInMenu(true);
+        }
+        QPointer<ClipCardInteraction> self(this);
+        connect(action, &QAction::triggered, action, [self, entry, clip, cardActions] {
+            if (self)
+                self->runMenuEntry(entry, clip, cardActions);
+        });
+    }
+    return menu;
+}
+
+void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const ClipRecord &clip,
+                                       const ThemeClipCardActions &cardActions)
+{
+    if (entry.kind == ContextMenuEntry::Kind::Delete) {
+        emit deleteRequested();
+        cardActions.onDelete();
+        return;
+    }
+    AppState *state = m_appState ? m_appState.data() : AppStateForeign::instance();
+    if (!state) {
+        qWarning("ClipCardInteraction: no AppState to report the AI action to");
+        return;
+    }
+    ThemeClipCardLogic::runAI(entry.action, clip, *state, m_loadingMessage);
+}
+
+void ClipCardInteraction::openContextMenu(const QPointF &position)
+{
+    delete m_menu.data();
+    QMenu *menu = buildContextMenu().release();
+    m_menu = menu;
+    connect(menu, &QMenu::aboutToShow, this, &ClipCardInteraction::isMenuOpenChanged);
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        // Later, so that the chosen action's triggered signal still finds its menu.
+        menu->deleteLater();
+        QMetaObject::invokeMethod(this, &ClipCardInteraction::isMenuOpenChanged, Qt::QueuedConnection);
+    });
+    const QPoint global = window() ? mapToGlobal(position).toPoint() : QCursor::pos();
+    menu->popup(global);
+}
+
+std::unique_ptr<QMimeData> ClipCardInteraction::makeDragMimeData() const
+{
+    return std::unique_ptr<QMimeData>(ClipDragProvider::forClip(m_clip)->makeMimeData());
+}
+
+QPixmap ClipCardInteraction::dragPixmap() const
+{
+    QQuickWindow *quickWindow = window();
+    if (!quickWindow || width() <= 0 || height() <= 0)
+        return {};
+    const QImage shot = quickWindow->grabWindow();
+    if (shot.isNull())
+        return {};
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF scene = mapRectToScene(boundingRect());
+    const QRect pixels(qRound(scene.x() * ratio), qRound(scene.y() * ratio), qRound(scene.width() * ratio),
+                       qRound(scene.height() * ratio));
+    QPixmap pixmap = QPixmap::fromImage(shot.copy(pixels.intersected(shot.rect())));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+void ClipCardInteraction::startDrag()
+{
+    if (m_clip.uuid.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(makeDragMimeData().release());
+    const QPixmap pixmap = dragPixmap();
+    if (!pixmap.isNull()) {
+        drag->setPixmap(pixmap);
+        drag->setHotSpot(m_pressPosition.toPoint());
+    }
+    // Copy only: a file manager must never take a dragged file clip as a request to move the
+    // user's files.
+    // Qt deletes the drag object itself once the platform is done with it.
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    // The drag took the button's release: this item no longer holds a press.
+    m_pressed = false;
+    setKeepMouseGrab(false);
+    if (window() && window()->mouseGrabberItem() == this)
+        ungrabMouse();
+}
+
+void ClipCardInteraction::setHovering(bool hovering)
+{
+    if (hovering == m_isHoveringCard)
+        return;
+    m_isHoveringCard = hovering;
+    emit isHoveringCardChanged();
+}
+
+void ClipCardInteraction::hoverEnterEvent(QHoverEvent *event)
+{
+    setHovering(true);
+    event->ignore();
+}
+
+void ClipCardInteraction::hoverLeaveEvent(QHoverEvent *event)
+{
+    setHovering(false);
+    event->ignore();
+}
+
+void ClipCardInteraction::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_pressPosition = event->position();
+        // A drag that starts on a card carries the clip out; the strip around it must not take
+        // the press over to scroll instead.
+        setKeepMouseGrab(true);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        openContextMenu(event->position());
+        return;
+    }
+    event->ignore();
+}
+
+void ClipCardInteraction::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+        return;
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    if ((event->position() - m_pressPosition).manhattanLength() < distance)
+        return;
+    m_pressed = false;
+    startDrag();
+}
+
+void ClipCardInteraction::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    setKeepMouseGrab(false);
+    event->accept();
+    if (contains(event->position()))
+        handleClick(event->modifiers());
+}
+
+void ClipCardInteraction::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click arrived as a press already: the click rule decides.
+    event->accept();
+}
+
+void ClipCardInteraction::mouseUngrabEvent()
+{
+    m_pressed = false;
+    setKeepMouseGrab(false);
+}

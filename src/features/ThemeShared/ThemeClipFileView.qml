@@ -1,0 +1,88 @@
+import QtQuick
+import Quellbox
+
+// The files of a file clip in a card: the first four with their icon, name and size (no size
+// when it is unknown or 0), then "+N more" for the rest; empty for a clip without files.
+Item {
+    id: root
+
+    property var clip
+    property real padding: 0
+
+    readonly property var content: ThemeClipCardLogic.fileView(root.clip)
+
+    Column {
+        id: column
+        x: root.padding
+        y: root.padding
+        width: Math.max(0, root.width - 2 * root.padding)
+        height: Math.max(0, root.height - 2 * root.padding)
+        spacing: 6
+        clip: true
+
+        Repeater {
+            model: root.content.rows
+
+            delegate: Item {
+                id: fileRow
+                objectName: "fileRow"
+                required property var modelData
+                width: column.width
+                height: Math.max(24, texts.implicitHeight)
+
+                Image {
+                    id: icon
+                    objectName: "fileIcon"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24
+                    height: 24
+                    sourceSize.width: Math.ceil(24 * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(24 * Screen.devicePixelRatio)
+                    source: fileRow.modelData.iconSource
+                }
+
+                Column {
+                    id: texts
+                    anchors.left: icon.right
+                    anchors.leftMargin: 8
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 1
+
+                    Text {
+                        objectName: "fileName"
+                        width: parent.width
+                        text: fileRow.modelData.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                        font.family: "Inter"
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: SystemColors.label
+                    }
+
+                    Text {
+                        objectName: "fileSize"
+                        visible: fileRow.modelData.sizeText !== ""
+                        text: fileRow.modelData.sizeText
+                        textFormat: Text.PlainText
+                        font.family: "Inter"
+                        font.pixelSize: 10
+                        color: SystemColors.secondaryLabel
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "moreFiles"
+            visible: root.content.moreText !== ""
+            text: root.content.moreText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            color: SystemColors.secondaryLabel
+        }
+    }
+}

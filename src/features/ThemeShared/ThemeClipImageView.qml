@@ -1,0 +1,70 @@
+import QtQuick
+import Quellbox
+
+// The picture of an image clip in a card: the theme's `placeholder` while there is none to show
+// (loading, or no image found or readable), else the theme's `imageStyle` fitted into the space
+// left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
+// picture's image URL in its `source` property (an Image has one), and fills the fitted area.
+Item {
+    id: root
+
+    property var clip
+    property real padding: 0
+    property Component placeholder
+    property Component imageStyle: Component {
+        Image {
+            asynchronous: true
+            smooth: true
+            mipmap: true
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+        }
+    }
+
+    readonly property bool hasImage: loader.hasImage
+
+    ThemeClipImageLoader {
+        id: loader
+        clip: root.clip
+    }
+
+    Item {
+        id: area
+        anchors.fill: parent
+        anchors.margins: root.padding
+
+        Item {
+            id: fitted
+            objectName: "fittedImage"
+            readonly property real scale: loader.hasImage && loader.imageSize.width > 0 && loader.imageSize.height > 0
+                                          ? Math.min(area.width / loader.imageSize.width,
+                                                     area.height / loader.imageSize.height)
+                                          : 0
+            anchors.centerIn: parent
+            width: loader.imageSize.width * scale
+            height: loader.imageSize.height * scale
+            visible: loader.hasImage
+
+            Loader {
+                id: styled
+                anchors.fill: parent
+                active: loader.hasImage
+                sourceComponent: root.imageStyle
+            }
+
+            Binding {
+                target: styled.item
+                property: "source"
+                value: loader.source
+                when: styled.item !== null
+            }
+        }
+
+        Loader {
+            objectName: "placeholder"
+            anchors.fill: parent
+            active: !loader.hasImage
+            sourceComponent: root.placeholder
+        }
+    }
+}

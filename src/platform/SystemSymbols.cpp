@@ -1,0 +1,130 @@
+#include "platform/SystemSymbols.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+namespace platform {
+
+namespace IconTheme {
+
+void ensureUsable()
+{
+    static bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    const QString name = QIcon::themeName();
+    if (name.isEmpty() || name == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+} // namespace IconTheme
+
+namespace SystemSymbols {
+
+namespace {
+
+struct Entry {
+    const char *iconName;
+    const char *glyph;
+};
+
+// The symbols the program names itself (the default AI actions and the views' own symbols).
+// Any other name a user types gets the generic glyph.
+const QHash<QString, Entry> &table()
+{
+    static const QHash<QString, Entry> entries{
+        {QStringLiteral("text.quote"), {"format-justify-left-symbolic", "\u275D"}},
+        {QStringLiteral("globe"), {"web-browser-symbolic", "\U0001F310"}},
+        {QStringLiteral("chevron.left.forwardslash.chevron.right"), {"utilities-terminal-symbolic", "</>"}},
+        {QStringLiteral("pencil.line"), {"document-edit-symbolic", "\u270E"}},
+        {QStringLiteral("pencil"), {"document-edit-symbolic", "\u270E"}},
+        {QStringLiteral("trash"), {"user-trash-symbolic", "\U0001F5D1"}},
+        {QStringLiteral("doc.on.doc"), {"edit-copy-symbolic", "\u2398"}},
+        {QStringLiteral("sparkles"), {"starred-symbolic", "\u2728"}},
+        {QStringLiteral("wand.and.stars"), {"starred-symbolic", "\u2728"}},
+        {QStringLiteral("arrow.triangle.2.circlepath"), {"view-refresh-symbolic", "\u21BB"}},
+        {QStringLiteral("magnifyingglass"), {"edit-find-symbolic", "\u2315"}},
+        {QStringLiteral("folder"), {"folder-symbolic", "\U0001F4C1"}},
+        {QStringLiteral("folder.badge.plus"), {"folder-new-symbolic", "+"}},
+        {QStringLiteral("gearshape"), {"emblem-system-symbolic", "\u2699"}},
+        {QStringLiteral("xmark"), {"window-close-symbolic", "\u2715"}},
+        {QStringLiteral("checkmark"), {"object-select-symbolic", "\u2713"}},
+        {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
+        {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
+    };
+    return entries;
+}
+
+const char *const kGenericGlyph = "\u25CF";
+
+QString baseName(const QString &symbol)
+{
+    return symbol.endsWith(QLatin1String(".fill")) ? symbol.chopped(5) : symbol;
+}
+
+QPixmap tinted(const QPixmap &source, const QColor &color)
+{
+    QPixmap pixmap = source;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    return pixmap;
+}
+
+QPixmap glyphPixmap(const QString &text, const QColor &color, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(text.size() > 2 ? size / 2 : size * 3 / 4);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return pixmap;
+}
+
+} // namespace
+
+QString iconName(const QString &symbol, bool filled)
+{
+    const auto &entries = table();
+    if (filled) {
+        const auto found = entries.constFind(baseName(symbol) + QLatin1String(".fill"));
+        if (found != entries.constEnd())
+            return QString::fromLatin1(found->iconName);
+    }
+    auto found = entries.constFind(symbol);
+    if (found == entries.constEnd())
+        found = entries.constFind(baseName(symbol));
+    return found == entries.constEnd() ? QString() : QString::fromLatin1(found->iconName);
+}
+
+QString glyph(const QString &symbol)
+{
+    const auto &entries = table();
+    const auto found = entries.constFind(baseName(symbol));
+    return QString::fromUtf8(found == entries.constEnd() ? kGenericGlyph : found->glyph);
+}
+
+QIcon icon(const QString &symbol, const QColor &color, bool filled)
+{
+    IconTheme::ensureUsable();
+    const QString name = iconName(symbol, filled);
+    const QIcon themed = name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+    QIcon result;
+    for (const int size : {16, 32}) {
+        const QPixmap source = themed.isNull() ? QPixmap() : themed.pixmap(size, size);
+        result.addPixmap(source.isNull() ? glyphPixmap(glyph(symbol), color, size) : tinted(source, color));
+    }
+    return result;
+}
+
+} // namespace SystemSymbols
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+namespace platform {
+
+// Stands in for the named system symbols ("globe", "pencil.line", …) that action icons and
+// views name: one table from a symbol name to an icon of the desktop's icon theme (Adwaita's
+// symbolic icons where the desktop names none), tinted to the colour asked for. A name without
+// an entry, or whose icon the theme lacks, is drawn as a close Unicode glyph.
+namespace SystemSymbols {
+
+// The icon-theme name for a symbol; empty when the table has none. `filled` asks for the
+// symbol's filled variant ("name.fill"), which falls back to the plain symbol.
+QString iconName(const QString &symbol, bool filled = false);
+// The glyph drawn for a symbol without an icon.
+QString glyph(const QString &symbol);
+// The symbol at 16 px (and 32 px for dense screens) in `color`. Needs a QGuiApplication.
+QIcon icon(const QString &symbol, const QColor &color, bool filled = false);
+
+} // namespace SystemSymbols
+
+// Makes the icon theme usable where the desktop sets none: Qt then looks only in "hicolor",
+// which holds no MIME-type or symbolic icons, so "Adwaita" (always installed) is used instead.
+// Call on the main thread before asking for theme icons; repeated calls cost nothing.
+namespace IconTheme {
+void ensureUsable();
+}
+
+} // namespace platform

@@ -1,0 +1,252 @@
+#include "TestSupport.h"
+
+#include "core/Settings/KeychainHelper.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+
+using KeychainHelper::kApiKeyAccount;
+
+namespace {
+
+std::optional<QString> readKey()
+{
+    auto result =
+        awaitResult<std::optional<QString>>([](QObject *context, std::function<void(std::optional<QString>)> done) {
+            KeychainHelper::get(kApiKeyAccount, context, std::move(done));
+        });
+    if (!result)
+        qFatal("the Secret Service read did not finish");
+    return *result;
+}
+
+bool keyExists()
+{
+    auto result = awaitResult<bool>([](QObject *context, std::function<void(bool)> done) {
+        KeychainHelper::exists(kApiKeyAccount, context, std::move(done));
+    });
+    return result.value_or(false);
+}
+
+bool storeKey(const QString &value)
+{
+    auto result = awaitResult<bool>([&](QObject *context, std::function<void(bool)> done) {
+        KeychainHelper::set(value, kApiKeyAccount, context, std::move(done));
+    });
+    return result.value_or(false);
+}
+
+bool removeKey()
+{
+    auto result = awaitResult<bool>([](QObject *context, std::function<void(bool)> done) {
+        KeychainHelper::remove(kApiKeyAccount, context, std::move(done));
+    });
+    return result.value_or(false);
+}
+
+// The items of the Secret Service that belong to our service and account, asked of the
+// Secret Service itself rather than through the code under test. -1 when the search fails.
+int storedItemCount()
+{
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
+    const Attributes attributes{{QStringLiteral("server"), KeychainHelper::kService},
+                                {QStringLiteral("user"), kApiKeyAccount}};
+    const QDBusMessage reply = service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return -1;
+    int count = 0;
+    for (const QVariant &paths : reply.arguments())
+        count += int(qdbus_cast<QList<QDBusObjectPath>>(paths.value<QDBusArgument>()).size());
+    return count;
+}
+
+} // namespace
+
+int runKeychainProbe(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool stored = storeKey(QStringLiteral("sk-probe-secret"));
+    const std::optional<QString> key = readKey();
+    std::printf("%s\n%s\n", stored ? "stored" : "not-stored", key ? "present" : "absent");
+    return 0;
+}
+
+class KeychainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(removeKey()); }
+    void cleanupTestCase() { removeKey(); }
+
+    void roundTripsThroughTheSecretService()
+    {
+        QCOMPARE(readKey(), std::nullopt);
+        QVERIFY(!keyExists());
+
+        QVERIFY(storeKey(QStringLiteral("sk-first")));
+        QCOMPARE(readKey(), QStringLiteral("sk-first"));
+        QVERIFY(keyExists());
+
+        // Changed in place: still one item, holding the second key, characters outside ASCII
+        // unchanged.
+        const QString second = QStringLiteral("sk-zwei-\u00fc\u00df-\u043a\u043b\u044e\u0447-\U0001F511");
+        QVERIFY(storeKey(second));
+        QCOMPARE(readKey(), second);
+        QCOMPARE(storedItemCount(), 1);
+
+        QVERIFY(removeKey());
+        QCOMPARE(readKey(), std::nullopt);
+        QVERIFY(!keyExists());
+        QCOMPARE(storedItemCount(), 0);
+        // Removing what is not there is no failure.
+        QVERIFY(removeKey());
+    }
+
+    void emptyTextIsStoredAsAnEmptyItem()
+    {
+        QVERIFY(storeKey(QStringLiteral("sk-before")));
+        QVERIFY(storeKey(QString()));
+        QCOMPARE(readKey(), QString());
+        QVERIFY(readKey().has_value());
+        QVERIFY(keyExists());
+        QCOMPARE(storedItemCount(), 1);
+    }
+
+    void writesLandInTheOrderAsked()
+    {
+        // The settings tab writes on every keystroke without waiting: the last one must win.
+        for (const QString &partial :
+             {QStringLiteral("s"), QStringLiteral("sk"), QStringLiteral("sk-"), QStringLiteral("sk-1")})
+            KeychainHelper::set(partial, kApiKeyAccount);
+        QCOMPARE(readKey(), QStringLiteral("sk-1"));
+        QCOMPARE(storedItemCount(), 1);
+    }
+
+    void callsFromAWorkerThreadAnswerOnTheContextThread()
+    {
+        QVERIFY(storeKey(QStringLiteral("sk-thread")));
+        QObject context;
+        std::optional<QString> key;
+        QThread *answeredOn = nullptr;
+        QThread *worker = QThread::create([&context, &key, &answeredOn] {
+            KeychainHelper::get(kApiKeyAccount, &context, [&key, &answeredOn](std::optional<QString> value) {
+                key = value;
+                answeredOn = QThread::currentThread();
+            });
+        });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(key.has_value(), 10000);
+        QCOMPARE(*key, QStringLiteral("sk-thread"));
+        QCOMPARE(answeredOn, QThread::currentThread());
+        worker->wait();
+        delete worker;
+    }
+
+    void noAnswerOnceTheContextIsGone()
+    {
+        QVERIFY(storeKey(QStringLiteral("sk-gone")));
+        bool called = false;
+        auto *context = new QObject;
+        KeychainHelper::get(kApiKeyAccount, context, [&called](std::optional<QString>) { called = true; });
+        delete context;
+        // A later job finishes after the first one: by then the first answer would have come.
+        QCOMPARE(readKey(), QStringLiteral("sk-gone"));
+        QVERIFY(!called);
+    }
+
+    void absentWithoutSecretService()
+    {
+        // A bus of our own with no service folders: nothing can be activated on it, so there
+        // is no Secret Service. The key store is asked from a child process, since a process
+        // keeps the first session bus it connected to.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:dir=%1</listen>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n")
+                .arg(dir.path())
+                .toUtf8());
+        config.close();
+
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QVERIFY2(bus.waitForStarted(5000), qPrintable(bus.errorString()));
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        QVERIFY(address.startsWith(QLatin1String("unix:")));
+
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--keychain-probe")});
+        const bool finished = probe.waitForFinished(10000);
+        if (!finished)
+            probe.kill();
+        bus.terminate();
+        bus.waitForFinished(5000);
+        QVERIFY2(finished, "the key store hung without a Secret Service");
+        qInfo("no Secret Service: answered after %lld ms", clock.elapsed());
+
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), QStringLiteral("not-stored\nabsent\n"));
+        const QString log = QString::fromUtf8(probe.readAllStandardError());
+        QVERIFY2(log.contains(QLatin1String("Secret Service read of \"ai-api-key\" failed")) &&
+                     log.contains(QLatin1String("the API key reads as absent")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("Secret Service write of \"ai-api-key\" failed")), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("sk-probe-secret")), "the key was logged");
+
+        // No plain-text fallback: nothing the child could write holds the key.
+        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("sk-probe-secret"), qPrintable(file.fileName()));
+        }
+    }
+};
+
+int runKeychainTests(int argc, char **argv)
+{
+    KeychainTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keychain.moc"
