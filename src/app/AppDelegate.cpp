@@ -11,6 +11,7 @@
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
+#include "windows/SettingsWindowManager.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
@@ -163,6 +164,13 @@ void AppDelegate::menuQuit()
     QCoreApplication::quit();
 }
 
-void AppDelegate::configureSettingsWindowManager() {}
+void AppDelegate::configureSettingsWindowManager()
+{
+    SettingsWindowManager::shared().configure(m_appState.get());
+}
 
-void AppDelegate::openSettingsWindow() {}
+void AppDelegate::openSettingsWindow()
+{
+    // The manager's show() sends no usage event; the caller says whether one goes out.
+    SettingsWindowManager::shared().show();
+}

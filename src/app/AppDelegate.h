@@ -66,8 +66,8 @@ private:
     void showWindowOnFirstLaunch();
     void togglePanel();
 
-    // The settings window manager's two entry points. It takes the AppState at launch and
-    // opens its window on request; until it exists both do nothing.
+    // The settings window manager's two entry points: it takes the AppState at launch and
+    // opens its window on request (nothing before launch).
     void configureSettingsWindowManager();
     void openSettingsWindow();
 

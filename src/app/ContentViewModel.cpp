@@ -8,6 +8,7 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "windows/AIResultWindowManager.h"
 
 ContentViewModel::ContentViewModel(QObject *parent)
     : ContentViewModel(AppDatabase::shared().pool(), AppStateForeign::instance(), parent)
@@ -17,8 +18,13 @@ ContentViewModel::ContentViewModel(QObject *parent)
 ContentViewModel::ContentViewModel(db::DatabasePool &pool, AppState *state, QObject *parent)
     : QObject(parent), m_state(state), m_operations(new FolderOperations(pool, state, this))
 {
-    if (m_state)
+    if (m_state) {
         connect(m_state, &AppState::uiThemeChanged, this, &ContentViewModel::familyChanged);
+        // AppState announces only real changes, so an equal result shows nothing again, and the
+        // value at hand when the view is made is not a change either.
+        connect(m_state, &AppState::aiResultChanged, this, &ContentViewModel::aiResultDidChange);
+        AIResultWindowManager::shared().configure(m_state);
+    }
     connect(&SettingsManager::shared(), &SettingsManager::settingsChanged, this, &ContentViewModel::topPaddingChanged);
     connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ContentViewModel::loadFolders);
 }
@@ -31,6 +37,16 @@ QString ContentViewModel::family() const
 qreal ContentViewModel::topPadding() const
 {
     return ThemeManager::theme(SettingsManager::shared().settings().uiTheme)->windowTopPadding();
+}
+
+void ContentViewModel::aiResultDidChange()
+{
+    if (!m_state)
+        return;
+    if (const std::optional<AIResultState> result = m_state->aiResult())
+        AIResultWindowManager::shared().show(*result);
+    else
+        AIResultWindowManager::shared().hide();
 }
 
 void ContentViewModel::loadFolders()

@@ -13,8 +13,8 @@ class DatabasePool;
 
 // What the panel's root view decides in C++: which theme family draws AppState.uiTheme, the
 // top padding (from the theme chosen in the settings, which may differ from AppState.uiTheme
-// for a moment), the folder list kept fresh on every clipboardDidChange, and the buttons of
-// the three folder dialogs.
+// for a moment), the folder list kept fresh on every clipboardDidChange, the AI result window
+// following every change of AppState.aiResult, and the buttons of the three folder dialogs.
 class ContentViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +22,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(qreal topPadding READ topPadding NOTIFY topPaddingChanged)
 
 public:
-    // Over the program's store and the AppState registered for QML.
+    // Over the program's store and the AppState registered for QML. Hands the state to the
+    // AI result window, whose close button clears AppState.aiResult.
     explicit ContentViewModel(QObject *parent = nullptr);
     ContentViewModel(db::DatabasePool &pool, AppState *state, QObject *parent = nullptr);
 
@@ -50,6 +51,9 @@ signals:
     void topPaddingChanged();
 
 private:
+    // A new result is shown in the AI result window; none orders that window out.
+    void aiResultDidChange();
+
     QPointer<AppState> m_state;
     FolderOperations *m_operations;
 };

@@ -83,6 +83,17 @@ bool WindowSystem::isInputFocusOnOwnWindow()
     return false;
 }
 
+bool WindowSystem::isKeyboardFocusIn(const QByteArray &eventType, const void *message)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+        return false;
+    // A focus-in for the window under the pointer only passes the keyboard through.
+    return reinterpret_cast<const xcb_focus_in_event_t *>(event)->detail != XCB_NOTIFY_DETAIL_POINTER;
+}
+
 void WindowSystem::showWithoutActivating(QWindow *window)
 {
     if (window)

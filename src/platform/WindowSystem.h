@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class QWindow;
 
 namespace platform {
@@ -22,6 +24,11 @@ public:
     // True when the X server's keyboard focus is on a top-level window of this process. Asks the
     // server, so it is right even before Qt has read the focus events already on their way.
     static bool isInputFocusOnOwnWindow();
+
+    // True when a native event handed to QWindow::nativeEvent() is the X server giving that
+    // window the keyboard. Qt itself says nothing when the window it still counts as active
+    // gets the keyboard back, so this is the only sign of it.
+    static bool isKeyboardFocusIn(const QByteArray &eventType, const void *message);
 };
 
 } // namespace platform

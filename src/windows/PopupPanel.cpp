@@ -46,3 +46,10 @@ void PopupPanel::exposeEvent(QExposeEvent *event)
         platform::WindowSystem::activate(this);
     }
 }
+
+bool PopupPanel::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (platform::WindowSystem::isKeyboardFocusIn(eventType, message))
+        emit keyboardReceived();
+    return QQuickView::nativeEvent(eventType, message, result);
+}

@@ -13,9 +13,14 @@ public:
     // Asks the window manager to make the panel active as soon as it is on screen.
     void activateWhenExposed();
 
+signals:
+    // The X server gave the panel the keyboard, even when Qt still counted it as active.
+    void keyboardReceived();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void exposeEvent(QExposeEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     bool m_activationPending = false;

@@ -46,7 +46,7 @@ WindowManager::WindowManager()
     m_resignKeyCheck.setSingleShot(true);
     m_resignKeyCheck.setInterval(kResignKeyDelayMs);
     connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {
-        if (!isPanelVisible())
+        if (!isPanelVisible() || !m_panelHeldKeyboard)
             return;
         // The keyboard went to nothing of ours: the user moved on. A menu or another window of
         // ours (settings, AI result) keeps the panel, and so does the panel holding it again.
@@ -85,8 +85,18 @@ void WindowManager::setUp(const QUrl &content)
     });
 
     connect(panel, &QWindow::activeChanged, this, [this] {
-        if (m_panel && !m_panel->isActive())
+        if (!m_panel)
+            return;
+        if (m_panel->isActive() && m_panel->isVisible())
+            m_panelHeldKeyboard = true;
+        else if (!m_panel->isActive())
             panelDidResignKey();
+    });
+    // When the keyboard comes back before Qt gave up on the hidden panel, Qt reports no
+    // change of activation; only the X server's word says the new showing has the keyboard.
+    connect(panel, &PopupPanel::keyboardReceived, this, [this] {
+        if (isPanelVisible())
+            m_panelHeldKeyboard = true;
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
@@ -145,6 +155,12 @@ void WindowManager::show()
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();
+    // Qt reports the keyboard leaving a hidden panel up to about 0.4 s late (it waits that
+    // long for a focus-in that could follow). Such a report may reach us after this showing
+    // but before the panel has the keyboard again; it belongs to the old showing, so focus
+    // losses count only once the panel has held the keyboard since now. A panel that never
+    // went away keeps the keyboard it holds.
+    m_panelHeldKeyboard = m_panel->isVisible() && m_panel->isActive();
     positionPanel(false);
     m_panel->setOpacity(0);
     if (!m_panel->isVisible())
@@ -220,7 +236,7 @@ void WindowManager::applicationDidResignActive()
     // A move of the keyboard between two of our windows can pass through a short inactive
     // state; only a program still inactive at the next turn has lost the user.
     QTimer::singleShot(0, this, [this] {
-        if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible() &&
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible() && m_panelHeldKeyboard &&
             !platform::WindowSystem::isInputFocusOnOwnWindow())
             hide();
     });

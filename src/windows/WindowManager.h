@@ -61,4 +61,7 @@ private:
     QPropertyAnimation *m_fade = nullptr;
     QVariantAnimation *m_move = nullptr;
     QTimer m_resignKeyCheck;
+    // Whether the panel has had the keyboard since its latest show(): until then a report of
+    // focus loss or of the program going inactive is left over from an earlier showing.
+    bool m_panelHeldKeyboard = false;
 };

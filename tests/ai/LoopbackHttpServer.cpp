@@ -47,10 +47,9 @@ LoopbackHttpServer::Response LoopbackHttpServer::answer(const QString &answer)
 {
     const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
                               {QStringLiteral("content"), answer}};
-    const QJsonObject reply{
-        {QStringLiteral("id"), QStringLiteral("test")},
-        {QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("index"), 0},
-                                                           {QStringLiteral("message"), message}}}}};
+    const QJsonObject reply{{QStringLiteral("id"), QStringLiteral("test")},
+                            {QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("index"), 0},
+                                                                               {QStringLiteral("message"), message}}}}};
     return Response{200, QJsonDocument(reply).toJson(QJsonDocument::Compact), {}, false};
 }
 

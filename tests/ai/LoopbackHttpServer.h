@@ -15,7 +15,7 @@ class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        QByteArray requestLine;              // "POST /v1/chat/completions HTTP/1.1"
+        QByteArray requestLine;                       // "POST /v1/chat/completions HTTP/1.1"
         QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent, values trimmed
         QList<QByteArray> headerLines;                // the header lines exactly as sent, without CR LF
         QByteArray body;

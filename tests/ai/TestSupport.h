@@ -23,3 +23,6 @@ int runAIServiceTests(int argc, char **argv);
 // The child process of the "no Secret Service" test: reports what the key store does on the
 // D-Bus session it was given.
 int runKeychainProbe(int argc, char **argv);
+// The child process of the quitting test: starts a request to the base URL in argv[2] and
+// quits when a line arrives on its standard input.
+int runQuitProbe(int argc, char **argv);

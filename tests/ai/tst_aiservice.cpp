@@ -7,14 +7,20 @@
 #include "core/Settings/KeychainHelper.h"
 #include "core/Settings/SettingsManager.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
+
+#include <cstdio>
 
 using Response = LoopbackHttpServer::Response;
 
@@ -48,11 +54,14 @@ AIResult send(const AIRequestSettings &settings, const AIActionConfig &config, c
 {
     QThread *mainThread = QThread::currentThread();
     auto result = awaitResult<AIResult>([&](QObject *context, std::function<void(AIResult)> done) {
-        AIService::send(settings, config, text, clipUuid, context, [done, mainThread](const AIResult &result) {
-            if (QThread::currentThread() != mainThread)
-                qFatal("an AI result arrived off the main thread");
-            done(result);
-        }, timeoutMs);
+        AIService::send(
+            settings, config, text, clipUuid, context,
+            [done, mainThread](const AIResult &result) {
+                if (QThread::currentThread() != mainThread)
+                    qFatal("an AI result arrived off the main thread");
+                done(result);
+            },
+            timeoutMs);
     });
     if (!result)
         qFatal("the AI request did not finish");
@@ -92,6 +101,19 @@ QJsonObject metadataObject(const QString &uuid)
 
 } // namespace
 
+int runQuitProbe(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bool answered = false;
+    AIService::send(settingsFor(QString::fromLocal8Bit(argv[2])), action(true), QStringLiteral("x"), QString(), &app,
+                    [&answered](const AIResult &) { answered = true; });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    const int status = app.exec();
+    std::printf("%s\n", answered ? "answered" : "unanswered");
+    return status;
+}
+
 class AIServiceTest : public QObject {
     Q_OBJECT
 
@@ -112,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("base ending in /v1") << QStringLiteral("/v1") << QByteArray("/v1/chat/completions");
-        QTest::newRow("base ending in a slash") << QStringLiteral("/") << QByteArray("//chat/completions");
+        QTest::newRow("base ending in a slash") << QStringLiteral("/v1/") << QByteArray("/v1//chat/completions");
     }
 
     void sendsTheRequestAsDescribed()
@@ -138,18 +160,18 @@ private slots:
         QCOMPARE(request.headerCount("Content-Type"), 1);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         // Besides those two, only what the HTTP transport itself adds.
-        const QSet<QByteArray> transport{"host", "content-length", "connection", "accept-encoding", "accept-language",
-                                         "user-agent", "authorization", "content-type"};
+        const QSet<QByteArray> transport{
+            "host",       "content-length", "connection",  "accept-encoding", "accept-language",
+            "user-agent", "authorization",  "content-type"};
         for (const auto &[name, value] : request.headers)
             QVERIFY2(transport.contains(name.toLower()), name.constData());
 
         const QJsonObject expected{
             {QStringLiteral("model"), QStringLiteral("model-x")},
             {QStringLiteral("messages"),
-             QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                                    {QStringLiteral("content"), prompt}},
-                        QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                                    {QStringLiteral("content"), text}}}}};
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), prompt}},
+                 QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), text}}}}};
         QCOMPARE(QJsonDocument::fromJson(request.body).object(), expected);
         // Compact: no white space outside the strings, so the body is exactly the compact form.
         QCOMPARE(request.body, QJsonDocument(expected).toJson(QJsonDocument::Compact));
@@ -162,10 +184,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("description");
 
-        const QByteArray error401 = R"({"error":{"message":"Authentication Fails, Your api key is invalid","type":"authentication_error"}})";
-        QTest::newRow("401 with a JSON body")
-            << Response{401, error401, {}, false} << AIService::kErrorDomain << 401
-            << QStringLiteral("Server returned 401: ") + QString::fromUtf8(error401);
+        const QByteArray error401 =
+            R"({"error":{"message":"Authentication Fails, Your api key is invalid","type":"authentication_error"}})";
+        QTest::newRow("401 with a JSON body") << Response{401, error401, {}, false} << AIService::kErrorDomain << 401
+                                              << QStringLiteral("Server returned 401: ") + QString::fromUtf8(error401);
         QTest::newRow("401 asking for bearer authentication")
             << Response{401, error401, {{"WWW-Authenticate", "Bearer"}}, false} << AIService::kErrorDomain << 401
             << QStringLiteral("Server returned 401: ") + QString::fromUtf8(error401);
@@ -175,8 +197,8 @@ private slots:
             << Response{429, "\xff\xfe\xfd", {}, false} << AIService::kErrorDomain << 429
             << QStringLiteral("Server returned 429: Unknown error");
         QTest::newRow("404 with a text body")
-            << Response{404, "no such model", {{"Content-Type", "text/plain"}}, false} << AIService::kErrorDomain
-            << 404 << QStringLiteral("Server returned 404: no such model");
+            << Response{404, "no such model", {{"Content-Type", "text/plain"}}, false} << AIService::kErrorDomain << 404
+            << QStringLiteral("Server returned 404: no such model");
 
         const QString invalid = QStringLiteral("Invalid JSON response");
         const auto shape = [&](const char *name, const QByteArray &body) {
@@ -208,7 +230,8 @@ private slots:
         QFETCH(QString, description);
         m_server.respondWith(response);
 
-        const AIResult result = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(), QStringLiteral("x"));
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(), QStringLiteral("x"));
         QVERIFY(!result.ok());
         QCOMPARE(result.error.domain, domain);
         QCOMPARE(result.error.code, code);
@@ -224,8 +247,8 @@ private slots:
         m_server.respondWith(LoopbackHttpServer::answer(answer));
         const QString uuid = insertTextClip(std::nullopt);
         const AIActionConfig config = action();
-        const AIResult result = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), config,
-                                     QStringLiteral("text"), uuid);
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), config, QStringLiteral("text"), uuid);
         QVERIFY(result.ok());
         QCOMPARE(*result.answer, answer);
         // Stored with its newlines too.
@@ -267,10 +290,10 @@ private slots:
                              << QStringLiteral("Unsupported URL scheme \"ftp\"");
         QTest::newRow("file") << QStringLiteral("file:///tmp") << kKey << AIService::kErrorDomain << refused
                               << QStringLiteral("Unsupported URL scheme \"file\"");
-        QTest::newRow("empty custom base") << QString() << kKey << AIService::kErrorDomain << refused
-                                           << QStringLiteral("has no scheme");
-        QTest::newRow("host without scheme") << QStringLiteral("api.example.com/v1") << kKey
-                                             << AIService::kErrorDomain << refused << QStringLiteral("has no scheme");
+        QTest::newRow("empty custom base")
+            << QString() << kKey << AIService::kErrorDomain << refused << QStringLiteral("has no scheme");
+        QTest::newRow("host without scheme") << QStringLiteral("api.example.com/v1") << kKey << AIService::kErrorDomain
+                                             << refused << QStringLiteral("has no scheme");
         QTest::newRow("space in the host") << QStringLiteral("https://api.exa mple.com/v1") << kKey
                                            << AIService::kUrlErrorDomain << 0 << QStringLiteral("is not valid");
     }
@@ -306,9 +329,9 @@ private slots:
         QTest::newRow("Custom is not custom") << QStringLiteral("Custom") << QStringLiteral("http://x") << builtIn;
         QTest::newRow("custom https") << QStringLiteral("custom") << QStringLiteral("https://api.example.com/v1")
                                       << QStringLiteral("https://api.example.com/v1/chat/completions");
-        QTest::newRow("custom trailing slash kept") << QStringLiteral("custom")
-                                                    << QStringLiteral("https://api.example.com/v1/")
-                                                    << QStringLiteral("https://api.example.com/v1//chat/completions");
+        QTest::newRow("custom trailing slash kept")
+            << QStringLiteral("custom") << QStringLiteral("https://api.example.com/v1/")
+            << QStringLiteral("https://api.example.com/v1//chat/completions");
         QTest::newRow("localhost") << QStringLiteral("custom") << QStringLiteral("http://localhost:11434/v1")
                                    << QStringLiteral("http://localhost:11434/v1/chat/completions");
         QTest::newRow("LOCALHOST") << QStringLiteral("custom") << QStringLiteral("http://LOCALHOST/v1")
@@ -317,8 +340,9 @@ private slots:
                                      << QStringLiteral("http://127.8.9.10:8000/chat/completions");
         QTest::newRow("::1") << QStringLiteral("custom") << QStringLiteral("http://[::1]:8080/v1")
                              << QStringLiteral("http://[::1]:8080/v1/chat/completions");
-        QTest::newRow("HTTPS scheme in capitals") << QStringLiteral("custom") << QStringLiteral("HTTPS://api.example.com")
-                                                  << QStringLiteral("https://api.example.com/chat/completions");
+        QTest::newRow("HTTPS scheme in capitals")
+            << QStringLiteral("custom") << QStringLiteral("HTTPS://api.example.com")
+            << QStringLiteral("https://api.example.com/chat/completions");
     }
 
     void endpointChoice()
@@ -337,8 +361,8 @@ private slots:
         if (!server.isListening())
             QSKIP("no IPv6 loopback here");
         server.respondWith(LoopbackHttpServer::answer(QStringLiteral("v6")));
-        const AIResult result = send(settingsFor(server.origin() + QStringLiteral("/v1")), action(true),
-                                     QStringLiteral("x"));
+        const AIResult result =
+            send(settingsFor(server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
         QCOMPARE(result.answer, QStringLiteral("v6"));
     }
 
@@ -364,35 +388,70 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, "the time-out parameter was not used");
     }
 
+    void followsRedirectsOnlyWithinTheOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location"); // "ORIGIN" stands for the server's origin
+        QTest::addColumn<QByteArray>("method");   // of the redirected request
+        QTest::newRow("307 keeps the POST") << 307 << QByteArray("ORIGIN/v2/chat/completions") << QByteArray("POST");
+        QTest::newRow("308 keeps the POST") << 308 << QByteArray("ORIGIN/v2/chat/completions") << QByteArray("POST");
+        QTest::newRow("relative location") << 307 << QByteArray("/v2/chat/completions") << QByteArray("POST");
+        QTest::newRow("303 goes on as GET") << 303 << QByteArray("ORIGIN/v2/chat/completions") << QByteArray("GET");
+        QTest::newRow("302 goes on as GET") << 302 << QByteArray("/v2/chat/completions") << QByteArray("GET");
+    }
+
     void followsRedirectsOnlyWithinTheOrigin()
     {
-        // Same origin: followed, with the key.
-        m_server.setHandler([this](const LoopbackHttpServer::Request &request) {
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, method);
+        location.replace("ORIGIN", m_server.origin().toUtf8());
+        m_server.setHandler([status, location](const LoopbackHttpServer::Request &request) {
             if (request.target() == "/v1/chat/completions")
-                return Response{307, {}, {{"Location", m_server.origin().toUtf8() + "/v2/chat/completions"}}, false};
+                return Response{status, {}, {{"Location", location}}, false};
             return LoopbackHttpServer::answer(QStringLiteral("moved"));
         });
         const int before = int(m_server.requests().size());
-        AIResult result = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
-        QCOMPARE(result.answer, QStringLiteral("moved"));
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
+        QVERIFY2(result.ok(), qPrintable(result.error.description));
+        QCOMPARE(*result.answer, QStringLiteral("moved"));
         QCOMPARE(m_server.requests().size(), before + 2);
-        QCOMPARE(m_server.requests().last().target(), QByteArray("/v2/chat/completions"));
-        QCOMPARE(m_server.requests().last().header("Authorization"), "Bearer " + kKey.toUtf8());
+        const auto &redirected = m_server.requests().last();
+        QCOMPARE(redirected.requestLine, method + " /v2/chat/completions HTTP/1.1");
+        QCOMPARE(redirected.header("Authorization"), "Bearer " + kKey.toUtf8());
+        if (method == "POST")
+            QCOMPARE(redirected.body, m_server.requests().at(before).body);
+    }
 
-        // Another origin (another port is another origin): not followed, nothing reaches it.
+    void refusesRedirectsToAnotherOrigin()
+    {
+        // Another port, host name or scheme is another origin: not followed, nothing reaches it.
         LoopbackHttpServer elsewhere;
         QVERIFY(elsewhere.isListening());
-        for (const QByteArray &location :
-             {elsewhere.origin().toUtf8() + "/v1/chat/completions",
-              QStringLiteral("http://localhost:%1/v1/chat/completions").arg(elsewhere.port()).toUtf8()}) {
-            m_server.respondWith(Response{307, {}, {{"Location", location}}, false});
-            result = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
+        const QString port = QString::number(elsewhere.port());
+        for (const QString &location :
+             {elsewhere.origin() + QStringLiteral("/v1/chat/completions"),
+              QStringLiteral("http://localhost:%1/v1/chat/completions").arg(port),
+              QStringLiteral("//127.0.0.1:%1/v1/chat/completions").arg(port),
+              QStringLiteral("https://127.0.0.1:%1/v1/chat/completions").arg(m_server.port())}) {
+            m_server.respondWith(Response{307, {}, {{"Location", location.toUtf8()}}, false});
+            const AIResult result =
+                send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
             QVERIFY(!result.ok());
             QCOMPARE(result.error.domain, AIService::kNetworkErrorDomain);
             QCOMPARE(result.error.code, int(QNetworkReply::InsecureRedirectError));
+            QVERIFY2(result.error.description.contains(QLatin1String("not followed")),
+                     qPrintable(result.error.description));
         }
         QTest::qWait(50);
         QCOMPARE(elsewhere.connectionCount(), 0);
+
+        // A redirect loop ends.
+        m_server.respondWith(Response{307, {}, {{"Location", "/v1/chat/completions"}}, false});
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("x"));
+        QCOMPARE(result.error.code, int(QNetworkReply::TooManyRedirectsError));
     }
 
     void connectionRefusedIsPassedOn()
@@ -402,8 +461,8 @@ private slots:
             LoopbackHttpServer gone;
             closedPort = gone.port();
         }
-        const AIResult result = send(settingsFor(QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort)), action(),
-                                     QStringLiteral("x"));
+        const AIResult result =
+            send(settingsFor(QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort)), action(), QStringLiteral("x"));
         QCOMPARE(result.error.domain, AIService::kNetworkErrorDomain);
         QCOMPARE(result.error.code, int(QNetworkReply::ConnectionRefusedError));
         QVERIFY(!result.error.description.isEmpty());
@@ -420,14 +479,39 @@ private slots:
         });
         std::optional<AIResult> slow;
         QObject context;
-        AIService::send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("slow"),
-                        QString(), &context, [&slow](const AIResult &result) { slow = result; }, 1500);
-        const AIResult fast = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true),
-                                   QStringLiteral("fast"));
+        AIService::send(
+            settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("slow"), QString(),
+            &context, [&slow](const AIResult &result) { slow = result; }, 1500);
+        const AIResult fast =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("fast"));
         QCOMPARE(fast.answer, QStringLiteral("answer to fast"));
         QVERIFY(!slow.has_value());
         QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 10000);
         QCOMPARE(slow->error.code, int(QNetworkReply::TimeoutError));
+    }
+
+    void quittingDoesNotWaitForTheReply()
+    {
+        // The service never answers and the time-out is the full minute: quitting must cut the
+        // request short, and the program must end cleanly.
+        m_server.respondWith(Response{200, {}, {}, true});
+        QSignalSpy received(&m_server, &LoopbackHttpServer::requestReceived);
+        QProcess probe;
+        probe.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--quit-probe"), m_server.origin() + QStringLiteral("/v1")});
+        QVERIFY(probe.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+        QElapsedTimer clock;
+        clock.start();
+        probe.write("quit\n");
+        const bool finished = probe.waitForFinished(10000);
+        if (!finished)
+            probe.kill();
+        QVERIFY2(finished, "quitting waited for the reply");
+        QVERIFY2(clock.elapsed() < 5000, "quitting waited for the reply");
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray("unanswered\n"));
     }
 
     void metadataEntries_data()
@@ -437,10 +521,12 @@ private slots:
 
         QTest::newRow("no metadata") << std::optional<QString>() << QJsonObject();
         QTest::newRow("empty object") << std::optional<QString>(QStringLiteral("{}")) << QJsonObject();
-        QTest::newRow("other keys stay")
-            << std::optional<QString>(QStringLiteral(R"({"width":10,"height":20,"format":"png","size_bytes":99})"))
-            << QJsonObject{{QStringLiteral("width"), 10}, {QStringLiteral("height"), 20},
-                           {QStringLiteral("format"), QStringLiteral("png")}, {QStringLiteral("size_bytes"), 99}};
+        QTest::newRow("other keys stay") << std::optional<QString>(QStringLiteral(
+                                                R"({"width":10,"height":20,"format":"png","size_bytes":99})"))
+                                         << QJsonObject{{QStringLiteral("width"), 10},
+                                                        {QStringLiteral("height"), 20},
+                                                        {QStringLiteral("format"), QStringLiteral("png")},
+                                                        {QStringLiteral("size_bytes"), 99}};
         QTest::newRow("not JSON") << std::optional<QString>(QStringLiteral("not json")) << QJsonObject();
         QTest::newRow("an array") << std::optional<QString>(QStringLiteral("[1,2,3]")) << QJsonObject();
         QTest::newRow("a number") << std::optional<QString>(QStringLiteral("42")) << QJsonObject();
@@ -466,8 +552,8 @@ private slots:
         expected.insert(QStringLiteral("ai_action_") + second.id, QStringLiteral("two"));
         expected.insert(QStringLiteral("ai_action_") + first.id, QStringLiteral("one again"));
         QCOMPARE(metadataObject(uuid), expected);
-        // Compact.
-        QVERIFY(!loadClip(uuid)->metadata->contains(QLatin1Char(' ')));
+        // Written compactly.
+        QCOMPARE(*loadClip(uuid)->metadata, QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
     }
 
     void metadataKeyIsUpperCase()
@@ -509,8 +595,9 @@ private slots:
         AppDatabase::shared().pool().write(
             [&](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {removed}); });
         const auto countClips = [] {
-            return AppDatabase::shared().pool().read(
-                [](db::Connection &db) { return db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toLongLong(); });
+            return AppDatabase::shared().pool().read([](db::Connection &db) {
+                return db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toLongLong();
+            });
         };
         const qint64 clipCount = countClips();
         QCOMPARE(send(settingsFor(base), keep, QStringLiteral("x"), removed).answer, QStringLiteral("kept"));
@@ -556,13 +643,15 @@ private slots:
         QCOMPARE(m_server.requests().last().header("Authorization"), "Bearer " + storedKey.toUtf8());
         QCOMPARE(QJsonDocument::fromJson(m_server.requests().last().body)["model"].toString(),
                  QStringLiteral("local-model"));
-        QCOMPARE(metadataObject(uuid).value(AIService::metadataKey(keep)).toString(), QStringLiteral("from the service"));
+        QCOMPARE(metadataObject(uuid).value(AIService::metadataKey(keep)).toString(),
+                 QStringLiteral("from the service"));
 
         // The caller gone before the answer: no callback, but the kept answer is still stored.
         const QString second = insertTextClip(std::nullopt);
         bool called = false;
         auto *context = new QObject;
-        AIService::performAction(keep, QStringLiteral("x"), second, context, [&called](const AIResult &) { called = true; });
+        AIService::performAction(keep, QStringLiteral("x"), second, context,
+                                 [&called](const AIResult &) { called = true; });
         delete context;
         QTRY_VERIFY_WITH_TIMEOUT(metadataObject(second).contains(AIService::metadataKey(keep)), 10000);
         QTest::qWait(50);

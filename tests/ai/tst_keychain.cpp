@@ -24,8 +24,8 @@ namespace {
 
 std::optional<QString> readKey()
 {
-    auto result = awaitResult<std::optional<QString>>(
-        [](QObject *context, std::function<void(std::optional<QString>)> done) {
+    auto result =
+        awaitResult<std::optional<QString>>([](QObject *context, std::function<void(std::optional<QString>)> done) {
             KeychainHelper::get(kApiKeyAccount, context, std::move(done));
         });
     if (!result)
@@ -131,8 +131,8 @@ private slots:
     void writesLandInTheOrderAsked()
     {
         // The settings tab writes on every keystroke without waiting: the last one must win.
-        for (const QString &partial : {QStringLiteral("s"), QStringLiteral("sk"), QStringLiteral("sk-"),
-                                       QStringLiteral("sk-1")})
+        for (const QString &partial :
+             {QStringLiteral("s"), QStringLiteral("sk"), QStringLiteral("sk-"), QStringLiteral("sk-1")})
             KeychainHelper::set(partial, kApiKeyAccount);
         QCOMPARE(readKey(), QStringLiteral("sk-1"));
         QCOMPARE(storedItemCount(), 1);
@@ -179,25 +179,25 @@ private slots:
         QVERIFY(dir.isValid());
         QFile config(dir.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                    "<busconfig>\n"
-                                    "  <type>session</type>\n"
-                                    "  <listen>unix:dir=%1</listen>\n"
-                                    "  <policy context=\"default\">\n"
-                                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                    "    <allow eavesdrop=\"true\"/>\n"
-                                    "    <allow own=\"*\"/>\n"
-                                    "  </policy>\n"
-                                    "</busconfig>\n")
-                         .arg(dir.path())
-                         .toUtf8());
+        config.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:dir=%1</listen>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n")
+                .arg(dir.path())
+                .toUtf8());
         config.close();
 
         QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address")});
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         QVERIFY2(bus.waitForStarted(5000), qPrintable(bus.errorString()));
         QVERIFY(bus.waitForReadyRead(5000));
         const QString address = QString::fromUtf8(bus.readLine()).trimmed();

@@ -44,12 +44,14 @@ QString describe(const std::optional<AIResultState> &result)
     if (!result)
         return QStringLiteral("(none)");
     return QStringLiteral("%1 | %2 | %3")
-        .arg(result->action(), result->text(), result->didReplace() ? QStringLiteral("replaced") : QStringLiteral("kept"));
+        .arg(result->action(), result->text(),
+             result->didReplace() ? QStringLiteral("replaced") : QStringLiteral("kept"));
 }
 
 QString sentText(const LoopbackHttpServer::Request &request)
 {
-    const QJsonArray messages = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("messages")).toArray();
+    const QJsonArray messages =
+        QJsonDocument::fromJson(request.body).object().value(QStringLiteral("messages")).toArray();
     return messages.at(1).toObject().value(QStringLiteral("content")).toString();
 }
 
@@ -257,7 +259,7 @@ private slots:
         ThemeClipCardLogic::runAI(m_replace, m_clip, *m_state, kWaiting);
         QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
         QCOMPARE(m_results, (QStringList{QStringLiteral("Rewrite | Thinking… | kept"),
-                                        QStringLiteral("Error | Server returned 500: boom | kept")}));
+                                         QStringLiteral("Error | Server returned 500: boom | kept")}));
         verifyUnchanged(m_clip);
     }
 

@@ -7,6 +7,7 @@
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
+#include <QDrag>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -40,6 +41,12 @@ Window {
     height: 260
     visible: true
 
+    Flickable {
+        objectName: "strip"
+        anchors.fill: parent
+        contentWidth: 1000
+        flickableDirection: Flickable.HorizontalFlick
+
     ClipCardInteraction {
         objectName: "interaction"
         width: 220
@@ -63,6 +70,7 @@ Window {
                 onClicked: parent.presses++
             }
         }
+    }
     }
 }
 )";
@@ -181,8 +189,10 @@ private slots:
         QTest::newRow("0.2 s apart pastes") << QList<int>{200} << QList<bool>{false, false} << QList<bool>{false, true};
         QTest::newRow("0.3 s apart only selects")
             << QList<int>{300} << QList<bool>{false, false} << QList<bool>{false, false};
-        QTest::newRow("exactly 0.28 s pastes") << QList<int>{280} << QList<bool>{false, false} << QList<bool>{false, true};
-        QTest::newRow("0.281 s only selects") << QList<int>{281} << QList<bool>{false, false} << QList<bool>{false, false};
+        QTest::newRow("exactly 0.28 s pastes")
+            << QList<int>{280} << QList<bool>{false, false} << QList<bool>{false, true};
+        QTest::newRow("0.281 s only selects")
+            << QList<int>{281} << QList<bool>{false, false} << QList<bool>{false, false};
         QTest::newRow("a third click within 0.28 s of the second pastes again")
             << QList<int>{100, 250} << QList<bool>{false, false, false} << QList<bool>{false, true, true};
         QTest::newRow("Ctrl-click never pastes")
@@ -329,8 +339,7 @@ private slots:
         // No enabled action: a text clip still shows the separator.
         const QList<ContextMenuEntry> bare = ThemeClipCardLogic::contextMenuEntries(clip, {});
         QCOMPARE(bare.size(), listsActions ? 2 : 1);
-        QCOMPARE(bare.first().kind,
-                 listsActions ? ContextMenuEntry::Kind::Separator : ContextMenuEntry::Kind::Delete);
+        QCOMPARE(bare.first().kind, listsActions ? ContextMenuEntry::Kind::Separator : ContextMenuEntry::Kind::Delete);
     }
 
     void theBuiltMenuShowsTheEntriesWithTintedSymbols()
@@ -387,6 +396,12 @@ private slots:
         QVERIFY2((menu->geometry().topLeft() - expected).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(menu->geometry().x()).arg(menu->geometry().y())));
 
+        // The delegate is recycled for another clip while its menu is open: the menu still acts
+        // on the clip it was opened on.
+        const ClipRecord other = m_state->clips().at(1);
+        m_card->setClip(other);
+        m_card->setActions(ThemeClipCardActions(other.uuid, m_coordinator.get()));
+
         QAction *remove = menu->actions().last();
         QCOMPARE(remove->text(), QStringLiteral("Delete"));
         menu->hide();
@@ -397,6 +412,39 @@ private slots:
         QCOMPARE(selects.count(), 0);
         QTRY_VERIFY(!m_card->isMenuOpen());
         QTRY_VERIFY(!m_card->openMenu());
+    }
+
+    void draggingACardCarriesTheClipOutInsteadOfScrolling()
+    {
+        auto *strip = m_window->findChild<QQuickItem *>(QStringLiteral("strip"));
+        QVERIFY(strip);
+        QSignalSpy selects(m_card, &ClipCardInteraction::selectRequested);
+        bool sawDrag = false;
+        QString dragged;
+        QStringList draggedUuids;
+        // The drag runs its own loop until the button comes up: look at it, then let go.
+        QTimer::singleShot(200, this, [&] {
+            if (QDrag *drag = m_card->findChild<QDrag *>()) {
+                sawDrag = true;
+                dragged = drag->mimeData()->text();
+                draggedUuids =
+                    ClipDragProvider::decodeClipUuids(drag->mimeData()->data(ClipDragProvider::kClipUuidsMimeType));
+            }
+            QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, kOnCard + QPoint(60, 0));
+        });
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, kOnCard);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(m_window.get(), kOnCard + QPoint(10 * step, 0));
+        QTRY_VERIFY(sawDrag);
+        QCOMPARE(dragged, QStringLiteral("some text"));
+        QCOMPARE(draggedUuids, QStringList{m_clip.uuid});
+        QCOMPARE(strip->property("contentX").toReal(), 0.0);
+        QCOMPARE(selects.count(), 0);
+        // The card takes clicks as before once the drag is over.
+        QTRY_VERIFY(!m_card->findChild<QDrag *>());
+        m_now += 1s;
+        click();
+        QCOMPARE(selects.count(), 1);
     }
 
     void dragDataFollowsTheClipKind()

@@ -168,7 +168,8 @@ private slots:
         // Each row shows its file's icon from the icon theme.
         for (QQuickItem *icon : visibleItems(m_fileView, QStringLiteral("fileIcon"))) {
             QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
-            QVERIFY(icon->property("source").toUrl().toString().startsWith(QStringLiteral("image://quellboxfileicon/")));
+            QVERIFY(
+                icon->property("source").toUrl().toString().startsWith(QStringLiteral("image://quellboxfileicon/")));
             QCOMPARE(icon->width(), 24.0);
         }
     }

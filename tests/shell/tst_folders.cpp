@@ -1,3 +1,4 @@
+#include "windows/WindowManager.h"
 #include "app/AppDelegate.h"
 #include "app/ContentViewModel.h"
 #include "core/AppNotifications.h"
@@ -590,8 +591,8 @@ void FoldersTest::dialogHoldsTheKeyboard()
     const qint64 id = insertFolder(QStringLiteral("Work"), 1);
     QVERIFY(openContentView());
     QQuickItem *root = m_view->rootObject();
-    // The strip, which has the keyboard while no dialog shows.
-    QQuickItem *behind = root->findChild<QQuickItem *>(QStringLiteral("DefaultSystemClipItem"));
+    // The strip's key handler, which the panel gives the keyboard to when no dialog shows.
+    QQuickItem *behind = WindowManager::findFirstKeyboardResponder(root);
     QVERIFY(behind);
     QCOMPARE(root->property("keyboardResponder").toBool(), false);
 

@@ -5,13 +5,17 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/ColorScheme.h"
+#include "windows/AIResultWindowManager.h"
+#include "windows/StandardWindow.h"
 
 #include <QPalette>
+#include <QPointer>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
 
 // The root view's rules in C++: which family draws a theme identifier, where the top padding
-// comes from, and when the views draw dark.
+// comes from, when the views draw dark, and how the AI result window follows AppState.aiResult.
 class RootViewTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +29,9 @@ private slots:
     void effectiveDark_data();
     void effectiveDark();
     void effectiveDarkFollowsTheSettings();
+    // In this order: the window must not exist before the first.
+    void aiResultClearedBeforeAnyWindowMakesNone();
+    void aiResultChangesDriveTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -186,6 +193,71 @@ void RootViewTest::effectiveDarkFollowsTheSettings()
     lightPalette.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
     QGuiApplication::setPalette(lightPalette);
     QTRY_COMPARE(scheme->effectiveDark(), false);
+}
+
+void RootViewTest::aiResultClearedBeforeAnyWindowMakesNone()
+{
+    AIResultWindowManager &manager = AIResultWindowManager::shared();
+    QVERIFY(!manager.window());
+    // The result at hand when the view is made is not a change: nothing is shown for it.
+    AppState state;
+    state.setAiResult(AIResultState(QStringLiteral("Summarize"), QStringLiteral("Thinking…"), false));
+    ContentViewModel model(m_store->pool(), &state);
+    QVERIFY(!manager.window());
+    state.setAiResult(std::nullopt);
+    QVERIFY(!manager.window());
+}
+
+void RootViewTest::aiResultChangesDriveTheWindow()
+{
+    AIResultWindowManager &manager = AIResultWindowManager::shared();
+    AppState state;
+    ContentViewModel model(m_store->pool(), &state);
+    const auto shownText = [&manager] {
+        QQuickItem *root = manager.window() ? manager.window()->rootObject() : nullptr;
+        auto *text = root ? root->findChild<QQuickItem *>(QStringLiteral("resultText")) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+
+    const AIResultState waiting(QStringLiteral("Translate"), QStringLiteral("Thinking…"), false);
+    state.setAiResult(waiting);
+    QPointer<StandardWindow> window = manager.window();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->title(), QStringLiteral("Translate"));
+    QCOMPARE(shownText(), QStringLiteral("Thinking…"));
+
+    // An equal value is no change: the sheet stays the one already there.
+    QPointer<QQuickItem> sheet = window->rootObject();
+    QVERIFY(sheet);
+    state.setAiResult(AIResultState(QStringLiteral("Translate"), QStringLiteral("Thinking…"), false));
+    QCOMPARE(window->rootObject(), sheet.data());
+
+    // A new value, even one that differs only in its replaced flag, gets a fresh sheet.
+    state.setAiResult(AIResultState(QStringLiteral("Translate"), QStringLiteral("Thinking…"), true));
+    QVERIFY(!sheet);
+    QCOMPARE(manager.window(), window.data());
+    sheet = window->rootObject();
+    state.setAiResult(AIResultState(QStringLiteral("Error"), QStringLiteral("The request timed out."), false));
+    QVERIFY(!sheet);
+    QCOMPARE(window->title(), QStringLiteral("Error"));
+    QCOMPARE(shownText(), QStringLiteral("The request timed out."));
+
+    // None orders the window out and keeps it for the next result.
+    state.setAiResult(std::nullopt);
+    QVERIFY(!window->isVisible());
+    QVERIFY(window);
+    state.setAiResult(std::nullopt);
+    QVERIFY(!window->isVisible());
+    state.setAiResult(waiting);
+    QCOMPARE(manager.window(), window.data());
+    QVERIFY(window->isVisible());
+
+    // The view handed its state over: closing the window clears the result, which orders the
+    // window out.
+    window->close();
+    QVERIFY(!state.aiResult().has_value());
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(RootViewTest)

@@ -7,6 +7,8 @@
 #include "core/Analytics.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
+#include "windows/SettingsWindowManager.h"
+#include "windows/StandardWindow.h"
 #include "windows/WindowManager.h"
 
 #include "BuildInfo.h"
@@ -139,6 +141,10 @@ void TrayTest::cleanupTestCase()
 
 void TrayTest::cleanup()
 {
+    if (StandardWindow *settings = SettingsWindowManager::shared().window(); settings && settings->isVisible()) {
+        settings->hide();
+        QTRY_VERIFY(!settings->isVisible());
+    }
     if (QMenu *menu = m_delegate->statusMenu(); menu && menu->isVisible()) {
         m_display.chord({XDisplay::kEscape});
         QTRY_VERIFY(!menu->isVisible());
@@ -231,17 +237,46 @@ void TrayTest::rightClickOpensTheStatusMenu()
 
 void TrayTest::settingsShortcutSendsTheMenuEvent()
 {
+    // The panel is open when the user goes for the settings: the settings window replaces it.
+    m_delegate->menuShow();
+    QTRY_VERIFY(panel()->isVisible());
     QVERIFY(openMenu());
     const qsizetype before = m_endpoint->events().size();
     m_display.chord({XDisplay::kControlL, XDisplay::kComma});
     QTRY_VERIFY(!m_delegate->statusMenu()->isVisible());
 
+    // The launch handed the state over, so the window opens and takes the keyboard.
+    StandardWindow *settings = SettingsWindowManager::shared().window();
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->isVisible());
+    QCOMPARE(settings->title(), QStringLiteral("Settings"));
+    QTRY_VERIFY(settings->isActive());
+    QTRY_VERIFY(!panel()->isVisible());
+
+    // Exactly one event, from the menu.
     Analytics::flush();
     QTRY_VERIFY(m_endpoint->events().size() > before);
-    const QJsonObject event = m_endpoint->events().last();
-    QCOMPARE(event.value(QStringLiteral("eventName")).toString(), QStringLiteral("settings_opened"));
-    QCOMPARE(event.value(QStringLiteral("props")).toObject(),
+    QTest::qWait(200);
+    Analytics::flush();
+    QList<QJsonObject> opened;
+    for (const QJsonObject &event : m_endpoint->events().mid(before)) {
+        if (event.value(QStringLiteral("eventName")).toString() == QLatin1String("settings_opened"))
+            opened.append(event);
+    }
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().value(QStringLiteral("props")).toObject(),
              (QJsonObject{{QStringLiteral("source"), QStringLiteral("menu")}}));
+
+    // The responder-chain entry opens the same window and sends nothing.
+    settings->hide();
+    QTRY_VERIFY(!settings->isVisible());
+    const qsizetype afterMenu = m_endpoint->events().size();
+    m_delegate->showSettingsWindow();
+    QCOMPARE(SettingsWindowManager::shared().window(), settings);
+    QTRY_VERIFY(settings->isVisible());
+    QTest::qWait(200);
+    Analytics::flush();
+    QCOMPARE(m_endpoint->events().size(), afterMenu);
 }
 
 void TrayTest::menuShowsThePanelAndTheAboutWindow()

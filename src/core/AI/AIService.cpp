@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcAIService, "me.kelmor.quellbox.AIService", QtInfoMsg)
 
@@ -35,22 +36,17 @@ public:
     // Made on first use, on the main thread; a child of the application object.
     static RequestHub *instance()
     {
-        static QPointer<RequestHub> hub;
         QCoreApplication *app = QCoreApplication::instance();
         Q_ASSERT(app && QThread::currentThread() == app->thread());
-        if (!hub)
-            hub = new RequestHub(app);
-        return hub.data();
+        if (!s_hub)
+            s_hub = new RequestHub(app);
+        return s_hub.data();
     }
 
     void start(std::function<void()> task) { m_pool.start(std::move(task)); }
     bool isQuitting() const { return m_quitting.load(); }
 
-    ~RequestHub() override
-    {
-        quit();
-        m_pool.waitForDone();
-    }
+    ~RequestHub() override { stop(); }
 
 signals:
     void abortRequests();
@@ -61,18 +57,39 @@ private:
         // Concurrent actions run independently; a handful of threads is plenty for a user.
         m_pool.setMaxThreadCount(8);
         m_pool.setExpiryTimeout(30 * 1000);
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RequestHub::quit);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RequestHub::abortAll);
+        // A worker's event loop stops delivering anything once the application object has
+        // begun to go away, so running requests must end before that: post routines run first
+        // in its destructor.
+        qAddPostRoutine(&RequestHub::stopInstance);
     }
 
-    void quit()
+    static void stopInstance()
+    {
+        if (s_hub)
+            s_hub->stop();
+    }
+
+    void abortAll()
     {
         m_quitting.store(true);
         emit abortRequests();
     }
 
+    // Aborts what runs and waits for it: an aborted request ends at once.
+    void stop()
+    {
+        abortAll();
+        m_pool.waitForDone();
+    }
+
+    static inline QPointer<RequestHub> s_hub;
     QThreadPool m_pool;
     std::atomic<bool> m_quitting = false;
 };
+
+// As many as common HTTP clients follow before giving up.
+constexpr int kMaximumRedirects = 16;
 
 AIError serviceError(int code, const QString &description)
 {
@@ -96,17 +113,22 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
     return text;
 }
 
-// Sends the request on the calling (worker) thread and waits for the reply there.
-AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const QByteArray &body, int timeoutMs)
+bool isSameOrigin(const QUrl &a, const QUrl &b)
 {
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    request.setRawHeader("Content-Type", "application/json");
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    const auto defaultPort = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
 
-    QNetworkReply *reply = network.post(request, body);
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Runs the event loop of this (worker) thread until `reply` finishes; true when it was cut
+// short because the program is quitting.
+bool awaitReply(RequestHub *hub, QNetworkReply *reply)
+{
     bool abortedOnQuit = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -120,12 +142,58 @@ AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const
     }
     if (!reply->isFinished())
         loop.exec();
+    return abortedOnQuit;
+}
+
+// Sends the request on the calling (worker) thread and waits for the reply there. Redirects
+// are followed here rather than by Qt, which loses redirected uploads on kept-alive
+// connections now and then; only redirects within the origin are followed, so the key never
+// goes anywhere else.
+AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const QByteArray &body, int timeoutMs)
+{
+    QNetworkAccessManager network;
+    QUrl target = url;
+    bool isPost = true;
+    std::unique_ptr<QNetworkReply> reply;
+    bool abortedOnQuit = false;
+    for (int redirects = 0;; ++redirects) {
+        QNetworkRequest request(target);
+        request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+        request.setRawHeader("Content-Type", "application/json");
+        request.setTransferTimeout(timeoutMs);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        reply.reset(isPost ? network.post(request, body) : network.get(request));
+        abortedOnQuit = awaitReply(hub, reply.get());
+
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray location = reply->rawHeader("Location");
+        if (reply->error() != QNetworkReply::NoError || !isRedirect(status) || location.isEmpty())
+            break;
+        const QUrl next = target.resolved(QUrl::fromEncoded(location));
+        if (!next.isValid() || !isSameOrigin(target, next))
+            return AIResult{
+                std::nullopt,
+                AIError{AIService::kNetworkErrorDomain, QNetworkReply::InsecureRedirectError,
+                        QCoreApplication::translate("AIService", "The service redirected the request to another "
+                                                                 "address (%1); it was not followed, so the API key "
+                                                                 "stays with the configured service.")
+                            .arg(next.host().isEmpty() ? QString::fromUtf8(location) : next.host())}};
+        if (redirects == kMaximumRedirects)
+            return AIResult{std::nullopt,
+                            AIError{AIService::kNetworkErrorDomain, QNetworkReply::TooManyRedirectsError,
+                                    QCoreApplication::translate("AIService", "The service redirected the request "
+                                                                             "too many times.")}};
+        // As browsers and HTTP clients do: 303 always, and 301 or 302 after a POST, go on as GET.
+        if (status == 303 || status == 301 || status == 302)
+            isPost = false;
+        target = next;
+    }
 
     AIResult result;
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors from 200 up are Qt's readings of an HTTP status; the status itself is what counts
-    // then. Lower ones are failures of the transfer (connection, time-out, redirect refused).
+    // then. Lower ones are failures of the transfer (connection, time-out).
     if (error != QNetworkReply::NoError && (error < QNetworkReply::ContentAccessDenied || !status.isValid())) {
         if (error == QNetworkReply::OperationCanceledError && !abortedOnQuit)
             result.error = {AIService::kNetworkErrorDomain, QNetworkReply::TimeoutError,
@@ -149,7 +217,6 @@ AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const
                 result.error = std::get<AIError>(parsed);
         }
     }
-    delete reply;
     return result;
 }
 
@@ -163,9 +230,8 @@ AIResult run(RequestHub *hub, const AIRequestSettings &settings, const AIActionC
         return AIResult{std::nullopt, *refused};
     const QUrl url = std::get<QUrl>(endpoint);
 
-    qCDebug(lcAIService).noquote() << QStringLiteral("Sending an AI request to %1 (text of %2 characters)")
-                                          .arg(url.host())
-                                          .arg(text.size());
+    qCDebug(lcAIService).noquote()
+        << QStringLiteral("Sending an AI request to %1 (text of %2 characters)").arg(url.host()).arg(text.size());
     AIResult result =
         exchange(hub, url, settings.apiKey, AIService::requestBody(settings.model, action.prompt, text), timeoutMs);
     if (result.ok() && !action.replaceContent) {
@@ -175,17 +241,13 @@ AIResult run(RequestHub *hub, const AIRequestSettings &settings, const AIActionC
             return AIResult{std::nullopt, AIError{AIService::kDatabaseErrorDomain, error.code(), error.description()}};
         } catch (const std::exception &error) {
             const auto *described = dynamic_cast<const QuellboxError *>(&error);
-            return AIResult{std::nullopt, AIError{AIService::kDatabaseErrorDomain, 0,
-                                                  described ? described->description()
-                                                            : QString::fromUtf8(error.what())}};
+            return AIResult{std::nullopt,
+                            AIError{AIService::kDatabaseErrorDomain, 0,
+                                    described ? described->description() : QString::fromUtf8(error.what())}};
         }
     }
     return result;
 }
-
-} // namespace
-
-namespace {
 
 void startRequest(const AIRequestSettings &settings, const AIActionConfig &action, const QString &text,
                   const QString &clipUuid, const QPointer<QObject> &guard, AIService::Done done, int timeoutMs)
@@ -247,23 +309,21 @@ std::variant<QUrl, AIError> AIService::endpoint(const QString &provider, const Q
     if (scheme == QLatin1String("http")) {
         if (isLoopbackHost(url.host()))
             return url;
-        return serviceError(RefusedUrl,
-                            QCoreApplication::translate("AIService",
-                                                        "Refusing to send the API key over plain http:// to \"%1\": "
-                                                        "use an https:// base URL (plain http:// is only allowed "
-                                                        "for a server on this computer).")
-                                .arg(url.host()));
+        return serviceError(RefusedUrl, QCoreApplication::translate(
+                                            "AIService", "Refusing to send the API key over plain http:// to \"%1\": "
+                                                         "use an https:// base URL (plain http:// is only allowed "
+                                                         "for a server on this computer).")
+                                            .arg(url.host()));
     }
     if (scheme.isEmpty())
-        return serviceError(RefusedUrl, QCoreApplication::translate("AIService",
-                                                                    "The base URL \"%1\" has no scheme: it must "
-                                                                    "start with https://.")
-                                            .arg(base));
-    return serviceError(RefusedUrl,
-                        QCoreApplication::translate("AIService",
-                                                    "Unsupported URL scheme \"%1\": the base URL must start with "
-                                                    "https://.")
-                            .arg(scheme));
+        return serviceError(RefusedUrl,
+                            QCoreApplication::translate("AIService", "The base URL \"%1\" has no scheme: it must "
+                                                                     "start with https://.")
+                                .arg(base));
+    return serviceError(RefusedUrl, QCoreApplication::translate(
+                                        "AIService", "Unsupported URL scheme \"%1\": the base URL must start with "
+                                                     "https://.")
+                                        .arg(scheme));
 }
 
 std::optional<AIError> AIService::checkKey(const QString &key)
@@ -272,10 +332,9 @@ std::optional<AIError> AIService::checkKey(const QString &key)
         return serviceError(MissingKey, QStringLiteral("API Key is missing."));
     for (const QChar c : key) {
         if (c.category() == QChar::Other_Control)
-            return serviceError(InvalidKey,
-                                QCoreApplication::translate("AIService",
-                                                            "The API key contains a control character (such as a "
-                                                            "line break). Enter the key again without it."));
+            return serviceError(InvalidKey, QCoreApplication::translate(
+                                                "AIService", "The API key contains a control character (such as a "
+                                                             "line break). Enter the key again without it."));
     }
     return std::nullopt;
 }

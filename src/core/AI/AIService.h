@@ -56,10 +56,10 @@ public:
 
     // Codes of kErrorDomain besides the HTTP statuses (which are all 100 or more).
     enum ErrorCode {
-        MissingKey = 1,       // "API Key is missing."
-        InvalidResponse = 2,  // "Invalid JSON response"
-        RefusedUrl = 3,       // a scheme or host the key may not be sent to
-        InvalidKey = 4,       // the key holds a control character
+        MissingKey = 1,      // "API Key is missing."
+        InvalidResponse = 2, // "Invalid JSON response"
+        RefusedUrl = 3,      // a scheme or host the key may not be sent to
+        InvalidKey = 4,      // the key holds a control character
     };
 
     static constexpr const char *kBuiltInBaseUrl = "https://api.deepseek.com/v1";

@@ -1,5 +1,6 @@
 #include "core/Database/ClipRecord.h"
 
+#include "core/Database/ColumnValues.h"
 #include "core/Database/StoredDate.h"
 #include "core/GraphemeText.h"
 
@@ -16,24 +17,7 @@
 
 namespace {
 
-QVariant optionalValue(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant optionalValue(const std::optional<qint64> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-std::optional<QString> optionalText(const QVariant &value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return value.toString();
-}
+using ColumnValues::optionalText;
 
 std::optional<qint64> optionalInteger(const QVariant &value)
 {
@@ -117,8 +101,8 @@ void ClipRecord::insert(db::Connection &db)
 {
     db.execute(
         QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-        {optionalValue(id), uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId),
-         isDeleted, optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+        {ColumnValues::bindable(id), uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId),
+         isDeleted, ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata),
          requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt)});
     id = db.lastInsertRowId();
 }
@@ -131,8 +115,8 @@ void ClipRecord::update(db::Connection &db) const
         QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
                        "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
                        "created_at = ?, last_pasted_at = ? WHERE id = ?"),
-        {uuid, clipType, content, optionalValue(textPreview), contentHash, optionalValue(folderId), isDeleted,
-         optionalValue(sourceApp), optionalValue(sourceIcon), optionalValue(metadata),
+        {uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId), isDeleted,
+         ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata),
          requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt), *id});
 }
 

@@ -1,27 +1,11 @@
 #include "core/Database/FolderRecord.h"
 
+#include "core/Database/ColumnValues.h"
 #include "core/Database/StoredDate.h"
 
 namespace {
 
-QVariant optionalValue(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant optionalValue(const std::optional<qint64> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-std::optional<QString> optionalText(const QVariant &value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return value.toString();
-}
+using ColumnValues::optionalText;
 
 QString textValue(const QVariant &value)
 {
@@ -65,7 +49,7 @@ void FolderRecord::insert(db::Connection &db)
 {
     db.execute(QStringLiteral(
                    "INSERT INTO folders (id, name, icon, color, order_index, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-               {optionalValue(id), name, optionalValue(icon), optionalValue(color), orderIndex,
+               {ColumnValues::bindable(id), name, ColumnValues::bindable(icon), ColumnValues::bindable(color), orderIndex,
                 StoredDate::toText(createdAt)});
     id = db.lastInsertRowId();
 }
@@ -76,7 +60,7 @@ void FolderRecord::update(db::Connection &db) const
         throw db::DatabaseError(0, QStringLiteral("cannot update a folder that was never inserted"));
     db.execute(QStringLiteral(
                    "UPDATE folders SET name = ?, icon = ?, color = ?, order_index = ?, created_at = ? WHERE id = ?"),
-               {name, optionalValue(icon), optionalValue(color), orderIndex, StoredDate::toText(createdAt), *id});
+               {name, ColumnValues::bindable(icon), ColumnValues::bindable(color), orderIndex, StoredDate::toText(createdAt), *id});
 }
 
 void FolderRecord::updateOrder(db::Connection &db, const QList<qint64> &orderedFolderIds)

@@ -44,8 +44,7 @@ void run(QKeychain::Job *job, const QString &account, std::function<void(QKeycha
 }
 
 // Hands `value` to `done` on the thread of `context`, unless the context is gone.
-template <typename T>
-void deliver(const QPointer<QObject> &context, const std::function<void(T)> &done, T value)
+template <typename T> void deliver(const QPointer<QObject> &context, const std::function<void(T)> &done, T value)
 {
     if (!done || !context)
         return;

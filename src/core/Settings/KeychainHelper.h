@@ -30,8 +30,7 @@ void exists(const QString &account, QObject *context, std::function<void(bool)> 
 
 // Changes the item in place, or adds it when there is none; never makes a second item. The
 // empty text is stored as an item with empty data. `done` gets whether the value was stored.
-void set(const QString &value, const QString &account, QObject *context = nullptr,
-         std::function<void(bool)> done = {});
+void set(const QString &value, const QString &account, QObject *context = nullptr, std::function<void(bool)> done = {});
 
 // Removes the item. `done` gets true when no item is left (also when there was none).
 void remove(const QString &account, QObject *context = nullptr, std::function<void(bool)> done = {});

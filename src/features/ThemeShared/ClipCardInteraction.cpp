@@ -108,7 +108,10 @@ void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
 std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
 {
     const bool dark = ColorScheme::instance()->effectiveDark();
+    // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
+    // clip and the card actions it was opened on.
     const ClipRecord clip = m_clip;
+    const ThemeClipCardActions cardActions = m_actions;
     auto menu = std::make_unique<QMenu>();
     const QList<ContextMenuEntry> entries =
         ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
@@ -119,28 +122,27 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
         }
         QAction *action = menu->addAction(entry.title);
         if (entry.kind == ContextMenuEntry::Kind::AIAction) {
-            const auto tint = entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange
-                                                                           : SystemColors::Name::Label;
+            const auto tint =
+                entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
             action->setIcon(
                 platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
-        // The menu may outlive this card (a recycled or destroyed delegate): the clip chosen on
-        // is the one the menu was opened on.
         QPointer<ClipCardInteraction> self(this);
-        connect(action, &QAction::triggered, action, [self, entry, clip] {
+        connect(action, &QAction::triggered, action, [self, entry, clip, cardActions] {
             if (self)
-                self->runMenuEntry(entry, clip);
+                self->runMenuEntry(entry, clip, cardActions);
         });
     }
     return menu;
 }
 
-void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const ClipRecord &clip)
+void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const ClipRecord &clip,
+                                       const ThemeClipCardActions &cardActions)
 {
     if (entry.kind == ContextMenuEntry::Kind::Delete) {
         emit deleteRequested();
-        m_actions.onDelete();
+        cardActions.onDelete();
         return;
     }
     AppState *state = m_appState ? m_appState.data() : AppStateForeign::instance();
@@ -201,11 +203,12 @@ void ClipCardInteraction::startDrag()
     }
     // Copy only: a file manager must never take a dragged file clip as a request to move the
     // user's files.
+    // Qt deletes the drag object itself once the platform is done with it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
     // The drag took the button's release: this item no longer holds a press.
     m_pressed = false;
-    if (keepMouseGrab() || (window() && window()->mouseGrabberItem() == this))
+    setKeepMouseGrab(false);
+    if (window() && window()->mouseGrabberItem() == this)
         ungrabMouse();
 }
 
@@ -234,6 +237,9 @@ void ClipCardInteraction::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressPosition = event->position();
+        // A drag that starts on a card carries the clip out; the strip around it must not take
+        // the press over to scroll instead.
+        setKeepMouseGrab(true);
         event->accept();
         return;
     }
@@ -263,6 +269,7 @@ void ClipCardInteraction::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = false;
+    setKeepMouseGrab(false);
     event->accept();
     if (contains(event->position()))
         handleClick(event->modifiers());
@@ -277,4 +284,5 @@ void ClipCardInteraction::mouseDoubleClickEvent(QMouseEvent *event)
 void ClipCardInteraction::mouseUngrabEvent()
 {
     m_pressed = false;
+    setKeepMouseGrab(false);
 }

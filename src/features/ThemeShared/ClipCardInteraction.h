@@ -2,8 +2,8 @@
 
 #include "core/Database/ClipRecord.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
-#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -100,7 +100,8 @@ protected:
 
 private:
     void setHovering(bool hovering);
-    void runMenuEntry(const ThemeClipCardLogic::ContextMenuEntry &entry, const ClipRecord &clip);
+    void runMenuEntry(const ThemeClipCardLogic::ContextMenuEntry &entry, const ClipRecord &clip,
+                      const ThemeClipCardActions &cardActions);
     QPixmap dragPixmap() const;
 
     ClipRecord m_clip;

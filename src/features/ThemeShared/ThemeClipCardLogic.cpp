@@ -2,9 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/ByteCountFormatter.h"
-#include "core/Settings/SettingsManager.h"
 #include "core/Database/AppDatabase.h"
 #include "core/GraphemeText.h"
+#include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
 #include "features/ThemeShared/ImageDataCache.h"
 #include "platform/Logging.h"
@@ -126,13 +126,14 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
         std::optional<QString> error;
         try {
             const int changed = AppDatabase::shared().pool().write([&](db::Connection &db) {
-                db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ? WHERE uuid = ?"),
-                           {content, preview, hash, clipUuid});
+                db.execute(
+                    QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ? WHERE uuid = ?"),
+                    {content, preview, hash, clipUuid});
                 return db.changes();
             });
             if (changed == 0)
-                error = replaceFailure(QCoreApplication::translate(
-                    "ThemeClipCardLogic", "the clip is no longer in the clipboard history."));
+                error = replaceFailure(QCoreApplication::translate("ThemeClipCardLogic",
+                                                                   "the clip is no longer in the clipboard history."));
         } catch (const QuellboxError &failure) {
             error = replaceFailure(failure.description());
         } catch (const std::exception &failure) {
@@ -321,29 +322,28 @@ void runAI(const AIActionConfig &action, const ClipRecord &clip, AppState &appSt
 
     QPointer<AppState> state(&appState);
     const QString uuid = clip.uuid;
-    AIService::performAction(action, std::get<QString>(input), uuid, &appState,
-                             [state, action, uuid, errorTitle](const AIResult &result) {
-                                 if (!state)
-                                     return;
-                                 if (!result.ok()) {
-                                     setResult(*state, errorTitle, result.error.description, false);
-                                     return;
-                                 }
-                                 const QString answer = *result.answer;
-                                 if (!action.replaceContent) {
-                                     setResult(*state, action.title, answer, false);
-                                     return;
-                                 }
-                                 replaceClipContent(uuid, answer, *state,
-                                                    [state, action, answer, errorTitle](std::optional<QString> error) {
-                                                        if (!state)
-                                                            return;
-                                                        if (error)
-                                                            setResult(*state, errorTitle, *error, false);
-                                                        else
-                                                            setResult(*state, action.title, answer, true);
-                                                    });
-                             });
+    AIService::performAction(
+        action, std::get<QString>(input), uuid, &appState, [state, action, uuid, errorTitle](const AIResult &result) {
+            if (!state)
+                return;
+            if (!result.ok()) {
+                setResult(*state, errorTitle, result.error.description, false);
+                return;
+            }
+            const QString answer = *result.answer;
+            if (!action.replaceContent) {
+                setResult(*state, action.title, answer, false);
+                return;
+            }
+            replaceClipContent(uuid, answer, *state, [state, action, answer, errorTitle](std::optional<QString> error) {
+                if (!state)
+                    return;
+                if (error)
+                    setResult(*state, errorTitle, *error, false);
+                else
+                    setResult(*state, action.title, answer, true);
+            });
+        });
 }
 
 } // namespace ThemeClipCardLogic

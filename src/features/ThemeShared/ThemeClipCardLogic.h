@@ -75,12 +75,12 @@ struct ContextMenuEntry {
     enum class Tint { Primary, Orange };
 
     Kind kind = Kind::Separator;
-    QString title;             // shown verbatim; "Delete" for the delete line
-    QString symbol;            // the action's system symbol name
+    QString title;  // shown verbatim; "Delete" for the delete line
+    QString symbol; // the action's system symbol name
     bool filledSymbol = false;
     Tint tint = Tint::Primary;
     bool isDestructive = false;
-    AIActionConfig action;     // what choosing an AIAction line runs
+    AIActionConfig action; // what choosing an AIAction line runs
 };
 
 // A text clip ("text" exactly): one line per action, a separator (also with no actions), then

@@ -39,12 +39,13 @@ QVariantMap ThemeClipCardLogicQml::fileView(const QVariant &clip) const
     const ThemeClipCardLogic::FileViewContent content = ThemeClipCardLogic::fileViewContent(clip.value<ClipRecord>());
     QVariantList rows;
     for (const ThemeClipCardLogic::FileViewRow &row : content.rows)
-        rows.append(QVariantMap{{QStringLiteral("path"), row.path},
-                                {QStringLiteral("name"), row.name},
-                                {QStringLiteral("sizeText"), row.sizeText},
-                                {QStringLiteral("iconName"), row.iconName},
-                                {QStringLiteral("iconSource"),
-                                 QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kFileIconProvider, row.iconName)}});
+        rows.append(
+            QVariantMap{{QStringLiteral("path"), row.path},
+                        {QStringLiteral("name"), row.name},
+                        {QStringLiteral("sizeText"), row.sizeText},
+                        {QStringLiteral("iconName"), row.iconName},
+                        {QStringLiteral("iconSource"),
+                         QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kFileIconProvider, row.iconName)}});
     return {{QStringLiteral("rows"), rows}, {QStringLiteral("moreText"), content.moreText}};
 }
 
