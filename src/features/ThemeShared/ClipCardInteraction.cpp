@@ -232,6 +232,19 @@ void ClipCardInteraction::hoverLeaveEvent(QHoverEvent *event)
     event->ignore();
 }
 
+// A click on a card makes the strip the keyboard's target again (the search field may hold it),
+// so Return, Delete and the arrows act on the clicked selection.
+void ClipCardInteraction::giveKeyboardToStrip()
+{
+    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
+        if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("ThemeKeyHandlingCollectionView"))) {
+            if (!item->hasActiveFocus())
+                item->forceActiveFocus(Qt::MouseFocusReason);
+            return;
+        }
+    }
+}
+
 void ClipCardInteraction::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -241,6 +254,7 @@ void ClipCardInteraction::mousePressEvent(QMouseEvent *event)
         // the press over to scroll instead.
         setKeepMouseGrab(true);
         event->accept();
+        giveKeyboardToStrip();
         return;
     }
     if (event->button() == Qt::RightButton) {

@@ -78,6 +78,9 @@ public:
     // Drags the current clip out; returns when the drop or the cancel ends the drag.
     Q_INVOKABLE void startDrag();
 
+private:
+    void giveKeyboardToStrip();
+
 signals:
     void clipChanged();
     void actionsChanged();
