@@ -205,8 +205,8 @@ private slots:
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("source application") << theme::textClip(QStringLiteral("a"), QStringLiteral("Safari"))
-                                            << QStringLiteral("Safari");
+        QTest::newRow("source application")
+            << theme::textClip(QStringLiteral("a"), QStringLiteral("Safari")) << QStringLiteral("Safari");
         QTest::newRow("present but empty") << theme::textClip(QStringLiteral("a"), QString()) << QString();
         QTest::newRow("text without source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT");
         QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("IMAGE");
@@ -246,11 +246,11 @@ private slots:
         const QByteArray png = theme::pngBytes(QSize(64, 64));
         QTest::newRow("PNG") << QString::fromLatin1(png.toBase64()) << true;
         QTest::newRow("not base64") << QStringLiteral("not base64 at all!") << false;
-        QTest::newRow("line breaks inside") << QString::fromLatin1(png.toBase64()).insert(8, QLatin1Char('\n'))
-                                            << false;
-        QTest::newRow("padding left out") << QString::fromLatin1(png.toBase64(QByteArray::OmitTrailingEquals))
-                                                 .left(png.toBase64().size() / 4 * 4 - 1)
-                                          << false;
+        QTest::newRow("line breaks inside")
+            << QString::fromLatin1(png.toBase64()).insert(8, QLatin1Char('\n')) << false;
+        QTest::newRow("padding left out")
+            << QString::fromLatin1(png.toBase64(QByteArray::OmitTrailingEquals)).left(png.toBase64().size() / 4 * 4 - 1)
+            << false;
         QTest::newRow("text, not an image") << QString::fromLatin1(QByteArray("hello").toBase64()) << false;
         QTest::newRow("empty") << QString() << false;
     }
@@ -284,12 +284,14 @@ private slots:
         const QString long301 = QString(299, QLatin1Char('a')) + QStringLiteral("👍🏽b");
         ClipRecord withPreview = theme::textClip(QStringLiteral("x"));
         withPreview.textPreview = long301;
-        QTest::newRow("301 characters in the preview") << withPreview << long301.chopped(1) << QStringLiteral("301 chars");
+        QTest::newRow("301 characters in the preview")
+            << withPreview << long301.chopped(1) << QStringLiteral("301 chars");
 
         ClipRecord withoutPreview = theme::textClip(long301);
         withoutPreview.textPreview = std::nullopt;
         QTest::newRow("301 characters, no preview")
-            << withoutPreview << long301.chopped(1) << QString::number(long301.toUtf8().size()) + QStringLiteral(" chars");
+            << withoutPreview << long301.chopped(1)
+            << QString::number(long301.toUtf8().size()) + QStringLiteral(" chars");
 
         ClipRecord notUtf8 = theme::textClip(QStringLiteral("x"));
         notUtf8.textPreview = std::nullopt;
@@ -362,8 +364,9 @@ private slots:
         QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(part("cardCopySymbol")->property("color").value<QColor>(),
                  SystemColors::color(SystemColors::Name::Green, false));
-        QCOMPARE(part("cardCopyButton")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
-                 QColor::fromRgbF(0, 0, 0, 0.1));
+        QCOMPARE(
+            part("cardCopyButton")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+            QColor::fromRgbF(0, 0, 0, 0.1));
 
         QTest::qWait(int(1000 - clock.elapsed()));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
@@ -420,8 +423,9 @@ private slots:
                                       0.8)));
         QCOMPARE(part("cardFade")->height(), 32.0);
         QCOMPARE(part("cardBadge")->x(), 12.0);
-        QVERIFY(closeColors(part("cardBadge")->property("color").value<QColor>(),
-                            SystemColors::color(SystemColors::Name::SecondaryLabel, SystemColors::instance()->effectiveDark())));
+        QVERIFY(closeColors(
+            part("cardBadge")->property("color").value<QColor>(),
+            SystemColors::color(SystemColors::Name::SecondaryLabel, SystemColors::instance()->effectiveDark())));
     }
 };
 

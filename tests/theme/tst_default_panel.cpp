@@ -13,10 +13,12 @@
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
+#include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -49,6 +51,11 @@ void click(QQuickItem *item)
     FakeInput::moveTo(centreOf(item));
     QTest::qWait(50);
     FakeInput::click(centreOf(item));
+}
+
+void setScheme(const QString &scheme)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
 }
 
 void setTheme(const QString &identifier)
@@ -303,6 +310,33 @@ private slots:
         QCOMPARE(WindowManager::panelHeight(), 262);
         setTheme(QStringLiteral("default"));
         QTRY_COMPARE(find("DefaultSystemThemeView")->height(), 270.0);
+    }
+
+    // A frosted fill, with a 30 % black veil in the light scheme only; rounded and translucent
+    // where a compositor shows it, else opaque and square like the window.
+    void backdropFollowsTheScheme()
+    {
+        QQuickItem *backdrop = find("containerBackdrop");
+        QQuickItem *veil = find("containerVeil");
+        const bool compositing = WindowEffects::shared().isCompositing();
+#ifdef EXPECT_COMPOSITOR
+        QVERIFY(compositing);
+#else
+        QVERIFY(!compositing);
+#endif
+        QCOMPARE(backdrop->property("radius").toReal(), compositing ? 20.0 : 0.0);
+        QCOMPARE(find("containerBorder")->property("radius").toReal(), compositing ? 20.0 : 0.0);
+        QCOMPARE(QQmlProperty::read(find("containerBorder"), QStringLiteral("border.width")).toReal(), 1.0);
+        QCOMPARE(QQmlProperty::read(find("containerBorder"), QStringLiteral("border.color")).value<QColor>(),
+                 QColor::fromRgbF(1, 1, 1, 0.2));
+        QCOMPARE(backdrop->property("color").value<QColor>().alphaF() < 1.0f, compositing);
+
+        setScheme(QStringLiteral("light"));
+        QTRY_COMPARE(veil->opacity(), 0.3);
+        QCOMPARE(veil->property("color").value<QColor>(), QColor(Qt::black));
+        setScheme(QStringLiteral("dark"));
+        QTRY_COMPARE(veil->opacity(), 0.0);
+        setScheme(QStringLiteral("system"));
     }
 };
 

@@ -27,8 +27,8 @@ private:
     static void setTheme(AppState &state, const QString &identifier, const QString &scheme = QStringLiteral("light"))
     {
         SettingsManager::shared().update([&](AppSettings &settings) {
-            settings.uiTheme = SettingsManager::themeIdentifiers().contains(identifier) ? identifier
-                                                                                         : QStringLiteral("default");
+            settings.uiTheme =
+                SettingsManager::themeIdentifiers().contains(identifier) ? identifier : QStringLiteral("default");
             settings.theme = scheme;
         });
         state.setUiTheme(identifier);
@@ -49,8 +49,8 @@ private slots:
         AppStateForeign::setInstance(&m_state);
         setTheme(m_state, QStringLiteral("default"));
 
-        ClipRecord text = theme::textClip(QStringLiteral("Grüße — 東京 🌤️ ") + QString(400, QLatin1Char('x')),
-                                          QStringLiteral("Mail"));
+        ClipRecord text = theme::textClip(
+            QStringLiteral("Grüße — 東京 🌤️ ") + QString(400, QLatin1Char('x')), QStringLiteral("Mail"));
         text.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64), Qt::darkBlue).toBase64());
         ClipRecord broken = theme::textClip(QStringLiteral("no icon"), QStringLiteral("Terminal"));
         broken.sourceIcon = QStringLiteral("not base64");
@@ -80,10 +80,7 @@ private slots:
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-    }
+    void init() { theme::failOnAnyWarning(); }
 
     void cleanupTestCase()
     {

@@ -9,21 +9,13 @@ import Quellbox
 Rectangle {
     id: field
 
-    readonly property TextInput input: input
+    readonly property ThemeSearchInput input: input
 
     width: 300
     height: 28
     radius: height / 2
     color: Qt.rgba(1, 1, 1, 0.2)
     antialiasing: true
-
-    // Hides the field and empties the query (which reloads the list unfiltered).
-    function close() {
-        AppState.showSearch = false
-        AppState.searchQuery = ""
-    }
-
-    Component.onCompleted: input.forceActiveFocus()
 
     Row {
         anchors.fill: parent
@@ -47,32 +39,23 @@ Rectangle {
             Text {
                 objectName: "searchPrompt"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: AppState.searchQuery === ""
+                visible: input.isEmpty
                 text: qsTr("Search")
                 font: input.font
                 color: Qt.rgba(1, 1, 1, 0.8)
             }
 
-            TextInput {
+            ThemeSearchInput {
                 id: input
                 objectName: "searchInput"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: AppState.searchQuery
-                onTextEdited: AppState.searchQuery = text
-                clip: true
                 color: "white"
                 selectionColor: Qt.rgba(1, 1, 1, 0.35)
                 selectedTextColor: "white"
-                selectByMouse: true
                 font.family: "Inter"
                 font.pixelSize: 13
-
-                Keys.onEscapePressed: event => {
-                    event.accepted = true
-                    field.close()
-                }
             }
         }
 
@@ -88,7 +71,7 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.6)
                 pointSize: 13
             }
-            onClicked: field.close()
+            onClicked: input.close()
         }
     }
 }
