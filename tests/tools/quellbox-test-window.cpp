@@ -24,10 +24,10 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
-bool addIcon(std::vector<uint32_t> &icons, const std::string &spec)
+bool addIcon(std::vector<uint32_t> &icons, const std::string &description)
 {
     unsigned width = 0, height = 0, left = 0, right = 0;
-    const int fields = std::sscanf(spec.c_str(), "%ux%u:%6x:%6x", &width, &height, &left, &right);
+    const int fields = std::sscanf(description.c_str(), "%ux%u:%6x:%6x", &width, &height, &left, &right);
     if (fields < 3 || width == 0 || height == 0 || width > 1024 || height > 1024)
         return false;
     if (fields == 3)
