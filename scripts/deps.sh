@@ -23,5 +23,5 @@ quellbox_install_packages() {
 quellbox_build() {
   local root=$1
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-  cmake --build "$root/build" --parallel "$(nproc)"
+  cmake --build "$root/build" --parallel "${QUELLBOX_JOBS:-$(nproc)}"
 }
