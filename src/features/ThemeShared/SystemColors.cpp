@@ -48,6 +48,10 @@ QColor SystemColors::color(Name name, bool dark)
         return dark ? white(0.1) : black(0.1);
     case Name::ControlBackground:
         return dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xFF, 0xFF, 0xFF);
+    case Name::GroupedBackground:
+        return dark ? white(0.05) : white(0.55);
+    case Name::Control:
+        return dark ? white(0.25) : QColor(0xFF, 0xFF, 0xFF);
     }
     return {};
 }

@@ -30,6 +30,8 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor separator READ separator NOTIFY colorsChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY colorsChanged)
     Q_PROPERTY(QColor controlBackground READ controlBackground NOTIFY colorsChanged)
+    Q_PROPERTY(QColor groupedBackground READ groupedBackground NOTIFY colorsChanged)
+    Q_PROPERTY(QColor control READ control NOTIFY colorsChanged)
 
 public:
     enum class Name {
@@ -48,6 +50,10 @@ public:
         Separator,
         Accent,
         ControlBackground,
+        // The boxes of a grouped settings form, over the window background.
+        GroupedBackground,
+        // The face of push buttons, pop-up buttons and the shortcut recorder.
+        Control,
     };
 
     // The table itself.
@@ -72,6 +78,8 @@ public:
     QColor separator() const { return color(Name::Separator); }
     QColor accent() const { return color(Name::Accent); }
     QColor controlBackground() const { return color(Name::ControlBackground); }
+    QColor groupedBackground() const { return color(Name::GroupedBackground); }
+    QColor control() const { return color(Name::Control); }
 
 signals:
     void colorsChanged();
