@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/FakeInput.h"
+#include "windows/WindowWithdrawal.h"
 
 #include "features/Settings/GeneralSettingsModel.h"
 #include "windows/SettingsWindowManager.h"
@@ -129,6 +130,15 @@ inline void openWindow()
     SettingsWindowManager::shared().show();
     QTRY_VERIFY(window() && window()->isExposed());
     QTRY_VERIFY(window()->isActive());
+}
+
+// Closes the window as its close button does and waits until the window manager has let it go.
+inline void closeWindow()
+{
+    if (!window())
+        return;
+    window()->close();
+    QVERIFY(waitUntilWithdrawn(window()));
 }
 
 inline void selectTab(const char *tabName)

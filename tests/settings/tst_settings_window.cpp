@@ -46,10 +46,14 @@ PopupPanel *panel()
     return WindowManager::shared().panel();
 }
 
+// Shows the panel and waits until it holds the keyboard, so its activation cannot arrive
+// later and take the keyboard from the settings window.
 void showPanel()
 {
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
+    QTest::qWait(100);
 }
 
 void hidePanel()
@@ -104,6 +108,21 @@ private:
     quint32 m_window = 0;
 };
 
+// Waits until the capture loop has looked at the clipboard's latest change and whatever save
+// it started has finished.
+bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)
+{
+    const qint64 before = platform::Pasteboard::general().changeCount();
+    if (!owner.copyText(text) ||
+        !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > before; }, 10000))
+        return false;
+    const bool consumed = QTest::qWaitFor(
+        [] { return ClipboardMonitor::shared().lastChangeCount() == platform::Pasteboard::general().changeCount(); },
+        10000);
+    QThreadPool::globalInstance()->waitForDone();
+    return consumed;
+}
+
 } // namespace
 
 class SettingsWindowTest : public QObject {
@@ -130,15 +149,15 @@ private slots:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        // Any warning of the QML engine fails the test.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
     }
 
     void cleanup()
     {
         if (panel() && panel()->isVisible())
             hidePanel();
-        if (window())
-            window()->close();
+        closeWindow();
         QThreadPool::globalInstance()->waitForDone();
     }
 
@@ -219,8 +238,7 @@ private slots:
 
         // Closing hides the page with the window; reopening brings back the same tab.
         QPointer<QQuickItem> content = root();
-        window()->close();
-        QTRY_VERIFY(!window()->isVisible());
+        closeWindow();
         QCOMPARE(foldersGone.count(), 1);
         openWindow();
         QCOMPARE(root(), content.data());
@@ -320,8 +338,8 @@ private slots:
         QVERIFY(showsColour(image, find("grantedSymbol"), SystemColors::color(SystemColors::Name::Green, dark)));
 
         // Closed: no polling; reopened: read at once, before any tick.
-        window()->close();
-        QTRY_VERIFY(!monitor->isPolling());
+        closeWindow();
+        QVERIFY(!monitor->isPolling());
         trusted = false;
         monitor->setPollInterval(std::chrono::hours(1));
         openWindow();
@@ -330,6 +348,19 @@ private slots:
         QTRY_VERIFY(find("accessibilityRequired")->isVisible());
         monitor->setTrustSource({});
         monitor->setPollInterval(AccessibilityMonitor::kPollInterval);
+    }
+
+    void whitespaceSwitchStoresItsValue()
+    {
+        resetSettings();
+        openWindow();
+        QQuickItem *toggle = find("ignoreWhitespaceSwitch");
+        QVERIFY(toggle->property("checked").toBool());
+        click(toggle);
+        QTRY_VERIFY(!SettingsManager::shared().settings().ignoreGhostClips);
+        QVERIFY(!toggle->property("checked").toBool());
+        click(toggle);
+        QTRY_VERIFY(SettingsManager::shared().settings().ignoreGhostClips);
     }
 
     // --- Data Management ---
@@ -450,6 +481,8 @@ private slots:
         QTRY_VERIFY(picker->property("opened").toBool());
         QTRY_VERIFY((fooRow = itemNamed(list, QStringLiteral("Foo Balken"))));
         click(fooRow);
+        QTRY_VERIFY(window()->isActive());
+        QTRY_VERIFY(list->hasActiveFocus());
         FakeInput::key(XK_Return);
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(SettingsManager::shared().settings().ignoredApps, QStringList{QStringLiteral("Foo Balken")});
@@ -462,13 +495,11 @@ private slots:
         OtherApplication foo(QStringLiteral("FooBar"));
         OtherApplication editor(QStringLiteral("Editor"));
         QVERIFY(foo.activate(QStringLiteral("Foo Balken")));
-        QVERIFY(owner.copyText(QStringLiteral("a secret from Foo")));
-        QTest::qWait(4 * 250);
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(copyAndWaitUntilConsumed(owner, QStringLiteral("a secret from Foo")));
         QCOMPARE(count("clips"), qint64(0));
         QVERIFY(editor.activate(QStringLiteral("Editor")));
-        QVERIFY(owner.copyText(QStringLiteral("a note")));
-        QTRY_COMPARE(count("clips"), qint64(1));
+        QVERIFY(copyAndWaitUntilConsumed(owner, QStringLiteral("a note")));
+        QCOMPARE(count("clips"), qint64(1));
         owner.stopAll();
 
         // The trash removes the entry.

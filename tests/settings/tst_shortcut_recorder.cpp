@@ -133,8 +133,8 @@ private slots:
         if (panel()->isVisible())
             WindowManager::shared().hide();
         QTRY_VERIFY(!panel()->isVisible());
-        window()->close();
-        QTRY_VERIFY(!isRecording());
+        closeWindow();
+        QVERIFY(!isRecording());
     }
 
     void recordingTheCurrentShortcutLeavesThePanelAlone()
@@ -175,8 +175,8 @@ private slots:
 
         // Closing the window while recording cancels too.
         startRecording();
-        window()->close();
-        QTRY_VERIFY(!isRecording());
+        closeWindow();
+        QVERIFY(!isRecording());
         expectToggleOn({XK_Control_L, XK_Shift_L, XK_v});
     }
 

@@ -133,7 +133,9 @@ void GeneralSettingsModel::appeared()
 {
     loadHistorySize();
     m_accessibilityMonitor.startPolling();
-    reloadInstalledApplications();
+    // The listing only serves the ignore list's icons here; the add dialog reads it afresh.
+    if (!settings().ignoredApps.isEmpty())
+        reloadInstalledApplications();
 }
 
 void GeneralSettingsModel::disappeared()

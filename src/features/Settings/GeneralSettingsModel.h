@@ -62,7 +62,7 @@ public:
     InstalledApplicationListModel *installedApplications() { return &m_installedApplications; }
 
     // The tab came on screen: count the clips, read the trust at once and poll it, and read
-    // the installed applications for the ignore list's icons.
+    // the installed applications for the ignore list's icons (when it has entries).
     Q_INVOKABLE void appeared();
     // The tab left the screen: the poll stops.
     Q_INVOKABLE void disappeared();

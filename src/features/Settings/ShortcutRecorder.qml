@@ -9,6 +9,8 @@ Rectangle {
 
     readonly property alias errorText: recorderModel.errorText
     readonly property alias isRecording: recorderModel.isRecording
+    readonly property bool windowActive: Window.active
+    readonly property bool windowShown: Window.window !== null && Window.window.visible
 
     implicitWidth: Math.max(130, label.implicitWidth + 20)
     implicitHeight: 22
@@ -51,8 +53,17 @@ Rectangle {
         }
     }
 
+    // The keyboard leaving the recorder, or the window, ends the recording.
     onActiveFocusChanged: {
         if (!activeFocus)
+            recorderModel.cancelRecording()
+    }
+    onWindowActiveChanged: {
+        if (!windowActive)
+            recorderModel.cancelRecording()
+    }
+    onWindowShownChanged: {
+        if (!windowShown)
             recorderModel.cancelRecording()
     }
 }
