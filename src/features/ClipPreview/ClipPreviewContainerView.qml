@@ -80,8 +80,7 @@ Rectangle {
                 text: root.bodyText
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                font.family: "Inter"
-                font.pixelSize: 13
+                font: ThemeFonts.content("Inter", 13)
                 color: Qt.rgba(0, 0, 0, 0.85)
             }
         }

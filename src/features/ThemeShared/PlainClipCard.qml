@@ -31,8 +31,7 @@ Rectangle {
         wrapMode: Text.Wrap
         elide: Text.ElideRight
         maximumLineCount: 7
-        font.family: "Inter"
-        font.pixelSize: 13
+        font: ThemeFonts.content("Inter", 13)
         color: Qt.rgba(0, 0, 0, 0.85)
         textFormat: Text.PlainText
     }
