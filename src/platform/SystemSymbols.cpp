@@ -53,22 +53,23 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("doc.on.clipboard"), {"edit-paste-symbolic", "\u2398"}},
         {QStringLiteral("photo"), {"image-x-generic-symbolic", "\u25A3"}},
         {QStringLiteral("photo.artframe"), {"image-x-generic-symbolic", "\u25A3"}},
-        {QStringLiteral("photo.badge.exclamationmark"), {"image-missing-symbolic", "!"}},
-        {QStringLiteral("aspectratio"), {"view-fullscreen-symbolic", "\u25AD"}},
+                {QStringLiteral("aspectratio"), {"view-fullscreen-symbolic", "\u25AD"}},
         {QStringLiteral("character.cursor.ibeam"), {"insert-text-symbolic", "I"}},
         {QStringLiteral("star"), {"starred-symbolic", "\u2605"}},
         {QStringLiteral("eye"), {"view-reveal-symbolic", "\u25C9"}},
         {QStringLiteral("eye.slash"), {"view-conceal-symbolic", "\u25CC"}},
-        {QStringLiteral("info.circle"), {"dialog-information-symbolic", "\u24D8"}},
+        {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
         {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
-        {QStringLiteral("swatchpalette"), {"preferences-desktop-appearance-symbolic", "\u25D1"}},
+        {QStringLiteral("swatchpalette"), {"color-select-symbolic", "\u25D1"}},
         {QStringLiteral("line.3.horizontal"), {"open-menu-symbolic", "\u2630"}},
-        // Drawn by us: Adwaita has no close or done mark in a filled disc, no empty tray, and
-        // only a single star where sparkles are a large and a small four-pointed one.
+        // Drawn by us: Adwaita has no close or done mark in a filled disc, no empty tray, no
+        // solid missing-picture mark, and only a single star where sparkles are a large and a
+        // small four-pointed one.
         {QStringLiteral("sparkles"), {":/quellbox/symbols/sparkles.svg", "\u2726"}},
         {QStringLiteral("tray"), {":/quellbox/symbols/tray.svg", "\u2B13"}},
         {QStringLiteral("xmark.circle.fill"), {":/quellbox/symbols/xmark.circle.fill.svg", "\u2297"}},
         {QStringLiteral("checkmark.circle.fill"), {":/quellbox/symbols/checkmark.circle.fill.svg", "\u2713"}},
+        {QStringLiteral("photo.badge.exclamationmark"), {":/quellbox/symbols/photo.badge.exclamationmark.svg", "!"}},
         {QStringLiteral("wand.and.stars"), {"starred-symbolic", "\u2726"}},
         {QStringLiteral("arrow.triangle.2.circlepath"), {"view-refresh-symbolic", "\u21BB"}},
         {QStringLiteral("magnifyingglass"), {"edit-find-symbolic", "\u2315"}},

@@ -71,8 +71,10 @@ void WindowSystem::setBlurBehindRegion(QWindow *window, const QRegion &region)
 {
     xcb_connection_t *connection = qtConnection();
     const quint32 blur = X11EventConnection::shared().atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
-    if (!window || !window->handle() || !connection || !blur)
+    if (!window || !connection || !blur)
         return;
+    if (region.isEmpty() && !window->handle())
+        return; // nothing was asked of a window that does not exist yet
     const xcb_window_t id = window->winId();
     if (region.isEmpty()) {
         xcb_delete_property(connection, id, blur);

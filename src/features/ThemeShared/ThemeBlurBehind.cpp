@@ -13,7 +13,7 @@ ThemeBlurBehind::ThemeBlurBehind(QQuickItem *parent) : QQuickItem(parent) {}
 
 ThemeBlurBehind::~ThemeBlurBehind()
 {
-    if (m_window)
+    if (m_window && m_asked)
         platform::WindowSystem::setBlurBehindRegion(m_window, {});
 }
 
@@ -72,14 +72,21 @@ void ThemeBlurBehind::scheduleUpdate()
 void ThemeBlurBehind::apply()
 {
     m_pending = false;
-    if (m_window && m_window != window())
+    // Only the item that asked withdraws: other materials in the window leave the ask alone.
+    if (m_window && m_asked && m_window != window()) {
         platform::WindowSystem::setBlurBehindRegion(m_window, {});
-    m_window = window();
-    if (m_window) {
-        // The property lives on the native window, which appears when the window is first shown.
-        connect(m_window, &QWindow::visibleChanged, this, &ThemeBlurBehind::scheduleUpdate, Qt::UniqueConnection);
-        platform::WindowSystem::setBlurBehindRegion(m_window, region());
+        m_asked = false;
     }
+    m_window = window();
+    if (!m_window)
+        return;
+    // The property lives on the native window, which appears when the window is first shown.
+    connect(m_window, &QWindow::visibleChanged, this, &ThemeBlurBehind::scheduleUpdate, Qt::UniqueConnection);
+    const QRegion asked = region();
+    if (asked.isEmpty() && !m_asked)
+        return;
+    platform::WindowSystem::setBlurBehindRegion(m_window, asked);
+    m_asked = !asked.isEmpty();
 }
 
 void ThemeBlurBehind::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

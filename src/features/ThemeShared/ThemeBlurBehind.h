@@ -41,6 +41,7 @@ private:
 
     bool m_active = false;
     bool m_pending = false;
+    bool m_asked = false;
     QPointer<ThemeShape> m_shape;
     QPointer<QQuickWindow> m_window;
 };

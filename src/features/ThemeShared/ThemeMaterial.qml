@@ -9,18 +9,18 @@ import Quellbox
 //   material      ThemeMaterial.Thin | ThemeMaterial.UltraThin
 //   blursBehind   ask the compositor for blur behind this shape (one per window)
 ThemeShape {
-    id: material
+    id: backdrop
 
     enum Kind { Thin, UltraThin }
 
     property int material: ThemeMaterial.Thin
     property bool blursBehind: false
 
-    fillColor: material === ThemeMaterial.UltraThin ? SystemColors.ultraThinMaterial : SystemColors.thinMaterial
+    fillColor: backdrop.material === ThemeMaterial.UltraThin ? SystemColors.ultraThinMaterial : SystemColors.thinMaterial
 
     ThemeBlurBehind {
         objectName: "themeBlurBehind"
-        active: material.blursBehind
-        shape: material
+        active: backdrop.blursBehind
+        shape: backdrop
     }
 }
