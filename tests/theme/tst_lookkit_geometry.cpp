@@ -289,6 +289,14 @@ private slots:
         QCOMPARE(ThemeGeometry::pickIndex(hash, n), index);
     }
 
+    // A clip keeps its hash for the run; clips differ.
+    void clipHash()
+    {
+        const QString a = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        QCOMPARE(ThemeGeometry::clipHash(a), ThemeGeometry::clipHash(QString(a)));
+        QVERIFY(ThemeGeometry::clipHash(a) != ThemeGeometry::clipHash(a.toLower()));
+    }
+
     // Hairlines of an odd number of device pixels move half a device pixel onto whole rows.
     void pixelAlignment_data()
     {

@@ -1,5 +1,6 @@
 #include "features/ThemeShared/ThemeGeometry.h"
 
+#include <QHash>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -200,6 +201,11 @@ QList<QPointF> blurredDiscProfile(qreal radius, qreal sigma, int n)
         stops.append(QPointF(t, blurredDiscAt(t * extent, radius, sigma)));
     }
     return stops;
+}
+
+qint64 clipHash(const QString &uuid)
+{
+    return qint64(quint64(qHash(uuid, QHashSeed::globalSeed())));
 }
 
 int pickIndex(qint64 hash, int n)

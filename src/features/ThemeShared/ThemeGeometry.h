@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
 
@@ -64,6 +65,10 @@ QList<QLineF> hatchLines(const QSizeF &size, qreal spacing);
 QList<QPointF> blurredDiscProfile(qreal radius, qreal sigma, int n);
 // How far a blurred disc reaches: R + 3 sigma.
 qreal blurredDiscExtent(qreal radius, qreal sigma);
+
+// A clip's hash for the looks' per-clip picks: the uuid's hash under this process's random seed,
+// read as a signed 64-bit value. Stable while the program runs; another run may differ.
+qint64 clipHash(const QString &uuid);
 
 // An index in 0 ..< n from a signed 64-bit hash: its magnitude, taken unsigned so the most
 // negative value has one, modulo n. 0 for n ≤ 0.
