@@ -345,20 +345,31 @@ private slots:
         QObject *motion = m_window->findChild<QObject *>(QStringLiteral("motion"));
         QVERIFY(motion);
         QCOMPARE(motion->property("selection").toReal(), 0.0);
+        QList<qreal> seen;
+        const auto record = [&] { seen.append(motion->property("selection").toReal()); };
+        const QMetaObject::Connection recording =
+            connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
         motion->setProperty("isSelected", true);
-        QTest::qWait(100);
-        const qreal midway = motion->property("selection").toReal();
-        QVERIFY2(midway > 0 && midway < 1, qPrintable(QString::number(midway)));
         QTRY_COMPARE(motion->property("selection").toReal(), 1.0);
+        disconnect(recording);
+        QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qreal value) { return value > 0 && value < 1; }),
+                 "the selection animates through values between 0 and 1");
         motion->setProperty("isHovering", true);
         QTRY_COMPARE(motion->property("hover").toReal(), 1.0);
 
         // Reused for clip B, which is neither selected nor hovered: no animation back.
         motion->setProperty("isSelected", false);
         motion->setProperty("isHovering", false);
+        seen.clear();
+        const QMetaObject::Connection settling =
+            connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
         motion->setProperty("identity", QStringLiteral("B"));
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), 0.0, 100);
+        QTRY_COMPARE(motion->property("selection").toReal(), 0.0);
         QCOMPARE(motion->property("hover").toReal(), 0.0);
+        QTest::qWait(50);
+        disconnect(settling);
+        QVERIFY2(std::none_of(seen.cbegin(), seen.cend(), [](qreal value) { return value > 0 && value < 0.9; }),
+                 "a reused card does not animate to its new state");
     }
 
     // Every symbol the families name has an icon (Adwaita's or our own) that draws.
