@@ -53,7 +53,7 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("doc.on.clipboard"), {"edit-paste-symbolic", "\u2398"}},
         {QStringLiteral("photo"), {"image-x-generic-symbolic", "\u25A3"}},
         {QStringLiteral("photo.artframe"), {"image-x-generic-symbolic", "\u25A3"}},
-                {QStringLiteral("aspectratio"), {"view-fullscreen-symbolic", "\u25AD"}},
+        {QStringLiteral("aspectratio"), {"view-fullscreen-symbolic", "\u25AD"}},
         {QStringLiteral("character.cursor.ibeam"), {"insert-text-symbolic", "I"}},
         {QStringLiteral("star"), {"starred-symbolic", "\u2605"}},
         {QStringLiteral("eye"), {"view-reveal-symbolic", "\u25C9"}},

@@ -81,11 +81,11 @@ void WindowSystem::setBlurBehindRegion(QWindow *window, const QRegion &region)
     } else {
         std::vector<quint32> rects;
         for (const QRect &rect : region) {
-            rects.insert(rects.end(), {quint32(rect.x()), quint32(rect.y()), quint32(rect.width()),
-                                       quint32(rect.height())});
+            rects.insert(rects.end(),
+                         {quint32(rect.x()), quint32(rect.y()), quint32(rect.width()), quint32(rect.height())});
         }
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, blur, XCB_ATOM_CARDINAL, 32,
-                            quint32(rects.size()), rects.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, blur, XCB_ATOM_CARDINAL, 32, quint32(rects.size()),
+                            rects.data());
     }
     xcb_flush(connection);
 }

@@ -74,11 +74,11 @@ public:
     {
         const QByteArray folder = qgetenv("QUELLBOX_PROBE_DIR");
         const QDir dir(folder.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(folder));
-        const QString name = QStringLiteral("probe-%1-%2.png")
-                                 .arg(QString::fromLatin1(QTest::currentTestFunction()))
-                                 .arg(QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "")
-                                          .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                                                   QStringLiteral("_")));
+        const QString name =
+            QStringLiteral("probe-%1-%2.png")
+                .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                .arg(QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "")
+                         .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
         const QString path = dir.filePath(name);
         m_image.save(path);
         return path;

@@ -27,13 +27,48 @@ namespace {
 
 // Every symbol the styled families, the preview and the settings name.
 const char *const kSymbols[] = {
-    "magnifyingglass", "gearshape", "gearshape.fill", "plus", "plus.circle", "checkmark", "checkmark.circle.fill",
-    "xmark", "xmark.circle.fill", "sparkles", "doc", "doc.on.doc", "doc.on.doc.fill", "doc.on.clipboard.fill",
-    "doc.text", "doc.text.fill", "doc.badge.questionmark", "folder", "tray", "trash", "terminal.fill", "star.fill",
-    "eye", "eye.slash", "photo", "photo.artframe", "photo.badge.exclamationmark", "app", "app.dashed",
-    "arrow.triangle.2.circlepath", "line.3.horizontal", "text.quote", "text.alignleft", "swatchpalette",
-    "info.circle", "globe", "pencil.line", "exclamationmark.triangle.fill", "chevron.right",
-    "chevron.left.forwardslash.chevron.right", "character.cursor.ibeam", "aspectratio",
+    "magnifyingglass",
+    "gearshape",
+    "gearshape.fill",
+    "plus",
+    "plus.circle",
+    "checkmark",
+    "checkmark.circle.fill",
+    "xmark",
+    "xmark.circle.fill",
+    "sparkles",
+    "doc",
+    "doc.on.doc",
+    "doc.on.doc.fill",
+    "doc.on.clipboard.fill",
+    "doc.text",
+    "doc.text.fill",
+    "doc.badge.questionmark",
+    "folder",
+    "tray",
+    "trash",
+    "terminal.fill",
+    "star.fill",
+    "eye",
+    "eye.slash",
+    "photo",
+    "photo.artframe",
+    "photo.badge.exclamationmark",
+    "app",
+    "app.dashed",
+    "arrow.triangle.2.circlepath",
+    "line.3.horizontal",
+    "text.quote",
+    "text.alignleft",
+    "swatchpalette",
+    "info.circle",
+    "globe",
+    "pencil.line",
+    "exclamationmark.triangle.fill",
+    "chevron.right",
+    "chevron.left.forwardslash.chevron.right",
+    "character.cursor.ibeam",
+    "aspectratio",
 };
 
 QByteArray scene(const QByteArray &body)
@@ -50,8 +85,7 @@ void setScheme(const QString &scheme)
 
 bool between(const QColor &c, int low, int high)
 {
-    return c.red() > low && c.red() < high && c.green() > low && c.green() < high && c.blue() > low &&
-           c.blue() < high;
+    return c.red() > low && c.red() < high && c.green() > low && c.green() < high && c.blue() > low && c.blue() < high;
 }
 
 } // namespace
@@ -202,7 +236,8 @@ private slots:
         QVERIFY(show(R"(ThemePattern { objectName: "stripes"; x: 20; y: 20; width: 60; height: 11
                         kind: ThemePattern.Lines; rowSpacing: 2; lineWidth: 1; color: "black" })"));
         for (int row = 0; row < 11; ++row) {
-            QVERIFY2(probe("stripes", {30, row + 0.5}, row % 2 ? Qt::white : Qt::black), qPrintable(m_probe->message()));
+            QVERIFY2(probe("stripes", {30, row + 0.5}, row % 2 ? Qt::white : Qt::black),
+                     qPrintable(m_probe->message()));
         }
         QVERIFY2(probe("stripes", {30, 11.5}, Qt::white), qPrintable(m_probe->message()));
     }
@@ -238,9 +273,9 @@ private slots:
         QVERIFY2(probe("lattice", {0.5, 0.5}, Qt::black, 60), qPrintable(m_probe->message()));
         QVERIFY(at("bands", {50, 0.5}).red() > at("bands", {50, 3.5}).red() + 100);
         QVERIFY2(probe("bands", {50, 8.5}, Qt::white, 40), qPrintable(m_probe->message())); // the bare remainder
-        QVERIFY2(probe("hatch", {25, 20}, Qt::black, 40), qPrintable(m_probe->message())); // on x − y = 5
+        QVERIFY2(probe("hatch", {25, 20}, Qt::black, 40), qPrintable(m_probe->message()));  // on x − y = 5
         QVERIFY2(probe("hatch", {32, 20}, Qt::white), qPrintable(m_probe->message()));
-        QVERIFY2(probe("marks", {40, 50}, Qt::black), qPrintable(m_probe->message()));     // turned across
+        QVERIFY2(probe("marks", {40, 50}, Qt::black), qPrintable(m_probe->message())); // turned across
         QVERIFY2(probe("marks", {50, 40}, Qt::white), qPrintable(m_probe->message()));
         QVERIFY2(probe("marks", {13, 13}, Qt::red), qPrintable(m_probe->message()));
     }
@@ -300,7 +335,7 @@ private slots:
         const auto property = [this] {
             QProcess xprop;
             xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(m_window->winId()),
-                                                   QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
+                                                  QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
             xprop.waitForFinished(5000);
             return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
         };
@@ -316,7 +351,8 @@ private slots:
             for (const int n : {rect.x(), rect.y(), rect.width(), rect.height()})
                 numbers.append(QString::number(n));
         }
-        QVERIFY2(property().endsWith(QStringLiteral("= ") + numbers.join(QStringLiteral(", "))), qPrintable(property()));
+        QVERIFY2(property().endsWith(QStringLiteral("= ") + numbers.join(QStringLiteral(", "))),
+                 qPrintable(property()));
         item("thin")->setProperty("blursBehind", false);
         QTRY_VERIFY(property().contains(QLatin1String("not found")));
     }
@@ -347,8 +383,7 @@ private slots:
         QCOMPARE(motion->property("selection").toReal(), 0.0);
         QList<qreal> seen;
         const auto record = [&] { seen.append(motion->property("selection").toReal()); };
-        const QMetaObject::Connection recording =
-            connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
+        const QMetaObject::Connection recording = connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
         motion->setProperty("isSelected", true);
         QTRY_COMPARE(motion->property("selection").toReal(), 1.0);
         disconnect(recording);
@@ -361,8 +396,7 @@ private slots:
         motion->setProperty("isSelected", false);
         motion->setProperty("isHovering", false);
         seen.clear();
-        const QMetaObject::Connection settling =
-            connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
+        const QMetaObject::Connection settling = connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
         motion->setProperty("identity", QStringLiteral("B"));
         QTRY_COMPARE(motion->property("selection").toReal(), 0.0);
         QCOMPARE(motion->property("hover").toReal(), 0.0);
@@ -406,29 +440,29 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("weight");
         QTest::addColumn<QString>("style");
-        const QStringList interStyles = {QStringLiteral("Thin"),     QStringLiteral("Extra Light"),
-                                         QStringLiteral("Light"),    QStringLiteral("Regular"),
-                                         QStringLiteral("Medium"),   QStringLiteral("Semi Bold"),
-                                         QStringLiteral("Bold"),     QStringLiteral("Extra Bold"),
-                                         QStringLiteral("Black")};
+        const QStringList interStyles = {
+            QStringLiteral("Thin"),    QStringLiteral("Extra Light"), QStringLiteral("Light"),
+            QStringLiteral("Regular"), QStringLiteral("Medium"),      QStringLiteral("Semi Bold"),
+            QStringLiteral("Bold"),    QStringLiteral("Extra Bold"),  QStringLiteral("Black")};
         const int weights[] = {QFont::Thin,     QFont::ExtraLight, QFont::Light,     QFont::Normal, QFont::Medium,
                                QFont::DemiBold, QFont::Bold,       QFont::ExtraBold, QFont::Black};
         for (int i = 0; i < 9; ++i)
             QTest::addRow("Inter %d", weights[i]) << QStringLiteral("Inter") << weights[i] << interStyles[i];
         QTest::newRow("JetBrains Mono black is its extra bold")
             << QStringLiteral("JetBrains Mono") << int(QFont::Black) << QStringLiteral("ExtraBold");
-        QTest::newRow("JetBrains Mono regular") << QStringLiteral("JetBrains Mono") << int(QFont::Normal)
-                                                << QStringLiteral("Regular");
-        QTest::newRow("Noto Serif light") << QStringLiteral("Noto Serif") << int(QFont::Light) << QStringLiteral("Light");
-        QTest::newRow("Noto Serif medium") << QStringLiteral("Noto Serif") << int(QFont::Medium)
-                                           << QStringLiteral("Medium");
-        QTest::newRow("Noto Serif semibold") << QStringLiteral("Noto Serif") << int(QFont::DemiBold)
-                                             << QStringLiteral("SemiBold");
+        QTest::newRow("JetBrains Mono regular")
+            << QStringLiteral("JetBrains Mono") << int(QFont::Normal) << QStringLiteral("Regular");
+        QTest::newRow("Noto Serif light")
+            << QStringLiteral("Noto Serif") << int(QFont::Light) << QStringLiteral("Light");
+        QTest::newRow("Noto Serif medium")
+            << QStringLiteral("Noto Serif") << int(QFont::Medium) << QStringLiteral("Medium");
+        QTest::newRow("Noto Serif semibold")
+            << QStringLiteral("Noto Serif") << int(QFont::DemiBold) << QStringLiteral("SemiBold");
         QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans") << int(QFont::Normal) << QStringLiteral("Book");
         QTest::newRow("Noto Serif CJK JP light shows regular")
             << QStringLiteral("Noto Serif CJK JP") << int(QFont::Light) << QStringLiteral("Regular");
-        QTest::newRow("Noto Color Emoji") << QStringLiteral("Noto Color Emoji") << int(QFont::Normal)
-                                          << QStringLiteral("Regular");
+        QTest::newRow("Noto Color Emoji")
+            << QStringLiteral("Noto Color Emoji") << int(QFont::Normal) << QStringLiteral("Regular");
     }
     void fontsResolve()
     {
@@ -446,9 +480,9 @@ private slots:
     // The looks' special glyphs draw from a font that has them, by fallback from Inter.
     void glyphsResolve()
     {
-        for (const QString &text : {QStringLiteral("𝒌"), QStringLiteral("⌕"), QStringLiteral("✦"), QStringLiteral("❧"),
-                                    QStringLiteral("✿"), QStringLiteral("⬡"), QStringLiteral("◈"),
-                                    QStringLiteral("写"), QStringLiteral("🌸")}) {
+        for (const QString &text :
+             {QStringLiteral("𝒌"), QStringLiteral("⌕"), QStringLiteral("✦"), QStringLiteral("❧"), QStringLiteral("✿"),
+              QStringLiteral("⬡"), QStringLiteral("◈"), QStringLiteral("写"), QStringLiteral("🌸")}) {
             QFont font(QStringLiteral("Inter"));
             font.setPixelSize(14);
             QTextLayout layout(text, font);
@@ -459,7 +493,8 @@ private slots:
             QVERIFY2(!runs.isEmpty(), qPrintable(text));
             for (const QGlyphRun &run : runs) {
                 for (const quint32 glyph : run.glyphIndexes())
-                    QVERIFY2(glyph != 0, qPrintable(text + QStringLiteral(" has no glyph in ") + run.rawFont().familyName()));
+                    QVERIFY2(glyph != 0,
+                             qPrintable(text + QStringLiteral(" has no glyph in ") + run.rawFont().familyName()));
             }
         }
     }

@@ -76,10 +76,11 @@ private slots:
         QTest::addColumn<qreal>("rows");
         QTest::addColumn<QList<qreal>>("xs");
         QTest::addColumn<QList<qreal>>("ys");
-        QTest::newRow("card 250 x 198 by 20") << QSizeF(250, 198) << 20.0 << 20.0 << range(0, 20, 13) << range(0, 20, 10);
+        QTest::newRow("card 250 x 198 by 20")
+            << QSizeF(250, 198) << 20.0 << 20.0 << range(0, 20, 13) << range(0, 20, 10);
         QTest::newRow("panel 250 wide by 40") << QSizeF(250, 80) << 40.0 << 40.0 << range(0, 40, 7) << range(0, 40, 2);
-        QTest::newRow("48 n + 1 wide: n + 1 lines") << QSizeF(48 * 5 + 1, 10) << 48.0 << 0.0 << range(0, 48, 6)
-                                                    << QList<qreal>();
+        QTest::newRow("48 n + 1 wide: n + 1 lines")
+            << QSizeF(48 * 5 + 1, 10) << 48.0 << 0.0 << range(0, 48, 6) << QList<qreal>();
         QTest::newRow("48 n wide: n lines") << QSizeF(48 * 5, 10) << 48.0 << 0.0 << range(0, 48, 5) << QList<qreal>();
         QTest::newRow("100 x 70 by 32") << QSizeF(100, 70) << 32.0 << 32.0 << range(0, 32, 4) << range(0, 32, 3);
         QTest::newRow("stripes 11 tall") << QSizeF(40, 11) << 0.0 << 2.0 << QList<qreal>() << range(0, 2, 6);
@@ -160,9 +161,8 @@ private slots:
         QTest::addColumn<qreal>("first");
         QTest::addColumn<bool>("checker");
         QTest::addColumn<QList<QPointF>>("points");
-        QTest::newRow("checker 40 x 40")
-            << QSizeF(40, 40) << 16.0 << 0.0 << true
-            << QList<QPointF>{{0, 0}, {0, 32}, {16, 16}, {32, 0}, {32, 32}};
+        QTest::newRow("checker 40 x 40") << QSizeF(40, 40) << 16.0 << 0.0 << true
+                                         << QList<QPointF>{{0, 0}, {0, 32}, {16, 16}, {32, 0}, {32, 32}};
         QTest::newRow("checker 16 wide: column 0 only")
             << QSizeF(16, 40) << 16.0 << 0.0 << true << QList<QPointF>{{0, 0}, {0, 32}};
         QTest::newRow("checker no width") << QSizeF(0, 40) << 16.0 << 0.0 << true << QList<QPointF>();
@@ -201,12 +201,13 @@ private slots:
     void octagon()
     {
         const QPolygonF octagon = ThemeGeometry::octagon(QRectF(0, 0, 300, 100), 20);
-        QCOMPARE(octagon, QPolygonF({{0, 20}, {20, 0}, {280, 0}, {300, 20}, {300, 80}, {280, 100}, {20, 100}, {0, 80}}));
+        QCOMPARE(octagon,
+                 QPolygonF({{0, 20}, {20, 0}, {280, 0}, {300, 20}, {300, 80}, {280, 100}, {20, 100}, {0, 80}}));
         QCOMPARE(ThemeGeometry::octagon(QRectF(0, 0, 30, 30), 20).first(), QPointF(0, 15));
 
         const qreal d = 2;
-        const QPainterPath inset = ThemeGeometry::shapePath(ThemeGeometry::ShapeKind::Octagon, QRectF(0, 0, 300, 100), {},
-                                                            20, d);
+        const QPainterPath inset =
+            ThemeGeometry::shapePath(ThemeGeometry::ShapeKind::Octagon, QRectF(0, 0, 300, 100), {}, 20, d);
         // Every point of the inset outline lies d from the original edges: the diagonal too.
         const QPointF corner = inset.elementAt(0);
         QCOMPARE(corner.x(), d);
@@ -221,9 +222,9 @@ private slots:
         using ThemeGeometry::ShapeKind;
         const QRectF box(0, 0, 100, 40);
         const QPainterPath topOnly = ThemeGeometry::shapePath(ShapeKind::Rectangle, box, {12, 12, 0, 0}, 0);
-        QVERIFY(topOnly.contains(QPointF(0.5, 39.5)));   // square bottom corners
+        QVERIFY(topOnly.contains(QPointF(0.5, 39.5))); // square bottom corners
         QVERIFY(topOnly.contains(QPointF(99.5, 39.5)));
-        QVERIFY(!topOnly.contains(QPointF(1, 1)));        // rounded top corners
+        QVERIFY(!topOnly.contains(QPointF(1, 1))); // rounded top corners
         QVERIFY(!topOnly.contains(QPointF(99, 1)));
 
         const QPainterPath inset = ThemeGeometry::shapePath(ShapeKind::Rectangle, box, {12, 12, 12, 12}, 0, 4);
@@ -327,10 +328,10 @@ private slots:
         QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("STRASSE") << QStringLiteral("Straße");
         QTest::newRow("words") << QStringLiteral("hello wORLD-wide\tweb") << QStringLiteral("HELLO WORLD-WIDE\tWEB")
                                << QStringLiteral("Hello World-wide\tWeb");
-        QTest::newRow("greek final sigma") << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ")
-                                           << QStringLiteral("Ὀδυσσεύς");
-        QTest::newRow("outside the basic plane") << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X")
-                                                 << QStringLiteral("𐐀𐐨 X");
+        QTest::newRow("greek final sigma")
+            << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ") << QStringLiteral("Ὀδυσσεύς");
+        QTest::newRow("outside the basic plane")
+            << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X") << QStringLiteral("𐐀𐐨 X");
         QTest::newRow("empty") << QString() << QString() << QString();
     }
     void displayText()

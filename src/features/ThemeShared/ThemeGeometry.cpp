@@ -87,7 +87,8 @@ QPainterPath shapePath(ShapeKind kind, const QRectF &rect, const CornerRadii &ra
     switch (kind) {
     case ShapeKind::Rectangle:
         return roundedRect(r, {clampedRadius(radii.topLeft, inset, half), clampedRadius(radii.topRight, inset, half),
-                               clampedRadius(radii.bottomRight, inset, half), clampedRadius(radii.bottomLeft, inset, half)});
+                               clampedRadius(radii.bottomRight, inset, half),
+                               clampedRadius(radii.bottomLeft, inset, half)});
     case ShapeKind::Capsule:
         return roundedRect(r, {half, half, half, half});
     case ShapeKind::Ellipse:

@@ -131,7 +131,8 @@ void ThemePattern::paintContent(QPainter *painter)
     case Lattice: {
         QPainterPath path;
         const qreal hw = m_markWidth / 2, hh = m_markHeight / 2;
-        for (const QPointF &c : ThemeGeometry::latticeCentres(size, m_rowSpacing, m_columnSpacing, m_rowShift, m_overrun)) {
+        for (const QPointF &c :
+             ThemeGeometry::latticeCentres(size, m_rowSpacing, m_columnSpacing, m_rowShift, m_overrun)) {
             path.moveTo(c.x(), c.y() - hh);
             path.lineTo(c.x() + hw, c.y());
             path.lineTo(c.x(), c.y() + hh);

@@ -173,10 +173,9 @@ QPainterPath ThemeShape::outline(qreal extraInset) const
             path.closeSubpath();
         return path;
     }
-    static constexpr ThemeGeometry::ShapeKind kinds[] = {ThemeGeometry::ShapeKind::Rectangle,
-                                                         ThemeGeometry::ShapeKind::Capsule,
-                                                         ThemeGeometry::ShapeKind::Ellipse,
-                                                         ThemeGeometry::ShapeKind::Octagon};
+    static constexpr ThemeGeometry::ShapeKind kinds[] = {
+        ThemeGeometry::ShapeKind::Rectangle, ThemeGeometry::ShapeKind::Capsule, ThemeGeometry::ShapeKind::Ellipse,
+        ThemeGeometry::ShapeKind::Octagon};
     return ThemeGeometry::shapePath(kinds[m_shape], QRectF(0, 0, width(), height()), cornerRadii(), m_chamfer,
                                     m_inset + extraInset);
 }
