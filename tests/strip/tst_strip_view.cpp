@@ -29,7 +29,7 @@ using namespace strip;
 
 namespace {
 
-const QUrl kHistoryView(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"));
+const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
 
 // Counts the paste keystrokes instead of sending them.
 class CountingPasteStrategy final : public PasteStrategy {
@@ -100,6 +100,13 @@ private:
         QQuickItem *item = nullptr;
         QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
         return item;
+    }
+
+    // The text the plain card in the cell shows.
+    static QString shownText(int row)
+    {
+        auto *shown = card(row)->property("card").value<QQuickItem *>();
+        return shown ? shown->property("content").value<QObject *>()->property("bodyText").toString() : QString();
     }
 
     // The card's centre on the screen.
@@ -218,8 +225,8 @@ private slots:
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
         QVERIFY(m_state.selectedClipIds().isEmpty());
         QTRY_VERIFY(card(0));
-        QCOMPARE(card(0)->property("plainText").toString(), QStringLiteral("clip number 0"));
-        QCOMPARE(card(4)->property("plainText").toString(), QStringLiteral("[Image]"));
+        QCOMPARE(shownText(0), QStringLiteral("clip number 0"));
+        QCOMPARE(shownText(4), QStringLiteral("[Image]"));
         QCOMPARE(card(1)->x() - card(0)->x(), coordinator()->cardSize().width() + coordinator()->itemSpacing());
         QCOMPARE(card(0)->mapToItem(panel()->contentItem(), QPointF()).x(), coordinator()->insetLeft());
         QVERIFY(!card(0)->property("isSelected").toBool());

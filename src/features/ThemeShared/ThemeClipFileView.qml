@@ -8,10 +8,10 @@ import Quellbox
 Item {
     id: root
 
-    property var clip
+    property var clipRecord
     property real padding: 0
 
-    readonly property var content: ThemeClipCardLogic.fileView(root.clip)
+    readonly property var content: ThemeClipCardLogic.fileView(root.clipRecord)
 
     Column {
         id: column

@@ -8,7 +8,7 @@ import Quellbox
 Item {
     id: root
 
-    property var clip
+    property var clipRecord
     property real padding: 0
     property Component placeholder
     property Component imageStyle: Component {
@@ -25,7 +25,7 @@ Item {
 
     ThemeClipImageLoader {
         id: loader
-        clip: root.clip
+        clipRecord: root.clipRecord
     }
 
     Item {
@@ -36,13 +36,13 @@ Item {
         Item {
             id: fitted
             objectName: "fittedImage"
-            readonly property real scale: loader.hasImage && loader.imageSize.width > 0 && loader.imageSize.height > 0
+            readonly property real fitScale: loader.hasImage && loader.imageSize.width > 0 && loader.imageSize.height > 0
                                           ? Math.min(area.width / loader.imageSize.width,
                                                      area.height / loader.imageSize.height)
                                           : 0
             anchors.centerIn: parent
-            width: loader.imageSize.width * scale
-            height: loader.imageSize.height * scale
+            width: loader.imageSize.width * fitScale
+            height: loader.imageSize.height * fitScale
             visible: loader.hasImage
 
             Loader {
