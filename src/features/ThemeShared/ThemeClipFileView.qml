@@ -3,8 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellbox
 
-// The files of a file clip in a card: the first four with their icon, name and size (no size
-// when it is unknown or 0), then "+N more" for the rest; empty for a clip without files.
+// The files of a file clip (`clipRecord`) in a card, inside `padding`: the first four with
+// their icon, name and size (no size when it is unknown or 0), then "+N more" for the rest;
+// empty for a clip without files.
 Item {
     id: root
 

@@ -1,9 +1,9 @@
 import QtQuick
 import Quellbox
 
-// The picture of an image clip in a card: the theme's `placeholder` while there is none to show
-// (loading, or no image found or readable), else the theme's `imageStyle` fitted into the space
-// left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
+// The picture of an image clip (`clipRecord`) in a card: the theme's `placeholder` while there
+// is none to show (loading, or no image found or readable), else the theme's `imageStyle`
+// fitted into the space left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
 // picture's image URL in its `source` property (an Image has one), and fills the fitted area.
 Item {
     id: root
