@@ -15,6 +15,7 @@ import Quellbox
 //                   content.characterLimit and the badge suffixes
 //   copied          the copy mark, true for 1.5 s after a copy
 //   copy()          the copy button's verb: asks the strip for the copy and sets the mark
+// The family's copy button is named "cardCopyButton" (the family conformance test presses it).
 // The cell sizes the card to the theme's cardSize; a card needs no size of its own (an implicit
 // one serves a card drawn outside a strip). The cell gives clicks, hover, the context menu and
 // drag-out; controls of the card's own (its copy button) keep their clicks.
