@@ -16,6 +16,20 @@ namespace {
 
 constexpr int kTimingLabelSearchLength = 20;
 
+// The search text as a LIKE pattern that matches only itself: the user looks for "100%" or
+// "snake_case" as typed, so the wildcards and the escape character lose their meaning.
+QString likeLiteral(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern;
+}
+
 } // namespace
 
 ThemeClipHistoryController::ThemeClipHistoryController(db::DatabasePool *pool) : m_pool(pool) {}
@@ -34,8 +48,8 @@ ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(cons
         query.sql = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0");
         query.timingLabel = QStringLiteral("load clips from DB (offset=%1 limit=%2)").arg(offset).arg(limit);
     } else {
-        query.sql = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ?");
-        query.arguments.append(QLatin1Char('%') + search + QLatin1Char('%'));
+        query.sql = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'");
+        query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
         query.timingLabel = QStringLiteral("search clips from DB (q=%1 offset=%2)")
                                 .arg(GraphemeText::prefix(search, kTimingLabelSearchLength))
                                 .arg(offset);
