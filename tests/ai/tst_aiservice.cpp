@@ -684,6 +684,20 @@ private slots:
         QCOMPARE(after.createdAt, before.createdAt);
         QCOMPARE(after.isDeleted, before.isDeleted);
         QCOMPARE(after.folderId, before.folderId);
+
+        // A date in another form SQLite reads stays exactly as stored, and the answer is kept.
+        const auto createdAt = [&uuid](const QString *set) {
+            return AppDatabase::shared().pool().write([&](db::Connection &db) {
+                if (set)
+                    db.execute(QStringLiteral("UPDATE clips SET created_at = ? WHERE uuid = ?"), {*set, uuid});
+                return db.fetchValue(QStringLiteral("SELECT created_at FROM clips WHERE uuid = ?"), {uuid}).toString();
+            });
+        };
+        const QString isoDate = QStringLiteral("2024-03-05T14:07:09Z");
+        QCOMPARE(createdAt(&isoDate), isoDate);
+        AIService::saveMetadata(uuid, QStringLiteral("ai_action_Y"), QStringLiteral("w"));
+        QCOMPARE(createdAt(nullptr), isoDate);
+        QCOMPARE(metadataObject(uuid).value(QStringLiteral("ai_action_Y")).toString(), QStringLiteral("w"));
     }
 
     void keptAnswersAndTheClipStore()
