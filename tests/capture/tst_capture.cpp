@@ -7,6 +7,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QDir>
 #include <QImage>
@@ -120,6 +121,7 @@ private slots:
     {
         m_owner.stopAll();
         m_monitor.reset();
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         pool().write([](Connection &c) { c.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_clips")); });
     }
@@ -628,6 +630,7 @@ private:
 
     static void settle()
     {
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

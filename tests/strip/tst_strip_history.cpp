@@ -5,6 +5,7 @@
 #include "core/AppNotifications.h"
 #include "features/ThemeShared/ThemeClipHistoryController.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
@@ -291,6 +292,7 @@ private slots:
             });
             controller.resetAndReload(state);
             waitForPage(state);
+            platform::BackgroundTasks::waitForDone();
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
 
@@ -389,6 +391,7 @@ private slots:
         QSignalSpy clipsChanged(&state, &AppState::clipsChanged);
         QVERIFY(!controller.softDeleteClip(makeClip("OUT"), state));
         QVERIFY(!controller.softDeleteClip(makeClip("NEVER"), state));
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(clipsChanged.count(), 0);
         QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("A")));

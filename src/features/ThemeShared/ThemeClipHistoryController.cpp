@@ -4,10 +4,10 @@
 #include "core/Database/AppDatabase.h"
 #include "core/GraphemeText.h"
 #include "core/TimeMeasurer.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -136,16 +136,14 @@ bool ThemeClipHistoryController::softDeleteClip(const ClipRecord &clip, AppState
         state.editSelectedClipIds([&uuid](QStringList &ids) { ids.removeAll(uuid); });
 
     db::DatabasePool *target = &pool();
-    QThreadPool::globalInstance()->start(
-        [target, uuid] {
-            try {
-                target->write([&uuid](db::Connection &db) {
-                    db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
-                });
-            } catch (const std::exception &) {
-                // The clip is already out of the list; it comes back at the next reload.
-            }
-        },
-        QThread::LowPriority);
+    platform::BackgroundTasks::start([target, uuid] {
+        try {
+            target->write([&uuid](db::Connection &db) {
+                db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
+            });
+        } catch (const std::exception &) {
+            // The clip is already out of the list; it comes back at the next reload.
+        }
+    });
     return true;
 }
