@@ -108,7 +108,7 @@ public:
     static QString metadataKey(const AIActionConfig &action);
     // Sets `key` to `value` in the metadata object of the clip `clipUuid` (live or
     // soft-deleted), starting from an empty object when the stored metadata is absent or not a
-    // JSON object, in one write of the clip store. A clip that is gone is left alone. Blocks.
-    // Throws db::DatabaseError.
+    // JSON object, in one write of the clip store that changes no other column. A clip that is
+    // gone is left alone. Blocks. Throws db::DatabaseError.
     static void saveMetadata(const QString &clipUuid, const QString &key, const QString &value);
 };
