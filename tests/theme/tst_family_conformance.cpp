@@ -137,6 +137,19 @@ private:
     }
     static QQuickItem *cardOf(QQuickItem *cell) { return cell ? cell->property("card").value<QQuickItem *>() : nullptr; }
 
+    // The first item below `root` named `name`, through the visual tree (a repeater's items have
+    // no object parent to find them by).
+    static QQuickItem *visualChild(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = visualChild(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     static QRectF inStrip(QQuickItem *item)
     {
         return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
@@ -479,6 +492,63 @@ private slots:
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
+    }
+
+    // A family's label for a folder only changes what its pill shows: the pill's menu and drop
+    // still work on the stored name.
+    void pillLabelsAreForDisplayOnly()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    function labelFor(name: string): string {
+        return name.toUpperCase()
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        FolderWithCount work;
+        work.folder.id = 41;
+        work.folder.name = QStringLiteral("Work");
+        work.clipCount = 2;
+        m_state.setFolders({work});
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Labels.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> bar(component.create());
+        QVERIFY(bar);
+        QQuickItem *all = nullptr;
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((all = visualChild(qobject_cast<QQuickItem *>(bar.get()), QStringLiteral("allFolderPill"))) &&
+                    (pill = visualChild(qobject_cast<QQuickItem *>(bar.get()), QStringLiteral("folderPill"))));
+        QCOMPARE(all->property("label").toString(), QStringLiteral("All"));
+        QVERIFY(all->property("folderId").isNull());
+        QCOMPARE(pill->property("label").toString(), QStringLiteral("WORK"));
+        QCOMPARE(pill->property("name").toString(), QStringLiteral("Work"));
+        QCOMPARE(pill->property("clipCount").toInt(), 2);
+        QCOMPARE(pill->property("folderId").toLongLong(), 41);
+        QObject *menuSource = nullptr;
+        for (QQuickItem *child : pill->childItems()) {
+            if (child->inherits("FolderPillBehaviorBase"))
+                menuSource = child;
+        }
+        QVERIFY(menuSource);
+        QCOMPARE(menuSource->property("name").toString(), QStringLiteral("Work"));
+        QMetaObject::invokeMethod(menuSource, "rename");
+        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
+        m_state.setShowFolderRename(false);
+        m_state.setFolderToRenameName(QString());
+        m_state.setFolderToRenameId(std::nullopt);
+        m_state.setFolders(before);
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
