@@ -80,6 +80,8 @@ private slots:
     void contextMenuDrawsInTheScheme();
     void quickControlsDrawInTheScheme_data();
     void quickControlsDrawInTheScheme();
+    void folderDialogControlsDrawInTheScheme_data();
+    void folderDialogControlsDrawInTheScheme();
     void applicationFontIsInter();
     void clipContentDrawsEmojiInColour();
 
@@ -100,6 +102,7 @@ void AppearanceTest::initTestCase()
 
 void AppearanceTest::cleanup()
 {
+    m_state->setShowFolderCreation(false);
     setSchemeSetting(QStringLiteral("system"));
 }
 
@@ -244,6 +247,52 @@ void AppearanceTest::quickControlsDrawInTheScheme()
     const QRgb fill = shot.pixel(field->x() + field->width() - 6, field->y() + field->height() / 2);
     QVERIFY2(dark ? lightness(fill) < 0.3 : lightness(fill) > 0.8, qPrintable(QColor(fill).name()));
     field->setParentItem(nullptr);
+}
+
+void AppearanceTest::folderDialogControlsDrawInTheScheme_data()
+{
+    contextMenuDrawsInTheScheme_data();
+}
+
+void AppearanceTest::folderDialogControlsDrawInTheScheme()
+{
+    QFETCH(bool, dark);
+    setSchemeSetting(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+
+    QQuickView view(UiEngine::shared(), nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 270);
+    view.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    QCOMPARE(view.status(), QQuickView::Ready);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QObject *dialog = view.rootObject()->findChild<QObject *>(QStringLiteral("newFolderDialog"));
+    QVERIFY(dialog);
+    m_state->setShowFolderCreation(true);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+
+    const auto sceneRect = [dialog](const char *name) {
+        auto *item = dialog->findChild<QQuickItem *>(QLatin1String(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect() : QRect();
+    };
+    const QRect field = sceneRect("folderNameField");
+    const QRect cancel = sceneRect("cancelButton");
+    const QRect confirm = sceneRect("confirmButton");
+    QVERIFY(field.isValid() && cancel.isValid() && confirm.isValid());
+
+    const QImage shot = view.grabWindow();
+    // Inside the field at its right end, past the placeholder; inside each button at its left
+    // end, before its title.
+    const QRgb fieldFill = shot.pixel(field.right() - 6, field.center().y());
+    const QRgb cancelFill = shot.pixel(cancel.left() + 6, cancel.center().y());
+    const QRgb confirmFill = shot.pixel(confirm.left() + 6, confirm.center().y());
+    for (const QRgb fill : {fieldFill, cancelFill, confirmFill}) {
+        QVERIFY2(dark ? lightness(fill) < 0.3 : lightness(fill) > 0.8, qPrintable(QColor(fill).name()));
+    }
+    // "Cancel" in the label colour.
+    const int title = countPixels(
+        shot, cancel, [dark](QRgb pixel) { return dark ? lightness(pixel) > 0.65 : lightness(pixel) < 0.35; });
+    QVERIFY2(title > 10, qPrintable(QString::number(title)));
 }
 
 void AppearanceTest::applicationFontIsInter()
