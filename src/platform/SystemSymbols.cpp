@@ -57,6 +57,14 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("plus"), {"list-add-symbolic", "+"}},
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
+        {QStringLiteral("xmark.circle.fill"), {"window-close-symbolic", "\u2715"}},
+        {QStringLiteral("photo"), {"image-x-generic-symbolic", "\U0001F5BC"}},
+        {QStringLiteral("photo.badge.exclamationmark"), {"image-missing-symbolic", "\u26A0"}},
+        {QStringLiteral("aspectratio"), {"zoom-fit-best-symbolic", "\u2922"}},
+        {QStringLiteral("doc"), {"text-x-generic-symbolic", "\U0001F5CB"}},
+        {QStringLiteral("doc.badge.questionmark"), {"dialog-question-symbolic", "?"}},
+        {QStringLiteral("character.cursor.ibeam"), {"insert-text-symbolic", "I"}},
+        {QStringLiteral("text.alignleft"), {"format-justify-left-symbolic", "\u2261"}},
     };
     return entries;
 }

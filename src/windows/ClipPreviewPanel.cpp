@@ -1,5 +1,6 @@
 #include "windows/ClipPreviewPanel.h"
 
+#include "features/ClipPreview/ClipPreviewContent.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
@@ -22,13 +23,6 @@ void destroyPreview()
     delete g_instance;
     g_instance = nullptr;
 }
-
-QString bodyText(const ClipRecord &clip)
-{
-    if (clip.clipType == ClipRecord::kTypeText)
-        return QString::fromUtf8(clip.content);
-    return clip.textPreview.value_or(QString());
-}
 } // namespace
 
 ClipPreviewPanel &ClipPreviewPanel::shared()
@@ -50,8 +44,8 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr)
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
 {
-    m_clip = clip;
-    setInitialProperties({{QStringLiteral("clipType"), clip.clipType}, {QStringLiteral("bodyText"), bodyText(clip)}});
+    m_clip = ClipPreviewContent::wholeClip(clip);
+    setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
     if (QQuickItem *root = rootObject())
         connect(root, SIGNAL(closeRequested()), this, SLOT(closeFromContent()));

@@ -18,8 +18,9 @@ public:
     // The instance, made on first use and left hidden.
     static ClipPreviewPanel &shared();
 
-    // Builds new content for `clip`, re-centres the window on the screen under the pointer
-    // and orders it front without activating it. While it shows, this swaps the clip.
+    // Builds new content for `clip` (the renderer its kind calls for, the header and the
+    // metadata bar), re-centres the window on the screen under the pointer and orders it
+    // front without activating it. While it shows, this swaps the clip.
     void show(const ClipRecord &clip);
     using QQuickView::show;
 
