@@ -12,6 +12,8 @@ ColumnLayout {
 
     required property var clipRecord
 
+    objectName: "FileClipPreviewRenderer"
+
     spacing: 0
 
     FileClipPreviewModel {

@@ -11,6 +11,8 @@ ColumnLayout {
 
     required property var clipRecord
 
+    objectName: "ImageClipPreviewRenderer"
+
     readonly property bool shown: loader.hasImage && picture.status !== Image.Error
 
     spacing: 0
@@ -34,7 +36,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 20
             visible: root.shown
-            source: root.shown && width > 0 && height > 0 ? loader.source : ""
+            source: loader.hasImage && width > 0 && height > 0 ? loader.source : ""
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
             sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectFit

@@ -12,6 +12,8 @@ ColumnLayout {
 
     required property var clipRecord
 
+    objectName: "SingleImageFilePreviewRenderer"
+
     spacing: 0
 
     SingleImageFilePreviewModel {

@@ -12,6 +12,8 @@ ColumnLayout {
 
     required property var clipRecord
 
+    objectName: "TextClipPreviewRenderer"
+
     spacing: 0
 
     TextClipPreviewModel {
