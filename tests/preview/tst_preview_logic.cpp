@@ -10,6 +10,7 @@
 #include "features/ClipPreview/ImageClipPreviewModel.h"
 #include "features/ClipPreview/SingleImageFilePreviewModel.h"
 #include "features/ClipPreview/TextClipPreviewModel.h"
+#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
 
 #include <QElapsedTimer>
@@ -386,6 +387,12 @@ private slots:
         timer.start();
         QVERIFY(!SingleImageFilePreviewModel::loadImage(target, QSize(600, 400)));
         QVERIFY2(timer.elapsed() < 2000, "refusing must not read or wait");
+    }
+
+    void tertiaryLabelColour()
+    {
+        QCOMPARE(SystemColors::color(SystemColors::Name::TertiaryLabel, false), QColor::fromRgbF(0, 0, 0, 0.26f));
+        QCOMPARE(SystemColors::color(SystemColors::Name::TertiaryLabel, true), QColor::fromRgbF(1, 1, 1, 0.25f));
     }
 
     // The shared header check that tells "bytes" from "a picture".

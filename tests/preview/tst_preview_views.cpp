@@ -16,12 +16,14 @@
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "platform/FileIcons.h"
+#include "platform/SystemSymbols.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -250,6 +252,26 @@ private slots:
         QTRY_VERIFY(!isShown(QStringLiteral("previewLoading")));
         QVERIFY(drawn());
         QCOMPARE(colourOf(QStringLiteral("previewTitle")), argb(SystemColors::instance()->secondaryLabel()));
+    }
+
+    // Every symbol the preview draws comes from the symbol table, as an icon of the desktop's
+    // theme (which the offscreen platform does not search).
+    void previewSymbolsHaveIcons_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        for (const char *symbol : {"xmark.circle.fill", "app.dashed", "character.cursor.ibeam", "text.alignleft",
+                                   "photo.badge.exclamationmark", "aspectratio", "doc", "photo",
+                                   "doc.badge.questionmark", "doc.on.doc"})
+            QTest::newRow(symbol) << QString::fromLatin1(symbol);
+    }
+
+    void previewSymbolsHaveIcons()
+    {
+        QFETCH(QString, symbol);
+        platform::IconTheme::ensureUsable();
+        const QString icon = platform::SystemSymbols::iconName(symbol);
+        QVERIFY(!icon.isEmpty());
+        QVERIFY2(QIcon::hasThemeIcon(icon), qPrintable(icon));
     }
 
     // The header, the renderer and the bar share the window: the renderer takes all the height
@@ -571,6 +593,27 @@ private slots:
         QCOMPARE(colourOf(QStringLiteral("previewKindText")), argb(SystemColors::instance()->accent()));
         QVERIFY(textOf(QStringLiteral("previewAge")).contains(QLatin1String("sec.")));
         QVERIFY(drawn());
+
+        // Pixel probes: the icon drawn in its rounded 16-point square, the badge's capsule
+        // tinted with the accent colour.
+        const QImage frame = previewWindow().grabWindow();
+        const qreal ratio = frame.devicePixelRatio();
+        const auto pixel = [&](QQuickItem *item, QPointF local) {
+            return frame.pixelColor((item->mapToScene(local) * ratio).toPoint());
+        };
+        if (iconShown) {
+            QQuickItem *icon = find(QStringLiteral("previewSourceIcon"));
+            QCOMPARE(icon->size(), QSizeF(16, 16));
+            const QColor centre = pixel(icon, QPointF(8, 8));
+            QVERIFY2(centre.green() > 90 && centre.red() < 40 && centre.blue() < 40, qPrintable(centre.name()));
+            const QColor corner = pixel(icon, QPointF(0.2, 0.2));
+            QVERIFY2(corner.red() > 100, qPrintable(corner.name())); // rounded off: the background shows
+        }
+        QQuickItem *badge = find(QStringLiteral("previewKindBadge"));
+        const QColor capsule = pixel(badge, QPointF(badge->height() / 2 + 1, 2));
+        QVERIFY2(capsule.blue() > capsule.red() + 10, qPrintable(capsule.name()));
+        const QColor outside = pixel(badge, QPointF(0.5, 0.5)); // beyond the capsule's rounding
+        QVERIFY2(qAbs(outside.blue() - outside.red()) < 10, qPrintable(outside.name()));
     }
 
     // The close button closes the preview with a real click; the panel, its keyboard and its

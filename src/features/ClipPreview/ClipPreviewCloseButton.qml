@@ -28,7 +28,7 @@ T.AbstractButton {
             objectName: "closeSymbol"
             anchors.centerIn: parent
             symbol: "xmark.circle.fill"
-            pointSize: 8
+            pointSize: 11
             color: SystemColors.secondaryLabel
         }
     }
