@@ -474,7 +474,7 @@ private slots:
     void singleImageFileThatCannotBeRead()
     {
         QFETCH(QString, kind);
-        const QString file = path(QStringLiteral("special-%1.png").arg(kind));
+        const QString file = path(QStringLiteral("unreadable-%1.png").arg(kind));
         if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else
