@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QIcon>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -268,10 +267,9 @@ private slots:
     void previewSymbolsHaveIcons()
     {
         QFETCH(QString, symbol);
-        platform::IconTheme::ensureUsable();
         const QString icon = platform::SystemSymbols::iconName(symbol);
         QVERIFY(!icon.isEmpty());
-        QVERIFY2(QIcon::hasThemeIcon(icon), qPrintable(icon));
+        QVERIFY2(!platform::SystemSymbols::source(icon).isNull(), qPrintable(icon));
     }
 
     // The header, the renderer and the bar share the window: the renderer takes all the height
