@@ -10,8 +10,9 @@ T.AbstractButton {
 
     objectName: "closeButton"
     focusPolicy: Qt.NoFocus
-    implicitWidth: disc.implicitWidth
-    implicitHeight: disc.implicitHeight
+    // The box an 18-point symbol is drawn in.
+    implicitWidth: 20
+    implicitHeight: 20
 
     contentItem: Item {
         SystemSymbolIcon {
@@ -23,7 +24,6 @@ T.AbstractButton {
             color: SystemColors.secondaryLabel
         }
         SystemSymbolIcon {
-            id: disc
             objectName: "closeDisc"
             anchors.centerIn: parent
             symbol: "xmark.circle.fill"

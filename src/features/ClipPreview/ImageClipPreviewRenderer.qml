@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quellbox
 
@@ -44,10 +43,12 @@ ColumnLayout {
             smooth: true
             mipmap: true
         }
-        BusyIndicator {
+        ThemeSpinner {
             objectName: "previewLoading"
             anchors.centerIn: parent
-            running: visible
+            width: 32
+            height: 32
+            color: SystemColors.secondaryLabel
             visible: loader.isLoading || (root.shown && picture.status === Image.Loading)
         }
         ClipPreviewUnavailableState {

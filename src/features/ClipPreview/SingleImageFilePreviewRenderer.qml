@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quellbox
 
@@ -41,10 +40,12 @@ ColumnLayout {
                 mipmap: true
             }
         }
-        BusyIndicator {
+        ThemeSpinner {
             objectName: "previewLoading"
             anchors.centerIn: parent
-            running: visible
+            width: 32
+            height: 32
+            color: SystemColors.secondaryLabel
             visible: file.isLoading
         }
         ClipPreviewUnavailableState {
