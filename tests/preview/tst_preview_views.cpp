@@ -186,6 +186,10 @@ private slots:
         ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
         WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
         QVERIFY(panel() && panel()->rootObject());
+        // The strip loads and selects its first clip on its own; while the preview is open a
+        // new selection is shown in it, so the tests start once that has happened.
+        QTRY_COMPARE(m_state.clips().value(0).uuid, m_selectable.uuid);
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_selectable.uuid));
     }
 
     void init()
@@ -270,6 +274,20 @@ private slots:
         const QString icon = platform::SystemSymbols::iconName(symbol);
         QVERIFY(!icon.isEmpty());
         QVERIFY2(!platform::SystemSymbols::source(icon).isNull(), qPrintable(icon));
+    }
+
+    // Closing and at once reopening (Space twice) always brings the preview back, whatever the
+    // renderer it showed: the window is mapped again only once the window manager let it go.
+    void reopeningAtOnceShowsThePreview()
+    {
+        const ClipRecord picture = pngFileClip(QStringLiteral("again.png"), preview::pngBytes(QSize(40, 30)));
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(showAndWait(i % 2 ? preview::textClip("again") : picture,
+                                i % 2 ? QStringLiteral("TextClipPreviewRenderer")
+                                      : QStringLiteral("SingleImageFilePreviewRenderer")));
+            previewWindow().hide();
+            previewWindow().setShowing(false);
+        }
     }
 
     // The header, the renderer and the bar share the window: the renderer takes all the height
@@ -473,6 +491,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const QString file = path(QStringLiteral("unreadable-%1.png").arg(kind));
+        QFile::remove(file);
         if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else
