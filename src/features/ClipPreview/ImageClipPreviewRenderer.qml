@@ -18,7 +18,7 @@ ColumnLayout {
 
     ThemeClipImageLoader {
         id: loader
-        clip: root.clipRecord
+        clipRecord: root.clipRecord
     }
     ImageClipPreviewModel {
         id: info

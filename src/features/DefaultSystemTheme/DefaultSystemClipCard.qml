@@ -6,23 +6,12 @@ import Quellbox
 
 // The default family's card: a rounded tile in the window colour with a header strip in the
 // source application's colour (its icon, its name, the copy button), the clip's text, picture
-// or files below, and the size badge over a fade at the bottom. It only draws; the strip's
-// cell lays the shared card behaviour around it and carries the copy request to the strip.
-Item {
+// or files below, and the size badge over a fade at the bottom. It only draws.
+ThemeClipCard {
     id: card
 
-    // An AppState.clips element, and how the strip shows it.
-    property var clipRecord
-    property bool isSelected: false
-    property bool isHoveringCard: false
-
-    signal copyRequested()
-
-    readonly property ThemeClipCardContent content: cardContent
-    readonly property bool copied: cardContent.copied
-
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property color accentColor: cardContent.accentColor
+    readonly property color accentColor: card.content.accentColor
     readonly property var idleLook: ({
             strokeColor: card.withAlpha(SystemColors.gray, 0.1), strokeWidth: 1,
             shadowOpacity: 0.05, shadowRadius: 4, shadowY: 2, scale: 1.0
@@ -84,11 +73,11 @@ Item {
     // After every property of the new clip has arrived, whatever their order.
     property string shownUuid
     Connections {
-        target: cardContent
-        function onClipChanged() {
-            if (cardContent.uuid === card.shownUuid)
+        target: card.content
+        function onClipRecordChanged() {
+            if (card.content.uuid === card.shownUuid)
                 return
-            card.shownUuid = cardContent.uuid
+            card.shownUuid = card.content.uuid
             settleTimer.restart()
         }
     }
@@ -118,13 +107,7 @@ Item {
 
     implicitWidth: 210
     implicitHeight: 198
-    width: 210
     scale: look("scale")
-
-    ThemeClipCardContent {
-        id: cardContent
-        clip: card.clipRecord
-    }
 
     // The card's shadow: its rounded shape blurred by about the shadow's radius, moved down by
     // the shadow's offset. A glow shader takes its size as a uniform, so the shadow can follow
@@ -155,8 +138,8 @@ Item {
         z: 1
         anchors.left: parent.left
         anchors.right: parent.right
-        content: cardContent
-        onCopyRequested: card.copyRequested()
+        content: card.content
+        onCopyRequested: card.copy()
     }
 
     DefaultSystemCardBody {
@@ -165,7 +148,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clipRecord: card.clipRecord
-        content: cardContent
+        content: card.content
     }
 
     // The stroke lies on the shape's outline, half inside and half outside.

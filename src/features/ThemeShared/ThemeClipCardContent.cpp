@@ -40,7 +40,7 @@ void ThemeClipCardContent::setClip(const ClipRecord &clip)
     const bool otherClip = clip.uuid != m_clip.uuid;
     const bool wasCopied = copied();
     m_clip = clip;
-    emit clipChanged();
+    emit clipRecordChanged();
     updateBodyText();
     updateBadgeText();
     if (otherClip && copied() != wasCopied)
@@ -50,6 +50,19 @@ void ThemeClipCardContent::setClip(const ClipRecord &clip)
 void ThemeClipCardContent::setClipVariant(const QVariant &clip)
 {
     setClip(clip.value<ClipRecord>());
+}
+
+void ThemeClipCardContent::setActions(const ThemeClipCardActions &actions)
+{
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
+    emit actionsChanged();
+}
+
+void ThemeClipCardContent::setActionsVariant(const QVariant &actions)
+{
+    setActions(actions.value<ThemeClipCardActions>());
 }
 
 void ThemeClipCardContent::setCharacterLimit(int limit)
@@ -92,6 +105,13 @@ QColor ThemeClipCardContent::accentColor() const
 bool ThemeClipCardContent::copied() const
 {
     return ThemeCopyMarks::shared().isMarked(m_clip.uuid);
+}
+
+void ThemeClipCardContent::copy()
+{
+    m_actions.onCopy();
+    markCopied();
+    emit copyRequested();
 }
 
 void ThemeClipCardContent::markCopied()
