@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+class QRegion;
 class QWindow;
 
 namespace platform {
@@ -17,6 +18,17 @@ public:
     // Puts the window on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF), before or after it is
     // shown; a window manager without desktops ignores it.
     static void setOnAllDesktops(QWindow *window);
+
+    // Asks the compositor to blur what lies behind `region` of the window (device pixels of the
+    // window), where it offers that (KWin reads _KDE_NET_WM_BLUR_BEHIND_REGION); an empty region
+    // withdraws the request. Others ignore the property.
+    static void setBlurBehindRegion(QWindow *window, const QRegion &region);
+
+    // True while the window manager still holds a window the program has hidden: it has not yet
+    // marked it withdrawn (WM_STATE). A window mapped again before that may never appear, since
+    // the window manager can take the new map request for the old one and then let the window
+    // go; a caller showing a window again waits for this to turn false.
+    static bool isBeingWithdrawn(QWindow *window);
 
     // Shows the window without giving it the keyboard, now or on later show() calls.
     static void showWithoutActivating(QWindow *window);

@@ -2,6 +2,7 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -46,6 +47,7 @@ private slots:
 
     void init()
     {
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         AppDatabase::shared().pool().write([](db::Connection &c) { c.execute(QStringLiteral("DELETE FROM clips")); });
         m_strategy->restartClock();
@@ -91,6 +93,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("Grüße, 世界 😀"));
         // Two polls later nothing was captured, and a copy pastes nothing.
         QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(clipCount(), before);
         QCOMPARE(m_strategy->count(), 0);
@@ -257,6 +260,7 @@ private slots:
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
         QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(clipCount(), before);
     }
@@ -308,6 +312,7 @@ private slots:
         ClipPasteboardService::pasteMultiple(clips);
         QCOMPARE(m_hides, 1);
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
         QCOMPARE(Pasteboard::general().changeCount(), count);

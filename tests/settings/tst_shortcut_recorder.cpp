@@ -19,7 +19,7 @@ using platform::HotkeyCombination;
 namespace {
 
 const QString kToggle = QString::fromLatin1(GlobalHotkeyManager::kToggleQuellbox);
-const QUrl kStandIn(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"));
+const QUrl kStandIn(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml"));
 
 PopupPanel *panel()
 {

@@ -6,6 +6,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 
 #include <QDir>
@@ -27,17 +28,15 @@ const QString kInsertFileImageRow =
 const QString kInsertInlineImageRow = QStringLiteral(
     "INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) VALUES (?, ?, ?, 'image/png')");
 
-// Runs a saver off the main thread, at low priority: saving must never delay the UI.
+// Runs a saver off the main thread, on a background thread of lowered priority: saving must
+// never delay the interface.
 template <typename Payload>
 void startSave(void (*save)(const Payload &, const std::optional<QString> &, const std::optional<QString> &,
                             const AppSettings &),
                Payload payload, std::optional<QString> sourceApp, std::optional<QString> sourceIcon,
                AppSettings settings)
 {
-    QThreadPool::globalInstance()->start([=] {
-        QThread::currentThread()->setPriority(QThread::LowPriority);
-        save(payload, sourceApp, sourceIcon, settings);
-    });
+    platform::BackgroundTasks::start([=] { save(payload, sourceApp, sourceIcon, settings); });
 }
 
 // The live clip with this content, if any.

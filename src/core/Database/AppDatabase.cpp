@@ -2,6 +2,7 @@
 
 #include "core/Database/DatabaseMigrator.h"
 #include "platform/AppPaths.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/FileDates.h"
 #include "platform/Logging.h"
 
@@ -91,8 +92,7 @@ AppDatabase &AppDatabase::shared()
         try {
             std::unique_ptr<AppDatabase> opened = open(databaseURL());
             AppDatabase *database = opened.release();
-            QThreadPool::globalInstance()->start([database] {
-                // A shared pool thread: its priority is left alone, since later reads run on it too.
+            platform::BackgroundTasks::start([database] {
                 QString folder;
                 try {
                     folder = imagesDirectory();

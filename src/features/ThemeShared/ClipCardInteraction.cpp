@@ -36,7 +36,7 @@ void ClipCardInteraction::setClip(const ClipRecord &clip)
     if (clip.uuid != m_clip.uuid)
         m_lastTapAt = std::chrono::nanoseconds(0);
     m_clip = clip;
-    emit clipChanged();
+    emit clipRecordChanged();
 }
 
 QVariant ClipCardInteraction::clipVariant() const
@@ -107,12 +107,14 @@ void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
 
 std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
 {
-    const bool dark = ColorScheme::instance()->effectiveDark();
     // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
     // clip and the card actions it was opened on.
     const ClipRecord clip = m_clip;
     const ThemeClipCardActions cardActions = m_actions;
     auto menu = std::make_unique<QMenu>();
+    // Icons are tinted for the menu they sit on, which draws in the application palette: a
+    // label-coloured icon is the menu's own text colour, never the card's.
+    const bool darkMenu = ColorScheme::effectiveDark(QString(), menu->palette());
     const QList<ContextMenuEntry> entries =
         ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
     for (const ContextMenuEntry &entry : entries) {
@@ -125,7 +127,7 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
             const auto tint =
                 entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
             action->setIcon(
-                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
+                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, darkMenu), entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
         QPointer<ClipCardInteraction> self(this);
@@ -232,17 +234,20 @@ void ClipCardInteraction::hoverLeaveEvent(QHoverEvent *event)
     event->ignore();
 }
 
+void ClipCardInteraction::setStrip(QQuickItem *strip)
+{
+    if (strip == m_strip)
+        return;
+    m_strip = strip;
+    emit stripChanged();
+}
+
 // A click on a card makes the strip the keyboard's target again (the search field may hold it),
 // so Return, Delete and the arrows act on the clicked selection.
 void ClipCardInteraction::giveKeyboardToStrip()
 {
-    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
-        if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("ThemeKeyHandlingCollectionView"))) {
-            if (!item->hasActiveFocus())
-                item->forceActiveFocus(Qt::MouseFocusReason);
-            return;
-        }
-    }
+    if (m_strip && !m_strip->hasActiveFocus())
+        m_strip->forceActiveFocus(Qt::MouseFocusReason);
 }
 
 void ClipCardInteraction::mousePressEvent(QMouseEvent *event)

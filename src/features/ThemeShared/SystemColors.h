@@ -18,6 +18,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY colorsChanged)
     Q_PROPERTY(QColor label READ label NOTIFY colorsChanged)
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY colorsChanged)
+    Q_PROPERTY(QColor tertiaryLabel READ tertiaryLabel NOTIFY colorsChanged)
     Q_PROPERTY(QColor gray READ gray NOTIFY colorsChanged)
     Q_PROPERTY(QColor green READ green NOTIFY colorsChanged)
     Q_PROPERTY(QColor orange READ orange NOTIFY colorsChanged)
@@ -30,6 +31,11 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor separator READ separator NOTIFY colorsChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY colorsChanged)
     Q_PROPERTY(QColor controlBackground READ controlBackground NOTIFY colorsChanged)
+    // Prompts drawn behind an empty field where the look names no colour of its own.
+    Q_PROPERTY(QColor placeholder READ placeholder NOTIFY colorsChanged)
+    // The translucent fills that stand for the thin and ultra-thin materials.
+    Q_PROPERTY(QColor thinMaterial READ thinMaterial NOTIFY colorsChanged)
+    Q_PROPERTY(QColor ultraThinMaterial READ ultraThinMaterial NOTIFY colorsChanged)
     Q_PROPERTY(QColor groupedBackground READ groupedBackground NOTIFY colorsChanged)
     Q_PROPERTY(QColor control READ control NOTIFY colorsChanged)
 
@@ -38,6 +44,7 @@ public:
         WindowBackground,
         Label,
         SecondaryLabel,
+        TertiaryLabel,
         Gray,
         Green,
         Orange,
@@ -50,6 +57,9 @@ public:
         Separator,
         Accent,
         ControlBackground,
+        Placeholder,
+        ThinMaterial,
+        UltraThinMaterial,
         // The boxes of a grouped settings form, over the window background.
         GroupedBackground,
         // The face of push buttons, pop-up buttons and the shortcut recorder.
@@ -66,6 +76,7 @@ public:
     QColor windowBackground() const { return color(Name::WindowBackground); }
     QColor label() const { return color(Name::Label); }
     QColor secondaryLabel() const { return color(Name::SecondaryLabel); }
+    QColor tertiaryLabel() const { return color(Name::TertiaryLabel); }
     QColor gray() const { return color(Name::Gray); }
     QColor green() const { return color(Name::Green); }
     QColor orange() const { return color(Name::Orange); }
@@ -78,6 +89,9 @@ public:
     QColor separator() const { return color(Name::Separator); }
     QColor accent() const { return color(Name::Accent); }
     QColor controlBackground() const { return color(Name::ControlBackground); }
+    QColor placeholder() const { return color(Name::Placeholder); }
+    QColor thinMaterial() const { return color(Name::ThinMaterial); }
+    QColor ultraThinMaterial() const { return color(Name::UltraThinMaterial); }
     QColor groupedBackground() const { return color(Name::GroupedBackground); }
     QColor control() const { return color(Name::Control); }
 
