@@ -16,6 +16,7 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/SystemColors.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "windows/PanelPlacement.h"
@@ -119,7 +120,7 @@ bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)
     const bool consumed = QTest::qWaitFor(
         [] { return ClipboardMonitor::shared().lastChangeCount() == platform::Pasteboard::general().changeCount(); },
         10000);
-    QThreadPool::globalInstance()->waitForDone();
+    platform::BackgroundTasks::waitForDone();
     return consumed;
 }
 
@@ -159,6 +160,7 @@ private slots:
             hidePanel();
         closeWindow();
         QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundTasks::waitForDone();
     }
 
     // --- the tab host ---
