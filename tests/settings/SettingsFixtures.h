@@ -84,9 +84,10 @@ inline QStringList store(const QList<Row> &rows)
                 continue;
             const QString relative = QStringLiteral("images/") + clip.uuid + QStringLiteral(".png");
             const QByteArray bytes = png(Qt::red);
-            db.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, mime_type, file_path) "
-                                      "VALUES (?, ?, ?, 'image/png', ?)"),
-                       {clip.uuid, QByteArray(), bytes.size(), relative});
+            db.execute(
+                QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, mime_type, file_path) "
+                               "VALUES (?, ?, ?, 'image/png', ?)"),
+                {clip.uuid, QByteArray(), bytes.size(), relative});
             writeFile(QDir(programFolder()).filePath(relative), bytes);
             files.append(relative);
         }

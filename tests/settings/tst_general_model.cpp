@@ -93,11 +93,12 @@ private slots:
         });
         QTEST(m_model->maxItemsIndex(), "maxItemsIndex");
         QTEST(m_model->autoDeleteIndex(), "autoDeleteIndex");
-        QCOMPARE(m_model->maxItemsChoices(),
-                 QStringList({QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000"), QStringLiteral("Unlimited")}));
+        QCOMPARE(m_model->maxItemsChoices(), QStringList({QStringLiteral("100"), QStringLiteral("500"),
+                                                          QStringLiteral("1000"), QStringLiteral("Unlimited")}));
         QCOMPARE(m_model->autoDeleteChoices(), QStringList({QStringLiteral("7 days"), QStringLiteral("30 days"),
                                                             QStringLiteral("90 days"), QStringLiteral("Never")}));
-        QCOMPARE(m_model->alignmentChoices(), QStringList({QStringLiteral("Top of Dock"), QStringLiteral("Bottom of Screen")}));
+        QCOMPARE(m_model->alignmentChoices(),
+                 QStringList({QStringLiteral("Top of Dock"), QStringLiteral("Bottom of Screen")}));
     }
 
     void eachChangeWritesOnlyItsOwnField()
@@ -249,9 +250,8 @@ private slots:
             folder.createdAt = QDateTime::currentDateTimeUtc();
             folder.insert(db);
         });
-        const QStringList files = store({{1, QStringLiteral("a"), false, true},
-                                         {2, QStringLiteral("b"), true, true},
-                                         {3, QStringLiteral("c")}});
+        const QStringList files = store(
+            {{1, QStringLiteral("a"), false, true}, {2, QStringLiteral("b"), true, true}, {3, QStringLiteral("c")}});
         // An image file no row names (the start-up sweep's business), and a tampered row that
         // names a file outside the images folder: neither may go.
         const QString orphan = QDir(imagesFolder()).filePath(QStringLiteral("orphan.png"));
@@ -259,8 +259,9 @@ private slots:
         const QString outside = QDir(programFolder()).filePath(QStringLiteral("keep-me.png"));
         QVERIFY(writeFile(outside, png(Qt::green)));
         pool().write([](db::Connection &db) {
-            db.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
-                                      "SELECT uuid, x'', 0, '../me.kelmor.quellbox/keep-me.png' FROM clips WHERE id = 3"));
+            db.execute(
+                QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
+                               "SELECT uuid, x'', 0, '../me.kelmor.quellbox/keep-me.png' FROM clips WHERE id = 3"));
         });
         m_model->appeared();
         waitForHistorySize(2);
@@ -332,11 +333,13 @@ private slots:
         QStringList names;
         for (const auto &application : german)
             names.append(application.name);
-        QCOMPARE(names, QStringList({QStringLiteral("Alpha"), QStringLiteral("Foo Balken"), QStringLiteral("zed editor")}));
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("Alpha"), QStringLiteral("Foo Balken"), QStringLiteral("zed editor")}));
         QCOMPARE(german[1].icon, QStringLiteral("foo"));
         QCOMPARE(german[2].icon, QStringLiteral("/icons/zed.png"));
 
-        const auto english = InstalledApplicationListModel::fromEntries(entries.applications(), QStringLiteral("en_US"));
+        const auto english =
+            InstalledApplicationListModel::fromEntries(entries.applications(), QStringLiteral("en_US"));
         QCOMPARE(english[1].name, QStringLiteral("Foo Bar"));
 
         InstalledApplicationListModel model;
@@ -397,8 +400,8 @@ private slots:
         QTest::newRow("Ctrl+Alt+K") << int(Qt::Key_K) << (ctrl | alt) << 40 << 2304 << QStringLiteral("Ctrl+Alt+K");
         QTest::newRow("Super+F5") << int(Qt::Key_F5) << meta << 96 << 4096 << QStringLiteral("Meta+F5");
         QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << 49 << 2048 << QStringLiteral("Alt+Space");
-        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << 76 << 256
-                                           << QStringLiteral("Ctrl+Num+Enter");
+        QTest::newRow("Ctrl+keypad Enter")
+            << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << 76 << 256 << QStringLiteral("Ctrl+Num+Enter");
         QTest::newRow("no Ctrl, Alt or Super") << int(Qt::Key_K) << shift << -1 << 0 << QString();
         QTest::newRow("no modifier") << int(Qt::Key_F5) << 0 << -1 << 0 << QString();
         QTest::newRow("a modifier alone") << int(Qt::Key_Control) << ctrl << -1 << 0 << QString();

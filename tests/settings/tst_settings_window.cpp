@@ -176,7 +176,8 @@ private slots:
         const QStringList labels = {QStringLiteral("General"), QStringLiteral("Themes"), QStringLiteral("AI"),
                                     QStringLiteral("Folders"), QStringLiteral("About")};
         const QStringList symbols = {QStringLiteral("gearshape"), QStringLiteral("swatchpalette"),
-                                     QStringLiteral("sparkles"), QStringLiteral("folder"), QStringLiteral("info.circle")};
+                                     QStringLiteral("sparkles"), QStringLiteral("folder"),
+                                     QStringLiteral("info.circle")};
         for (int i = 0; i < 5; ++i) {
             QQuickItem *button = buttons.at(i);
             QCOMPARE(button->property("text").toString(), labels.at(i));
@@ -258,7 +259,8 @@ private slots:
     void alignmentMovesOnlyAVisiblePanel()
     {
         // A 40-pixel dock of another application along the bottom of the screen.
-        OtherApplicationWindow dock(QRect(0, 1040, 1920, 40), {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
+        OtherApplicationWindow dock(QRect(0, 1040, 1920, 40),
+                                    {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
         QVERIFY(dock.waitUntilReady());
         QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
         resetSettings();
@@ -388,7 +390,10 @@ private slots:
     void removeDuplicatesButtonKeepsTheLiveCopy()
     {
         emptyStore();
-        store({{4, QStringLiteral("h")}, {9, QStringLiteral("h")}, {12, QStringLiteral("h"), true}, {13, QStringLiteral("x")}});
+        store({{4, QStringLiteral("h")},
+               {9, QStringLiteral("h")},
+               {12, QStringLiteral("h"), true},
+               {13, QStringLiteral("x")}});
         openWindow();
         QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("3"));
         click(find("removeDuplicatesButton"));
@@ -405,7 +410,8 @@ private slots:
             folder.createdAt = QDateTime::currentDateTimeUtc();
             folder.insert(db);
         });
-        const QStringList files = store({{1, QStringLiteral("a"), false, true}, {2, QStringLiteral("b")}, {3, QStringLiteral("c"), true}});
+        const QStringList files =
+            store({{1, QStringLiteral("a"), false, true}, {2, QStringLiteral("b")}, {3, QStringLiteral("c"), true}});
         const QString orphan = QDir(imagesFolder()).filePath(QStringLiteral("not-a-clip.png"));
         QVERIFY(writeFile(orphan, png(Qt::blue)));
         AppNotifications::shared().postClipboardDidChange();
@@ -419,7 +425,8 @@ private slots:
         // Escape and "Cancel" leave the store alone; the dialog holds the keyboard meanwhile.
         click(find("clearHistoryButton"));
         QTRY_VERIFY(clearDialog->property("opened").toBool());
-        QCOMPARE(inDialog(clearDialog, "dialogTitle")->property("text").toString(), QStringLiteral("Clear all history?"));
+        QCOMPARE(inDialog(clearDialog, "dialogTitle")->property("text").toString(),
+                 QStringLiteral("Clear all history?"));
         QTRY_VERIFY(window()->isActive());
         FakeInput::key(XK_Escape);
         QTRY_VERIFY(!clearDialog->property("visible").toBool());
@@ -547,8 +554,8 @@ private slots:
             QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("2"));
             QTest::qWait(100);
             const QImage image = grab();
-            QCOMPARE(image.pixelColor(2, 100), SystemColors::color(SystemColors::Name::WindowBackground,
-                                                                   scheme == QLatin1String("dark")));
+            QCOMPARE(image.pixelColor(2, 100),
+                     SystemColors::color(SystemColors::Name::WindowBackground, scheme == QLatin1String("dark")));
             if (!shots.isEmpty())
                 QVERIFY(image.save(QDir(shots).filePath(QStringLiteral("general-%1.png").arg(scheme))));
         }

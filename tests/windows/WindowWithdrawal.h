@@ -44,7 +44,8 @@ inline bool hasProperty(xcb_window_t window, const char *name)
 
 inline bool isWithdrawn(const QWindow *window)
 {
-    return !window_withdrawal::connection() || !window_withdrawal::hasProperty(xcb_window_t(window->winId()), "WM_STATE");
+    return !window_withdrawal::connection() ||
+           !window_withdrawal::hasProperty(xcb_window_t(window->winId()), "WM_STATE");
 }
 
 inline bool waitUntilWithdrawn(const QWindow *window, int timeoutMs = 5000)
@@ -64,8 +65,7 @@ inline bool waitUntilWithdrawn(const QWindow *window, int timeoutMs = 5000)
     event.window = id;
     event.type = atom("_NET_REQUEST_FRAME_EXTENTS");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-    xcb_send_event(connection(), false, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection(), false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection());
     return QTest::qWaitFor([id] { return hasProperty(id, "_NET_FRAME_EXTENTS"); }, timeoutMs);

@@ -277,8 +277,8 @@ void GeneralSettingsModel::removeDuplicates()
 void GeneralSettingsModel::clearHistory()
 {
     try {
-        const ClipRecord::RemovedRows removed =
-            AppDatabase::shared().pool().write([](db::Connection &connection) { return ClipRecord::deleteAll(connection); });
+        const ClipRecord::RemovedRows removed = AppDatabase::shared().pool().write(
+            [](db::Connection &connection) { return ClipRecord::deleteAll(connection); });
         AppDatabase::removeImageFiles(removed.imageFiles);
         AppNotifications::shared().postClipboardDidChange();
     } catch (const std::exception &error) {

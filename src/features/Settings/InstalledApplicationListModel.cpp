@@ -63,8 +63,7 @@ InstalledApplicationListModel::fromEntries(const QList<platform::DesktopEntries:
     QCollator collator{QLocale(locale)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    std::stable_sort(applications.begin(), applications.end(), [&](const Application &a, const Application &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    std::stable_sort(applications.begin(), applications.end(),
+                     [&](const Application &a, const Application &b) { return collator.compare(a.name, b.name) < 0; });
     return applications;
 }

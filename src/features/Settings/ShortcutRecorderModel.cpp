@@ -83,7 +83,7 @@ void ShortcutRecorderModel::record(const HotkeyCombination &combination)
 }
 
 std::optional<HotkeyCombination> ShortcutRecorderModel::combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
-                                                                              quint32 nativeScanCode)
+                                                                               quint32 nativeScanCode)
 {
     if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return std::nullopt;

@@ -44,7 +44,7 @@ public:
     // Super. The key is read from the unshifted level of the keyboard map when the X key code
     // names one, so Ctrl+Shift+1 is the key 1, not "!".
     static std::optional<platform::HotkeyCombination> combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
-                                                                            quint32 nativeScanCode);
+                                                                             quint32 nativeScanCode);
     // "Ctrl+Shift+V", as the desktop writes shortcuts.
     static QString nativeText(const platform::HotkeyCombination &combination);
 
