@@ -232,6 +232,8 @@ void AuxiliaryWindowsTest::settingsWindowIsBuiltOnceAndKeepsItsPlace()
     QPointer<QQuickItem> content = window->rootObject();
     window->setPosition(60, 40); // the user moved it
 
+    // The window manager closes only windows it manages.
+    QTRY_VERIFY(!isWithdrawn(window));
     closeWithWindowManager(window);
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(window); // closing keeps the window
