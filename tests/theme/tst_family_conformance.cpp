@@ -39,6 +39,7 @@ struct FamilyRow {
 };
 const FamilyRow kFamilies[] = {
     {"DefaultSystem", "default"},
+    {"Glassmorphism", "glassmorphism"},
 };
 
 constexpr int kClipCount = 80;

@@ -16,14 +16,15 @@ ThemeFolderPill {
             fill: 0.4, rimWidth: 2
         })
 
-    // 0 → 1 as the pill turns selected, on the bar's spring.
-    property real selection: look.isSelected ? 1 : 0
-    Behavior on selection {
-        NumberAnimation {
-            duration: ThemeAnimation.springDuration(0.3, 0.7)
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: ThemeAnimation.springCurve(0.3, 0.7)
-        }
+    // 0 → 1 as the pill turns selected, on the bar's spring; a pill given another folder takes
+    // its look at once.
+    readonly property real selection: motion.selection
+    ThemeCardMotion {
+        id: motion
+        isSelected: pill.look.isSelected
+        identity: String(pill.folderId)
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
     }
 
     function mix(from, to, amount) {
