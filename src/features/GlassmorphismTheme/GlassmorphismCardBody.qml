@@ -93,8 +93,7 @@ Item {
         lineHeightMode: Text.FixedHeight
         lineHeight: textMetrics.lineSpacing + 3
         clip: true
-        font.family: "Inter"
-        font.pixelSize: 14
+        font: ThemeFonts.content("Inter", 14)
         color: body.primary(0.7)
     }
 
