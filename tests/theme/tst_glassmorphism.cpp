@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlProperty>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QtTest>
@@ -760,7 +761,8 @@ private slots:
     }
 
     // The panel's own window: with a compositor its corner beyond the outline lets the desktop
-    // through and its middle nearly hides it; without one it is opaque to the corner.
+    // through and its middle nearly hides it, and the frost asks the compositor to blur the
+    // desktop behind the rounded panel; without one it is opaque to the corner and asks nothing.
     void panelCorner()
     {
         showPanel();
@@ -770,12 +772,21 @@ private slots:
         QVERIFY(probe.grab());
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 136});
+        const auto blurRequest = [] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel()->winId()),
+                                                  QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
+            xprop.waitForFinished(5000);
+            return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+        };
         if (WindowEffects::shared().isCompositing()) {
             QVERIFY2(corner.alpha() < 40, qPrintable(describe(corner)));
             QVERIFY2(middle.alpha() > 200 && middle.alpha() < 250, qPrintable(describe(middle)));
+            QTRY_VERIFY2(blurRequest().contains(QLatin1String("CARDINAL")), qPrintable(blurRequest()));
         } else {
             QCOMPARE(corner.alpha(), 255);
             QCOMPARE(middle.alpha(), 255);
+            QVERIFY2(!blurRequest().contains(QLatin1String("CARDINAL")), qPrintable(blurRequest()));
         }
     }
 };
