@@ -9,8 +9,8 @@ T.AbstractButton {
     id: button
 
     focusPolicy: Qt.NoFocus
-    implicitWidth: box.implicitWidth
-    implicitHeight: box.implicitHeight
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
 
     background: Rectangle {
         objectName: button.objectName + "Shadow"
@@ -22,7 +22,6 @@ T.AbstractButton {
     }
 
     contentItem: ClassicMacLabelBox {
-        id: box
         objectName: button.objectName + "Box"
         text: button.text
         horizontalPadding: 8

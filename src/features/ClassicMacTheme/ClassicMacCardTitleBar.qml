@@ -68,15 +68,13 @@ Rectangle {
         }
 
         T.AbstractButton {
-            id: copyButton
             objectName: "cardCopyButton"
             focusPolicy: Qt.NoFocus
-            implicitWidth: label.implicitWidth
-            implicitHeight: label.implicitHeight
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
             Layout.minimumWidth: implicitWidth
 
             contentItem: ClassicMacLabelBox {
-                id: label
                 objectName: "cardCopyLabel"
                 text: bar.content.copied ? qsTr("OK") : qsTr("CPY")
                 pixelSize: 10

@@ -15,10 +15,14 @@ ThemeFolderPill {
         return amount > 0.5 ? Qt.rgba(1 - color.r, 1 - color.g, 1 - color.b, color.a) : color
     }
 
+    // The pill's own look, then as shown.
+    readonly property color lookFill: pill.look.isSelected ? "black" : "white"
+    readonly property color lookText: pill.look.isSelected ? "white" : "black"
+    readonly property color lookLine: "black"
     readonly property real invertAmount: pill.look.isDropTarget ? 1 : 0
-    readonly property color fillColor: colorInvert(pill.look.isSelected ? "black" : "white", invertAmount)
-    readonly property color textColor: colorInvert(pill.look.isSelected ? "white" : "black", invertAmount)
-    readonly property color lineColor: colorInvert("black", invertAmount)
+    readonly property color fillColor: colorInvert(lookFill, invertAmount)
+    readonly property color textColor: colorInvert(lookText, invertAmount)
+    readonly property color lineColor: colorInvert(lookLine, invertAmount)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: Math.ceil(labelRow.implicitWidth) + 20

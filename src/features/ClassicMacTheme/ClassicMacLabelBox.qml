@@ -1,5 +1,4 @@
 import QtQuick
-import Quellbox
 
 // A line of the Classic Mac type in a square box with a 1-point border inside its edge: the
 // card's copy label and badge, the bar's buttons. White with black text unless told otherwise.

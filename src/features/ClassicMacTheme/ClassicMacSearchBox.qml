@@ -63,10 +63,9 @@ Rectangle {
             objectName: "searchClearButton"
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.NoFocus
-            implicitWidth: closeLabel.implicitWidth
-            implicitHeight: closeLabel.implicitHeight
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
             contentItem: Text {
-                id: closeLabel
                 text: qsTr("X")
                 color: "black"
                 font.family: "DejaVu Sans"
