@@ -76,7 +76,6 @@ Rectangle {
         verticalAlignment: Text.AlignTop
         clip: true
         color: "black"
-        font.family: "DejaVu Sans"
-        font.pixelSize: 11
+        font: ThemeFonts.content("DejaVu Sans", 11)
     }
 }

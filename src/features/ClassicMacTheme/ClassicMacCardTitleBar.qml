@@ -57,9 +57,7 @@ Rectangle {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 color: "black"
-                font.family: "DejaVu Sans"
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                font: ThemeFonts.content("DejaVu Sans", 14, Font.Medium)
             }
         }
 
