@@ -67,6 +67,7 @@ ThemeFolderPill {
             visible: pill.look.showsCount
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("[%1]").arg(pill.look.countText)
+            textFormat: Text.PlainText
             color: pill.textColor
             font.family: "DejaVu Sans"
             font.pixelSize: 10
