@@ -301,6 +301,9 @@ private slots:
         QStringList built;
         for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             built.append(family.prefix);
+        // In any order: each family's row goes in without regard to the others.
+        rows.sort();
+        built.sort();
         QCOMPARE(rows, built);
         for (const FamilyRow &family : kFamilies)
             QCOMPARE(ThemeFamilies::drawingPrefixFor(QString::fromLatin1(family.identifier)),
