@@ -39,6 +39,7 @@ struct FamilyRow {
 };
 const FamilyRow kFamilies[] = {
     {"DefaultSystem", "default"},
+    {"Brutalism", "brutalism"},
 };
 
 constexpr int kClipCount = 80;
