@@ -888,6 +888,27 @@ private slots:
         hidePanel();
     }
 
+    // The pointing hand over the copy button and the pills; the bar's buttons keep the arrow.
+    void pointingHandOverCopyAndPills()
+    {
+        ensureFolders();
+        panelInit();
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, 0)) &&
+                    cell);
+        const auto shapeOver = [](QQuickItem *item, Qt::CursorShape expected) {
+            FakeInput::moveTo(globalCentreOf(item));
+            return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
+        };
+        QVERIFY(shapeOver(partOf(cell, "cardCopyButton"), Qt::PointingHandCursor));
+        QVERIFY(shapeOver(partOf(cell, "cardBody"), Qt::ArrowCursor));
+        QVERIFY(shapeOver(pillNamed(QStringLiteral("Work")), Qt::PointingHandCursor));
+        QVERIFY(shapeOver(find("settingsButton"), Qt::ArrowCursor));
+        QVERIFY(shapeOver(pillNamed(QStringLiteral("ALL")), Qt::PointingHandCursor));
+        QVERIFY(shapeOver(find("newFolderButton"), Qt::ArrowCursor));
+        hidePanel();
+    }
+
     void newFolderButtonAsksForAFolder()
     {
         panelInit();

@@ -3,11 +3,12 @@ import Quellbox
 
 // The Brutalism control bar: the search field 270 wide (or the square "⌕" that opens it), the
 // folder pills 12 apart with folder names upper-cased, then the yellow "+" and the gear, 10
-// apart. The search swaps in 80 ms, linearly.
+// apart. The search swaps in 80 ms, linearly. The pill row is inset 2 at its ends as at its top
+// and bottom, so the row's clip leaves the first and last pills' outer half-strokes whole.
 ThemeControlBar {
     spacing: 12
     pillSpacing: 12
-    pillRowPadding: 0
+    pillRowPadding: 2
     allLabel: "ALL"
     searchAnimationDuration: 80
     searchAnimationCurve: ThemeAnimation.linear
