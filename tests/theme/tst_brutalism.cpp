@@ -533,8 +533,14 @@ private slots:
         QQuickItem *box = part("cardBadge");
         QCOMPARE(partOf(box, "cardBadgeText")->property("text").toString(), badge);
         QCOMPARE(part("cardText")->isVisible(), showsText);
-        if (showsText)
+        if (showsText) {
             QCOMPARE(part("cardText")->property("text").toString(), ThemeClipCardContent::bodyText(clip, 300));
+            // Inter Medium 13, with colour emoji after it.
+            const QFont font = part("cardText")->property("font").value<QFont>();
+            QCOMPARE(font.families(), (QStringList{QStringLiteral("Inter"), QStringLiteral("Noto Color Emoji")}));
+            QCOMPARE(font.weight(), QFont::Medium);
+            QCOMPARE(font.pixelSize(), 13);
+        }
         QCOMPARE(box->mapToItem(part("cardBody"), QPointF(0, box->height())),
                  QPointF(8, part("cardBody")->height() - 8));
         QVERIFY2(probe.matches(box, {2.5, box->height() / 2}, kYellow), qPrintable(probe.message()));

@@ -80,9 +80,7 @@ Item {
         // As many lines as fit, the last one ending in an ellipsis.
         elide: Text.ElideRight
         verticalAlignment: Text.AlignTop
-        font.family: "Inter"
-        font.weight: Font.Medium
-        font.pixelSize: 13
+        font: ThemeFonts.content("Inter", 13, Font.Medium)
         color: body.colors.inkBlack
     }
 
