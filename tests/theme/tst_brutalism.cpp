@@ -409,6 +409,24 @@ private slots:
                  qPrintable(probe.message()));
     }
 
+    // The same clip with new text or a new source shows them at once: nothing is kept because the
+    // uuid and the selection stayed the same.
+    void followsItsClipsChanges()
+    {
+        theme::PixelProbe probe(m_cardWindow.get());
+        ClipRecord clip = theme::textClip(QStringLiteral("before"), QStringLiteral("Mail"));
+        QVERIFY(showSettled(probe, clip));
+        clip.textPreview = QStringLiteral("after");
+        clip.content = QByteArrayLiteral("after");
+        clip.sourceApp = QStringLiteral("Terminal");
+        QVERIFY(showSettled(probe, clip));
+        QCOMPARE(part("cardText")->property("text").toString(), QStringLiteral("after"));
+        QCOMPARE(part("cardSourceName")->property("text").toString(), QStringLiteral("TERMINAL"));
+        QCOMPARE(partOf(part("cardBadge"), "cardBadgeText")->property("text").toString(), QStringLiteral("5 CHARS"));
+        QVERIFY2(probe.matches(m_card, {110, 4}, headerColourOf(QStringLiteral("Terminal"))),
+                 qPrintable(probe.message()));
+    }
+
     // A readable icon is drawn 13 × 13 in place of the letter box; anything else gives the box.
     void sourceIconOrLetterBox()
     {
