@@ -228,6 +228,11 @@ private:
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
         QTRY_VERIFY(m_state.clips().size() >= 30);
         QTRY_VERIFY(cell(0));
+        // A strip just made (after a switch of family) lays its cards out when it is next drawn:
+        // until then a card's controls may not be where they will be clicked.
+        QSignalSpy drawn(panel(), &QQuickWindow::frameSwapped);
+        panel()->update();
+        QVERIFY(drawn.wait(5000));
     }
 
     void showFamily()
