@@ -567,6 +567,38 @@ private slots:
         QVERIFY(pixelsLike(probe, partOf(box, "cardBadgeText"), kBlack, 60) > 5);
     }
 
+    // The files list keeps dark type on the cream paper in either scheme.
+    void filesReadableInEitherScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void filesReadableInEitherScheme()
+    {
+        QFETCH(QString, scheme);
+        setSettings(scheme);
+        theme::PixelProbe probe(m_cardWindow.get());
+        QVERIFY(showSettled(probe, theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")})));
+        QQuickItem *files = part("cardFiles");
+        QVERIFY(files->isVisible());
+        QCOMPARE(files->property("padding").toReal(), 8.0);
+        QCOMPARE(partOf(part("cardBadge"), "cardBadgeText")->property("text").toString(), QStringLiteral("2 files"));
+        QList<QQuickItem *> names;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == QLatin1String("fileName"))
+                    names.append(child);
+                collect(child);
+            }
+        };
+        collect(files);
+        QCOMPARE(names.size(), 2);
+        for (QQuickItem *name : names)
+            QVERIFY2(pixelsLike(probe, name, kBlack, 70) > 5, qPrintable(name->property("text").toString()));
+    }
+
     // "✓" on black at 0.15 from a press until 1.5 s after the first of two presses, then "COPY"
     // on the header's own colour again.
     void copyMarkLastsFromTheFirstPress()

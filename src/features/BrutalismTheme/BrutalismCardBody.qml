@@ -59,12 +59,15 @@ Item {
         }
     }
 
+    // The paper is cream in either scheme, so the files keep the light scheme's label colours.
     ThemeClipFileView {
         objectName: "cardFiles"
         anchors.fill: parent
         visible: body.content.isFile
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 8
+        labelColor: Qt.rgba(0, 0, 0, 0.85)
+        secondaryLabelColor: Qt.rgba(0, 0, 0, 0.5)
     }
 
     Text {
