@@ -747,6 +747,8 @@ private slots:
         QVERIFY(toggle);
         QCOMPARE(QSizeF(toggle->width(), toggle->height()), QSizeF(30, 26));
         for (int round = 0; round < 2; ++round) {
+            // The prompt stays readable on the cream field in the dark scheme.
+            setSettings(round == 0 ? QStringLiteral("light") : QStringLiteral("dark"));
             click(find("searchButton"));
             QTRY_VERIFY(m_state.showSearch());
             QQuickItem *input = nullptr;

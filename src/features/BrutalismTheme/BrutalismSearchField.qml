@@ -53,7 +53,8 @@ Item {
                 text: qsTr("SEARCH")
                 textFormat: Text.PlainText
                 font: input.font
-                color: SystemColors.placeholder
+                // The light scheme's placeholder: the field is cream in either scheme.
+                color: Qt.rgba(0, 0, 0, 0.25)
             }
 
             ThemeSearchInput {
