@@ -32,16 +32,8 @@ ThemeClipCard {
         return from + (to - from) * card.selection
     }
 
-    Binding {
-        target: card.content
-        property: "imageBadgeSuffix"
-        value: " KB"
-    }
-    Binding {
-        target: card.content
-        property: "textBadgeSuffix"
-        value: " CHARS"
-    }
+    content.imageBadgeSuffix: " KB"
+    content.textBadgeSuffix: " CHARS"
 
     implicitWidth: 218
     implicitHeight: 198
