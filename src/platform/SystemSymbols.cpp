@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -121,6 +122,21 @@ QPixmap glyphPixmap(const QString &text, const QColor &color, int size)
     return pixmap;
 }
 
+// A name the user typed that the icon theme itself has, its symbolic form first. Only plain
+// icon names are looked up: anything else (a path, a URL, upper case, dots) could make the
+// icon loader read a file of the user's choosing or match a name the theme does not mean.
+QString themeIconName(const QString &name)
+{
+    static const QRegularExpression plainIconName(QStringLiteral("^[a-z0-9-]+$"));
+    if (!plainIconName.match(name).hasMatch())
+        return {};
+    IconTheme::ensureUsable();
+    const QString symbolic = name.endsWith(QLatin1String("-symbolic")) ? name : name + QLatin1String("-symbolic");
+    if (QIcon::hasThemeIcon(symbolic))
+        return symbolic;
+    return QIcon::hasThemeIcon(name) ? name : QString();
+}
+
 } // namespace
 
 QString iconName(const QString &symbol, bool filled)
@@ -134,7 +150,9 @@ QString iconName(const QString &symbol, bool filled)
     auto found = entries.constFind(symbol);
     if (found == entries.constEnd())
         found = entries.constFind(baseName(symbol));
-    return found == entries.constEnd() ? QString() : QString::fromLatin1(found->iconName);
+    if (found != entries.constEnd())
+        return QString::fromLatin1(found->iconName);
+    return themeIconName(symbol);
 }
 
 QString glyph(const QString &symbol)
