@@ -77,7 +77,8 @@ QString AISettingsModel::iconNamesHint() const
 
 void AISettingsModel::appeared()
 {
-    emit settingsChanged();
+    // The settings need no refresh: they are read where they are kept, so what other tabs
+    // changed shows at once and is never written back over.
     askWhetherKeyIsStored(false);
 }
 
