@@ -89,9 +89,10 @@ private slots:
         QCOMPARE(monitor.ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(monitor.lastChangeCount(), Pasteboard::general().changeCount());
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("Grüße, 世界 😀"));
-        // Two polls later nothing was captured, and a copy pastes nothing.
-        QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
-        QThreadPool::globalInstance()->waitForDone();
+        // Once the X server reported our write and the owner was looked at twice, nothing was
+        // captured, and a copy pastes nothing.
+        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QVERIFY(monitor.waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
         QCOMPARE(m_strategy->count(), 0);
         QCOMPARE(m_hides, 0);
@@ -105,7 +106,7 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QVERIFY(!clipboardTargets().contains(QStringLiteral("UTF8_STRING")));
-        QCOMPARE(Pasteboard::general().text(), QString());
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray());
     }
 
     void copyFilesWritesUrlsInStoredOrder()
@@ -256,8 +257,8 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
-        QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
-        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QVERIFY(ClipboardMonitor::shared().waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
     }
 

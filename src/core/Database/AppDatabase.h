@@ -35,7 +35,7 @@ public:
     // outside the program folder. Throws QuellboxError.
     static QString resolveImagePath(const QString &relativePath);
 
-    // Registers the four migrations and applies the missing ones, with their log lines.
+    // Registers the five migrations and applies the missing ones, with their log lines.
     static void migrate(db::DatabasePool &pool);
 
     struct SweepReport {

@@ -20,6 +20,9 @@ struct ClipRecord {
     static inline const QString kTypeImage = QStringLiteral("image");
     static inline const QString kTypeFile = QStringLiteral("file");
     static inline const QString kImagePreview = QStringLiteral("[Image]");
+    // The duplicate lookup of a capture: the live clip with a content hash, if any.
+    static inline const QString kDuplicateLookup =
+        QStringLiteral("SELECT id FROM clips WHERE content_hash = ? AND is_deleted = 0 LIMIT 1");
 
     std::optional<qint64> id;
     QString uuid;
