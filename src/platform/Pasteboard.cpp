@@ -33,6 +33,11 @@ Pasteboard::Pasteboard(QClipboard *clipboard)
         }
     }
     connect(m_reader, &X11ClipboardReader::ownerChanged, this, &Pasteboard::ownerChanged, Qt::QueuedConnection);
+    // Qt's text fields answer every clipboard change by asking the new owner for its types on
+    // the main thread (to know whether they could paste), which freezes the program for the
+    // clipboard's 5 s time-out, once per field, whenever an owner does not answer. The reader
+    // watches the clipboard instead, so nothing in the program listens to Qt's signal.
+    m_clipboard->blockSignals(true);
 }
 
 bool Pasteboard::isOwnWindow(quint32 window) const

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QSignalSpy>
@@ -229,6 +231,29 @@ private slots:
         QVERIFY2(offer.failure.contains(QLatin1String("did not answer")), qPrintable(offer.failure));
         // One time-out for the whole change, not one for every kind of data.
         QVERIFY2(answeredAfter >= 950 && answeredAfter < 1900, qPrintable(QString::number(answeredAfter)));
+        QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
+    }
+
+    void ownerThatNeverAnswersLeavesTextFieldsAlone()
+    {
+        // Qt's text fields would ask each new owner on the main thread whether they could
+        // paste from it; with an owner that never answers that froze the program.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { visible: true; width: 200; height: 80\n"
+                          "TextInput { focus: true; text: \"field\" }\nTextEdit { y: 40; text: \"area\" } }",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QTest::qWait(200);
+
+        const qint64 count = Pasteboard::general().changeCount();
+        const qint64 gap = longestMainThreadGapMs([&] {
+            QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
+                                  QStringLiteral("30")}));
+            QVERIFY(QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > count; }, 5000));
+            QTest::qWait(1000);
+        });
         QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
     }
 
