@@ -52,12 +52,15 @@ void Pasteboard::ownerChanged(quint32 owner, quint64 serial)
     if (owner == XCB_NONE || isOwnWindow(owner))
         return;
     ++m_changeCount;
+    m_latestChangeIsOwnWrite = false;
     emit changed();
 }
 
 void Pasteboard::readOffer(X11ClipboardReader::Done done)
 {
-    m_reader->read(m_latestSerial, std::move(done));
+    // After a write of ours, its own report (which may not have come yet) must not count as a
+    // newer change.
+    m_reader->read(m_latestChangeIsOwnWrite ? m_ownWriteSerial : m_latestSerial, std::move(done));
 }
 
 void Pasteboard::clear()
@@ -134,8 +137,11 @@ void Pasteboard::setFileUrls(QMimeData *data, const QList<QUrl> &urls)
 
 void Pasteboard::write(QMimeData *data)
 {
+    m_ownWriteSerial = m_latestSerial + 1;
+    m_latestChangeIsOwnWrite = true;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
     ++m_changeCount;
+    QMetaObject::invokeMethod(this, &Pasteboard::changed, Qt::QueuedConnection);
 }
 
 QByteArray Pasteboard::encodePng(const QImage &image)

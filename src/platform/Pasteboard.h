@@ -82,7 +82,9 @@ public:
     static QByteArray encodePng(const QImage &image);
 
 signals:
-    // Another application changed the clipboard; the change count has moved.
+    // The change count moved: another application changed the clipboard (emitted at once), or
+    // we wrote to it (emitted on the next turn of the event loop, so a writer that marks its
+    // write as seen first is never looked at).
     void changed();
 
 private:
@@ -96,6 +98,9 @@ private:
     X11ClipboardReader *m_reader;
     qint64 m_changeCount = 0;
     quint64 m_latestSerial = 0;
+    // The latest change is a write of ours, whose owner report will carry this number.
+    bool m_latestChangeIsOwnWrite = false;
+    quint64 m_ownWriteSerial = 0;
     quint32 m_ownResourceBase = 0;
     quint32 m_ownResourceMask = 0;
 };

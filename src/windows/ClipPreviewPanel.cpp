@@ -1,5 +1,6 @@
 #include "windows/ClipPreviewPanel.h"
 
+#include "core/Database/WholeClip.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
@@ -50,6 +51,23 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr)
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
 {
+    if (!clip.isContentPartial) {
+        m_pendingUuid.clear();
+        showWhole(clip);
+        return;
+    }
+    m_pendingUuid = clip.uuid;
+    WholeClip::loadWholeClip(clip.uuid, this, [this, clip](std::optional<ClipRecord> whole) {
+        if (m_pendingUuid != clip.uuid)
+            return;
+        m_pendingUuid.clear();
+        // Gone from the store meanwhile: what the page holds is all there is to show.
+        showWhole(whole.value_or(clip));
+    });
+}
+
+void ClipPreviewPanel::showWhole(const ClipRecord &clip)
+{
     m_clip = clip;
     setInitialProperties({{QStringLiteral("clipType"), clip.clipType}, {QStringLiteral("bodyText"), bodyText(clip)}});
     setSource(kContent);
@@ -76,6 +94,8 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 
 void ClipPreviewPanel::setShowing(bool showing)
 {
+    if (!showing)
+        m_pendingUuid.clear();
     if (m_isShowing == showing)
         return;
     m_isShowing = showing;

@@ -19,7 +19,9 @@ public:
     static ClipPreviewPanel &shared();
 
     // Builds new content for `clip`, re-centres the window on the screen under the pointer
-    // and orders it front without activating it. While it shows, this swaps the clip.
+    // and orders it front without activating it. While it shows, this swaps the clip. A clip
+    // a page holds only in part is read whole first (off the main thread); closing or a later
+    // show() meanwhile drops it.
     void show(const ClipRecord &clip);
     using QQuickView::show;
 
@@ -38,7 +40,9 @@ private Q_SLOTS:
 
 private:
     ClipPreviewPanel();
+    void showWhole(const ClipRecord &clip);
 
     ClipRecord m_clip;
+    QString m_pendingUuid;
     bool m_isShowing = false;
 };

@@ -98,11 +98,13 @@ private slots:
         QSignalSpy changes(&pasteboard, &Pasteboard::changed);
         pasteboard.writeText(QStringLiteral("our own"));
         QCOMPARE(pasteboard.changeCount(), before + 1);
+        // Announced on the next turn, after the writer could mark it as seen.
+        QCOMPARE(changes.count(), 0);
         // The display server's report of our write comes later and must not count again.
         QTRY_VERIFY(pasteboard.ownerReports() > reports);
         QTest::qWait(2 * int(X11ClipboardReader::kFallbackInterval.count()));
         QCOMPARE(pasteboard.changeCount(), before + 1);
-        QCOMPARE(changes.count(), 0);
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(readOfferNow().decodedText(), QStringLiteral("our own"));
     }
 

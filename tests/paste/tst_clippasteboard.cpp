@@ -316,6 +316,38 @@ private slots:
         QCOMPARE(m_strategy->count(), 0);
     }
 
+    void clipsHeldInPartAreWrittenWhole()
+    {
+        const QString longText = QStringLiteral("head ") + QString(50000, QLatin1Char('w')) + QStringLiteral(" tail");
+        ClipRecord clip = fixtures::text(longText);
+        clip.textPreview = ClipRecord::previewOfText(longText);
+        const ClipRecord page = fixtures::storedAndPaged(clip);
+        QVERIFY(page.isContentPartial);
+        QVERIFY(page.content.isEmpty());
+
+        qint64 count = Pasteboard::general().changeCount();
+        ClipPasteboardService::copy(page);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), longText);
+        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
+        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
+        QCOMPARE(m_strategy->count(), 0);
+
+        ClipPasteboardService::copy(fixtures::text(QStringLiteral("in between")));
+        count = Pasteboard::general().changeCount();
+        ClipPasteboardService::paste(page);
+        QCOMPARE(m_hides, 1);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), longText);
+        QTRY_COMPARE(m_strategy->count(), 1);
+
+        ClipPasteboardService::pasteMultiple({fixtures::text(QStringLiteral("first")), page});
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 2);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))),
+                 QStringLiteral("first\n") + longText);
+        QTRY_COMPARE(m_strategy->count(), 2);
+    }
+
     void pasteReadsTheStrategyWhenTheDelayEnds()
     {
         auto later = std::make_shared<RecordingStrategy>();

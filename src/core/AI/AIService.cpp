@@ -2,6 +2,7 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ColumnValues.h"
 #include "core/Settings/KeychainHelper.h"
 #include "core/Settings/SettingsManager.h"
 
@@ -387,22 +388,23 @@ QString AIService::metadataKey(const AIActionConfig &action)
 void AIService::saveMetadata(const QString &clipUuid, const QString &key, const QString &value)
 {
     AppDatabase::shared().pool().write([&](db::Connection &db) {
-        const auto row = db.fetchOne(QStringLiteral("SELECT * FROM clips WHERE uuid = ? LIMIT 1"), {clipUuid});
+        // Only the metadata is read and written: the content may be large.
+        const auto row =
+            db.fetchOne(QStringLiteral("SELECT id, metadata FROM clips WHERE uuid = ? LIMIT 1"), {clipUuid});
         if (!row)
             return;
-        ClipRecord clip = ClipRecord::fromRow(*row);
+        const std::optional<QString> stored = ColumnValues::optionalText(row->value(1));
         QJsonObject metadata;
-        if (clip.metadata) {
-            const QJsonDocument stored = QJsonDocument::fromJson(clip.metadata->toUtf8());
-            if (stored.isObject())
-                metadata = stored.object();
+        if (stored) {
+            const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8());
+            if (document.isObject())
+                metadata = document.object();
         }
         metadata.insert(key, value);
         const auto text = strictUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
         if (!text)
             return;
-        clip.metadata = *text;
-        clip.update(db);
+        db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {*text, row->value(0)});
     });
 }
 

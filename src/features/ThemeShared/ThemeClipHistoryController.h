@@ -31,8 +31,9 @@ public:
     // Reads and writes `pool`; the program's store when none is given.
     explicit ThemeClipHistoryController(db::DatabasePool *pool = nullptr);
 
-    // The read of `limit` clips from `offset` on. The text is put together from fixed pieces
-    // only; the search text and every number are bound values. The search text is used as
+    // The read of `limit` clips from `offset` on, each clip's content bounded (ClipRecord::
+    // pagedColumns()). The text is put together from fixed pieces only; the search text and
+    // every number are bound values. The search text is used as
     // typed, so "%" and "_" keep their LIKE meaning.
     static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
                                int limit = kPageSize);
