@@ -307,9 +307,17 @@ void BM_ProgramIdleCpu30s(benchmark::State &state)
     constexpr int kSeconds = 30;
     for (auto _ : state) {
         QTemporaryDir data;
+        QTemporaryDir config;
+        // Not the first launch: the panel is never shown.
+        QDir(config.path()).mkpath(QStringLiteral("me.kelmor.quellbox"));
+        QFile defaults(config.filePath(QStringLiteral("me.kelmor.quellbox/defaults.conf")));
+        if (defaults.open(QIODevice::WriteOnly))
+            defaults.write("[General]\nhasLaunchedBefore=true\n");
+        defaults.close();
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         program.setProcessEnvironment(environment);
         program.start(buildPath(QStringLiteral("quellbox")));
         if (!program.waitForStarted(5000)) {

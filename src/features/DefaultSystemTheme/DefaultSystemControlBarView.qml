@@ -35,7 +35,9 @@ Item {
                 active: AppState.showSearch
                 sourceComponent: DefaultSystemSearchField {
                     objectName: "searchField"
-                    OpacityAnimator on opacity {
+                    // Not an Animator: in a window not yet drawn, one ticks the main thread
+                    // until the window is drawn.
+                    NumberAnimation on opacity {
                         from: 0
                         to: 1
                         duration: 200
@@ -49,7 +51,7 @@ Item {
                     objectName: "searchButton"
                     symbol: "magnifyingglass"
                     onClicked: AppState.showSearch = true
-                    OpacityAnimator on opacity {
+                    NumberAnimation on opacity {
                         from: 0
                         to: 1
                         duration: 200
