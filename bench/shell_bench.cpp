@@ -186,7 +186,7 @@ Results runSecondPressDuringFirstShow()
     Results results;
     idle(3000);
     pressHotKey();
-    idle(100);
+    idle(20);
     pressHotKey();
     idle(3000);
     results["panel_up_after_two_presses"] = WindowManager::shared().panel()->isVisible() ? 1 : 0;
