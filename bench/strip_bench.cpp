@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kClips = 100000;
-const QUrl kHistoryView(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"));
+const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
 
 AppState *g_state = nullptr;
 

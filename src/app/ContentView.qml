@@ -28,26 +28,38 @@ Item {
         id: model
     }
 
-    // The theme switch: the views of the family that draws AppState.uiTheme (its container
-    // around its control bar and its clip history). Identifiers without a family of their own
-    // get the default family.
-    readonly property var families: ({
-            "DefaultSystem": defaultSystemFamily
-        })
-
+    // The theme switch: the view of the family that draws AppState.uiTheme (<Prefix>ThemeView:
+    // its container around its control bar and its clip history), made anew at every change of
+    // AppState.uiTheme, so the strip takes the new theme's card size, spacing and insets.
+    // Identifiers without a built family of their own get the default family.
     Loader {
         id: themeContent
         objectName: "themeContent"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        sourceComponent: root.families[model.family] ?? defaultSystemFamily
+
+        readonly property ThemeView view: item as ThemeView
+
+        function rebuild() {
+            source = ""
+            source = model.viewUrl
+        }
+
+        onLoaded: item.objectName = model.viewName
     }
 
-    Component {
-        id: defaultSystemFamily
-        DefaultSystemThemeView {
-            objectName: "DefaultSystemThemeView"
+    Binding {
+        target: themeContent.view
+        when: themeContent.view !== null
+        property: "dialogShowing"
+        value: root.dialogShowing
+    }
+
+    Connections {
+        target: model
+        function onViewChanged() {
+            themeContent.rebuild()
         }
     }
 
@@ -115,6 +127,7 @@ Item {
     }
 
     Component.onCompleted: {
+        themeContent.rebuild()
         model.loadFolders()
         if (AppState.showFolderCreation)
             newFolderDialog.open()

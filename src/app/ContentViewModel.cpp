@@ -4,9 +4,7 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderOperations.h"
-#include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "core/ThemeManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 
@@ -19,13 +17,20 @@ ContentViewModel::ContentViewModel(db::DatabasePool &pool, AppState *state, QObj
     : QObject(parent), m_state(state), m_operations(new FolderOperations(pool, state, this))
 {
     if (m_state) {
-        connect(m_state, &AppState::uiThemeChanged, this, &ContentViewModel::familyChanged);
+        connect(m_state, &AppState::uiThemeChanged, this, [this] {
+            const QString family = ThemeFamilies::prefixFor(m_state->uiTheme());
+            if (family != m_family) {
+                m_family = family;
+                emit familyChanged();
+            }
+            emit viewChanged();
+        });
+        m_family = ThemeFamilies::prefixFor(m_state->uiTheme());
         // AppState announces only real changes, so an equal result shows nothing again, and the
         // value at hand when the view is made is not a change either.
         connect(m_state, &AppState::aiResultChanged, this, &ContentViewModel::aiResultDidChange);
         AIResultWindowManager::shared().configure(m_state);
     }
-    connect(&SettingsManager::shared(), &SettingsManager::settingsChanged, this, &ContentViewModel::topPaddingChanged);
     connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ContentViewModel::loadFolders);
 }
 
@@ -34,9 +39,14 @@ QString ContentViewModel::family() const
     return ThemeFamilies::prefixFor(m_state ? m_state->uiTheme() : QString());
 }
 
-qreal ContentViewModel::topPadding() const
+QUrl ContentViewModel::viewUrl() const
 {
-    return ThemeManager::theme(SettingsManager::shared().settings().uiTheme)->windowTopPadding();
+    return ThemeFamilies::viewUrl(ThemeFamilies::drawingPrefixFor(m_state ? m_state->uiTheme() : QString()));
+}
+
+QString ContentViewModel::viewName() const
+{
+    return ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(m_state ? m_state->uiTheme() : QString()));
 }
 
 void ContentViewModel::aiResultDidChange()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
@@ -11,15 +12,19 @@ namespace db {
 class DatabasePool;
 }
 
-// What the panel's root view decides in C++: which theme family draws AppState.uiTheme, the
-// top padding (from the theme chosen in the settings, which may differ from AppState.uiTheme
-// for a moment), the folder list kept fresh on every clipboardDidChange, the AI result window
-// following every change of AppState.aiResult, and the buttons of the three folder dialogs.
+// What the panel's root view decides in C++: which theme family AppState.uiTheme belongs to and
+// which family's view draws it, the folder list kept fresh on every clipboardDidChange, the AI
+// result window following every change of AppState.aiResult, and the buttons of the three
+// folder dialogs.
 class ContentViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString family READ family NOTIFY familyChanged)
-    Q_PROPERTY(qreal topPadding READ topPadding NOTIFY topPaddingChanged)
+    // The view that draws AppState.uiTheme (<prefix>ThemeView of the drawing family) and its
+    // type name. viewChanged comes with every change of AppState.uiTheme, also when the same
+    // family draws the new theme: the view is made anew, with the new theme's metrics.
+    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY viewChanged)
+    Q_PROPERTY(QString viewName READ viewName NOTIFY viewChanged)
 
 public:
     // Over the program's store and the AppState registered for QML. Hands the state to the
@@ -28,7 +33,8 @@ public:
     ContentViewModel(db::DatabasePool &pool, AppState *state, QObject *parent = nullptr);
 
     QString family() const;
-    qreal topPadding() const;
+    QUrl viewUrl() const;
+    QString viewName() const;
 
     FolderOperations &folderOperations() { return *m_operations; }
 
@@ -48,12 +54,13 @@ public:
 
 signals:
     void familyChanged();
-    void topPaddingChanged();
+    void viewChanged();
 
 private:
     // A new result is shown in the AI result window; none orders that window out.
     void aiResultDidChange();
 
     QPointer<AppState> m_state;
+    QString m_family;
     FolderOperations *m_operations;
 };

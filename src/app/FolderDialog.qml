@@ -23,8 +23,6 @@ Popup {
     signal confirmed
     signal fieldEdited(string text)
 
-    readonly property bool dark: ColorScheme.effectiveDark
-
     function answer(confirm) {
         if (answered)
             return
@@ -56,8 +54,8 @@ Popup {
 
     background: Rectangle {
         radius: 10
-        color: dialog.dark ? "#323232" : "#ececec"
-        border.color: dialog.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0, 0, 0, 0.1)
+        color: SystemColors.windowBackground
+        border.color: SystemColors.separator
     }
 
     // The content is made at once, not deferred: the dialog hands the keyboard to its field.
@@ -87,7 +85,7 @@ Popup {
                 font.family: "Inter"
                 font.pixelSize: 13
                 font.weight: Font.Bold
-                color: dialog.dark ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(0, 0, 0, 0.85)
+                color: SystemColors.label
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -98,7 +96,7 @@ Popup {
                 text: dialog.message
                 font.family: "Inter"
                 font.pixelSize: 11
-                color: dialog.dark ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(0, 0, 0, 0.85)
+                color: SystemColors.label
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -142,7 +140,7 @@ Popup {
                         font.pixelSize: 13
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: dialog.destructive ? (dialog.dark ? "#ff453a" : "#ff3b30") : (dialog.dark ? "#0a84ff" : "#007aff")
+                        color: dialog.destructive ? SystemColors.red : SystemColors.accent
                     }
                 }
             }

@@ -326,6 +326,7 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
                                             << "is already grabbed by another client; it stays off";
         return false;
     }
+    qCInfo(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination) << "is on";
     return true;
 }
 

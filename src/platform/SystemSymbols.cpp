@@ -38,14 +38,39 @@ const QHash<QString, Entry> &table()
 {
     static const QHash<QString, Entry> entries{
         {QStringLiteral("text.quote"), {"format-justify-left-symbolic", "\u275D"}},
+        {QStringLiteral("text.alignleft"), {"format-justify-left-symbolic", "\u2261"}},
         {QStringLiteral("globe"), {"web-browser-symbolic", "\U0001F310"}},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), {"utilities-terminal-symbolic", "</>"}},
+        {QStringLiteral("chevron.right"), {"go-next-symbolic", "\u203A"}},
+        {QStringLiteral("terminal"), {"utilities-terminal-symbolic", ">_"}},
         {QStringLiteral("pencil.line"), {"document-edit-symbolic", "\u270E"}},
         {QStringLiteral("pencil"), {"document-edit-symbolic", "\u270E"}},
         {QStringLiteral("trash"), {"user-trash-symbolic", "\U0001F5D1"}},
+        {QStringLiteral("doc"), {"text-x-generic-symbolic", "\u25AF"}},
+        {QStringLiteral("doc.text"), {"text-x-generic-symbolic", "\u2263"}},
+        {QStringLiteral("doc.badge.questionmark"), {"dialog-question-symbolic", "?"}},
         {QStringLiteral("doc.on.doc"), {"edit-copy-symbolic", "\u2398"}},
-        {QStringLiteral("sparkles"), {"starred-symbolic", "\u2728"}},
-        {QStringLiteral("wand.and.stars"), {"starred-symbolic", "\u2728"}},
+        {QStringLiteral("doc.on.clipboard"), {"edit-paste-symbolic", "\u2398"}},
+        {QStringLiteral("photo"), {"image-x-generic-symbolic", "\u25A3"}},
+        {QStringLiteral("photo.artframe"), {"image-x-generic-symbolic", "\u25A3"}},
+        {QStringLiteral("aspectratio"), {"view-fullscreen-symbolic", "\u25AD"}},
+        {QStringLiteral("character.cursor.ibeam"), {"insert-text-symbolic", "I"}},
+        {QStringLiteral("star"), {"starred-symbolic", "\u2605"}},
+        {QStringLiteral("eye"), {"view-reveal-symbolic", "\u25C9"}},
+        {QStringLiteral("eye.slash"), {"view-conceal-symbolic", "\u25CC"}},
+        {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
+        {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
+        {QStringLiteral("swatchpalette"), {"color-select-symbolic", "\u25D1"}},
+        {QStringLiteral("line.3.horizontal"), {"open-menu-symbolic", "\u2630"}},
+        // Drawn by us: Adwaita has no close or done mark in a filled disc, no empty tray, no
+        // solid missing-picture mark, and only a single star where sparkles are a large and a
+        // small four-pointed one.
+        {QStringLiteral("sparkles"), {":/quellbox/symbols/sparkles.svg", "\u2726"}},
+        {QStringLiteral("tray"), {":/quellbox/symbols/tray.svg", "\u2B13"}},
+        {QStringLiteral("xmark.circle.fill"), {":/quellbox/symbols/xmark.circle.fill.svg", "\u2297"}},
+        {QStringLiteral("checkmark.circle.fill"), {":/quellbox/symbols/checkmark.circle.fill.svg", "\u2713"}},
+        {QStringLiteral("photo.badge.exclamationmark"), {":/quellbox/symbols/photo.badge.exclamationmark.svg", "!"}},
+        {QStringLiteral("wand.and.stars"), {"starred-symbolic", "\u2726"}},
         {QStringLiteral("arrow.triangle.2.circlepath"), {"view-refresh-symbolic", "\u21BB"}},
         {QStringLiteral("magnifyingglass"), {"edit-find-symbolic", "\u2315"}},
         {QStringLiteral("folder"), {"folder-symbolic", "\U0001F4C1"}},
@@ -55,6 +80,7 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("checkmark"), {"object-select-symbolic", "\u2713"}},
         {QStringLiteral("xmark.circle"), {"edit-clear-symbolic", "\u2297"}},
         {QStringLiteral("plus"), {"list-add-symbolic", "+"}},
+        {QStringLiteral("plus.circle"), {"list-add-symbolic", "\u2295"}},
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
     };
@@ -110,15 +136,25 @@ QString iconName(const QString &symbol, bool filled)
 QString glyph(const QString &symbol)
 {
     const auto &entries = table();
-    const auto found = entries.constFind(baseName(symbol));
+    auto found = entries.constFind(symbol);
+    if (found == entries.constEnd())
+        found = entries.constFind(baseName(symbol));
     return QString::fromUtf8(found == entries.constEnd() ? kGenericGlyph : found->glyph);
+}
+
+QIcon source(const QString &iconName)
+{
+    if (iconName.isEmpty())
+        return {};
+    if (iconName.startsWith(QLatin1String(":/")))
+        return QIcon(iconName);
+    IconTheme::ensureUsable();
+    return QIcon::hasThemeIcon(iconName) ? QIcon::fromTheme(iconName) : QIcon();
 }
 
 QIcon icon(const QString &symbol, const QColor &color, bool filled)
 {
-    IconTheme::ensureUsable();
-    const QString name = iconName(symbol, filled);
-    const QIcon themed = name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+    const QIcon themed = source(iconName(symbol, filled));
     QIcon result;
     for (const int size : {16, 32}) {
         const QPixmap source = themed.isNull() ? QPixmap() : themed.pixmap(size, size);

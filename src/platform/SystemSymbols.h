@@ -15,6 +15,9 @@ namespace SystemSymbols {
 // The icon-theme name for a symbol; empty when the table has none. `filled` asks for the
 // symbol's filled variant ("name.fill"), which falls back to the plain symbol.
 QString iconName(const QString &symbol, bool filled = false);
+// The untinted icon an iconName() stands for: an icon of the theme, or one of our own drawings
+// (a resource path); null when the theme lacks it.
+QIcon source(const QString &iconName);
 // The glyph drawn for a symbol without an icon.
 QString glyph(const QString &symbol);
 // The symbol at 16 px (and 32 px for dense screens) in `color`. Needs a QGuiApplication.

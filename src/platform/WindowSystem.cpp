@@ -3,7 +3,10 @@
 #include "platform/X11EventConnection.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWindow>
+
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -60,6 +63,29 @@ void WindowSystem::setOnAllDesktops(QWindow *window)
         sendRootMessage(connection, id, desktop, {allDesktops, 2, 0, 0, 0});
     } else {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    }
+    xcb_flush(connection);
+}
+
+void WindowSystem::setBlurBehindRegion(QWindow *window, const QRegion &region)
+{
+    xcb_connection_t *connection = qtConnection();
+    const quint32 blur = X11EventConnection::shared().atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+    if (!window || !connection || !blur)
+        return;
+    if (region.isEmpty() && !window->handle())
+        return; // nothing was asked of a window that does not exist yet
+    const xcb_window_t id = window->winId();
+    if (region.isEmpty()) {
+        xcb_delete_property(connection, id, blur);
+    } else {
+        std::vector<quint32> rects;
+        for (const QRect &rect : region) {
+            rects.insert(rects.end(),
+                         {quint32(rect.x()), quint32(rect.y()), quint32(rect.width()), quint32(rect.height())});
+        }
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, blur, XCB_ATOM_CARDINAL, 32, quint32(rects.size()),
+                            rects.data());
     }
     xcb_flush(connection);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+class QRegion;
 class QWindow;
 
 namespace platform {
@@ -17,6 +18,11 @@ public:
     // Puts the window on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF), before or after it is
     // shown; a window manager without desktops ignores it.
     static void setOnAllDesktops(QWindow *window);
+
+    // Asks the compositor to blur what lies behind `region` of the window (device pixels of the
+    // window), where it offers that (KWin reads _KDE_NET_WM_BLUR_BEHIND_REGION); an empty region
+    // withdraws the request. Others ignore the property.
+    static void setBlurBehindRegion(QWindow *window, const QRegion &region);
 
     // Shows the window without giving it the keyboard, now or on later show() calls.
     static void showWithoutActivating(QWindow *window);

@@ -272,10 +272,6 @@ QQuickItem *WindowManager::findFirstKeyboardResponder(QQuickItem *item)
         return nullptr;
     if (item->property("keyboardResponder").toBool())
         return item;
-    for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
-        if (QByteArrayView(type->className()).startsWith("ThemeKeyHandlingCollectionView"))
-            return item;
-    }
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
         if (QQuickItem *found = findFirstKeyboardResponder(child))

@@ -57,8 +57,8 @@ public:
     // The panel's height: the current theme's content height, read afresh on every call.
     static int panelHeight();
 
-    // The item that gets the keyboard in the panel: depth-first, pre-order, the first item of
-    // a type named "ThemeKeyHandlingCollectionView" or with a true `keyboardResponder` property.
+    // The item that gets the keyboard in the panel: depth-first, pre-order, the first item
+    // with a true `keyboardResponder` property (every clip strip declares one).
     static QQuickItem *findFirstKeyboardResponder(QQuickItem *item);
 
 private:

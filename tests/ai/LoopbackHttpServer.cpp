@@ -4,6 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
 {
@@ -91,18 +95,85 @@ void LoopbackHttpServer::onNewConnection()
                 emit requestReceived();
                 if (response.silent)
                     continue;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-                bool hasType = false;
-                for (const auto &[name, value] : response.headers) {
-                    out += name + ": " + value + "\r\n";
-                    hasType = hasType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-                }
-                if (!hasType)
-                    out += "Content-Type: application/json\r\n";
-                out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-                out += response.body;
-                socket->write(out);
+                send(socket, response);
             }
         });
     }
+}
+
+void LoopbackHttpServer::send(QTcpSocket *socket, const Response &response)
+{
+    const bool streamed = response.streamedBytes > 0;
+    const qint64 length = streamed ? response.streamedBytes : response.body.size();
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+    bool hasType = false;
+    for (const auto &[name, value] : response.headers) {
+        out += name + ": " + value + "\r\n";
+        hasType = hasType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    }
+    if (!hasType)
+        out += "Content-Type: application/json\r\n";
+    if (response.announceLength)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    else
+        out += "Connection: close\r\n\r\n";
+    if (!streamed && response.dripIntervalMs == 0) {
+        socket->write(out + response.body);
+        m_bodyBytesSent += response.body.size();
+        if (!response.announceLength)
+            socket->disconnectFromHost();
+        return;
+    }
+    socket->write(out);
+
+    // The rest goes out piece by piece, never more than a little ahead of the client.
+    const QByteArray pattern = response.body.isEmpty() ? QByteArray("x") : response.body;
+    auto remaining = std::make_shared<qint64>(length);
+    auto offset = std::make_shared<qint64>(0);
+    const auto next = [pattern, offset](qint64 size) {
+        QByteArray chunk;
+        chunk.reserve(size);
+        while (chunk.size() < size) {
+            const qint64 start = *offset % pattern.size();
+            const QByteArray piece = pattern.mid(start, size - chunk.size());
+            chunk += piece;
+            *offset += piece.size();
+        }
+        return chunk;
+    };
+    const bool announceLength = response.announceLength;
+    const auto finish = [socket, announceLength] {
+        if (!announceLength)
+            socket->disconnectFromHost();
+    };
+    if (response.dripIntervalMs > 0) {
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, remaining, next, finish] {
+            if (*remaining == 0 || socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            socket->write(next(1));
+            --*remaining;
+            ++m_bodyBytesSent;
+            if (*remaining == 0)
+                finish();
+        });
+        timer->start(response.dripIntervalMs);
+        return;
+    }
+    static constexpr qint64 kChunk = 64 * 1024;
+    const auto fill = [this, socket, remaining, next, finish] {
+        while (*remaining > 0 && socket->bytesToWrite() < 4 * kChunk &&
+               socket->state() == QAbstractSocket::ConnectedState) {
+            const qint64 size = std::min(kChunk, *remaining);
+            socket->write(next(size));
+            *remaining -= size;
+            m_bodyBytesSent += size;
+            if (*remaining == 0)
+                finish();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+    fill();
 }

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QTcpServer>
 
+class QTcpSocket;
+
 #include <functional>
 
 // A small HTTP/1.1 server on a loopback address for the AI client's tests: it records every
@@ -32,6 +34,13 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool silent = false; // never answer (the connection stays open)
+        // A body made up as it is sent, `streamedBytes` long, taken from `body` repeated (so a
+        // huge reply never sits in the test's memory); sent as fast as the client reads it, or
+        // one byte every `dripIntervalMs`. Without `announceLength` there is no Content-Length
+        // and the body ends when the connection closes.
+        qint64 streamedBytes = 0;
+        bool announceLength = true;
+        int dripIntervalMs = 0;
     };
 
     explicit LoopbackHttpServer(const QHostAddress &address = QHostAddress::LocalHost, QObject *parent = nullptr);
@@ -50,15 +59,19 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     int connectionCount() const { return m_connections; }
+    // Body bytes handed to the sockets so far, over all replies.
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
 
 signals:
     void requestReceived();
 
 private:
     void onNewConnection();
+    void send(QTcpSocket *socket, const Response &response);
 
     QTcpServer m_server;
     std::function<Response(const Request &)> m_handler;
     QList<Request> m_requests;
     int m_connections = 0;
+    qint64 m_bodyBytesSent = 0;
 };

@@ -514,6 +514,113 @@ private slots:
         QCOMPARE(probe.readAllStandardOutput(), QByteArray("unanswered\n"));
     }
 
+    void oversizedRepliesStopAtTheBound_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("announceLength");
+        constexpr qint64 kGigabyte = 1024LL * 1024 * 1024;
+        QTest::newRow("1 GB answer with its length") << 200 << kGigabyte << true;
+        QTest::newRow("1 GB answer without a length") << 200 << kGigabyte << false;
+        QTest::newRow("1 GB error body with its length") << 500 << kGigabyte << true;
+        QTest::newRow("1 GB error body without a length") << 500 << kGigabyte << false;
+        QTest::newRow("one byte past the bound") << 200 << AIService::kMaxReplyBytes + 1 << false;
+    }
+
+    void oversizedRepliesStopAtTheBound()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, announceLength);
+        Response response{status, "{\"choices\":[{\"message\":{\"content\":\"aaaaaaaa", {}, false};
+        response.streamedBytes = bytes;
+        response.announceLength = announceLength;
+        m_server.respondWith(response);
+        const qint64 sentBefore = m_server.bodyBytesSent();
+        const QString uuid = insertTextClip(std::nullopt);
+
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(), QStringLiteral("x"), uuid);
+        QCOMPARE(result.error, (AIError{AIService::kErrorDomain, AIService::ReplyTooLarge,
+                                        QStringLiteral("The reply was too large.")}));
+        QCOMPARE(loadClip(uuid)->metadata, std::nullopt);
+        // The client stopped reading: the server got rid of little more than the bound.
+        QTest::qWait(100);
+        const qint64 sent = m_server.bodyBytesSent() - sentBefore;
+        QVERIFY2(sent < 4 * AIService::kMaxReplyBytes, qPrintable(QString::number(sent)));
+    }
+
+    void largeAnswerWithinTheBoundIsShownAndKept()
+    {
+        const QString answer(3 * 1024 * 1024, QLatin1Char('a'));
+        Response response = LoopbackHttpServer::answer(answer);
+        QVERIFY(response.body.size() < AIService::kMaxReplyBytes);
+        m_server.respondWith(response);
+        const QString uuid = insertTextClip(std::nullopt);
+        const AIActionConfig keep = action();
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), keep, QStringLiteral("x"), uuid);
+        QVERIFY(result.ok());
+        QCOMPARE(result.answer->size(), answer.size());
+        QCOMPARE(metadataObject(uuid).value(AIService::metadataKey(keep)).toString(), answer);
+    }
+
+    void timeOutCoversTheWholeRequest()
+    {
+        // A byte now and then never lets the transfer stall, but the request still ends.
+        Response response{200, "{\"choices\":[", {}, false};
+        response.streamedBytes = 10000;
+        response.dripIntervalMs = 50;
+        m_server.respondWith(response);
+        QElapsedTimer clock;
+        clock.start();
+        const AIResult result = send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(),
+                                     QStringLiteral("x"), QStringLiteral("NO-SUCH-CLIP"), 1000);
+        QCOMPARE(result.error, (AIError{AIService::kNetworkErrorDomain, QNetworkReply::TimeoutError,
+                                        QStringLiteral("The request timed out.")}));
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void errorBodiesAreQuotedShortAndWithoutTheKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("quoted");
+
+        const QString echo = QStringLiteral(R"({"error":"bad header: Authorization: Bearer %1"})");
+        QTest::newRow("key echoed") << kKey << echo.arg(kKey) << echo.arg(QStringLiteral("\u2022\u2022\u2022"));
+        const QString slashed = QStringLiteral("sk-ab/cd/ef");
+        QTest::newRow("key echoed with escaped slashes")
+            << slashed << QStringLiteral(R"({"key":"sk-ab\/cd\/ef","again":"sk-ab/cd/ef"})")
+            << QStringLiteral(R"({"key":"•••","again":"•••"})");
+        const QString a500(500, QLatin1Char('a'));
+        QTest::newRow("500 characters in full") << kKey << a500 << a500;
+        QTest::newRow("longer body cut at 500") << kKey << a500 + QStringLiteral("tail") << a500 + QChar(0x2026);
+        // The key straddles the cut: it is masked first, so none of it shows.
+        QTest::newRow("key across the cut") << kKey << QString(495, QLatin1Char('a')) + kKey + QStringLiteral("zzz")
+                                            << QString(495, QLatin1Char('a')) + QStringLiteral("•••zz") + QChar(0x2026);
+        // Characters as the user sees them: a family emoji counts once.
+        const QString family = QStringLiteral("👩‍👩‍👧");
+        QString emoji;
+        for (int i = 0; i < 501; ++i)
+            emoji += family;
+        QTest::newRow("cut between emoji") << kKey << emoji << emoji.left(500 * family.size()) + QChar(0x2026);
+    }
+
+    void errorBodiesAreQuotedShortAndWithoutTheKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, body);
+        QFETCH(QString, quoted);
+        m_server.respondWith(Response{500, body.toUtf8(), {}, false});
+        const AIResult result =
+            send(settingsFor(m_server.origin() + QStringLiteral("/v1"), key), action(), QStringLiteral("x"));
+        QCOMPARE(result.error.domain, AIService::kErrorDomain);
+        QCOMPARE(result.error.code, 500);
+        QCOMPARE(result.error.description, QStringLiteral("Server returned 500: ") + quoted);
+        QVERIFY(!result.error.description.contains(key));
+    }
+
     void metadataEntries_data()
     {
         QTest::addColumn<std::optional<QString>>("stored");
@@ -577,6 +684,20 @@ private slots:
         QCOMPARE(after.createdAt, before.createdAt);
         QCOMPARE(after.isDeleted, before.isDeleted);
         QCOMPARE(after.folderId, before.folderId);
+
+        // A date in another form SQLite reads stays exactly as stored, and the answer is kept.
+        const auto createdAt = [&uuid](const QString *set) {
+            return AppDatabase::shared().pool().write([&](db::Connection &db) {
+                if (set)
+                    db.execute(QStringLiteral("UPDATE clips SET created_at = ? WHERE uuid = ?"), {*set, uuid});
+                return db.fetchValue(QStringLiteral("SELECT created_at FROM clips WHERE uuid = ?"), {uuid}).toString();
+            });
+        };
+        const QString isoDate = QStringLiteral("2024-03-05T14:07:09Z");
+        QCOMPARE(createdAt(&isoDate), isoDate);
+        AIService::saveMetadata(uuid, QStringLiteral("ai_action_Y"), QStringLiteral("w"));
+        QCOMPARE(createdAt(nullptr), isoDate);
+        QCOMPARE(metadataObject(uuid).value(QStringLiteral("ai_action_Y")).toString(), QStringLiteral("w"));
     }
 
     void keptAnswersAndTheClipStore()

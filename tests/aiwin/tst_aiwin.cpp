@@ -29,7 +29,7 @@
 using analytics_test::LoopbackServer;
 
 namespace {
-const QUrl kStandIn(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"));
+const QUrl kStandIn(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml"));
 
 PopupPanel *panel()
 {

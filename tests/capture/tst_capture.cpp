@@ -5,6 +5,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 #include "platform/X11ClipboardReader.h"
 #include "platform/Workspace.h"
@@ -121,6 +122,7 @@ private slots:
     {
         m_owner.stopAll();
         m_monitor.reset();
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         pool().write([](Connection &c) { c.execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_clips")); });
     }
@@ -327,6 +329,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), 5000);
         QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
         QCOMPARE(allClips().size(), 1);
+    }
+
+    void ownFileAndImageWritesAreDropped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("files") << QStringLiteral("file");
+        QTest::newRow("image") << QStringLiteral("image");
+    }
+
+    void ownFileAndImageWritesAreDropped()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QStringList arguments{QStringLiteral("--image"), QStringLiteral("24x16"), QStringLiteral("--seed"),
+                              QStringLiteral("3")};
+        if (kind == QLatin1String("file")) {
+            const QString a = writeFile(folder, QStringLiteral("a.txt"), "a");
+            const QString b = writeFile(folder, QStringLiteral("b.txt"), "b");
+            // The image rides along, as a file manager's copy carries an icon: files still win.
+            arguments = QStringList{QStringLiteral("--file"), b, QStringLiteral("--file"), a} + arguments;
+        }
+        // The hash the program gives this copy (an image's is that of its own PNG encoding).
+        QVERIFY(copyAndCapture(arguments));
+        QCOMPARE(allClips().size(), 1);
+        const ClipRecord first = allClips().first();
+        QCOMPARE(first.clipType, kind);
+        pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM clips")); });
+        QDir(imagesFolderPath()).removeRecursively();
+
+        // A lifetime far beyond the test, so only the hash decides.
+        startMonitor(std::chrono::minutes(10));
+        m_monitor->setIgnoreHash(first.contentHash);
+        QVERIFY(copyAndCapture(arguments));
+        QVERIFY(allClips().isEmpty());
+        QVERIFY(pngFiles().isEmpty());
+
+        m_monitor->setIgnoreHash(QStringLiteral("another hash"));
+        QVERIFY(copyAndCapture(arguments));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].clipType, kind);
+        QCOMPARE(clips[0].contentHash, first.contentHash);
     }
 
     void ignoreHashLivesUntilLifetimeAfterTheLatestCall()
@@ -682,6 +726,7 @@ private:
     {
         if (m_monitor)
             QVERIFY(m_monitor->waitForCaptures(30s));
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

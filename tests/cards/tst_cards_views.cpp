@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, files);
         QFETCH(int, rows);
         QFETCH(QString, more);
-        m_fileView->setProperty("clip", QVariant::fromValue(cards::fileClip(files, 2048)));
+        m_fileView->setProperty("clipRecord", QVariant::fromValue(cards::fileClip(files, 2048)));
         QTRY_COMPARE(visibleItems(m_fileView, QStringLiteral("fileRow")).size(), rows);
         const QList<QQuickItem *> names = visibleItems(m_fileView, QStringLiteral("fileName"));
         QCOMPARE(names.size(), rows);
@@ -188,7 +188,7 @@ private slots:
     {
         QFETCH(std::optional<qint64>, size);
         QFETCH(QString, shown);
-        m_fileView->setProperty("clip", QVariant::fromValue(cards::fileClip(2, size)));
+        m_fileView->setProperty("clipRecord", QVariant::fromValue(cards::fileClip(2, size)));
         QTRY_COMPARE(visibleItems(m_fileView, QStringLiteral("fileRow")).size(), 2);
         const QList<QQuickItem *> sizes = visibleItems(m_fileView, QStringLiteral("fileSize"));
         QCOMPARE(sizes.size(), shown.isEmpty() ? 0 : 2);
@@ -201,7 +201,7 @@ private slots:
         const QString name = QStringLiteral("a-very-long-file-name-that-cannot-fit-on-one-line-of-a-card.txt");
         ClipRecord clip = cards::fileClip(0);
         clip.metadata = ClipRecord::fileListMetadata({{QStringLiteral("/tmp/") + name, name, 10, std::nullopt}});
-        m_fileView->setProperty("clip", QVariant::fromValue(clip));
+        m_fileView->setProperty("clipRecord", QVariant::fromValue(clip));
         QTRY_COMPARE(visibleItems(m_fileView, QStringLiteral("fileName")).size(), 1);
         QQuickItem *line = visibleItems(m_fileView, QStringLiteral("fileName")).first();
         QCOMPARE(line->property("text").toString(), name);
@@ -212,7 +212,7 @@ private slots:
 
     void imageViewFitsTheLoadedPicture()
     {
-        m_imageView->setProperty("clip", QVariant::fromValue(imageClip(pngBytes(QSize(40, 20)))));
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(imageClip(pngBytes(QSize(40, 20)))));
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
         // 180 × 80 inside the padding; a 2:1 picture fits as 160 × 80, centred.
         QQuickItem *fitted = m_imageView->findChild<QQuickItem *>(QStringLiteral("fittedImage"));
@@ -246,9 +246,9 @@ private slots:
     {
         QFETCH(ClipRecord, clip);
         // From a shown picture, the next clip passes through the placeholder and stays there.
-        m_imageView->setProperty("clip", QVariant::fromValue(imageClip(pngBytes(QSize(10, 10)))));
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(imageClip(pngBytes(QSize(10, 10)))));
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
-        m_imageView->setProperty("clip", QVariant::fromValue(clip));
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
         QTest::qWait(100);
@@ -266,7 +266,7 @@ private slots:
                                       "VALUES (?, ?, ?, NULL)"),
                        {clip.uuid, bytes, qint64(bytes.size())});
         });
-        m_imageView->setProperty("clip", QVariant::fromValue(clip));
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
         QVERIFY(placeholder());
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
         QQuickItem *fitted = m_imageView->findChild<QQuickItem *>(QStringLiteral("fittedImage"));

@@ -264,9 +264,11 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
             QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (7, 'Ten', '2024-01-01 10:00:00.000')"));
         connection.execute(QStringLiteral(
             "INSERT INTO folders (id, name, created_at) VALUES (9, 'Nine b', '2024-01-01 09:00:00.000')"));
-        // The SQL default's form, without milliseconds, is the same instant as above.
-        connection.execute(
-            QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (3, 'Nine a', '2024-01-01 09:00:00')"));
+        connection.execute(QStringLiteral(
+            "INSERT INTO folders (id, name, created_at) VALUES (3, 'Nine a', '2024-01-01 09:00:00.000')"));
+        // Read by date alone, through this index, folders of the same date would come in
+        // descending id order: only the tie by ascending id puts 3 before 9.
+        connection.execute(QStringLiteral("CREATE INDEX folders_by_date ON folders(created_at DESC)"));
         connection.execute(
             QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, folder_id, created_at) "
                            "VALUES ('OLD', 'text', x'6869', 'h', 7, '2024-01-02 08:00:00.000')"));

@@ -64,7 +64,9 @@ private slots:
     void fileInfosReadsEachEntry_data();
     void fileInfosReadsEachEntry();
 
-    void storedDatesReadBothForms();
+    void storedDatesReadEveryFormSqliteReads_data();
+    void storedDatesReadEveryFormSqliteReads();
+    void storedDatesWriteTheOwnForm();
     void storedDatesIgnoreTheLocalTimeZone();
     void recordRoundTripsThroughTheStore();
     void insertRefusesADuplicateUuidAndAMissingDate();
@@ -279,16 +281,51 @@ void TestClipRecord::fileInfosReadsEachEntry()
     }
 }
 
-void TestClipRecord::storedDatesReadBothForms()
+void TestClipRecord::storedDatesReadEveryFormSqliteReads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("date"); // invalid: no date
+    QTest::newRow("own form") << "2024-03-05 14:07:09.123" << fixtures::utc(2024, 3, 5, 14, 7, 9, 123);
+    QTest::newRow("SQL default form") << "2024-03-05 14:07:09" << fixtures::utc(2024, 3, 5, 14, 7, 9);
+    QTest::newRow("ISO 8601 in UTC") << "2024-03-05T14:07:09Z" << fixtures::utc(2024, 3, 5, 14, 7, 9);
+    QTest::newRow("with a zone") << "2024-03-05T14:07:09.5+02:00" << fixtures::utc(2024, 3, 5, 12, 7, 9, 500);
+    QTest::newRow("no seconds") << "2024-03-05 14:07" << fixtures::utc(2024, 3, 5, 14, 7);
+    QTest::newRow("date only") << "2024-03-05" << fixtures::utc(2024, 3, 5, 0, 0);
+    QTest::newRow("Julian day") << "2460374.5" << fixtures::utc(2024, 3, 5, 0, 0);
+    QTest::newRow("time only") << "14:07:09" << fixtures::utc(2000, 1, 1, 14, 7, 9);
+    for (const char *bad :
+         {"", "yesterday", "now", "2024-13-05 14:07:09", "2024-03-05 25:00", "2024-03-05 14:07:09.12x"})
+        QTest::newRow(bad[0] ? bad : "empty") << QString::fromLatin1(bad) << QDateTime();
+}
+
+void TestClipRecord::storedDatesReadEveryFormSqliteReads()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, date);
+    QCOMPARE(StoredDate::fromText(text), date);
+    if (date.isValid()) {
+        // A clip row holding that form reads, and a whole-row update writes the same instant back.
+        const qint64 id = m_store->pool().write([&](Connection &c) {
+            ClipRecord clip = fixtures::textClip(QStringLiteral("dated"), date);
+            clip.insert(c);
+            c.execute(QStringLiteral("UPDATE clips SET created_at = ? WHERE id = ?"), {text, *clip.id});
+            ClipRecord read =
+                ClipRecord::fromRow(*c.fetchOne(QStringLiteral("SELECT * FROM clips WHERE id = ?"), {*clip.id}));
+            read.update(c);
+            return *clip.id;
+        });
+        const QString stored = m_store->pool().read([&](Connection &c) {
+            return c.fetchValue(QStringLiteral("SELECT created_at FROM clips WHERE id = ?"), {id}).toString();
+        });
+        QCOMPARE(stored, StoredDate::toText(date));
+    }
+}
+
+void TestClipRecord::storedDatesWriteTheOwnForm()
 {
     QCOMPARE(StoredDate::toText(fixtures::utc(2024, 3, 5, 14, 7, 9, 123)), QStringLiteral("2024-03-05 14:07:09.123"));
     QCOMPARE(StoredDate::toText(QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9), QTimeZone(3600))),
              QStringLiteral("2024-03-05 14:07:09.000"));
-    QCOMPARE(StoredDate::fromText(QStringLiteral("2024-03-05 14:07:09.123")), fixtures::utc(2024, 3, 5, 14, 7, 9, 123));
-    QCOMPARE(StoredDate::fromText(QStringLiteral("2024-03-05 14:07:09")), fixtures::utc(2024, 3, 5, 14, 7, 9));
-    for (const char *bad :
-         {"", "yesterday", "2024-03-05", "2024-13-05 14:07:09", "2024-03-05T14:07:09", "2024-03-05 14:07:09.12x"})
-        QVERIFY2(!StoredDate::fromText(QString::fromLatin1(bad)).isValid(), bad);
 }
 
 void TestClipRecord::storedDatesIgnoreTheLocalTimeZone()

@@ -2,6 +2,7 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -46,6 +47,7 @@ private slots:
 
     void init()
     {
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         AppDatabase::shared().pool().write([](db::Connection &c) { c.execute(QStringLiteral("DELETE FROM clips")); });
         m_strategy->restartClock();
@@ -309,6 +311,7 @@ private slots:
         ClipPasteboardService::pasteMultiple(clips);
         QCOMPARE(m_hides, 1);
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
         QCOMPARE(Pasteboard::general().changeCount(), count);

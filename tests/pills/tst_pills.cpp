@@ -9,6 +9,7 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,6 +137,7 @@ private:
     // Lets every pending write finish and its notification arrive.
     static void settle()
     {
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }

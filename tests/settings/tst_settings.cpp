@@ -96,15 +96,6 @@ private slots:
         QVERIFY(!(other == base));
     }
 
-    void actionJsonRoundTrip()
-    {
-        const AIActionConfig action = AIActionConfig::defaults().at(2);
-        const QJsonObject json = action.toJson();
-        QCOMPARE(json.keys(), (QStringList{"icon", "id", "isEnabled", "prompt", "replaceContent", "title"}));
-        QCOMPARE(json.value("id").toString(), action.id);
-        QCOMPARE(AIActionConfig::fromJson(json), std::optional<AIActionConfig>(action));
-    }
-
     void actionDecoding_data()
     {
         QTest::addColumn<QByteArray>("json");

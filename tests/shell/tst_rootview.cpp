@@ -14,8 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The root view's rules in C++: which family draws a theme identifier, where the top padding
-// comes from, when the views draw dark, and how the AI result window follows AppState.aiResult.
+// The root view's rules in C++: which family draws a theme identifier, which view it loads,
+// when the views draw dark, and how the AI result window follows AppState.aiResult.
 class RootViewTest : public QObject {
     Q_OBJECT
 
@@ -24,8 +24,7 @@ private slots:
     void styledFamiliesInTestOrder();
     void familyOfIdentifier_data();
     void familyOfIdentifier();
-    void topPaddingFollowsTheSettingsTheme_data();
-    void topPaddingFollowsTheSettingsTheme();
+    void viewFollowsTheStateTheme();
     void effectiveDark_data();
     void effectiveDark();
     void effectiveDarkFollowsTheSettings();
@@ -112,37 +111,37 @@ void RootViewTest::familyOfIdentifier()
     QCOMPARE(familyChanged.count(), identifier == QLatin1String("linear") ? 0 : 1);
 }
 
-void RootViewTest::topPaddingFollowsTheSettingsTheme_data()
+// The view is the drawing family's <Prefix>ThemeView, made anew at every change of
+// AppState.uiTheme, also between two identifiers one family draws.
+void RootViewTest::viewFollowsTheStateTheme()
 {
-    QTest::addColumn<QString>("settingsTheme");
-    QTest::addColumn<QString>("stateTheme");
-    QTest::addColumn<qreal>("padding");
-    // The default theme's padding is 12, Pixel Art's 16, Wabi-sabi's 10, Cyberpunk's 8.
-    QTest::newRow("same") << QStringLiteral("wabisabi") << QStringLiteral("wabisabi") << qreal(10);
-    QTest::newRow("state differs") << QStringLiteral("pixelart") << QStringLiteral("cyberpunk") << qreal(16);
-    QTest::newRow("state unknown") << QStringLiteral("cyberpunk") << QStringLiteral("Default") << qreal(8);
-    QTest::newRow("settings default") << QStringLiteral("default") << QStringLiteral("pixelart") << qreal(12);
-}
-
-void RootViewTest::topPaddingFollowsTheSettingsTheme()
-{
-    QFETCH(QString, settingsTheme);
-    QFETCH(QString, stateTheme);
-    QFETCH(qreal, padding);
-
     AppState state;
+    state.setUiTheme(QStringLiteral("default"));
     ContentViewModel model(m_store->pool(), &state);
-    QSignalSpy paddingChanged(&model, &ContentViewModel::topPaddingChanged);
-    SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme =
-            settingsTheme == QLatin1String("pixelart") ? QStringLiteral("linear") : QStringLiteral("pixelart");
-    });
-    SettingsManager::shared().update([&](AppSettings &settings) { settings.uiTheme = settingsTheme; });
-    state.setUiTheme(stateTheme);
+    QSignalSpy viewChanged(&model, &ContentViewModel::viewChanged);
+    const QUrl defaultView(QStringLiteral("qrc:/qt/qml/Quellbox/features/DefaultSystemTheme/DefaultSystemThemeView.qml"));
+    QCOMPARE(model.viewUrl(), defaultView);
+    QCOMPARE(model.viewName(), QStringLiteral("DefaultSystemThemeView"));
+    QVERIFY(QFile::exists(QLatin1Char(':') + defaultView.path()));
 
-    QCOMPARE(model.topPadding(), padding);
-    QCOMPARE(model.topPadding(), ThemeManager::theme(settingsTheme)->windowTopPadding());
-    QVERIFY(paddingChanged.count() >= 1);
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+        viewChanged.clear();
+        state.setUiTheme(family.identifier);
+        QCOMPARE(viewChanged.count(), 1);
+        const QString drawing = ThemeFamilies::isBuilt(family.prefix) ? family.prefix : QStringLiteral("DefaultSystem");
+        QCOMPARE(model.viewName(), drawing + QStringLiteral("ThemeView"));
+        QVERIFY(QFile::exists(QLatin1Char(':') + model.viewUrl().path()));
+    }
+    viewChanged.clear();
+    state.setUiTheme(QStringLiteral("Cyberpunk"));
+    QCOMPARE(viewChanged.count(), 1);
+    QCOMPARE(model.viewUrl(), defaultView);
+
+    // Built: the default family first, then the styled ones whose view is in the module.
+    const QList<ThemeFamilies::Family> built = ThemeFamilies::built();
+    QCOMPARE(built.first().prefix, QStringLiteral("DefaultSystem"));
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled())
+        QCOMPARE(built.contains(family), QFile::exists(QLatin1Char(':') + ThemeFamilies::viewUrl(family.prefix).path()));
 }
 
 void RootViewTest::effectiveDark_data()

@@ -40,12 +40,21 @@ public:
         return m_process.waitForStarted(5000);
     }
 
-    // The copy that owns the session-bus name has finished launching once the event loop
-    // answers on it.
+    // Whether a copy owns the session-bus name. It claims the name first thing, long before
+    // it is ready.
     static bool isServing()
     {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(platform::SingleInstance::kServiceName));
+    }
+
+    // Waits until the program has grabbed its hot key, the last step of its launch a user can
+    // notice; it says so on its log.
+    bool waitUntilReady()
+    {
+        return QTest::qWaitFor(
+            [this] { return errors().contains(QLatin1String("The global hot key")) || !isRunning(); }, 20000) &&
+               errors().contains(QLatin1String(" is on"));
     }
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
@@ -136,7 +145,7 @@ void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
         // The next launch shows nothing by itself.
         Program program;
         QVERIFY(program.start());
-        QTRY_VERIFY(Program::isServing());
+        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
         QTest::qWait(1500);
         QVERIFY(!m_display.isPanelVisible());
         QVERIFY(program.isRunning());
@@ -149,7 +158,7 @@ void StartupTest::secondStartHandsOverToTheRunningCopy()
     setHasLaunchedBefore(true);
     Program first;
     QVERIFY(first.start());
-    QTRY_VERIFY(Program::isServing());
+    QVERIFY2(first.waitUntilReady(), qPrintable(first.errors()));
     QTest::qWait(300);
     QVERIFY(!m_display.isPanelVisible());
 
@@ -173,8 +182,8 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     QVERIFY(!m_display.hasSystemTray());
     Program program;
     QVERIFY(program.start());
-    QTRY_VERIFY(Program::isServing());
-    QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
+    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    QVERIFY(program.errors().contains(QLatin1String("No system tray")));
     QTest::qWait(500);
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
     QVERIFY(program.isRunning());
@@ -199,7 +208,7 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QVERIFY(tray.start(m_display));
     Program program;
     QVERIFY(program.start());
-    QTRY_VERIFY(Program::isServing());
+    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
     QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), 5000);
     const QPoint icon = m_display.trayIconGeometry().center();
 

@@ -151,6 +151,23 @@ private slots:
         QCOMPARE(pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); }).size(), 2);
     }
 
+    void folderWithoutADateIsRefused()
+    {
+        FolderRecord undated = newFolder(QStringLiteral("Undated"), 1);
+        undated.createdAt = QDateTime();
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { undated.insert(db); }));
+        QVERIFY(!undated.id);
+
+        FolderRecord dated = newFolder(QStringLiteral("Dated"), 1);
+        pool().write([&](db::Connection &db) { dated.insert(db); });
+        dated.createdAt = QDateTime();
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { dated.update(db); }));
+        const QList<FolderWithCount> folders =
+            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(folders[0].folder.createdAt.isValid());
+    }
+
     void updateOrderNumbersFromOneInListOrder()
     {
         insertFolders({4, 7, 9, 12});

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ public:
     ~TestStore()
     {
         // Reads and deletes still running belong to this store.
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
     }
 

@@ -5,6 +5,7 @@
 #include "core/AppNotifications.h"
 #include "features/ThemeShared/ThemeClipHistoryController.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>
@@ -66,26 +67,31 @@ private slots:
                                 << QVariantList{bound, qint64(7), 30, qint64(60)}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
         QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
-                                << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ?") +
+                                << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
                                        tail
                                 << QVariantList{bound, QStringLiteral("%  %"), 30, qint64(30)}
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? AND folder_id = ?") +
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\' AND folder_id = ?") +
                    tail
             << QVariantList{bound, QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
             << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ?") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
             << QVariantList{bound, QStringLiteral("%abcdefghijklmnopqrstuvwxy%"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
         QTest::newRow("label counts an emoji as one character")
             << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ?") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
             << QVariantList{bound, QStringLiteral("%👩‍👩‍👧 1234567890123456789xyz%"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
+        QTest::newRow("wildcards and the escape character are escaped")
+            << QStringLiteral("1_0%\\") << QVariant() << 0
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
+            << QVariantList{bound, QStringLiteral("%1\\_0\\%\\\\%"), 30, qint64(0)}
+            << QStringLiteral("search clips from DB (q=1_0%\\ offset=0)");
     }
 
     void thePageStatementIsBuiltFromFixedPieces()
@@ -236,10 +242,14 @@ private slots:
 
         QTest::newRow("word, any case") << QStringLiteral("HELLO") << false << QStringList{"hello", "hello2"};
         QTest::newRow("two spaces") << QStringLiteral("  ") << false << QStringList{"spaces"};
-        QTest::newRow("percent matches every preview")
-            << QStringLiteral("%") << false
-            << QStringList{"hello", "spaces", "percent", "under", "long", "image", "hello2"};
-        QTest::newRow("underscore is any one character") << QStringLiteral("a_c") << false << QStringList{"under"};
+        // Wildcards and the escape character match only themselves; each row has a decoy that
+        // a pattern search would find.
+        QTest::newRow("100%") << QStringLiteral("100%") << false << QStringList{"percent"};
+        QTest::newRow("e_c") << QStringLiteral("e_c") << false << QStringList{"snake"};
+        QTest::newRow("%%%%") << QStringLiteral("%%%%") << false << QStringList{"percents"};
+        QTest::newRow("a\\b") << QStringLiteral("a\\b") << false << QStringList{"backslash"};
+        QTest::newRow("one percent sign") << QStringLiteral("%") << false << QStringList{"percent", "percents"};
+        QTest::newRow("one underscore") << QStringLiteral("_") << false << QStringList{"snake"};
         QTest::newRow("quote is just a character") << QStringLiteral("' OR 1=1 --") << false << QStringList{};
         QTest::newRow("only the stored preview") << QStringLiteral("needle") << false << QStringList{};
         QTest::newRow("images by their preview") << QStringLiteral("image") << false << QStringList{"image"};
@@ -266,7 +276,12 @@ private slots:
                                 makeClip("long", QString(300, QLatin1Char('x')) + "needle", 5),
                                 makeClip("image", {}, 6, ClipRecord::kTypeImage),
                                 makeClip("hello2", "hello again", 7),
-                                makeClip("gone", "hello deleted", 0)};
+                                makeClip("gone", "hello deleted", 0),
+                                makeClip("snake", "snake_case name", 8),
+                                makeClip("oneCore", "one core and 1000 items", 9),
+                                makeClip("percents", "%%%% done", 10),
+                                makeClip("backslash", "C:\\a\\b", 11),
+                                makeClip("cab", "a cab", 12)};
         clips[2].folderId = folderId;
         clips[6].folderId = folderId;
         clips[7].isDeleted = 1;
@@ -309,6 +324,7 @@ private slots:
             });
             controller.resetAndReload(state);
             waitForPage(state);
+            platform::BackgroundTasks::waitForDone();
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
 
@@ -407,6 +423,7 @@ private slots:
         QSignalSpy clipsChanged(&state, &AppState::clipsChanged);
         QVERIFY(!controller.softDeleteClip(makeClip("OUT"), state));
         QVERIFY(!controller.softDeleteClip(makeClip("NEVER"), state));
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(clipsChanged.count(), 0);
         QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("A")));

@@ -30,7 +30,7 @@ using namespace strip;
 
 namespace {
 
-const QUrl kHistoryView(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/PlainClipHistoryView.qml"));
+const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
 
 // Counts the paste keystrokes instead of sending them.
 class CountingPasteStrategy final : public PasteStrategy {
@@ -71,6 +71,31 @@ PopupPanel *panel()
     return WindowManager::shared().panel();
 }
 
+// Counts the key releases a window receives.
+class KeyReleaseCounter : public QObject {
+public:
+    explicit KeyReleaseCounter(QObject *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            ++count;
+        return false;
+    }
+};
+
+// Types `keysym` into the panel and returns once the panel has had the key's release, so its
+// press has been handled too. A key still on its way would act on whatever state the test sets
+// next (a second Left that lands after the selection was cleared selects the first card).
+bool typeKey(xcb_keysym_t keysym)
+{
+    KeyReleaseCounter releases(panel());
+    FakeInput::key(keysym);
+    return QTest::qWaitFor([&releases] { return releases.count > 0; }, 5000);
+}
+
 AppState &state()
 {
     return *AppStateForeign::instance();
@@ -101,6 +126,13 @@ private:
         QQuickItem *item = nullptr;
         QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
         return item;
+    }
+
+    // The text the plain card in the cell shows.
+    static QString shownText(int row)
+    {
+        auto *shown = card(row)->property("card").value<QQuickItem *>();
+        return shown ? shown->property("content").value<QObject *>()->property("bodyText").toString() : QString();
     }
 
     // The card's centre on the screen.
@@ -219,8 +251,8 @@ private slots:
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
         QVERIFY(m_state.selectedClipIds().isEmpty());
         QTRY_VERIFY(card(0));
-        QCOMPARE(card(0)->property("plainText").toString(), QStringLiteral("clip number 0"));
-        QCOMPARE(card(4)->property("plainText").toString(), QStringLiteral("[Image]"));
+        QCOMPARE(shownText(0), QStringLiteral("clip number 0"));
+        QCOMPARE(shownText(4), QStringLiteral("[Image]"));
         QCOMPARE(card(1)->x() - card(0)->x(), coordinator()->cardSize().width() + coordinator()->itemSpacing());
         QCOMPARE(card(0)->mapToItem(panel()->contentItem(), QPointF()).x(), coordinator()->insetLeft());
         QVERIFY(!card(0)->property("isSelected").toBool());
@@ -274,28 +306,28 @@ private slots:
     void arrowKeysMoveTheCurrentClipAndStopAtTheEnds()
     {
         // After a load the newest clip is current and nothing is selected: Right selects the second.
-        FakeInput::key(XK_Right);
+        QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C001")));
         QCOMPARE(m_state.selectedClipIds(), QStringList{"C001"});
         QTRY_VERIFY(card(1)->property("isSelected").toBool());
-        FakeInput::key(XK_Left);
-        FakeInput::key(XK_Left);
+        QVERIFY(typeKey(XK_Left));
+        QVERIFY(typeKey(XK_Left));
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C000"});
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
 
         // No current clip: both arrows select the first card.
         m_state.setSelectedClipId(std::nullopt);
         m_state.setSelectedClipIds({});
-        FakeInput::key(XK_Right);
+        QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C000"});
         m_state.setSelectedClipId(std::nullopt);
-        FakeInput::key(XK_Left);
+        QVERIFY(typeKey(XK_Left));
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
 
         // Shift and Ctrl do not change the arrows.
         const xcb_keycode_t shift = keycodeOf(XK_Shift_L);
         sendKey(shift, true);
-        FakeInput::key(XK_Right);
+        QVERIFY(typeKey(XK_Right));
         sendKey(shift, false);
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C001"});
         controlKey(XK_Right);
@@ -304,16 +336,14 @@ private slots:
         // The last card stays selected at the right end.
         fillStore(3);
         m_state.setSelectedClipId(QStringLiteral("C002"));
-        FakeInput::key(XK_Right);
+        QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
-        FakeInput::key(XK_Right);
-        QTest::qWait(50);
+        QVERIFY(typeKey(XK_Right));
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C002")));
 
         // An empty strip ignores them.
         fillStore(0);
-        FakeInput::key(XK_Right);
-        QTest::qWait(50);
+        QVERIFY(typeKey(XK_Right));
         QVERIFY(!m_state.selectedClipId());
     }
 

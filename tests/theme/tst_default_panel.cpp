@@ -15,6 +15,7 @@
 #include "windows/SettingsWindowManager.h"
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -153,6 +154,7 @@ private slots:
     {
         if (auto *window = SettingsWindowManager::shared().window())
             window->hide();
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
     }
 

@@ -10,6 +10,7 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "windows/UiEngine.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QQuickView>
 #include <QThreadPool>
@@ -85,6 +86,7 @@ private slots:
     void cleanupTestCase()
     {
         m_view.reset();
+        platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
     }
 

@@ -59,7 +59,7 @@ private:
 };
 
 namespace {
-const QUrl kStandIn(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml"));
+const QUrl kStandIn(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml"));
 const QUrl kEscapeEater(QStringLiteral("file://" QUELLBOX_WINDOWS_TEST_DIR "/EscapeEatingContent.qml"));
 
 // The desktop the window manager put a window on (0xFFFFFFFF: all of them).

@@ -59,7 +59,7 @@ void WindowEffectsTest::compositorDetection()
 
 void WindowEffectsTest::panelDrawsForTheDesktop()
 {
-    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/windows/PopupPanelStandIn.qml")));
+    WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml")));
     PopupPanel *panel = WindowManager::shared().panel();
     WindowManager::shared().show();
     QVERIFY(QTest::qWaitForWindowExposed(panel));

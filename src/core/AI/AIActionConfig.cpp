@@ -1,18 +1,7 @@
 #include "core/AI/AIActionConfig.h"
 
+#include <QJsonObject>
 #include <QUuid>
-
-QJsonObject AIActionConfig::toJson() const
-{
-    return QJsonObject{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("prompt"), prompt},
-        {QStringLiteral("icon"), icon},
-        {QStringLiteral("isEnabled"), isEnabled},
-        {QStringLiteral("replaceContent"), replaceContent},
-    };
-}
 
 std::optional<AIActionConfig> AIActionConfig::fromJson(const QJsonValue &value)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMetaType>
@@ -23,8 +22,6 @@ struct AIActionConfig {
 
     bool operator==(const AIActionConfig &) const = default;
 
-    // The six keys "id", "title", "prompt", "icon", "isEnabled", "replaceContent".
-    QJsonObject toJson() const;
     // Strict: all six keys required with their JSON types (null fails) and "id" a valid UUID
     // text; other keys are ignored. The id is kept in its upper-case form.
     static std::optional<AIActionConfig> fromJson(const QJsonValue &value);

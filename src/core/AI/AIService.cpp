@@ -2,11 +2,12 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
-#include "core/Database/ColumnValues.h"
+#include "core/GraphemeText.h"
 #include "core/Settings/KeychainHelper.h"
 #include "core/Settings/SettingsManager.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -126,45 +128,100 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Runs the event loop of this (worker) thread until `reply` finishes; true when it was cut
-// short because the program is quitting.
-bool awaitReply(RequestHub *hub, QNetworkReply *reply)
-{
+// Qt's own buffer for one reply: reading stops at this much until the bytes are taken, so a
+// flood of data never piles up in memory.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+// What waiting for one reply gave: the body as far as it was taken, and why it stopped early.
+struct ReplyOutcome {
+    QByteArray body;
     bool abortedOnQuit = false;
+    bool timedOut = false;
+    bool tooLarge = false;
+};
+
+// Runs the event loop of this (worker) thread until `reply` finishes, taking its body as it
+// arrives. The reply is cut short when the program quits, when `deadline` passes, or when the
+// body (announced or received) grows past AIService::kMaxReplyBytes.
+ReplyOutcome awaitReply(RequestHub *hub, QNetworkReply *reply, const QDeadlineTimer &deadline)
+{
+    ReplyOutcome outcome;
+    reply->setReadBufferSize(kReadBufferBytes);
     QEventLoop loop;
+    const auto stop = [reply](bool &reason) {
+        if (reply->isFinished())
+            return;
+        reason = true;
+        reply->abort();
+    };
+    const auto take = [reply, &outcome, &stop] {
+        if (outcome.tooLarge)
+            return;
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > AIService::kMaxReplyBytes) {
+            stop(outcome.tooLarge);
+            return;
+        }
+        while (reply->bytesAvailable() > 0) {
+            if (outcome.body.size() + reply->bytesAvailable() > AIService::kMaxReplyBytes) {
+                stop(outcome.tooLarge);
+                return;
+            }
+            outcome.body += reply->read(reply->bytesAvailable());
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, take);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(hub, &RequestHub::abortRequests, reply, [reply, &abortedOnQuit] {
-        abortedOnQuit = true;
-        reply->abort();
-    });
-    if (hub->isQuitting()) {
-        abortedOnQuit = true;
-        reply->abort();
-    }
-    if (!reply->isFinished())
+    QObject::connect(hub, &RequestHub::abortRequests, &loop, [&] { stop(outcome.abortedOnQuit); });
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(outcome.timedOut); });
+
+    if (hub->isQuitting())
+        stop(outcome.abortedOnQuit);
+    else if (deadline.hasExpired())
+        stop(outcome.timedOut);
+    if (!reply->isFinished()) {
+        timer.start(std::chrono::milliseconds(deadline.remainingTime()));
         loop.exec();
-    return abortedOnQuit;
+    }
+    take();
+    return outcome;
+}
+
+QString maskKey(QString text, const QString &apiKey)
+{
+    text.replace(apiKey, AIService::kMaskedKey);
+    // JSON writers that escape "/" echo a key holding one in that form.
+    if (apiKey.contains(QLatin1Char('/'))) {
+        QString escaped = apiKey;
+        escaped.replace(QLatin1Char('/'), QStringLiteral("\\/"));
+        text.replace(escaped, AIService::kMaskedKey);
+    }
+    return text;
 }
 
 // Sends the request on the calling (worker) thread and waits for the reply there. Redirects
 // are followed here rather than by Qt, which loses redirected uploads on kept-alive
 // connections now and then; only redirects within the origin are followed, so the key never
-// goes anywhere else.
+// goes anywhere else. `timeoutMs` bounds the whole exchange, redirects included.
 AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const QByteArray &body, int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     QNetworkAccessManager network;
     QUrl target = url;
     bool isPost = true;
     std::unique_ptr<QNetworkReply> reply;
-    bool abortedOnQuit = false;
+    ReplyOutcome outcome;
     for (int redirects = 0;; ++redirects) {
         QNetworkRequest request(target);
         request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
         request.setRawHeader("Content-Type", "application/json");
-        request.setTransferTimeout(timeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         reply.reset(isPost ? network.post(request, body) : network.get(request));
-        abortedOnQuit = awaitReply(hub, reply.get());
+        outcome = awaitReply(hub, reply.get(), deadline);
 
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray location = reply->rawHeader("Location");
@@ -193,30 +250,27 @@ AIResult exchange(RequestHub *hub, const QUrl &url, const QString &apiKey, const
     AIResult result;
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // Errors from 200 up are Qt's readings of an HTTP status; the status itself is what counts
-    // then. Lower ones are failures of the transfer (connection, time-out).
-    if (error != QNetworkReply::NoError && (error < QNetworkReply::ContentAccessDenied || !status.isValid())) {
-        if (error == QNetworkReply::OperationCanceledError && !abortedOnQuit)
-            result.error = {AIService::kNetworkErrorDomain, QNetworkReply::TimeoutError,
-                            QCoreApplication::translate("AIService", "The request timed out.")};
-        else
-            result.error = {AIService::kNetworkErrorDomain, int(error), reply->errorString()};
+    if (outcome.tooLarge) {
+        result.error = serviceError(AIService::ReplyTooLarge,
+                                    QCoreApplication::translate("AIService", "The reply was too large."));
+    } else if (outcome.timedOut) {
+        result.error = {AIService::kNetworkErrorDomain, QNetworkReply::TimeoutError,
+                        QCoreApplication::translate("AIService", "The request timed out.")};
+    } else if (error != QNetworkReply::NoError && (error < QNetworkReply::ContentAccessDenied || !status.isValid())) {
+        // Errors from 200 up are Qt's readings of an HTTP status; the status itself is what
+        // counts then. Lower ones are failures of the transfer (connection, cancellation).
+        result.error = {AIService::kNetworkErrorDomain, int(error), reply->errorString()};
     } else if (!status.isValid()) {
         result.error = {AIService::kNetworkErrorDomain, QNetworkReply::ProtocolFailure,
                         QCoreApplication::translate("AIService", "The server did not send an HTTP response.")};
+    } else if (status.toInt() != 200) {
+        result.error = AIService::statusError(status.toInt(), outcome.body, apiKey);
     } else {
-        const int code = status.toInt();
-        const QByteArray data = reply->readAll();
-        if (code != 200) {
-            const QString text = strictUtf8(data).value_or(QStringLiteral("Unknown error"));
-            result.error = serviceError(code, QStringLiteral("Server returned %1: %2").arg(code).arg(text));
-        } else {
-            auto parsed = AIService::parseReply(data);
-            if (auto *answer = std::get_if<QString>(&parsed))
-                result.answer = std::move(*answer);
-            else
-                result.error = std::get<AIError>(parsed);
-        }
+        auto parsed = AIService::parseReply(outcome.body);
+        if (auto *answer = std::get_if<QString>(&parsed))
+            result.answer = std::move(*answer);
+        else
+            result.error = std::get<AIError>(parsed);
     }
     return result;
 }
@@ -380,6 +434,18 @@ std::variant<QString, AIError> AIService::parseReply(const QByteArray &body)
     return content.toString();
 }
 
+AIError AIService::statusError(int status, const QByteArray &body, const QString &apiKey)
+{
+    QString text = strictUtf8(body).value_or(QStringLiteral("Unknown error"));
+    if (!apiKey.isEmpty())
+        text = maskKey(std::move(text), apiKey);
+    // Masked before the cut, so no part of the key survives at the edge.
+    const QString quoted = GraphemeText::prefix(text, kMaxQuotedBodyCharacters);
+    if (quoted.size() < text.size())
+        text = quoted + QChar(0x2026);
+    return serviceError(status, QStringLiteral("Server returned %1: %2").arg(status).arg(text));
+}
+
 QString AIService::metadataKey(const AIActionConfig &action)
 {
     return QLatin1String(kMetadataKeyPrefix) + action.id.toUpper();
@@ -388,15 +454,14 @@ QString AIService::metadataKey(const AIActionConfig &action)
 void AIService::saveMetadata(const QString &clipUuid, const QString &key, const QString &value)
 {
     AppDatabase::shared().pool().write([&](db::Connection &db) {
-        // Only the metadata is read and written: the content may be large.
         const auto row =
             db.fetchOne(QStringLiteral("SELECT id, metadata FROM clips WHERE uuid = ? LIMIT 1"), {clipUuid});
         if (!row)
             return;
-        const std::optional<QString> stored = ColumnValues::optionalText(row->value(1));
         QJsonObject metadata;
-        if (stored) {
-            const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8());
+        const QVariant stored = row->value(u"metadata");
+        if (stored.isValid()) {
+            const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
             if (document.isObject())
                 metadata = document.object();
         }
@@ -404,7 +469,9 @@ void AIService::saveMetadata(const QString &clipUuid, const QString &key, const 
         const auto text = strictUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
         if (!text)
             return;
-        db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {*text, row->value(0)});
+        // Only the metadata changes: the other columns stay exactly as stored, whatever form
+        // an older program wrote them in.
+        db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {*text, row->value(u"id")});
     });
 }
 

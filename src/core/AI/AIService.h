@@ -60,12 +60,18 @@ public:
         InvalidResponse = 2, // "Invalid JSON response"
         RefusedUrl = 3,      // a scheme or host the key may not be sent to
         InvalidKey = 4,      // the key holds a control character
+        ReplyTooLarge = 5,   // "The reply was too large."
     };
 
     static constexpr const char *kBuiltInBaseUrl = "https://api.deepseek.com/v1";
     static constexpr const char *kCustomProvider = "custom";
     static constexpr const char *kMetadataKeyPrefix = "ai_action_";
     static constexpr int kDefaultTimeoutMs = 60 * 1000;
+    // More than any chat answer needs; a longer reply is refused rather than held in memory.
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    // How much of a server's error body the user is shown.
+    static constexpr qsizetype kMaxQuotedBodyCharacters = 500;
+    static inline const QString kMaskedKey = QStringLiteral("\u2022\u2022\u2022");
 
     using Done = std::function<void(const AIResult &)>;
 
@@ -73,7 +79,7 @@ public:
     // and the key from the Secret Service, then sends `text` with the action's prompt. `done`
     // runs once on the main thread with the answer or the error, unless `context` (an object
     // of the main thread) is gone by then; the request and the metadata write go on anyway.
-    // `timeoutMs`: how long the transfer may stall before it fails.
+    // `timeoutMs`: how long the whole request may take, redirects and reply included.
     static void performAction(const AIActionConfig &action, const QString &text, const QString &clipUuid,
                               QObject *context, Done done, int timeoutMs = kDefaultTimeoutMs);
 
@@ -93,12 +99,16 @@ public:
     static QByteArray requestBody(const QString &model, const QString &prompt, const QString &text);
     // The answer in a 200 reply's body, or the error.
     static std::variant<QString, AIError> parseReply(const QByteArray &body);
+    // The error for a reply whose status is not 200: "Server returned STATUS: " and the body as
+    // text, with `apiKey` masked wherever the server echoed it and cut to
+    // kMaxQuotedBodyCharacters ("…" marks the cut); "Unknown error" for a body that is not UTF-8.
+    static AIError statusError(int status, const QByteArray &body, const QString &apiKey);
 
     // "ai_action_" + the action's id in upper case.
     static QString metadataKey(const AIActionConfig &action);
     // Sets `key` to `value` in the metadata object of the clip `clipUuid` (live or
     // soft-deleted), starting from an empty object when the stored metadata is absent or not a
-    // JSON object, in one write of the clip store. A clip that is gone is left alone. Blocks.
-    // Throws db::DatabaseError.
+    // JSON object, in one write of the clip store that changes no other column. A clip that is
+    // gone is left alone. Blocks. Throws db::DatabaseError.
     static void saveMetadata(const QString &clipUuid, const QString &key, const QString &value);
 };

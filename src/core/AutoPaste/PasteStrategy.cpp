@@ -1,7 +1,6 @@
 #include "core/AutoPaste/PasteStrategy.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
+#include "platform/SessionBus.h"
 
 std::shared_ptr<PasteStrategy> &PasteStrategyProvider::slot()
 {
@@ -24,6 +23,6 @@ void PasteStrategyProvider::setCurrent(std::shared_ptr<PasteStrategy> strategy)
 void NotificationPasteStrategy::triggerPaste()
 {
     // Fire and forget: nobody has to listen, and nothing waits for an answer.
-    QDBusConnection::sessionBus().send(QDBusMessage::createSignal(
-        QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QString::fromLatin1(kMember)));
+    platform::SessionBus::sendSignal(QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                                     QString::fromLatin1(kMember));
 }

@@ -1,5 +1,6 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 
+#include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
@@ -14,9 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -49,15 +48,19 @@ void ClipPasteboardService::hidePanel()
 template <typename Result>
 void ClipPasteboardService::loadThen(std::function<Result()> load, std::function<void(Result)> done)
 {
-    QPointer<QCoreApplication> application = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([application, load = std::move(load), done = std::move(done)] {
-        // The user waits for this one; a pool thread may still carry a saver's low priority.
-        QThread::currentThread()->setPriority(QThread::NormalPriority);
+    // The result comes back through the notifications object, which lives on the main thread
+    // until the process ends, so the hand-back is safe however late the load finishes; the
+    // worker itself looks at nothing of the main thread's.
+    QObject *mainThread = &AppNotifications::shared();
+    QThreadPool::globalInstance()->start([mainThread, load = std::move(load), done = std::move(done)] {
         Result result = load();
-        if (!application)
-            return;
         QMetaObject::invokeMethod(
-            application.data(), [done, result = std::move(result)] { done(result); }, Qt::QueuedConnection);
+            mainThread,
+            [done, result = std::move(result)] {
+                if (!QCoreApplication::closingDown())
+                    done(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/Database/StoredDate.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 
 #include <QBuffer>
@@ -227,6 +228,8 @@ void ClipboardMonitor::checkForChanges()
     m_pasteboard.readOffer([queue, noted = std::move(noted)](ClipboardOffer offer) {
         // On the reader's thread: hand the offer on at once, in order, and read the next.
         queue->thread.start([queue, noted, offer = std::move(offer)] {
+            // Nobody waits at the screen for this: it never competes with the interface.
+            platform::BackgroundTasks::lowerCurrentThreadPriority();
             capture(noted, offer);
             queue->finishOne();
         });

@@ -2,6 +2,7 @@
 
 #include "core/Database/DatabaseMigrator.h"
 #include "platform/AppPaths.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/FileDates.h"
 #include "platform/Logging.h"
 
@@ -94,8 +95,7 @@ AppDatabase &AppDatabase::shared()
             AppDatabase *database = opened.release();
             // The store lives until the process ends; its statistics are refreshed on the way out.
             qAddPostRoutine([] { AppDatabase::shared().pool().optimize(); });
-            QThreadPool::globalInstance()->start([database] {
-                // A shared pool thread: its priority is left alone, since later reads run on it too.
+            platform::BackgroundTasks::start([database] {
                 QString folder;
                 try {
                     folder = imagesDirectory();

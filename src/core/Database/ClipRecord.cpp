@@ -54,14 +54,9 @@ std::optional<qint64> integerValue(const QJsonValue &value)
     return qint64(real);
 }
 
-// A stored date column: refuses a missing date rather than writing an empty text, which would
-// sort before every real date and be trimmed first.
 QString requiredDate(const QDateTime &date, const char *column)
 {
-    if (!date.isValid())
-        throw db::DatabaseError(SQLITE_CONSTRAINT_NOTNULL,
-                                QStringLiteral("clip without a valid %1").arg(QLatin1String(column)));
-    return StoredDate::toText(date);
+    return StoredDate::requiredText(date, QStringLiteral("clip without a valid %1").arg(QLatin1String(column)));
 }
 
 QVariant optionalDate(const std::optional<QDateTime> &date)

@@ -22,6 +22,11 @@ qint64 integerValue(const db::Row &row, QStringView column)
     return value.toLongLong();
 }
 
+QString requiredDate(const QDateTime &date)
+{
+    return StoredDate::requiredText(date, QStringLiteral("folder without a valid created_at"));
+}
+
 } // namespace
 
 const QString FolderWithCount::kFoldersWithCountsSql =
@@ -49,8 +54,8 @@ void FolderRecord::insert(db::Connection &db)
 {
     db.execute(QStringLiteral(
                    "INSERT INTO folders (id, name, icon, color, order_index, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-               {ColumnValues::bindable(id), name, ColumnValues::bindable(icon), ColumnValues::bindable(color), orderIndex,
-                StoredDate::toText(createdAt)});
+               {ColumnValues::bindable(id), name, ColumnValues::bindable(icon), ColumnValues::bindable(color),
+                orderIndex, requiredDate(createdAt)});
     id = db.lastInsertRowId();
 }
 
@@ -58,9 +63,10 @@ void FolderRecord::update(db::Connection &db) const
 {
     if (!id)
         throw db::DatabaseError(0, QStringLiteral("cannot update a folder that was never inserted"));
-    db.execute(QStringLiteral(
-                   "UPDATE folders SET name = ?, icon = ?, color = ?, order_index = ?, created_at = ? WHERE id = ?"),
-               {name, ColumnValues::bindable(icon), ColumnValues::bindable(color), orderIndex, StoredDate::toText(createdAt), *id});
+    db.execute(
+        QStringLiteral(
+            "UPDATE folders SET name = ?, icon = ?, color = ?, order_index = ?, created_at = ? WHERE id = ?"),
+        {name, ColumnValues::bindable(icon), ColumnValues::bindable(color), orderIndex, requiredDate(createdAt), *id});
 }
 
 void FolderRecord::updateOrder(db::Connection &db, const QList<qint64> &orderedFolderIds)

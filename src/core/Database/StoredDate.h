@@ -6,10 +6,16 @@
 #include <optional>
 
 // Dates in the store are UTC text "yyyy-MM-dd HH:mm:ss.SSS"; SQLite's own CURRENT_TIMESTAMP
-// writes "yyyy-MM-dd HH:mm:ss". Both sort as text in time order and both are read back.
+// writes "yyyy-MM-dd HH:mm:ss". Both sort as text in time order. A file written by other
+// tools may hold any other form SQLite's date functions read ("2024-03-05T14:07:09Z", a time
+// zone, fewer fields, a Julian day number); those are read as SQLite reads them.
 namespace StoredDate {
 // An empty text for an invalid date.
 QString toText(const QDateTime &date);
-// An invalid QDateTime when the text is in neither form.
+// The text of a date that a row must have; throws db::DatabaseError (a NOT NULL constraint)
+// for an invalid one, rather than storing an empty text that would sort before every real
+// date. `what` names the row and column in the message, as in "clip without a valid created_at".
+QString requiredText(const QDateTime &date, const QString &what);
+// An invalid QDateTime when SQLite reads no date in the text ("now" is no stored date either).
 QDateTime fromText(const QString &text);
 } // namespace StoredDate

@@ -3,9 +3,8 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/DatabasePool.h"
+#include "platform/BackgroundTasks.h"
 
-#include <QThread>
-#include <QThreadPool>
 
 FolderOperations::FolderOperations(db::DatabasePool &pool, AppState *state, QObject *parent)
     : QObject(parent), m_pool(pool), m_state(state)
@@ -80,8 +79,7 @@ template <typename Write> void FolderOperations::runWrite(Kind kind, Write write
 {
     QPointer<FolderOperations> self(this);
     db::DatabasePool *pool = &m_pool;
-    QThreadPool::globalInstance()->start([self, pool, kind, write = std::move(write), deletedId] {
-        QThread::currentThread()->setPriority(QThread::LowPriority);
+    platform::BackgroundTasks::start([self, pool, kind, write = std::move(write), deletedId] {
         bool succeeded = true;
         try {
             pool->write(write);
@@ -89,7 +87,6 @@ template <typename Write> void FolderOperations::runWrite(Kind kind, Write write
             // A refused write (a duplicate name among them) is dropped without a word.
             succeeded = false;
         }
-        QThread::currentThread()->setPriority(QThread::NormalPriority);
         // The notifications object lives on the main thread until exit, so the hand-back is
         // safe even when this object is gone by then.
         QMetaObject::invokeMethod(

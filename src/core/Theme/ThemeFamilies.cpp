@@ -1,5 +1,7 @@
 #include "core/Theme/ThemeFamilies.h"
 
+#include <QFile>
+
 const QList<ThemeFamilies::Family> &ThemeFamilies::styled()
 {
     static const QList<Family> families{
@@ -31,4 +33,32 @@ QString ThemeFamilies::prefixFor(const QString &identifier)
             return family.prefix;
     }
     return QString::fromLatin1(kDefaultPrefix);
+}
+
+QString ThemeFamilies::drawingPrefixFor(const QString &identifier)
+{
+    const QString prefix = prefixFor(identifier);
+    return isBuilt(prefix) ? prefix : QString::fromLatin1(kDefaultPrefix);
+}
+
+QUrl ThemeFamilies::viewUrl(const QString &prefix)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/%1Theme/%2.qml").arg(prefix, viewName(prefix)));
+}
+
+bool ThemeFamilies::isBuilt(const QString &prefix)
+{
+    if (prefix == QLatin1String(kDefaultPrefix))
+        return true;
+    return QFile::exists(QLatin1Char(':') + viewUrl(prefix).path());
+}
+
+QList<ThemeFamilies::Family> ThemeFamilies::built()
+{
+    QList<Family> families{{QStringLiteral("default"), QString::fromLatin1(kDefaultPrefix)}};
+    for (const Family &family : styled()) {
+        if (isBuilt(family.prefix))
+            families.append(family);
+    }
+    return families;
 }

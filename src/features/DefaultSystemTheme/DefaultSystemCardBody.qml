@@ -31,7 +31,7 @@ Item {
             objectName: "cardImage"
             anchors.fill: parent
             visible: body.content.isImage
-            clip: body.content.isImage ? body.clipRecord : undefined
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 8
             placeholder: Component {
                 Text {
@@ -50,7 +50,7 @@ Item {
             objectName: "cardFiles"
             anchors.fill: parent
             visible: body.content.isFile
-            clip: body.content.isFile ? body.clipRecord : undefined
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 8
         }
 

@@ -79,10 +79,7 @@ Item {
                 pointSize: 12
             }
 
-            onClicked: {
-                header.copyRequested()
-                header.content.markCopied()
-            }
+            onClicked: header.copyRequested()
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor

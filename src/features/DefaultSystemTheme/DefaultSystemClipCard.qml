@@ -1,28 +1,16 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The default family's card: a rounded tile in the window colour with a header strip in the
 // source application's colour (its icon, its name, the copy button), the clip's text, picture
-// or files below, and the size badge over a fade at the bottom. It only draws; the strip's
-// cell lays the shared card behaviour around it and carries the copy request to the strip.
-Item {
+// or files below, and the size badge over a fade at the bottom. It only draws.
+ThemeClipCard {
     id: card
 
-    // An AppState.clips element, and how the strip shows it.
-    property var clipRecord
-    property bool isSelected: false
-    property bool isHoveringCard: false
-
-    signal copyRequested()
-
-    readonly property ThemeClipCardContent content: cardContent
-    readonly property bool copied: cardContent.copied
-
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property color accentColor: cardContent.accentColor
+    readonly property color accentColor: card.content.accentColor
     readonly property var idleLook: ({
             strokeColor: card.withAlpha(SystemColors.gray, 0.1), strokeWidth: 1,
             shadowOpacity: 0.05, shadowRadius: 4, shadowY: 2, scale: 1.0
@@ -37,8 +25,19 @@ Item {
         })
 
     // 0 → 1 as the card turns selected (a spring, which overshoots a little) and hovered.
-    property real selection: 0
-    property real hover: 0
+    readonly property alias selection: motion.selection
+    readonly property alias hover: motion.hover
+
+    ThemeCardMotion {
+        id: motion
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
+        hoverDuration: 150
+        hoverCurve: ThemeAnimation.easeOut
+    }
 
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
@@ -61,85 +60,17 @@ Item {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
     readonly property real shadowY: look("shadowY")
 
-    // A card shown for another clip starts from its state's look, without animating to it.
-    function settle() {
-        selectionAnimation.stop()
-        hoverAnimation.stop()
-        selection = isSelected ? 1 : 0
-        hover = isHoveringCard ? 1 : 0
-    }
-
-    onIsSelectedChanged: {
-        selectionAnimation.stop()
-        selectionAnimation.to = isSelected ? 1 : 0
-        selectionAnimation.start()
-    }
-    onIsHoveringCardChanged: {
-        hoverAnimation.stop()
-        hoverAnimation.to = isHoveringCard ? 1 : 0
-        hoverAnimation.start()
-    }
-    Component.onCompleted: settle()
-
-    // After every property of the new clip has arrived, whatever their order.
-    property string shownUuid
-    Connections {
-        target: cardContent
-        function onClipChanged() {
-            if (cardContent.uuid === card.shownUuid)
-                return
-            card.shownUuid = cardContent.uuid
-            settleTimer.restart()
-        }
-    }
-    Timer {
-        id: settleTimer
-        interval: 0
-        onTriggered: card.settle()
-    }
-
-    NumberAnimation {
-        id: selectionAnimation
-        target: card
-        property: "selection"
-        duration: ThemeAnimation.springDuration(0.3, 0.6)
-        easing.type: Easing.BezierSpline
-        easing.bezierCurve: ThemeAnimation.springCurve(0.3, 0.6)
-    }
-
-    NumberAnimation {
-        id: hoverAnimation
-        target: card
-        property: "hover"
-        duration: 150
-        easing.type: Easing.BezierSpline
-        easing.bezierCurve: ThemeAnimation.easeOut
-    }
-
     implicitWidth: 210
     implicitHeight: 198
-    width: 210
     scale: look("scale")
 
-    ThemeClipCardContent {
-        id: cardContent
-        clip: card.clipRecord
-    }
-
-    // The card's shadow: its rounded shape blurred by about the shadow's radius, moved down by
-    // the shadow's offset. A glow shader takes its size as a uniform, so the shadow can follow
-    // the state's animation without a new blur shader at every step.
-    RectangularGlow {
-        objectName: "cardShadow"
-        readonly property real inset: card.shadowRadius / 4
-        x: inset
-        y: card.shadowY + inset
-        width: card.width - 2 * inset
-        height: card.height - 2 * inset
-        glowRadius: card.shadowRadius
-        cornerRadius: 16 - inset + glowRadius
-        spread: 0
+    ThemeShadow {
+        anchors.fill: parent
+        glowName: "cardShadow"
         color: Qt.rgba(0, 0, 0, card.shadowOpacity)
+        blurRadius: card.shadowRadius
+        offsetY: card.shadowY
+        radius: 16
     }
 
     Rectangle {
@@ -155,8 +86,8 @@ Item {
         z: 1
         anchors.left: parent.left
         anchors.right: parent.right
-        content: cardContent
-        onCopyRequested: card.copyRequested()
+        content: card.content
+        onCopyRequested: card.copy()
     }
 
     DefaultSystemCardBody {
@@ -165,7 +96,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clipRecord: card.clipRecord
-        content: cardContent
+        content: card.content
     }
 
     // The stroke lies on the shape's outline, half inside and half outside.

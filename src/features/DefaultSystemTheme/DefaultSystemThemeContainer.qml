@@ -5,16 +5,13 @@ import Quellbox
 // add up to, on a frosted backdrop (a translucent fill, with a 30 % black veil in the light
 // scheme only), rounded by 20 and outlined in white at 0.2. Without a compositor the backdrop
 // is opaque and square, as the window itself is.
-Item {
+ThemeContainer {
     id: container
 
-    default property alias content: contentArea.data
+    contentItem: contentArea
 
     readonly property bool translucent: WindowEffects.compositing
     readonly property bool dark: ColorScheme.effectiveDark
-
-    implicitHeight: ThemeMetrics.contentHeight
-    height: ThemeMetrics.contentHeight
 
     Rectangle {
         objectName: "containerBackdrop"

@@ -36,7 +36,7 @@ void ClipCardInteraction::setClip(const ClipRecord &clip)
     if (clip.uuid != m_clip.uuid)
         m_lastTapAt = std::chrono::nanoseconds(0);
     m_clip = clip;
-    emit clipChanged();
+    emit clipRecordChanged();
 }
 
 QVariant ClipCardInteraction::clipVariant() const
@@ -232,17 +232,20 @@ void ClipCardInteraction::hoverLeaveEvent(QHoverEvent *event)
     event->ignore();
 }
 
+void ClipCardInteraction::setStrip(QQuickItem *strip)
+{
+    if (strip == m_strip)
+        return;
+    m_strip = strip;
+    emit stripChanged();
+}
+
 // A click on a card makes the strip the keyboard's target again (the search field may hold it),
 // so Return, Delete and the arrows act on the clicked selection.
 void ClipCardInteraction::giveKeyboardToStrip()
 {
-    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
-        if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("ThemeKeyHandlingCollectionView"))) {
-            if (!item->hasActiveFocus())
-                item->forceActiveFocus(Qt::MouseFocusReason);
-            return;
-        }
-    }
+    if (m_strip && !m_strip->hasActiveFocus())
+        m_strip->forceActiveFocus(Qt::MouseFocusReason);
 }
 
 void ClipCardInteraction::mousePressEvent(QMouseEvent *event)

@@ -27,13 +27,15 @@ class QMimeData;
 class ClipCardInteraction : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant clip READ clipVariant WRITE setClipVariant NOTIFY clipChanged)
+    Q_PROPERTY(QVariant clipRecord READ clipVariant WRITE setClipVariant NOTIFY clipRecordChanged)
     // The strip's ThemeClipCardActions for the clip; undefined (a delegate being released)
     // clears them.
     Q_PROPERTY(QVariant actions READ actionsVariant WRITE setActionsVariant NOTIFY actionsChanged)
     Q_PROPERTY(QString loadingMessage READ loadingMessage WRITE setLoadingMessage NOTIFY loadingMessageChanged)
     Q_PROPERTY(bool isHoveringCard READ isHoveringCard NOTIFY isHoveringCardChanged)
     Q_PROPERTY(bool isMenuOpen READ isMenuOpen NOTIFY isMenuOpenChanged)
+    // The strip the card lies in: a click hands it the keyboard. None: the keyboard stays.
+    Q_PROPERTY(QQuickItem *strip READ strip WRITE setStrip NOTIFY stripChanged)
 
 public:
     // Two clicks at most this far apart paste (the limit itself included).
@@ -56,6 +58,8 @@ public:
     void setLoadingMessage(const QString &message);
     bool isHoveringCard() const { return m_isHoveringCard; }
     bool isMenuOpen() const;
+    QQuickItem *strip() const { return m_strip; }
+    void setStrip(QQuickItem *strip);
 
     // The AppState the AI actions report to; the one registered for QML when none is set.
     void setAppState(AppState *appState);
@@ -82,11 +86,12 @@ private:
     void giveKeyboardToStrip();
 
 signals:
-    void clipChanged();
+    void clipRecordChanged();
     void actionsChanged();
     void loadingMessageChanged();
     void isHoveringCardChanged();
     void isMenuOpenChanged();
+    void stripChanged();
     // Each also runs the matching card action when `actions` is set.
     void selectRequested();
     void pasteRequested();
@@ -117,4 +122,5 @@ private:
     bool m_pressed = false;
     QPointF m_pressPosition;
     QPointer<QMenu> m_menu;
+    QPointer<QQuickItem> m_strip;
 };

@@ -5,32 +5,20 @@ import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The default theme's folder pill: a capsule with the folder's colour dot, its name and its
-// clip count. A click filters the clip list by the folder; "All" (folderId null) stands for
-// every clip and has no dot and no count.
-Item {
+// clip count; "All" (folderId null) has no dot and no count. The kit's pill gives the click,
+// the menu and the drop.
+ThemeFolderPill {
     id: pill
 
-    required property var folderId
-    required property string name
-    required property int clipCount
-
-    implicitWidth: label.implicitWidth + 16
-    implicitHeight: label.implicitHeight + 12
-
-    FolderPillViewModel {
-        id: look
-        folderId: pill.folderId
-        name: pill.name
-        clipCount: pill.clipCount
-        hovered: hover.hovered
-    }
+    implicitWidth: labelRow.implicitWidth + 16
+    implicitHeight: labelRow.implicitHeight + 12
 
     // A change of selection fades; the pointer's highlight follows at once.
-    property real selection: look.isSelected ? 1 : 0
+    property real selection: pill.look.isSelected ? 1 : 0
     Behavior on selection {
         NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
     }
-    readonly property real highlight: look.hovered ? 1 : selection
+    readonly property real highlight: pill.hovered ? 1 : selection
 
     Item {
         id: body
@@ -58,18 +46,18 @@ Item {
             anchors.fill: parent
             radius: height / 2
             color: "transparent"
-            border.width: look.isDropTarget ? 2 : 0
-            border.color: look.accentColor
+            border.width: pill.look.isDropTarget ? 2 : 0
+            border.color: pill.look.accentColor
         }
 
         Row {
-            id: label
+            id: labelRow
             anchors.centerIn: parent
             spacing: 6
 
             Item {
                 objectName: "folderPillDot"
-                visible: look.showsDot
+                visible: pill.look.showsDot
                 anchors.verticalCenter: parent.verticalCenter
                 width: 13
                 height: 8
@@ -79,7 +67,7 @@ Item {
                     width: 8
                     height: 8
                     radius: 4
-                    color: look.dotColor
+                    color: pill.look.dotColor
                     opacity: 0.45
                 }
                 Rectangle {
@@ -87,14 +75,14 @@ Item {
                     width: 8
                     height: 8
                     radius: 4
-                    color: look.dotColor
+                    color: pill.look.dotColor
                 }
             }
 
             Text {
                 objectName: "folderPillName"
                 anchors.verticalCenter: parent.verticalCenter
-                text: pill.name
+                text: pill.label
                 textFormat: Text.PlainText
                 color: "white"
                 font.family: "Inter"
@@ -104,31 +92,16 @@ Item {
 
             Text {
                 objectName: "folderPillCount"
-                visible: look.showsCount
+                visible: pill.look.showsCount
                 anchors.verticalCenter: parent.verticalCenter
                 // A baseline offset of 5: the glyphs sit 5 above the bottom of a frame 5 taller.
                 bottomPadding: 5
-                text: look.countText
+                text: pill.look.countText
                 color: "white"
                 font.family: "Inter"
                 font.pixelSize: 9
                 font.weight: Font.DemiBold
             }
         }
-    }
-
-    HoverHandler {
-        id: hover
-    }
-
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: look.select()
-    }
-
-    FolderPillBehavior {
-        anchors.fill: parent
-        folderId: pill.folderId
-        name: pill.name
     }
 }

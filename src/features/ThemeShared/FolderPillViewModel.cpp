@@ -3,12 +3,14 @@
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
 FolderPillViewModel::FolderPillViewModel(QObject *parent) : FolderPillViewModel(AppStateForeign::instance(), parent) {}
 
 FolderPillViewModel::FolderPillViewModel(AppState *state, QObject *parent) : QObject(parent), m_state(state)
 {
+    connect(SystemColors::instance(), &SystemColors::colorsChanged, this, &FolderPillViewModel::accentColorChanged);
     if (!m_state) {
         qWarning("FolderPillViewModel: no AppState to follow");
         return;
@@ -80,8 +82,7 @@ QString FolderPillViewModel::countText() const
 
 QColor FolderPillViewModel::accentColor() const
 {
-    // The system accent blue of the named-colour table (dark scheme: the panel is dark).
-    return QColor(0x0A, 0x84, 0xFF);
+    return SystemColors::instance()->accent();
 }
 
 void FolderPillViewModel::select()

@@ -29,7 +29,8 @@ class FolderPillViewModel : public QObject {
     Q_PROPERTY(QColor dotColor READ dotColor NOTIFY nameChanged)
     Q_PROPERTY(bool showsCount READ showsCount NOTIFY countChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
+    // The drop border's and a selected pill's accent: the desktop's accent of the current scheme.
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
 
 public:
     // Follows the AppState the application registered for QML.
@@ -66,6 +67,7 @@ signals:
     void isDropTargetChanged();
     void isHighlightedChanged();
     void countChanged();
+    void accentColorChanged();
 
 private:
     QVariant folderIdVariant() const;

@@ -48,6 +48,12 @@ QColor SystemColors::color(Name name, bool dark)
         return dark ? white(0.1) : black(0.1);
     case Name::ControlBackground:
         return dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xFF, 0xFF, 0xFF);
+    case Name::Placeholder:
+        return dark ? white(0.25) : black(0.25);
+    case Name::ThinMaterial:
+        return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.62f) : white(0.62);
+    case Name::UltraThinMaterial:
+        return dark ? QColor::fromRgbF(0.12f, 0.12f, 0.13f, 0.36f) : white(0.36);
     }
     return {};
 }

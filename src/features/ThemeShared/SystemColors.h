@@ -30,6 +30,11 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor separator READ separator NOTIFY colorsChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY colorsChanged)
     Q_PROPERTY(QColor controlBackground READ controlBackground NOTIFY colorsChanged)
+    // Prompts drawn behind an empty field where the look names no colour of its own.
+    Q_PROPERTY(QColor placeholder READ placeholder NOTIFY colorsChanged)
+    // The translucent fills that stand for the thin and ultra-thin materials.
+    Q_PROPERTY(QColor thinMaterial READ thinMaterial NOTIFY colorsChanged)
+    Q_PROPERTY(QColor ultraThinMaterial READ ultraThinMaterial NOTIFY colorsChanged)
 
 public:
     enum class Name {
@@ -48,6 +53,9 @@ public:
         Separator,
         Accent,
         ControlBackground,
+        Placeholder,
+        ThinMaterial,
+        UltraThinMaterial,
     };
 
     // The table itself.
@@ -72,6 +80,9 @@ public:
     QColor separator() const { return color(Name::Separator); }
     QColor accent() const { return color(Name::Accent); }
     QColor controlBackground() const { return color(Name::ControlBackground); }
+    QColor placeholder() const { return color(Name::Placeholder); }
+    QColor thinMaterial() const { return color(Name::ThinMaterial); }
+    QColor ultraThinMaterial() const { return color(Name::UltraThinMaterial); }
 
 signals:
     void colorsChanged();

@@ -22,7 +22,7 @@ void SystemSymbolIcon::setSymbol(const QString &symbol)
     m_symbol = symbol;
     platform::IconTheme::ensureUsable();
     const QString name = platform::SystemSymbols::iconName(symbol, symbol.endsWith(QLatin1String(".fill")));
-    m_iconName = !name.isEmpty() && QIcon::hasThemeIcon(name) ? name : QString();
+    m_iconName = platform::SystemSymbols::source(name).isNull() ? QString() : name;
     emit symbolChanged();
     render();
 }
@@ -73,7 +73,7 @@ void SystemSymbolIcon::render()
         const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const int pixels = int(std::ceil(side * ratio));
         if (!m_iconName.isEmpty())
-            m_image = QIcon::fromTheme(m_iconName).pixmap(QSize(pixels, pixels)).toImage();
+            m_image = platform::SystemSymbols::source(m_iconName).pixmap(QSize(pixels, pixels)).toImage();
         if (!m_image.isNull()) {
             m_image = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter tint(&m_image);

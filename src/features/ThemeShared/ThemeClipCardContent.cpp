@@ -4,6 +4,8 @@
 #include "core/GraphemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
+#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/ThemeShared/ThemeText.h"
 
 #include <QStringDecoder>
 
@@ -32,9 +34,26 @@ QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
     return GraphemeText::prefix(text, std::max(0, limit));
 }
 
-QString ThemeClipCardContent::sourceName(const ClipRecord &clip)
+QString ThemeClipCardContent::sourceName(const ClipRecord &clip, NameCase fallbackCase)
 {
-    return clip.sourceApp ? *clip.sourceApp : clip.clipType.toUpper();
+    if (clip.sourceApp)
+        return *clip.sourceApp;
+    return fallbackCase == NameCase::Capitalized ? ThemeText::capitalized(clip.clipType)
+                                                 : ThemeText::upperCased(clip.clipType);
+}
+
+void ThemeClipCardContent::setNameFallbackCase(NameCase fallbackCase)
+{
+    if (fallbackCase == m_nameFallbackCase)
+        return;
+    m_nameFallbackCase = fallbackCase;
+    emit nameFallbackCaseChanged();
+    emit sourceNameChanged();
+}
+
+int ThemeClipCardContent::pick(int n) const
+{
+    return ThemeGeometry::pickIndex(ThemeGeometry::clipHash(m_clip.uuid), n);
 }
 
 void ThemeClipCardContent::setClip(const ClipRecord &clip)
@@ -42,7 +61,8 @@ void ThemeClipCardContent::setClip(const ClipRecord &clip)
     const bool otherClip = clip.uuid != m_clip.uuid;
     const bool wasCopied = copied();
     m_clip = clip;
-    emit clipChanged();
+    emit clipRecordChanged();
+    emit sourceNameChanged();
     updateBodyText();
     updateBadgeText();
     if (otherClip && copied() != wasCopied)
@@ -52,6 +72,19 @@ void ThemeClipCardContent::setClip(const ClipRecord &clip)
 void ThemeClipCardContent::setClipVariant(const QVariant &clip)
 {
     setClip(clip.value<ClipRecord>());
+}
+
+void ThemeClipCardContent::setActions(const ThemeClipCardActions &actions)
+{
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
+    emit actionsChanged();
+}
+
+void ThemeClipCardContent::setActionsVariant(const QVariant &actions)
+{
+    setActions(actions.value<ThemeClipCardActions>());
 }
 
 void ThemeClipCardContent::setCharacterLimit(int limit)
@@ -94,6 +127,13 @@ QColor ThemeClipCardContent::accentColor() const
 bool ThemeClipCardContent::copied() const
 {
     return ThemeCopyMarks::shared().isMarked(m_clip.uuid);
+}
+
+void ThemeClipCardContent::copy()
+{
+    m_actions.onCopy();
+    markCopied();
+    emit copyRequested();
 }
 
 void ThemeClipCardContent::markCopied()

@@ -3,15 +3,16 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellbox
 
-// The files of a file clip in a card: the first four with their icon, name and size (no size
-// when it is unknown or 0), then "+N more" for the rest; empty for a clip without files.
+// The files of a file clip (`clipRecord`) in a card, inside `padding`: the first four with
+// their icon, name and size (no size when it is unknown or 0), then "+N more" for the rest;
+// empty for a clip without files.
 Item {
     id: root
 
-    property var clip
+    property var clipRecord
     property real padding: 0
 
-    readonly property var content: ThemeClipCardLogic.fileView(root.clip)
+    readonly property var content: ThemeClipCardLogic.fileView(root.clipRecord)
 
     Column {
         id: column

@@ -4,10 +4,10 @@
 #include "core/Database/AppDatabase.h"
 #include "core/GraphemeText.h"
 #include "core/TimeMeasurer.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +15,20 @@
 namespace {
 
 constexpr int kTimingLabelSearchLength = 20;
+
+// The search text as a LIKE pattern that matches only itself: the user looks for "100%" or
+// "snake_case" as typed, so the wildcards and the escape character lose their meaning.
+QString likeLiteral(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern;
+}
 
 } // namespace
 
@@ -37,8 +51,8 @@ ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(cons
         query.sql = select + QStringLiteral(" WHERE is_deleted = 0");
         query.timingLabel = QStringLiteral("load clips from DB (offset=%1 limit=%2)").arg(offset).arg(limit);
     } else {
-        query.sql = select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ?");
-        query.arguments.append(QLatin1Char('%') + search + QLatin1Char('%'));
+        query.sql = select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'");
+        query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
         query.timingLabel = QStringLiteral("search clips from DB (q=%1 offset=%2)")
                                 .arg(GraphemeText::prefix(search, kTimingLabelSearchLength))
                                 .arg(offset);
@@ -125,16 +139,14 @@ bool ThemeClipHistoryController::softDeleteClip(const ClipRecord &clip, AppState
         state.editSelectedClipIds([&uuid](QStringList &ids) { ids.removeAll(uuid); });
 
     db::DatabasePool *target = &pool();
-    QThreadPool::globalInstance()->start(
-        [target, uuid] {
-            try {
-                target->write([&uuid](db::Connection &db) {
-                    db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
-                });
-            } catch (const std::exception &) {
-                // The clip is already out of the list; it comes back at the next reload.
-            }
-        },
-        QThread::LowPriority);
+    platform::BackgroundTasks::start([target, uuid] {
+        try {
+            target->write([&uuid](db::Connection &db) {
+                db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
+            });
+        } catch (const std::exception &) {
+            // The clip is already out of the list; it comes back at the next reload.
+        }
+    });
     return true;
 }

@@ -33,8 +33,8 @@ public:
 
     // The read of `limit` clips from `offset` on, each clip's content bounded (ClipRecord::
     // pagedColumns()). The text is put together from fixed pieces only; the search text and
-    // every number are bound values. The search text is used as
-    // typed, so "%" and "_" keep their LIKE meaning.
+    // every number are bound values. The search text matches literally (not trimmed; "%",
+    // "_" and "\\" escaped), in any letter case for ASCII.
     static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
                                int limit = kPageSize);
 

@@ -31,7 +31,7 @@ void ThemeClipImageLoader::setClipVariant(const QVariant &clip)
     const ClipRecord record = clip.value<ClipRecord>();
     const bool uuidChanged = record.uuid != m_clip.uuid;
     m_clip = record;
-    emit clipChanged();
+    emit clipRecordChanged();
     if (uuidChanged && m_complete)
         reload();
 }

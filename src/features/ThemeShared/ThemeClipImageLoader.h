@@ -17,7 +17,7 @@ class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QVariant clip READ clipVariant WRITE setClipVariant NOTIFY clipChanged)
+    Q_PROPERTY(QVariant clipRecord READ clipVariant WRITE setClipVariant NOTIFY clipRecordChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY loaded)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY loaded)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY loaded)
@@ -36,7 +36,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void clipChanged();
+    void clipRecordChanged();
     // Emitted when the picture appears or goes away.
     void loaded();
 

@@ -1,14 +1,14 @@
 import QtQuick
 import Quellbox
 
-// The picture of an image clip in a card: the theme's `placeholder` while there is none to show
-// (loading, or no image found or readable), else the theme's `imageStyle` fitted into the space
-// left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
+// The picture of an image clip (`clipRecord`) in a card: the theme's `placeholder` while there
+// is none to show (loading, or no image found or readable), else the theme's `imageStyle`
+// fitted into the space left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
 // picture's image URL in its `source` property (an Image has one), and fills the fitted area.
 Item {
     id: root
 
-    property var clip
+    property var clipRecord
     property real padding: 0
     property Component placeholder
     property Component imageStyle: Component {
@@ -25,7 +25,7 @@ Item {
 
     ThemeClipImageLoader {
         id: loader
-        clip: root.clip
+        clipRecord: root.clipRecord
     }
 
     Item {
@@ -36,13 +36,13 @@ Item {
         Item {
             id: fitted
             objectName: "fittedImage"
-            readonly property real scale: loader.hasImage && loader.imageSize.width > 0 && loader.imageSize.height > 0
+            readonly property real fitScale: loader.hasImage && loader.imageSize.width > 0 && loader.imageSize.height > 0
                                           ? Math.min(area.width / loader.imageSize.width,
                                                      area.height / loader.imageSize.height)
                                           : 0
             anchors.centerIn: parent
-            width: loader.imageSize.width * scale
-            height: loader.imageSize.height * scale
+            width: loader.imageSize.width * fitScale
+            height: loader.imageSize.height * fitScale
             visible: loader.hasImage
 
             Loader {

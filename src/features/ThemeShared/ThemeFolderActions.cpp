@@ -4,9 +4,8 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "features/ThemeShared/ClipDragProvider.h"
+#include "platform/BackgroundTasks.h"
 
-#include <QThread>
-#include <QThreadPool>
 
 #include <cmath>
 #include <exception>
@@ -27,10 +26,7 @@ void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::option
 
 bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppState &appState)
 {
-    QThreadPool::globalInstance()->start([uuids, folderId] {
-        QThread *thread = QThread::currentThread();
-        const QThread::Priority priority = thread->priority();
-        thread->setPriority(QThread::LowPriority);
+    platform::BackgroundTasks::start([uuids, folderId] {
         bool moved = false;
         try {
             AppDatabase::shared().pool().write([&](db::Connection &db) { moveClipsToFolder(db, uuids, folderId); });
@@ -38,8 +34,6 @@ bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppSta
         } catch (const std::exception &) {
             // The transaction was rolled back; the pills and the list stay as they are.
         }
-        // Pool threads start at the inherited priority, which cannot be set back as such.
-        thread->setPriority(priority == QThread::InheritPriority ? QThread::NormalPriority : priority);
         if (moved)
             AppNotifications::shared().postClipboardDidChange();
     });

@@ -45,6 +45,8 @@ ListView {
     flickableDirection: Flickable.HorizontalFlick
     clip: true
     focus: true
+    // The panel hands the keyboard to the first item that declares this.
+    readonly property bool keyboardResponder: true
     activeFocusOnTab: true
 
     ScrollBar.horizontal: ScrollBar {

@@ -10,8 +10,7 @@ TextInput {
 
     // Hides the field and empties the query, which reloads the list unfiltered.
     function close() {
-        AppState.showSearch = false
-        AppState.searchQuery = ""
+        ThemeControlBarActions.closeSearch()
     }
 
     readonly property bool isEmpty: AppState.searchQuery === ""

@@ -1,8 +1,8 @@
 import QtQuick
 import Quellbox
 
-// The pop-up panel's content until the clip history takes its place: the panel's surface and
-// an item that takes the keyboard while the panel shows.
+// A stand-in for the pop-up panel's content in the window tests: the panel's surface and an
+// item that takes the keyboard while the panel shows.
 Rectangle {
     id: root
 

@@ -1,0 +1,113 @@
+// The AI client against replies far past its bound: a 1 GB body (answer and error, with and
+// without a Content-Length) from a loopback server. Reports the time until the request ends
+// and how far the process's peak memory rose above where it stood before the request (the
+// server streams its body from a small pattern, so that rise is the client's). The target: the
+// rise stays under 64 MiB.
+#include "LoopbackHttpServer.h"
+
+#include "core/AI/AIService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+std::optional<qint64> statusKib(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// Sets the peak back to the present, so the next reading shows this request's peak.
+bool resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+void runHugeReply(benchmark::State &state, int status, bool announceLength)
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer::Response response{status, R"({"choices":[{"message":{"content":"a)", {}, false};
+    response.streamedBytes = 1024LL * 1024 * 1024;
+    response.announceLength = announceLength;
+    server.respondWith(response);
+    AIActionConfig action;
+    action.id = AIActionConfig::newId();
+    action.prompt = QStringLiteral("Summarize:");
+    action.replaceContent = true;
+    const AIRequestSettings settings{QStringLiteral("custom"), QStringLiteral("model"),
+                                     server.origin() + QStringLiteral("/v1"), QStringLiteral("sk-bench")};
+
+    for (auto _ : state) {
+        const std::optional<qint64> before = statusKib("VmRSS");
+        if (!before || !resetPeak()) {
+            state.SkipWithError("cannot read or reset the peak memory");
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<AIResult> result;
+        QObject context;
+        AIService::send(settings, action, QStringLiteral("text"), QString(), &context,
+                        [&result](const AIResult &done) { result = done; });
+        while (!result && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const std::optional<qint64> peak = statusKib("VmHWM");
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!result || result->error.code != AIService::ReplyTooLarge || !peak) {
+            state.SkipWithError("the request did not end with \"The reply was too large.\"");
+            break;
+        }
+        state.counters["peak_rise_MiB"] = double(*peak - *before) / 1024.0;
+        state.counters["server_sent_MiB"] = double(server.bodyBytesSent()) / (1024.0 * 1024.0);
+    }
+}
+
+void BM_HugeAnswerWithLength(benchmark::State &state)
+{
+    runHugeReply(state, 200, true);
+}
+void BM_HugeAnswerWithoutLength(benchmark::State &state)
+{
+    runHugeReply(state, 200, false);
+}
+void BM_HugeErrorWithLength(benchmark::State &state)
+{
+    runHugeReply(state, 500, true);
+}
+void BM_HugeErrorWithoutLength(benchmark::State &state)
+{
+    runHugeReply(state, 500, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_HugeAnswerWithLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeAnswerWithoutLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeErrorWithLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeErrorWithoutLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

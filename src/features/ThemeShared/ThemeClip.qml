@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// Shows its children cut to a shape, antialiased (an item's own `clip` is square). The
+// content is drawn into a texture at `layerScale` × the screen's pixel density, so a card that
+// grows keeps sharp edges: set it to the largest scale the clip is shown at.
+//
+//   shape, radius, topLeftRadius, topRightRadius, bottomRightRadius, bottomLeftRadius,
+//   chamfer, inset      the mask's outline, as ThemeShape takes them
+//   layerScale          the largest scale the clip is shown at (1)
+Item {
+    id: clip
+
+    default property alias content: body.data
+    property alias shape: mask.shape
+    property alias radius: mask.radius
+    property alias topLeftRadius: mask.topLeftRadius
+    property alias topRightRadius: mask.topRightRadius
+    property alias bottomRightRadius: mask.bottomRightRadius
+    property alias bottomLeftRadius: mask.bottomLeftRadius
+    property alias chamfer: mask.chamfer
+    property alias inset: mask.inset
+    property real layerScale: 1
+
+    readonly property size textureSize: Qt.size(Math.ceil(width * layerScale * Screen.devicePixelRatio),
+                                                Math.ceil(height * layerScale * Screen.devicePixelRatio))
+
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+
+    ThemeShape {
+        id: mask
+        anchors.fill: parent
+        fillColor: "black"
+    }
+
+    ShaderEffectSource {
+        id: bodyTexture
+        anchors.fill: parent
+        visible: false
+        sourceItem: body
+        hideSource: true
+        smooth: true
+    }
+
+    ShaderEffectSource {
+        id: maskTexture
+        anchors.fill: parent
+        visible: false
+        sourceItem: mask
+        hideSource: true
+        smooth: true
+    }
+
+    // A texture size is whole pixels; the Binding converts the computed size.
+    Binding {
+        target: bodyTexture
+        property: "textureSize"
+        value: clip.textureSize
+    }
+    Binding {
+        target: maskTexture
+        property: "textureSize"
+        value: clip.textureSize
+    }
+
+    OpacityMask {
+        anchors.fill: parent
+        source: bodyTexture
+        maskSource: maskTexture
+    }
+}

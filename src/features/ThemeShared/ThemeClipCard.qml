@@ -1,0 +1,46 @@
+import QtQuick
+import Quellbox
+
+// The root of every family's card: the family draws it, the strip's cell drives it. A family's
+// card is `ThemeClipCard { … }` given to its ThemeClipCollectionView as `card`.
+//
+// Set by the cell (read them, never set them in a family):
+//   clipRecord      the clip shown (an AppState.clips element)
+//   isSelected      the clip is in AppState.selectedClipIds
+//   isHoveringCard  the pointer is over the card
+//   actions         the strip's actions for the clip (only copy() needs them)
+// For the family to read:
+//   content         the clip's shown texts: sourceName, sourceIcon, isImage, isFile, bodyText,
+//                   badgeText, accentColor, copied… (ThemeClipCardContent); a family may set
+//                   content.characterLimit and the badge suffixes
+//   copied          the copy mark, true for 1.5 s after a copy
+//   copy()          the copy button's verb: asks the strip for the copy and sets the mark
+// The family's copy button is named "cardCopyButton" (the family conformance test presses it).
+// The cell sizes the card to the theme's cardSize; a card needs no size of its own (an implicit
+// one serves a card drawn outside a strip). The cell gives clicks, hover, the context menu and
+// drag-out; controls of the card's own (its copy button) keep their clicks.
+Item {
+    id: card
+
+    property var clipRecord
+    property bool isSelected: false
+    property bool isHoveringCard: false
+    property var actions
+
+    readonly property ThemeClipCardContent content: cardContent
+    readonly property bool copied: cardContent.copied
+
+    // copy() ran.
+    signal copyRequested()
+
+    function copy() {
+        cardContent.copy()
+    }
+
+    ThemeClipCardContent {
+        id: cardContent
+        clipRecord: card.clipRecord
+        actions: card.actions
+        onCopyRequested: card.copyRequested()
+    }
+}

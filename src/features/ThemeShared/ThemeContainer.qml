@@ -1,0 +1,18 @@
+import QtQuick
+import Quellbox
+
+// The root of every family's container, the panel's background: exactly as high as the theme's
+// metrics add up to (ThemeMetrics.contentHeight), as wide as the panel. The family draws its
+// background, shape, border and shadow as children.
+//
+//   contentItem  where the view lays the control bar and the history, filling the container;
+//                the container itself unless the family names an item of its own (one between
+//                its background and an outline drawn over the content, say)
+Item {
+    id: container
+
+    property Item contentItem: container
+
+    implicitHeight: ThemeMetrics.contentHeight
+    height: ThemeMetrics.contentHeight
+}

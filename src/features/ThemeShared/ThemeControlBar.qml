@@ -1,0 +1,189 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellbox
+
+// The root of every family's control bar: left to right the search group, the folder pills in
+// a row that scrolls sideways ("All" first, then one pill per folder of AppState.folders) and
+// the family's buttons; inset by the theme's controlBarPaddingLeft and controlBarPaddingRight,
+// as high as its controlBarHeight, the controls centred in it. The kit owns the behaviour; the
+// family gives components and spacings:
+//
+//   searchButton      shown while AppState.showSearch is false; its press calls
+//                     ThemeControlBarActions.openSearch()
+//   searchField       shown while AppState.showSearch is true, made anew at each opening; holds
+//                     a ThemeSearchInput (which takes the keyboard as it appears and closes the
+//                     search on Escape) and a close control that calls
+//                     ThemeControlBarActions.closeSearch()
+//   folderPill        one pill: a Component whose root is a ThemeFolderPill
+//   buttons           the trailing group; its new-folder button calls
+//                     ThemeControlBarActions.newFolder() and its settings button
+//                     ThemeControlBarActions.openSettings()
+//   spacing           between the search group, the pill row and the buttons (20)
+//   pillSpacing       between pills (4); pillRowPadding: the pill row's left and right inset (2)
+//   allLabel          the all-folders pill's name ("All")
+//   labelFor(name)    the label a folder's pill shows; a family redeclares this function to
+//                     change it (display only: the pill's menu, rename and drop still get the
+//                     stored name)
+//   searchAnimationDuration, searchAnimationCurve: how the search group's width follows the
+//                     field or button shown (200 ms, ease in-out; 0 ms: at once)
+// No control here may take the keyboard but the search field: the family's buttons and pills
+// are not focusable.
+// The bar makes the components in its own context: a family file that gives them must not
+// declare `pragma ComponentBehavior: Bound`.
+Item {
+    id: bar
+
+    property Component searchButton
+    property Component searchField
+    property Component folderPill
+    property Component buttons
+    property real spacing: 20
+    property real pillSpacing: 4
+    property real pillRowPadding: 2
+    property string allLabel: qsTr("All")
+    property int searchAnimationDuration: 200
+    property var searchAnimationCurve: ThemeAnimation.easeInOut
+
+    readonly property Item searchGroup: searchGroup
+    readonly property Flickable folderRow: folderRow
+
+    function labelFor(name: string): string {
+        return name
+    }
+
+    implicitHeight: ThemeMetrics.controlBarHeight
+
+    // One pill of the row: the family's pill, given its folder.
+    component PillSlot: Loader {
+        id: slot
+
+        property var folderId: null
+        property string name
+        property string label
+        property int clipCount
+        property string pillName
+
+        readonly property ThemeFolderPill pill: item as ThemeFolderPill
+
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        sourceComponent: bar.folderPill
+        onLoaded: item.objectName = slot.pillName
+
+        Binding {
+            target: slot.pill
+            when: slot.pill !== null
+            property: "folderId"
+            value: slot.folderId
+        }
+        Binding {
+            target: slot.pill
+            when: slot.pill !== null
+            property: "name"
+            value: slot.name
+        }
+        Binding {
+            target: slot.pill
+            when: slot.pill !== null
+            property: "label"
+            value: slot.label
+        }
+        Binding {
+            target: slot.pill
+            when: slot.pill !== null
+            property: "clipCount"
+            value: slot.clipCount
+        }
+    }
+
+    Item {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: ThemeMetrics.controlBarPaddingLeft
+        anchors.rightMargin: ThemeMetrics.controlBarPaddingRight
+
+        Item {
+            id: searchGroup
+            objectName: "searchGroup"
+            anchors.verticalCenter: parent.verticalCenter
+            width: AppState.showSearch ? fieldLoader.width : buttonLoader.width
+            height: Math.max(fieldLoader.height, buttonLoader.height)
+            Behavior on width {
+                enabled: bar.searchAnimationDuration > 0
+                NumberAnimation {
+                    duration: bar.searchAnimationDuration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: bar.searchAnimationCurve
+                }
+            }
+
+            Loader {
+                id: fieldLoader
+                objectName: "searchFieldLoader"
+                anchors.verticalCenter: parent.verticalCenter
+                active: AppState.showSearch
+                sourceComponent: bar.searchField
+            }
+
+            Loader {
+                id: buttonLoader
+                anchors.verticalCenter: parent.verticalCenter
+                active: !AppState.showSearch
+                sourceComponent: bar.searchButton
+            }
+        }
+
+        Flickable {
+            id: folderRow
+            objectName: "folderRow"
+            anchors.left: searchGroup.right
+            anchors.leftMargin: bar.spacing
+            anchors.right: buttonsLoader.left
+            anchors.rightMargin: bar.spacing
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            contentWidth: pills.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentWidth > width
+            clip: true
+
+            Row {
+                id: pills
+                height: parent.height
+                leftPadding: bar.pillRowPadding
+                rightPadding: bar.pillRowPadding
+                spacing: bar.pillSpacing
+
+                PillSlot {
+                    folderId: null
+                    name: bar.allLabel
+                    label: bar.allLabel
+                    clipCount: 0
+                    pillName: "allFolderPill"
+                }
+
+                Repeater {
+                    model: FolderListModel {}
+                    delegate: PillSlot {
+                        id: folderSlot
+                        required folderId
+                        required name
+                        required clipCount
+                        label: bar.labelFor(folderSlot.name)
+                        pillName: "folderPill"
+                    }
+                }
+            }
+        }
+
+        Loader {
+            id: buttonsLoader
+            objectName: "buttons"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: bar.buttons
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QString>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace theme {
+
+// Reads the colours a window shows at points of its items, as the screen has them: grab() takes
+// the window's current frame; colourAt() and matches() look at a point given in an item's own
+// coordinates (points, at the window's pixel density). A failed match saves the grab to a file
+// and names it in message(), so the picture can be looked at.
+class PixelProbe {
+public:
+    explicit PixelProbe(QQuickWindow *window) : m_window(window) {}
+
+    // Waits for a frame to be drawn after any pending change, then grabs it.
+    bool grab()
+    {
+        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        if (!swapped.wait(5000))
+            return false;
+        m_image = m_window->grabWindow();
+        return !m_image.isNull();
+    }
+
+    const QImage &image() const { return m_image; }
+
+    QPoint pixelOf(const QQuickItem *item, QPointF point) const
+    {
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        const QPointF scene = item->mapToScene(point) * ratio;
+        return QPoint(int(std::floor(scene.x())), int(std::floor(scene.y())));
+    }
+
+    QColor colourAt(const QQuickItem *item, QPointF point) const
+    {
+        const QPoint pixel = pixelOf(item, point);
+        return m_image.rect().contains(pixel) ? m_image.pixelColor(pixel) : QColor();
+    }
+
+    // True when every channel (alpha included) is within `tolerance` of `expected` (0…255).
+    bool matches(const QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 3)
+    {
+        const QColor seen = colourAt(item, point);
+        const bool close = seen.isValid() && std::abs(seen.red() - expected.red()) <= tolerance &&
+                           std::abs(seen.green() - expected.green()) <= tolerance &&
+                           std::abs(seen.blue() - expected.blue()) <= tolerance &&
+                           std::abs(seen.alpha() - expected.alpha()) <= tolerance;
+        m_message = QStringLiteral("at (%1, %2) of %3: %4, expected %5")
+                        .arg(point.x())
+                        .arg(point.y())
+                        .arg(item ? item->objectName() : QStringLiteral("?"))
+                        .arg(seen.isValid() ? seen.name(QColor::HexArgb) : QStringLiteral("outside the window"),
+                             expected.name(QColor::HexArgb));
+        if (!close)
+            m_message += QStringLiteral("; the window is saved as ") + save();
+        return close;
+    }
+
+    QString message() const { return m_message; }
+
+    // Saves the grab beside the test's working folder (or in QUELLBOX_PROBE_DIR) and returns
+    // the path.
+    QString save() const
+    {
+        const QByteArray folder = qgetenv("QUELLBOX_PROBE_DIR");
+        const QDir dir(folder.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(folder));
+        const QString name =
+            QStringLiteral("probe-%1-%2.png")
+                .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                .arg(QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "")
+                         .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
+        const QString path = dir.filePath(name);
+        m_image.save(path);
+        return path;
+    }
+
+private:
+    QQuickWindow *m_window;
+    QImage m_image;
+    QString m_message;
+};
+
+} // namespace theme

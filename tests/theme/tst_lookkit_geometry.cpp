@@ -1,0 +1,407 @@
+// The look kit's geometry as numbers: the lines, bands, lattice, dots and hatch the styled
+// families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
+// convolution, the clip pick and the display text forms.
+#include "core/AppColorIndex.h"
+#include "features/ThemeShared/ThemeClipCardContent.h"
+#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/ThemeShared/ThemePattern.h"
+#include "features/ThemeShared/ThemeText.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QList<qreal> xs(const QList<QLineF> &lines, bool vertical)
+{
+    QList<qreal> values;
+    for (const QLineF &line : lines) {
+        if (vertical && line.dx() == 0)
+            values.append(line.x1());
+        if (!vertical && line.dy() == 0)
+            values.append(line.y1());
+    }
+    return values;
+}
+
+QList<qreal> range(qreal first, qreal step, int count)
+{
+    QList<qreal> values;
+    for (int k = 0; k < count; ++k)
+        values.append(first + k * step);
+    return values;
+}
+
+bool fuzzyEqual(const QList<qreal> &a, const QList<qreal> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+// The opacity at distance r from the centre of a uniform disc of radius R blurred by sigma,
+// summed over a fine grid of the disc's area: the test's own, independent convolution.
+double convolvedDisc(double r, double radius, double sigma)
+{
+    const double cell = radius / 300;
+    const double norm = 1 / (2 * M_PI * sigma * sigma);
+    double sum = 0;
+    for (double x = -radius + cell / 2; x < radius; x += cell) {
+        for (double y = -radius + cell / 2; y < radius; y += cell) {
+            if (x * x + y * y > radius * radius)
+                continue;
+            const double dx = x - r;
+            sum += norm * std::exp(-(dx * dx + y * y) / (2 * sigma * sigma)) * cell * cell;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+class LookKitGeometryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Grid lines: the card's 20-point grid, the panels' 40, 48 and 32-point grids, the raster
+    // and the stripes, with nothing drawn on the right or bottom edge.
+    void gridLines_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("columns");
+        QTest::addColumn<qreal>("rows");
+        QTest::addColumn<QList<qreal>>("xs");
+        QTest::addColumn<QList<qreal>>("ys");
+        QTest::newRow("card 250 x 198 by 20")
+            << QSizeF(250, 198) << 20.0 << 20.0 << range(0, 20, 13) << range(0, 20, 10);
+        QTest::newRow("panel 250 wide by 40") << QSizeF(250, 80) << 40.0 << 40.0 << range(0, 40, 7) << range(0, 40, 2);
+        QTest::newRow("48 n + 1 wide: n + 1 lines")
+            << QSizeF(48 * 5 + 1, 10) << 48.0 << 0.0 << range(0, 48, 6) << QList<qreal>();
+        QTest::newRow("48 n wide: n lines") << QSizeF(48 * 5, 10) << 48.0 << 0.0 << range(0, 48, 5) << QList<qreal>();
+        QTest::newRow("100 x 70 by 32") << QSizeF(100, 70) << 32.0 << 32.0 << range(0, 32, 4) << range(0, 32, 3);
+        QTest::newRow("stripes 11 tall") << QSizeF(40, 11) << 0.0 << 2.0 << QList<qreal>() << range(0, 2, 6);
+        QTest::newRow("stripes 10 tall") << QSizeF(40, 10) << 0.0 << 2.0 << QList<qreal>() << range(0, 2, 5);
+        QTest::newRow("raster by 4") << QSizeF(9, 5) << 4.0 << 0.0 << range(0, 4, 3) << QList<qreal>();
+        QTest::newRow("no width: no lines") << QSizeF(0, 70) << 32.0 << 32.0 << QList<qreal>() << QList<qreal>();
+        QTest::newRow("negative height") << QSizeF(100, -5) << 32.0 << 32.0 << QList<qreal>() << QList<qreal>();
+        QTest::newRow("spacing 0 draws nothing") << QSizeF(100, 70) << 0.0 << -1.0 << QList<qreal>() << QList<qreal>();
+    }
+    void gridLines()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, columns);
+        QFETCH(qreal, rows);
+        QFETCH(QList<qreal>, xs);
+        QFETCH(QList<qreal>, ys);
+        const QList<QLineF> lines = ThemeGeometry::gridLines(size, columns, rows);
+        QVERIFY2(fuzzyEqual(::xs(lines, true), xs), qPrintable(QString::number(::xs(lines, true).size())));
+        QVERIFY(fuzzyEqual(::xs(lines, false), ys));
+        // Vertical lines first, each from edge to edge.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool vertical = i < xs.size();
+            QCOMPARE(lines[i].length(), vertical ? size.height() : size.width());
+        }
+    }
+
+    // Bands and scan rows: the whole number that fits, a remainder left bare.
+    void bandCount_data()
+    {
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<qreal>("band");
+        QTest::addColumn<int>("count");
+        QTest::newRow("300 / 3") << 300.0 << 3.0 << 100;
+        QTest::newRow("301 / 3") << 301.0 << 3.0 << 100;
+        QTest::newRow("302 / 3") << 302.0 << 3.0 << 100;
+        QTest::newRow("268 / 3") << 268.0 << 3.0 << 89;
+        QTest::newRow("198 / 3") << 198.0 << 3.0 << 66;
+        QTest::newRow("10 / 4") << 10.0 << 4.0 << 2;
+        QTest::newRow("3.9 / 4") << 3.9 << 4.0 << 0;
+        QTest::newRow("100 / 4") << 100.0 << 4.0 << 25;
+        QTest::newRow("no height") << 0.0 << 4.0 << 0;
+        QTest::newRow("no band") << 100.0 << 0.0 << 0;
+    }
+    void bandCount()
+    {
+        QFETCH(qreal, height);
+        QFETCH(qreal, band);
+        QFETCH(int, count);
+        QCOMPARE(ThemeGeometry::bandCount(height, band), count);
+    }
+
+    // The diamond lattice: rows 14 apart, 28.2 along a row, odd rows from 20, running 20 points
+    // past the right and bottom edges.
+    void lattice()
+    {
+        const QList<QPointF> centres = ThemeGeometry::latticeCentres(QSizeF(100, 30), 14, 28.2, 20, 20);
+        QList<qreal> row0, row1;
+        QSet<qreal> rows;
+        for (const QPointF &c : centres) {
+            rows.insert(c.y());
+            if (c.y() == 0)
+                row0.append(c.x());
+            if (c.y() == 14)
+                row1.append(c.x());
+        }
+        QVERIFY(fuzzyEqual(row0, {0, 28.2, 56.4, 84.6, 112.8}));
+        QVERIFY(fuzzyEqual(row1, {20, 48.2, 76.4, 104.6}));
+        QCOMPARE(rows, (QSet<qreal>{0, 14, 28, 42})); // 42 < 30 + 20
+        QVERIFY(ThemeGeometry::latticeCentres(QSizeF(0, 30), 14, 28.2, 20, 20).isEmpty());
+        QVERIFY(ThemeGeometry::latticeCentres(QSizeF(100, 30), 0, 28.2, 20, 20).isEmpty());
+    }
+
+    // Dots: the 16-point checker of 2-point squares, and the grid of round dots from 10 by 22.
+    void dots_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<qreal>("first");
+        QTest::addColumn<bool>("checker");
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::newRow("checker 40 x 40") << QSizeF(40, 40) << 16.0 << 0.0 << true
+                                         << QList<QPointF>{{0, 0}, {0, 32}, {16, 16}, {32, 0}, {32, 32}};
+        QTest::newRow("checker 16 wide: column 0 only")
+            << QSizeF(16, 40) << 16.0 << 0.0 << true << QList<QPointF>{{0, 0}, {0, 32}};
+        QTest::newRow("checker no width") << QSizeF(0, 40) << 16.0 << 0.0 << true << QList<QPointF>();
+        QTest::newRow("grid 54 x 32") << QSizeF(54, 32) << 22.0 << 10.0 << false << QList<QPointF>{{10, 10}, {32, 10}};
+        QTest::newRow("grid 10 wide: none") << QSizeF(10, 100) << 22.0 << 10.0 << false << QList<QPointF>();
+        QTest::newRow("grid 10 high: none") << QSizeF(100, 10) << 22.0 << 10.0 << false << QList<QPointF>();
+    }
+    void dots()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, spacing);
+        QFETCH(qreal, first);
+        QFETCH(bool, checker);
+        QFETCH(QList<QPointF>, points);
+        QCOMPARE(ThemeGeometry::dotPoints(size, spacing, first, checker), points);
+    }
+
+    // The hatch covers the whole box, 45 degrees down to the right, 15 apart.
+    void hatch()
+    {
+        const QList<QLineF> lines = ThemeGeometry::hatchLines(QSizeF(100, 40), 15);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), QLineF(-40, 0, 0, 40));
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            QCOMPARE(lines[k].x1(), -40 + 15 * k);
+            QCOMPARE(lines[k].dx(), 40.0);
+            QCOMPARE(lines[k].dy(), 40.0);
+        }
+        QVERIFY(lines.last().x1() < 100);
+        QVERIFY(lines.last().x1() + 15 >= 100);
+        QVERIFY(ThemeGeometry::hatchLines(QSizeF(100, 0), 15).isEmpty());
+    }
+
+    // The octagon through its eight points, in order; inset, its chamfer shrinks so its edges
+    // stay parallel; a chamfer past half the shorter side is clamped.
+    void octagon()
+    {
+        const QPolygonF octagon = ThemeGeometry::octagon(QRectF(0, 0, 300, 100), 20);
+        QCOMPARE(octagon,
+                 QPolygonF({{0, 20}, {20, 0}, {280, 0}, {300, 20}, {300, 80}, {280, 100}, {20, 100}, {0, 80}}));
+        QCOMPARE(ThemeGeometry::octagon(QRectF(0, 0, 30, 30), 20).first(), QPointF(0, 15));
+
+        const qreal d = 2;
+        const QPainterPath inset =
+            ThemeGeometry::shapePath(ThemeGeometry::ShapeKind::Octagon, QRectF(0, 0, 300, 100), {}, 20, d);
+        // Every point of the inset outline lies d from the original edges: the diagonal too.
+        const QPointF corner = inset.elementAt(0);
+        QCOMPARE(corner.x(), d);
+        const qreal distanceToDiagonal = (corner.x() + corner.y() - 20) / std::sqrt(2.0);
+        QVERIFY(std::abs(distanceToDiagonal - d) < 1e-9);
+    }
+
+    // Rounded outlines: per-corner radii (top-only), radii shrinking with the inset and clamped to
+    // half the shorter side; no area, no outline.
+    void roundedOutlines()
+    {
+        using ThemeGeometry::ShapeKind;
+        const QRectF box(0, 0, 100, 40);
+        const QPainterPath topOnly = ThemeGeometry::shapePath(ShapeKind::Rectangle, box, {12, 12, 0, 0}, 0);
+        QVERIFY(topOnly.contains(QPointF(0.5, 39.5))); // square bottom corners
+        QVERIFY(topOnly.contains(QPointF(99.5, 39.5)));
+        QVERIFY(!topOnly.contains(QPointF(1, 1))); // rounded top corners
+        QVERIFY(!topOnly.contains(QPointF(99, 1)));
+
+        const QPainterPath inset = ThemeGeometry::shapePath(ShapeKind::Rectangle, box, {12, 12, 12, 12}, 0, 4);
+        QCOMPARE(inset.boundingRect(), QRectF(4, 4, 92, 32));
+        QVERIFY(inset.contains(QPointF(4 + 8 - 8 * std::sqrt(0.5) + 0.3, 4 + 8 - 8 * std::sqrt(0.5) + 0.3)));
+
+        const QPainterPath huge = ThemeGeometry::shapePath(ShapeKind::Rectangle, box, {500, 500, 500, 500}, 0);
+        const QPainterPath capsule = ThemeGeometry::shapePath(ShapeKind::Capsule, box, {}, 0);
+        QVERIFY(std::abs(huge.length() - capsule.length()) < 0.01);
+        QVERIFY(ThemeGeometry::shapePath(ShapeKind::Ellipse, box, {}, 0, 20).isEmpty());
+        QVERIFY(ThemeGeometry::shapePath(ShapeKind::Rectangle, QRectF(0, 0, 0, 10), {}, 0).isEmpty());
+    }
+
+    // The blurred disc's stops agree with a numeric convolution within 1 % of full opacity.
+    void blurredDiscProfile_data()
+    {
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("sigma");
+        QTest::newRow("wide glow 120 / 65") << 120.0 << 65.0;
+        QTest::newRow("small sharp 20 / 2") << 20.0 << 2.0;
+        QTest::newRow("blur larger than disc 10 / 30") << 10.0 << 30.0;
+    }
+    void blurredDiscProfile()
+    {
+        QFETCH(qreal, radius);
+        QFETCH(qreal, sigma);
+        const QList<QPointF> stops = ThemeGeometry::blurredDiscProfile(radius, sigma, 12);
+        QCOMPARE(stops.size(), 12);
+        const qreal extent = ThemeGeometry::blurredDiscExtent(radius, sigma);
+        QCOMPARE(extent, radius + 3 * sigma);
+        for (const QPointF &stop : stops) {
+            const double expected = convolvedDisc(stop.x() * extent, radius, sigma);
+            QVERIFY2(std::abs(stop.y() - expected) < 0.01,
+                     qPrintable(QStringLiteral("at %1: %2, convolution %3").arg(stop.x()).arg(stop.y()).arg(expected)));
+        }
+        QCOMPARE(stops.first().x(), 0.0);
+        QCOMPARE(stops.last().x(), 1.0);
+        QVERIFY(stops.last().y() < 0.02);
+        QCOMPARE(ThemeGeometry::blurredDiscProfile(20, 0, 8), (QList<QPointF>{{0, 1}, {1, 1}}));
+        QCOMPARE(ThemeGeometry::blurredDiscProfile(0, 5, 8), (QList<QPointF>{{0, 0}, {1, 0}}));
+    }
+
+    // The pick: the hash's magnitude modulo n, the most negative hash included.
+    void pickIndex_data()
+    {
+        QTest::addColumn<qint64>("hash");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("index");
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("min, 5") << min << 5 << 3;
+        QTest::newRow("min, 6") << min << 6 << 2;
+        QTest::newRow("max, 6") << std::numeric_limits<qint64>::max() << 6 << 1;
+        QTest::newRow("-7, 6") << qint64(-7) << 6 << 1;
+        QTest::newRow("7, 6") << qint64(7) << 6 << 1;
+        QTest::newRow("0, 5") << qint64(0) << 5 << 0;
+        QTest::newRow("n 0") << qint64(9) << 0 << 0;
+    }
+    void pickIndex()
+    {
+        QFETCH(qint64, hash);
+        QFETCH(int, n);
+        QFETCH(int, index);
+        QCOMPARE(ThemeGeometry::pickIndex(hash, n), index);
+    }
+
+    // A clip keeps its hash for the run; clips differ.
+    void clipHash()
+    {
+        const QString a = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        QCOMPARE(ThemeGeometry::clipHash(a), ThemeGeometry::clipHash(QString(a)));
+        QVERIFY(ThemeGeometry::clipHash(a) != ThemeGeometry::clipHash(a.toLower()));
+    }
+
+    // A card's name: the source as stored (an empty one included), else the kind in the
+    // family's case; its colour follows the shown name.
+    void cardName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("capitalized");
+        QTest::newRow("text") << std::optional<QString>() << QStringLiteral("text") << QStringLiteral("TEXT")
+                              << QStringLiteral("Text");
+        QTest::newRow("image") << std::optional<QString>() << QStringLiteral("image") << QStringLiteral("IMAGE")
+                               << QStringLiteral("Image");
+        QTest::newRow("file") << std::optional<QString>() << QStringLiteral("file") << QStringLiteral("FILE")
+                              << QStringLiteral("File");
+        QTest::newRow("source kept") << std::optional<QString>(QStringLiteral("safari")) << QStringLiteral("text")
+                                     << QStringLiteral("safari") << QStringLiteral("safari");
+        QTest::newRow("empty source") << std::optional<QString>(QString()) << QStringLiteral("text") << QString()
+                                      << QString();
+    }
+    void cardName()
+    {
+        QFETCH(std::optional<QString>, source);
+        QFETCH(QString, kind);
+        QFETCH(QString, upper);
+        QFETCH(QString, capitalized);
+        ClipRecord clip;
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        clip.clipType = kind;
+        clip.sourceApp = source;
+
+        ThemeClipCardContent content;
+        content.setClip(clip);
+        QCOMPARE(content.sourceName(), upper);
+        QSignalSpy nameChanges(&content, &ThemeClipCardContent::sourceNameChanged);
+        content.setNameFallbackCase(ThemeClipCardContent::NameCase::Capitalized);
+        QCOMPARE(content.sourceName(), capitalized);
+        QCOMPARE(nameChanges.count(), 1);
+        QCOMPARE(content.accentIndex(), Color::appColorIndex(capitalized));
+    }
+
+    // A card's pick is the clip's pick for the run, whatever card shows it.
+    void cardPick()
+    {
+        ClipRecord clip;
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        clip.clipType = QStringLiteral("text");
+        ThemeClipCardContent first;
+        ThemeClipCardContent second;
+        first.setClip(clip);
+        second.setClip(clip);
+        for (int n : {1, 5, 6, 97}) {
+            QCOMPARE(first.pick(n), ThemeGeometry::pickIndex(ThemeGeometry::clipHash(clip.uuid), n));
+            QCOMPARE(second.pick(n), first.pick(n));
+        }
+        QCOMPARE(first.pick(0), 0);
+    }
+
+    // Hairlines of an odd number of device pixels move half a device pixel onto whole rows.
+    void pixelAlignment_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("shift");
+        QTest::newRow("1 at 1") << 1.0 << 1.0 << 0.5;
+        QTest::newRow("1 at 2") << 1.0 << 2.0 << 0.0;
+        QTest::newRow("0.5 at 2") << 0.5 << 2.0 << 0.25;
+        QTest::newRow("2 at 1") << 2.0 << 1.0 << 0.0;
+        QTest::newRow("3 at 1") << 3.0 << 1.0 << 0.5;
+        QTest::newRow("1.5 at 2") << 1.5 << 2.0 << 0.25;
+    }
+    void pixelAlignment()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, ratio);
+        QFETCH(qreal, shift);
+        QCOMPARE(ThemePattern::pixelAlignment(width, ratio), shift);
+    }
+
+    // Display forms of text: full Unicode upper case, words capitalised between white space.
+    void displayText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("capitalized");
+        QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("STRASSE") << QStringLiteral("Straße");
+        QTest::newRow("words") << QStringLiteral("hello wORLD-wide\tweb") << QStringLiteral("HELLO WORLD-WIDE\tWEB")
+                               << QStringLiteral("Hello World-wide\tWeb");
+        QTest::newRow("greek final sigma")
+            << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ") << QStringLiteral("Ὀδυσσεύς");
+        QTest::newRow("outside the basic plane")
+            << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X") << QStringLiteral("𐐀𐐨 X");
+        QTest::newRow("empty") << QString() << QString() << QString();
+    }
+    void displayText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QFETCH(QString, capitalized);
+        QCOMPARE(ThemeText::upperCased(text), upper);
+        QCOMPARE(ThemeText::capitalized(text), capitalized);
+    }
+};
+
+QTEST_GUILESS_MAIN(LookKitGeometryTest)
+#include "tst_lookkit_geometry.moc"
