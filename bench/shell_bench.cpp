@@ -41,6 +41,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <malloc.h>
+
 namespace {
 
 qint64 steadyNow()
@@ -254,6 +256,9 @@ Results runMemoryAfterLargeText()
     idle(5000);
     results["rss_after_MB"] = residentMegabytes();
     results["rss_added_MB"] = results["rss_after_MB"] - results["rss_before_MB"];
+    // What of that the allocator merely keeps for reuse.
+    malloc_trim(0);
+    results["rss_added_after_trim_MB"] = residentMegabytes() - results["rss_before_MB"];
     stopOwners(owners);
     return results;
 }

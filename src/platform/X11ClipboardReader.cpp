@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,8 @@ const QStringList kTextTypes = {QStringLiteral("text/plain;charset=utf-8"), QStr
                                 QStringLiteral("text/plain"), QStringLiteral("STRING"), QStringLiteral("TEXT")};
 // Asked for in pieces of this many 32-bit units (16 MiB).
 constexpr uint32_t kPropertyChunkUnits = 4 * 1024 * 1024;
+// An incremental transfer's announced size is trusted this far when making room for it.
+constexpr quint32 kMaxReservedBytes = 256 * 1024 * 1024;
 
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
@@ -435,8 +438,15 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
         return Answer::Ok;
     }
 
-    // Incremental: deleting the property asks for the next piece; an empty piece ends it.
+    // Incremental: deleting the property asks for the next piece; an empty piece ends it. The
+    // owner names (at least) the total size: one block of that size is made at once, since
+    // growing it piece by piece leaves the whole size behind in this thread's heap.
     result = Property();
+    if (first.bytes.size() >= qsizetype(sizeof(quint32))) {
+        quint32 announced = 0;
+        std::memcpy(&announced, first.bytes.constData(), sizeof announced);
+        result.bytes.reserve(qsizetype(std::min<quint32>(announced, kMaxReservedBytes)));
+    }
     xcb_delete_property(m_connection, m_window, m_property);
     for (;;) {
         XcbEvent piece = waitFor(
@@ -467,7 +477,7 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
             break;
         if (result.bytes.isEmpty())
             result.type = chunk.type;
-        result.bytes += chunk.bytes;
+        result.bytes.append(chunk.bytes);
     }
     xcb_flush(m_connection);
     return Answer::Ok;
