@@ -1,6 +1,7 @@
 #include "windows/ClipPreviewPanel.h"
 
 #include "core/Database/WholeClip.h"
+#include "features/ClipPreview/ClipPreviewContent.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
@@ -23,13 +24,6 @@ void destroyPreview()
     delete g_instance;
     g_instance = nullptr;
 }
-
-QString bodyText(const ClipRecord &clip)
-{
-    if (clip.clipType == ClipRecord::kTypeText)
-        return QString::fromUtf8(clip.content);
-    return clip.textPreview.value_or(QString());
-}
 } // namespace
 
 ClipPreviewPanel &ClipPreviewPanel::shared()
@@ -47,6 +41,8 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr)
     platform::WindowSystem::showWithoutActivating(this);
     WindowEffects::prepareWindow(this);
     setResizeMode(QQuickView::SizeRootObjectToView);
+    m_withdrawalWait.setInterval(kWithdrawalCheckMs);
+    connect(&m_withdrawalWait, &QTimer::timeout, this, &ClipPreviewPanel::checkWithdrawal);
 }
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
@@ -57,6 +53,7 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
         return;
     }
     m_pendingUuid = clip.uuid;
+    setShowing(true);
     WholeClip::loadWholeClip(clip.uuid, this, [this, clip](std::optional<ClipRecord> whole) {
         if (m_pendingUuid != clip.uuid)
             return;
@@ -68,8 +65,8 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 
 void ClipPreviewPanel::showWhole(const ClipRecord &clip)
 {
-    m_clip = clip;
-    setInitialProperties({{QStringLiteral("clipType"), clip.clipType}, {QStringLiteral("bodyText"), bodyText(clip)}});
+    m_clip = ClipPreviewContent::wholeClip(clip);
+    setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
     if (QQuickItem *root = rootObject())
         connect(root, SIGNAL(closeRequested()), this, SLOT(closeFromContent()));
@@ -80,6 +77,25 @@ void ClipPreviewPanel::showWhole(const ClipRecord &clip)
     else
         resize(size);
 
+    setShowing(true);
+    // Closed a moment ago (Space twice, say): map it again only once the window manager has
+    // let go of it, or the new map can be lost and the preview never appear.
+    m_waitedForWithdrawal = 0;
+    if (isWithdrawing())
+        m_withdrawalWait.start();
+    else
+        orderFront();
+}
+
+bool ClipPreviewPanel::isWithdrawing()
+{
+    // Still exposed: Qt itself has not yet seen the window go.
+    return !isVisible() && (isExposed() || platform::WindowSystem::isBeingWithdrawn(this));
+}
+
+void ClipPreviewPanel::orderFront()
+{
+    m_withdrawalWait.stop();
     if (!isVisible())
         platform::WindowSystem::setOnAllDesktops(this);
     QQuickView::show();
@@ -89,13 +105,21 @@ void ClipPreviewPanel::showWhole(const ClipRecord &clip)
         panel->raise();
     if (QQuickView *overlay = MultiSelectionOverlayManager::shared().panel(); overlay && overlay->isVisible())
         overlay->raise();
-    setShowing(true);
+}
+
+void ClipPreviewPanel::checkWithdrawal()
+{
+    // A window manager that never marks the window withdrawn is waited for no longer than this.
+    if (!isWithdrawing() || ++m_waitedForWithdrawal >= kWithdrawalChecks)
+        orderFront();
 }
 
 void ClipPreviewPanel::setShowing(bool showing)
 {
-    if (!showing)
+    if (!showing) {
+        m_withdrawalWait.stop();
         m_pendingUuid.clear();
+    }
     if (m_isShowing == showing)
         return;
     m_isShowing = showing;
