@@ -39,6 +39,7 @@ struct FamilyRow {
 };
 const FamilyRow kFamilies[] = {
     {"DefaultSystem", "default"},
+    {"Coquette", "coquette"},
 };
 
 constexpr int kClipCount = 80;
