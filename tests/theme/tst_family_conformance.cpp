@@ -171,7 +171,7 @@ private:
     {
         qreal last = -1e9;
         int still = 0;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 const qreal now = strip()->property("contentX").toReal();
                 still = qFuzzyCompare(now + 1, last + 1) ? still + 1 : 0;

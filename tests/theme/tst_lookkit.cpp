@@ -9,6 +9,7 @@
 #include "features/ThemeShared/ThemeGeometry.h"
 #include "platform/SystemSymbols.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
@@ -374,6 +375,27 @@ private slots:
 
     // Selection and hover progress animate on the given curves; a card reused for another clip
     // takes its new state's values at once.
+    // A source icon drawn without smoothing keeps each icon pixel a hard square; smoothed, the
+    // edge between two pixels blends.
+    void sourceIconSmoothing()
+    {
+        QImage checker(2, 1, QImage::Format_RGB32);
+        checker.setPixel(0, 0, qRgb(0, 0, 0));
+        checker.setPixel(1, 0, qRgb(255, 255, 255));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(checker.save(&buffer, "PNG"));
+        const QByteArray base64 = png.toBase64();
+        QVERIFY(show("ThemeSourceIcon { objectName: \"sharp\"; x: 10; y: 10; width: 40; height: 20; smooth: false; "
+                     "base64: \"" + base64 + "\" }\n"
+                     "ThemeSourceIcon { objectName: \"soft\"; x: 10; y: 50; width: 40; height: 20; "
+                     "base64: \"" + base64 + "\" }"));
+        QVERIFY(probe("sharp", {19.5, 10}, Qt::black));
+        QVERIFY(probe("sharp", {20.5, 10}, Qt::white));
+        QVERIFY2(between(at("soft", {19.5, 10}), 10, 245), "a smoothed icon blends its pixels");
+    }
+
     void cardMotion()
     {
         QVERIFY(show(R"(ThemeCardMotion { objectName: "motion"; identity: "A"

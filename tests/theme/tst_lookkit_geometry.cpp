@@ -1,6 +1,8 @@
 // The look kit's geometry as numbers: the lines, bands, lattice, dots and hatch the styled
 // families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
 // convolution, the clip pick and the display text forms.
+#include "core/AppColorIndex.h"
+#include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeGeometry.h"
 #include "features/ThemeShared/ThemePattern.h"
 #include "features/ThemeShared/ThemeText.h"
@@ -296,6 +298,63 @@ private slots:
         const QString a = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
         QCOMPARE(ThemeGeometry::clipHash(a), ThemeGeometry::clipHash(QString(a)));
         QVERIFY(ThemeGeometry::clipHash(a) != ThemeGeometry::clipHash(a.toLower()));
+    }
+
+    // A card's name: the source as stored (an empty one included), else the kind in the
+    // family's case; its colour follows the shown name.
+    void cardName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("capitalized");
+        QTest::newRow("text") << std::optional<QString>() << QStringLiteral("text") << QStringLiteral("TEXT")
+                              << QStringLiteral("Text");
+        QTest::newRow("image") << std::optional<QString>() << QStringLiteral("image") << QStringLiteral("IMAGE")
+                               << QStringLiteral("Image");
+        QTest::newRow("file") << std::optional<QString>() << QStringLiteral("file") << QStringLiteral("FILE")
+                              << QStringLiteral("File");
+        QTest::newRow("source kept") << std::optional<QString>(QStringLiteral("safari")) << QStringLiteral("text")
+                                     << QStringLiteral("safari") << QStringLiteral("safari");
+        QTest::newRow("empty source") << std::optional<QString>(QString()) << QStringLiteral("text") << QString()
+                                      << QString();
+    }
+    void cardName()
+    {
+        QFETCH(std::optional<QString>, source);
+        QFETCH(QString, kind);
+        QFETCH(QString, upper);
+        QFETCH(QString, capitalized);
+        ClipRecord clip;
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        clip.clipType = kind;
+        clip.sourceApp = source;
+
+        ThemeClipCardContent content;
+        content.setClip(clip);
+        QCOMPARE(content.sourceName(), upper);
+        QSignalSpy nameChanges(&content, &ThemeClipCardContent::sourceNameChanged);
+        content.setNameFallbackCase(ThemeClipCardContent::NameCase::Capitalized);
+        QCOMPARE(content.sourceName(), capitalized);
+        QCOMPARE(nameChanges.count(), 1);
+        QCOMPARE(content.accentIndex(), Color::appColorIndex(capitalized));
+    }
+
+    // A card's pick is the clip's pick for the run, whatever card shows it.
+    void cardPick()
+    {
+        ClipRecord clip;
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        clip.clipType = QStringLiteral("text");
+        ThemeClipCardContent first;
+        ThemeClipCardContent second;
+        first.setClip(clip);
+        second.setClip(clip);
+        for (int n : {1, 5, 6, 97}) {
+            QCOMPARE(first.pick(n), ThemeGeometry::pickIndex(ThemeGeometry::clipHash(clip.uuid), n));
+            QCOMPARE(second.pick(n), first.pick(n));
+        }
+        QCOMPARE(first.pick(0), 0);
     }
 
     // Hairlines of an odd number of device pixels move half a device pixel onto whole rows.

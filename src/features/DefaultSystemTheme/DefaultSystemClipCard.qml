@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The default family's card: a rounded tile in the window colour with a header strip in the
@@ -26,8 +25,19 @@ ThemeClipCard {
         })
 
     // 0 → 1 as the card turns selected (a spring, which overshoots a little) and hovered.
-    property real selection: 0
-    property real hover: 0
+    readonly property alias selection: motion.selection
+    readonly property alias hover: motion.hover
+
+    ThemeCardMotion {
+        id: motion
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
+        hoverDuration: 150
+        hoverCurve: ThemeAnimation.easeOut
+    }
 
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
@@ -50,79 +60,17 @@ ThemeClipCard {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
     readonly property real shadowY: look("shadowY")
 
-    // A card shown for another clip starts from its state's look, without animating to it.
-    function settle() {
-        selectionAnimation.stop()
-        hoverAnimation.stop()
-        selection = isSelected ? 1 : 0
-        hover = isHoveringCard ? 1 : 0
-    }
-
-    onIsSelectedChanged: {
-        selectionAnimation.stop()
-        selectionAnimation.to = isSelected ? 1 : 0
-        selectionAnimation.start()
-    }
-    onIsHoveringCardChanged: {
-        hoverAnimation.stop()
-        hoverAnimation.to = isHoveringCard ? 1 : 0
-        hoverAnimation.start()
-    }
-    Component.onCompleted: settle()
-
-    // After every property of the new clip has arrived, whatever their order.
-    property string shownUuid
-    Connections {
-        target: card.content
-        function onClipRecordChanged() {
-            if (card.content.uuid === card.shownUuid)
-                return
-            card.shownUuid = card.content.uuid
-            settleTimer.restart()
-        }
-    }
-    Timer {
-        id: settleTimer
-        interval: 0
-        onTriggered: card.settle()
-    }
-
-    NumberAnimation {
-        id: selectionAnimation
-        target: card
-        property: "selection"
-        duration: ThemeAnimation.springDuration(0.3, 0.6)
-        easing.type: Easing.BezierSpline
-        easing.bezierCurve: ThemeAnimation.springCurve(0.3, 0.6)
-    }
-
-    NumberAnimation {
-        id: hoverAnimation
-        target: card
-        property: "hover"
-        duration: 150
-        easing.type: Easing.BezierSpline
-        easing.bezierCurve: ThemeAnimation.easeOut
-    }
-
     implicitWidth: 210
     implicitHeight: 198
     scale: look("scale")
 
-    // The card's shadow: its rounded shape blurred by about the shadow's radius, moved down by
-    // the shadow's offset. A glow shader takes its size as a uniform, so the shadow can follow
-    // the state's animation without a new blur shader at every step.
-    RectangularGlow {
-        objectName: "cardShadow"
-        readonly property real inset: card.shadowRadius / 4
-        x: inset
-        y: card.shadowY + inset
-        width: card.width - 2 * inset
-        height: card.height - 2 * inset
-        glowRadius: card.shadowRadius
-        cornerRadius: 16 - inset + glowRadius
-        spread: 0
+    ThemeShadow {
+        anchors.fill: parent
+        glowName: "cardShadow"
         color: Qt.rgba(0, 0, 0, card.shadowOpacity)
+        blurRadius: card.shadowRadius
+        offsetY: card.shadowY
+        radius: 16
     }
 
     Rectangle {

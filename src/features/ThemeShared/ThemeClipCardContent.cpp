@@ -4,6 +4,8 @@
 #include "core/GraphemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
+#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/ThemeShared/ThemeText.h"
 
 #include <QStringDecoder>
 
@@ -30,9 +32,26 @@ QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
     return GraphemeText::prefix(text, std::max(0, limit));
 }
 
-QString ThemeClipCardContent::sourceName(const ClipRecord &clip)
+QString ThemeClipCardContent::sourceName(const ClipRecord &clip, NameCase fallbackCase)
 {
-    return clip.sourceApp ? *clip.sourceApp : clip.clipType.toUpper();
+    if (clip.sourceApp)
+        return *clip.sourceApp;
+    return fallbackCase == NameCase::Capitalized ? ThemeText::capitalized(clip.clipType)
+                                                 : ThemeText::upperCased(clip.clipType);
+}
+
+void ThemeClipCardContent::setNameFallbackCase(NameCase fallbackCase)
+{
+    if (fallbackCase == m_nameFallbackCase)
+        return;
+    m_nameFallbackCase = fallbackCase;
+    emit nameFallbackCaseChanged();
+    emit sourceNameChanged();
+}
+
+int ThemeClipCardContent::pick(int n) const
+{
+    return ThemeGeometry::pickIndex(ThemeGeometry::clipHash(m_clip.uuid), n);
 }
 
 void ThemeClipCardContent::setClip(const ClipRecord &clip)
@@ -41,6 +60,7 @@ void ThemeClipCardContent::setClip(const ClipRecord &clip)
     const bool wasCopied = copied();
     m_clip = clip;
     emit clipRecordChanged();
+    emit sourceNameChanged();
     updateBodyText();
     updateBadgeText();
     if (otherClip && copied() != wasCopied)

@@ -15,9 +15,15 @@
 // the family's suffixes, the name's palette colour, and the copy button's mark, which belongs
 // to the clip (not to the card showing it) and lasts 1.5 s after a press. copy() is the card's
 // one copy verb: it asks the strip for the copy and sets the mark together.
+//
+//   nameFallbackCase   how the kind is cased when the clip has no source application:
+//                      UpperCase ("TEXT", the default) or Capitalized ("Text")
+//   pick(n)            a per-clip choice in 0 ..< n (a ribbon, a sticker), stable while the
+//                      program runs
 class ThemeClipCardContent : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(NameCase nameFallbackCase READ nameFallbackCase WRITE setNameFallbackCase NOTIFY nameFallbackCaseChanged)
     Q_PROPERTY(QVariant clipRecord READ clipVariant WRITE setClipVariant NOTIFY clipRecordChanged)
     // The strip's ThemeClipCardActions for the clip (the kit's cell hands them over).
     Q_PROPERTY(QVariant actions READ actionsVariant WRITE setActionsVariant NOTIFY actionsChanged)
@@ -27,17 +33,20 @@ class ThemeClipCardContent : public QObject {
 
     Q_PROPERTY(QString uuid READ uuid NOTIFY clipRecordChanged)
     Q_PROPERTY(QString clipType READ clipType NOTIFY clipRecordChanged)
-    Q_PROPERTY(QString sourceName READ sourceName NOTIFY clipRecordChanged)
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY sourceNameChanged)
     Q_PROPERTY(QString sourceIcon READ sourceIcon NOTIFY clipRecordChanged)
     Q_PROPERTY(bool isImage READ isImage NOTIFY clipRecordChanged)
     Q_PROPERTY(bool isFile READ isFile NOTIFY clipRecordChanged)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY bodyTextChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeTextChanged)
-    Q_PROPERTY(int accentIndex READ accentIndex NOTIFY clipRecordChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY clipRecordChanged)
+    Q_PROPERTY(int accentIndex READ accentIndex NOTIFY sourceNameChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY sourceNameChanged)
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
 
 public:
+    enum class NameCase { UpperCase, Capitalized };
+    Q_ENUM(NameCase)
+
     static constexpr int kDefaultCharacterLimit = 300;
 
     explicit ThemeClipCardContent(QObject *parent = nullptr);
@@ -45,8 +54,8 @@ public:
     // The body text of a clip: its stored preview, else its content when that is valid UTF-8,
     // else nothing; cut to `limit` user-perceived characters.
     static QString bodyText(const ClipRecord &clip, int limit);
-    // The source application's name, else the clip's kind upper-cased.
-    static QString sourceName(const ClipRecord &clip);
+    // The source application's name as stored, else the clip's kind in the given case.
+    static QString sourceName(const ClipRecord &clip, NameCase fallbackCase = NameCase::UpperCase);
 
     const ClipRecord &clip() const { return m_clip; }
     void setClip(const ClipRecord &clip);
@@ -56,6 +65,8 @@ public:
     void setActions(const ThemeClipCardActions &actions);
     QVariant actionsVariant() const { return QVariant::fromValue(m_actions); }
     void setActionsVariant(const QVariant &actions);
+    NameCase nameFallbackCase() const { return m_nameFallbackCase; }
+    void setNameFallbackCase(NameCase fallbackCase);
     int characterLimit() const { return m_characterLimit; }
     void setCharacterLimit(int limit);
     QString imageBadgeSuffix() const { return m_imageSuffix; }
@@ -65,7 +76,7 @@ public:
 
     QString uuid() const { return m_clip.uuid; }
     QString clipType() const { return m_clip.clipType; }
-    QString sourceName() const { return sourceName(m_clip); }
+    QString sourceName() const { return sourceName(m_clip, m_nameFallbackCase); }
     QString sourceIcon() const { return m_clip.sourceIcon.value_or(QString()); }
     bool isImage() const { return m_clip.clipType == ClipRecord::kTypeImage; }
     bool isFile() const { return m_clip.clipType == ClipRecord::kTypeFile; }
@@ -78,11 +89,15 @@ public:
     // The copy button was pressed: asks the strip to copy the clip (when the card has its
     // actions) and marks it as copied for the next 1.5 s.
     Q_INVOKABLE void copy();
+    Q_INVOKABLE int pick(int n) const;
     // Only the mark, for a card drawn outside a strip.
     Q_INVOKABLE void markCopied();
 
 signals:
     void clipRecordChanged();
+    void nameFallbackCaseChanged();
+    // The shown name and with it its colour.
+    void sourceNameChanged();
     void actionsChanged();
     // copy() ran.
     void copyRequested();
@@ -98,6 +113,7 @@ private:
 
     ClipRecord m_clip;
     ThemeClipCardActions m_actions;
+    NameCase m_nameFallbackCase = NameCase::UpperCase;
     int m_characterLimit = kDefaultCharacterLimit;
     QString m_imageSuffix = QStringLiteral(" KB");
     QString m_textSuffix = QStringLiteral(" chars");

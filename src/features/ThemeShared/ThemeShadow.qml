@@ -10,6 +10,7 @@ import Qt5Compat.GraphicalEffects
 //   blurRadius   the look's shadow radius, points
 //   offsetX, offsetY
 //   radius       the shape's corner radius (a capsule: half its height)
+//   glowName     the objectName of the drawn glow, for tests that read it
 Item {
     id: shadow
 
@@ -18,9 +19,10 @@ Item {
     property real offsetX: 0
     property real offsetY: 0
     property real radius: 0
+    property string glowName: "themeShadowGlow"
 
     RectangularGlow {
-        objectName: "themeShadowGlow"
+        objectName: shadow.glowName
         readonly property real inset: Math.max(0, shadow.blurRadius) / 4
         x: shadow.offsetX + inset
         y: shadow.offsetY + inset

@@ -60,6 +60,7 @@ QCache<QByteArray, QImage> &cache()
 ThemeSourceIcon::ThemeSourceIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    connect(this, &QQuickItem::smoothChanged, this, [this] { update(); });
 }
 
 QImage ThemeSourceIcon::decode(const QString &base64)
@@ -92,6 +93,11 @@ void ThemeSourceIcon::paint(QPainter *painter)
     const QSizeF fitted = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
     const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
                         fitted.height());
+    if (!smooth()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(target, m_image);
+        return;
+    }
     // Scaled down with area sampling first: a 64-pixel icon shown at 14 points would alias.
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QSize pixels = (fitted * ratio).toSize();

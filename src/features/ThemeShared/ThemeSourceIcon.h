@@ -5,7 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A clip's source-application icon, given as the base64 text the clip stores: drawn
-// aspect-fit and smooth in the item's box when the text is standard base64 and its bytes are
+// aspect-fit in the item's box (filtered while `smooth` is on, the default; with it off each
+// icon pixel stays a hard square, for the pixel-true looks) when the text is standard base64 and its bytes are
 // an image; otherwise the item draws nothing and `hasImage` is false, so a card can leave it
 // out of its layout. Decoded icons are shared by all items showing the same text.
 class ThemeSourceIcon : public QQuickPaintedItem {
