@@ -552,6 +552,122 @@ ThemeControlBar {
         m_state.setFolders(before);
     }
 
+    // A pill settles (from then on its family animates its look) only once it holds its folder,
+    // so a new pill starts at its own look.
+    void pillSettlesHoldingItsFolder()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    folderPill: Component {
+        ThemeFolderPill {
+            property var folderWhenSettled: "unsettled"
+            implicitWidth: 80
+            implicitHeight: 20
+            onSettledChanged: folderWhenSettled = folderId
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        FolderWithCount work;
+        work.folder.id = 41;
+        work.folder.name = QStringLiteral("Work");
+        m_state.setFolders({work});
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Settle.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> bar(component.create());
+        auto *root = qobject_cast<QQuickItem *>(bar.get());
+        QQuickItem *all = nullptr;
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((all = visualChild(root, QStringLiteral("allFolderPill"))) &&
+                    (pill = visualChild(root, QStringLiteral("folderPill"))));
+        QTRY_VERIFY(pill->property("settled").toBool() && all->property("settled").toBool());
+        QCOMPARE(pill->property("folderWhenSettled").toLongLong(), 41);
+        QVERIFY(all->property("folderWhenSettled").isNull());
+        m_state.setFolders(before);
+    }
+
+    // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
+    // fade ends; a search opened again while its field still fades out gives that field the
+    // keyboard again.
+    void searchSwapCrossFades()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    searchFadeDuration: 250
+    searchButton: Component {
+        Rectangle {
+            objectName: "fadingButton"
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "fadingInput"
+            width: 200
+            height: 20
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 40
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Fade.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQuickItem *button = visualChild(bar, QStringLiteral("fadingButton"));
+        QVERIFY(button);
+        QCOMPARE(button->parentItem()->opacity(), 1.0);
+
+        QElapsedTimer clock;
+        clock.start();
+        m_state.setShowSearch(true);
+        QQuickItem *input = visualChild(bar, QStringLiteral("fadingInput"));
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        // The button fades out beside the field and takes no clicks meanwhile.
+        QVERIFY(visualChild(bar, QStringLiteral("fadingButton")) == button);
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(button->parentItem()->opacity() > 0 && button->parentItem()->opacity() < 1);
+        QTRY_VERIFY(!visualChild(bar, QStringLiteral("fadingButton")));
+        QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
+
+        // Closed, and opened again before the field has faded out: the same field takes the keys.
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(!input->hasActiveFocus());
+        QVERIFY(!input->isEnabled());
+        QVERIFY(visualChild(bar, QStringLiteral("fadingButton")));
+        m_state.setShowSearch(true);
+        QCOMPARE(visualChild(bar, QStringLiteral("fadingInput")), input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(!visualChild(bar, QStringLiteral("fadingInput")));
+    }
+
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
     // Item.clip and Item.scale to it.
     void aCardsOwnClipClips()

@@ -27,13 +27,14 @@ Item {
             padding: 8
             placeholder: Component {
                 Text {
+                    readonly property CoquettePalette colors: CoquettePalette {}
                     objectName: "cardImagePlaceholder"
                     text: qsTr("♡")
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.family: "Inter"
                     font.pixelSize: 30
-                    color: body.colors.withAlpha(body.colors.dustyMauve, 0.5)
+                    color: colors.withAlpha(colors.dustyMauve, 0.5)
                 }
             }
             imageStyle: Component {

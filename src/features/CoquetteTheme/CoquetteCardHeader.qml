@@ -70,6 +70,8 @@ Item {
             id: copyButton
             objectName: "cardCopyButton"
             focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             leftPadding: 7
             rightPadding: 7
             topPadding: 3

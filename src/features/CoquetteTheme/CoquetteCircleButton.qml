@@ -2,18 +2,20 @@ import QtQuick
 import QtQuick.Templates as T
 import Quellbox
 
-// A round button of the Coquette bar: a glyph (or a system symbol) centred in 26 × 26 on a
-// cherry circle with a rose outline straddling its edge. Plain and never focusable, so the
-// keyboard stays with the strip or the search field.
+// A round button of the Coquette bar: a mauve glyph (or system symbol) centred in 26 × 26 on a
+// cherry circle with a rose outline straddling its edge, each at the opacity the bar gives.
+// Plain and never focusable, so the keyboard stays with the strip or the search field.
 T.AbstractButton {
     id: button
 
     property string glyph
     property real glyphSize: 13
     property string symbol
-    property color glyphColor
-    property color fillColor
-    property color outlineColor
+    property real glyphOpacity: 1
+    property real fillOpacity: 0.5
+    property real outlineOpacity: 0.4
+
+    readonly property CoquettePalette colors: CoquettePalette {}
 
     focusPolicy: Qt.NoFocus
     implicitWidth: 26
@@ -22,8 +24,8 @@ T.AbstractButton {
     background: ThemeShape {
         objectName: "circle"
         shape: ThemeShape.Ellipse
-        fillColor: button.fillColor
-        strokeColor: button.outlineColor
+        fillColor: button.colors.withAlpha(button.colors.cherryDark, button.fillOpacity)
+        strokeColor: button.colors.withAlpha(button.colors.roseDeep, button.outlineOpacity)
         strokeWidth: 1
     }
 
@@ -35,7 +37,7 @@ T.AbstractButton {
             text: button.glyph
             font.family: "Inter"
             font.pixelSize: button.glyphSize
-            color: button.glyphColor
+            color: button.colors.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
         }
 
         SystemSymbolIcon {
@@ -43,7 +45,7 @@ T.AbstractButton {
             anchors.centerIn: parent
             visible: button.symbol !== ""
             symbol: button.symbol
-            color: button.glyphColor
+            color: button.colors.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
             pointSize: button.glyphSize
         }
     }

@@ -53,7 +53,11 @@ ThemeClipCard {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
     readonly property real shadowY: look("shadowY")
     readonly property real glowOpacity: Math.max(0, Math.min(1, motion.selection))
-    readonly property string ribbon: ribbons[content.pick(ribbons.length)]
+    // A binding follows properties, not calls: reading the uuid makes a new clip pick anew.
+    readonly property string ribbon: {
+        void card.content.uuid
+        return ribbons[card.content.pick(ribbons.length)]
+    }
 
     implicitWidth: 220
     implicitHeight: 198
@@ -61,6 +65,7 @@ ThemeClipCard {
 
     ThemeCardMotion {
         id: motion
+        objectName: "cardMotion"
         isSelected: card.isSelected
         isHovering: card.isHoveringCard
         identity: card.content.uuid

@@ -5,10 +5,6 @@ import Quellbox
 // field), the folder pills 6 apart, and the round new-folder and settings buttons, 8 apart; 10
 // between the three groups. The settings button is a shade fainter than the glyph buttons.
 ThemeControlBar {
-    id: bar
-
-    readonly property CoquettePalette colors: CoquettePalette {}
-
     spacing: 10
     pillSpacing: 6
     pillRowPadding: 0
@@ -21,9 +17,9 @@ ThemeControlBar {
             objectName: "searchButton"
             glyph: qsTr("♡")
             glyphSize: 14
-            glyphColor: bar.colors.dustyMauve
-            fillColor: bar.colors.withAlpha(bar.colors.cherryDark, 0.5)
-            outlineColor: bar.colors.withAlpha(bar.colors.roseDeep, 0.4)
+            glyphOpacity: 1
+            fillOpacity: 0.5
+            outlineOpacity: 0.4
             onClicked: ThemeControlBarActions.openSearch()
         }
     }
@@ -31,7 +27,6 @@ ThemeControlBar {
     searchField: Component {
         CoquetteSearchField {
             objectName: "searchField"
-            colors: bar.colors
         }
     }
 
@@ -48,9 +43,9 @@ ThemeControlBar {
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: qsTr("✦")
                 glyphSize: 13
-                glyphColor: bar.colors.dustyMauve
-                fillColor: bar.colors.withAlpha(bar.colors.cherryDark, 0.5)
-                outlineColor: bar.colors.withAlpha(bar.colors.roseDeep, 0.4)
+                glyphOpacity: 1
+                fillOpacity: 0.5
+                outlineOpacity: 0.4
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
@@ -59,9 +54,10 @@ ThemeControlBar {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "gearshape.fill"
                 glyphSize: 12
-                glyphColor: bar.colors.withAlpha(bar.colors.dustyMauve, 0.7)
-                fillColor: bar.colors.withAlpha(bar.colors.cherryDark, 0.35)
-                outlineColor: bar.colors.withAlpha(bar.colors.roseDeep, 0.3)
+                // A shade fainter than the glyph buttons.
+                glyphOpacity: 0.7
+                fillOpacity: 0.35
+                outlineOpacity: 0.3
                 onClicked: ThemeControlBarActions.openSettings()
             }
         }

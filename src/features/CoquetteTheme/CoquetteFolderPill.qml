@@ -13,6 +13,7 @@ ThemeFolderPill {
     // 0 → 1 as the pill turns selected, easing in and out over 250 ms.
     property real selection: pill.look.isSelected ? 1 : 0
     Behavior on selection {
+        enabled: pill.settled
         NumberAnimation {
             duration: 250
             easing.type: Easing.BezierSpline

@@ -9,7 +9,7 @@ import Quellbox
 Item {
     id: field
 
-    required property CoquettePalette colors
+    readonly property CoquettePalette colors: CoquettePalette {}
     readonly property ThemeSearchInput input: input
 
     width: 270
@@ -71,6 +71,8 @@ Item {
         T.AbstractButton {
             objectName: "searchCloseButton"
             focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Text {
                 text: qsTr("✕")
                 font.family: "Inter"
