@@ -74,6 +74,7 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             visible: pill.look.showsCount
             text: pill.look.countText
+            textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Medium
