@@ -1,12 +1,16 @@
 #include "app/AboutDialog.h"
 
 #include "app/StatusIcon.h"
+#include "features/ThemeShared/ColorScheme.h"
 
 #include "BuildInfo.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
@@ -14,7 +18,12 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("aboutDialog"));
 
     auto *icon = new QLabel(this);
-    icon->setPixmap(StatusIcon::icon().pixmap(64, 64));
+    icon->setObjectName(QStringLiteral("aboutIcon"));
+    const auto drawIcon = [icon] {
+        icon->setPixmap(StatusIcon::icon(ColorScheme::instance()->effectiveDark()).pixmap(64, 64));
+    };
+    drawIcon();
+    connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, icon, drawIcon);
     icon->setAlignment(Qt::AlignCenter);
 
     auto *name = new QLabel(QStringLiteral("Quellbox"), this);
@@ -41,7 +50,18 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(version);
     layout->addSpacing(8);
     layout->addWidget(buttons);
+    layout->addStrut(minimumWidthForTitle());
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int AboutDialog::minimumWidthForTitle() const
+{
+    // The window manager draws the title in a font of its own, beside its buttons: allow for
+    // a bold font a quarter larger than ours and four buttons, so the title is never cut.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(windowTitle());
+    return std::max(kMinimumWidth, title * 5 / 4 + 4 * 28 + 2 * 16);
 }
 
 QString AboutDialog::versionText()

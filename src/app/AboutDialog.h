@@ -8,6 +8,11 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
+    // Never narrower than this, so a window manager shows the whole title "About Quellbox".
+    static constexpr int kMinimumWidth = 320;
+
     // "Version <version> (<build>)".
     static QString versionText();
+    // The width the title needs in a title bar, with room for the window manager's buttons.
+    int minimumWidthForTitle() const;
 };

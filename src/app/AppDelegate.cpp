@@ -8,6 +8,8 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ColorScheme.h"
+#include "features/ThemeShared/ThemeFonts.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
@@ -15,6 +17,7 @@
 #include "windows/WindowManager.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSettings>
 #include <QTimer>
@@ -47,10 +50,18 @@ void AppDelegate::applicationDidFinishLaunching()
     // An accessory program: no window of ours gets a taskbar entry (the panel is a tool
     // window) and closing the last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Native menus, dialogs and tooltips draw in the views' scheme and font.
+    ColorScheme::instance()->followWithApplicationPalette();
+    ThemeFonts::installApplicationFont();
 
     setUpStatusItem();
     setUpPanel();
     GlobalHotkeyManager::shared().setup([this] { togglePanel(); });
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        qCWarning(lcApp).noquote() << QStringLiteral("No system tray yet: the status icon appears as soon as one "
+                                                     "starts; until then %1 opens the panel")
+                                          .arg(hotkeyText());
+    }
     SourceAppTracker::shared().start();
     ClipboardMonitor::shared().start();
     configureSettingsWindowManager();
@@ -59,7 +70,10 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::setUpStatusItem()
 {
-    m_statusItem = new QSystemTrayIcon(StatusIcon::icon());
+    // A template image: dark on a light scheme, light on a dark one.
+    m_statusItem = new QSystemTrayIcon(StatusIcon::icon(ColorScheme::instance()->effectiveDark()));
+    connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, m_statusItem,
+            [item = m_statusItem] { item->setIcon(StatusIcon::icon(ColorScheme::instance()->effectiveDark())); });
     m_statusItem->setToolTip(QStringLiteral("Quellbox"));
     m_statusMenu = new StatusMenu;
     m_statusMenu->setObjectName(QStringLiteral("statusMenu"));
@@ -73,9 +87,23 @@ void AppDelegate::setUpStatusItem()
     QPointer<QSystemTrayIcon> item(m_statusItem);
     platform::GlobalMouseMonitor::addOwnArea([item] { return item && item->isVisible() ? item->geometry() : QRect(); });
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCWarning(lcApp) << "No system tray: the status icon is not shown; the hot key opens the panel";
+    // Without a tray the icon waits: Qt docks it as soon as a tray starts.
     m_statusItem->show();
+}
+
+QString AppDelegate::hotkeyText()
+{
+    const auto shortcut = GlobalHotkeyManager::shared().shortcut(QLatin1String(GlobalHotkeyManager::kToggleQuellbox));
+    if (!shortcut)
+        return tr("the hot key");
+    bool isKeypad = false;
+    const int key = platform::GlobalHotkey::qtKeyForCarbonKeyCode(shortcut->carbonKeyCode, &isKeypad);
+    if (key <= 0)
+        return tr("the hot key");
+    Qt::KeyboardModifiers modifiers = platform::GlobalHotkey::qtModifiersForCarbon(shortcut->carbonModifiers);
+    if (isKeypad)
+        modifiers |= Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
 }
 
 void AppDelegate::setUpPanel()

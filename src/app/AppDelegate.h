@@ -18,7 +18,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)
 // Runs the launch sequence, owns the one AppState and the status icon in the system tray,
 // and answers the status menu. A left click on the icon toggles the panel; the context menu
 // ("About Quellbox", "Show Quellbox", "Settings…", "Quit Quellbox") is built anew before each
-// showing. Without a tray the program says so once and goes on; the hot key still works.
+// showing. Without a tray the program says once that the icon comes with a tray and that the
+// hot key opens the panel meanwhile, and goes on.
 // Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
 
     // Fills `menu` with the status menu's rows.
     void buildStatusMenu(QMenu *menu);
+
+    // The panel's hot key as the user types it ("Ctrl+Shift+V"); "the hot key" when none is set.
+    static QString hotkeyText();
 
 private:
     void setUpStatusItem();

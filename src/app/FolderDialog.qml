@@ -52,6 +52,18 @@ Popup {
     onAboutToShow: answered = false
     onOpened: takeKeyboard()
 
+    // A popup's controls take the palette it had when they were made and miss later changes
+    // of the application palette: the scheme's roles are bound here, so they follow it.
+    palette.window: SystemColors.windowBackground
+    palette.windowText: SystemColors.label
+    palette.base: SystemColors.controlBackground
+    palette.text: SystemColors.label
+    palette.placeholderText: SystemColors.secondaryLabel
+    palette.button: SystemColors.windowBackground
+    palette.buttonText: SystemColors.label
+    palette.highlight: SystemColors.accent
+    palette.highlightedText: "white"
+
     background: Rectangle {
         radius: 10
         color: SystemColors.windowBackground

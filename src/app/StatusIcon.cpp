@@ -1,9 +1,8 @@
 #include "app/StatusIcon.h"
 
-#include <QGuiApplication>
+#include "features/ThemeShared/SystemColors.h"
+
 #include <QPainter>
-#include <QPainterPath>
-#include <QPalette>
 #include <QPixmap>
 
 namespace {
@@ -33,9 +32,17 @@ QPixmap drawGlyph(int size, const QColor &color)
 
 } // namespace
 
-QIcon StatusIcon::icon()
+QColor StatusIcon::glyphColor(bool dark)
 {
-    const QColor color = QGuiApplication::palette().color(QPalette::WindowText);
+    // The label colour, opaque: a tray bar does not blend it with what lies behind.
+    QColor color = SystemColors::color(SystemColors::Name::Label, dark);
+    color.setAlpha(255);
+    return color;
+}
+
+QIcon StatusIcon::icon(bool dark)
+{
+    const QColor color = glyphColor(dark);
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
         icon.addPixmap(drawGlyph(size, color));

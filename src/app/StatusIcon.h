@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 
-// The program's monochrome glyph (a clipboard) for the tray and the About window, drawn in
-// the desktop's text colour so it reads on the tray the way symbolic icons do.
+// The program's monochrome glyph (a clipboard) for the tray and the About window. Like a
+// template image it takes the scheme's label colour: dark on a light scheme, light on a dark
+// one.
 class StatusIcon {
 public:
-    static QIcon icon();
+    static QIcon icon(bool dark);
+    static QColor glyphColor(bool dark);
 };

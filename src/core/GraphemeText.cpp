@@ -33,4 +33,26 @@ QString prefix(const QString &text, qsizetype maxGraphemes)
     return text.left(position);
 }
 
+Counts counts(const QString &text)
+{
+    Counts result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    bool inWord = false;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        if (end == start)
+            continue;
+        ++result.characters;
+        const char32_t first = QChar::isHighSurrogate(text.at(start).unicode()) && start + 1 < end
+                                   ? QChar::surrogateToUcs4(text.at(start), text.at(start + 1))
+                                   : text.at(start).unicode();
+        const bool separator = QChar::isSpace(first);
+        if (!separator && !inWord)
+            ++result.words;
+        inWord = !separator;
+        start = end;
+    }
+    return result;
+}
+
 } // namespace GraphemeText

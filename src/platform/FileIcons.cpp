@@ -7,10 +7,10 @@
 
 namespace platform::FileIcons {
 
-QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon)
+namespace {
+
+QString iconNameOf(const QMimeType &type, const ThemeHasIcon &themeHasIcon)
 {
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("folder");
     const auto hasIcon = [&themeHasIcon](const QString &name) {
         if (name.isEmpty())
             return false;
@@ -19,13 +19,31 @@ QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon)
         IconTheme::ensureUsable();
         return QIcon::hasThemeIcon(name);
     };
-    // By name first, then by content for a file that exists (the database's default order).
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     if (hasIcon(type.iconName()))
         return type.iconName();
     if (hasIcon(type.genericIconName()))
         return type.genericIconName();
     return QStringLiteral("text-x-generic");
+}
+
+} // namespace
+
+QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("folder");
+    // By name first, then by content for a file that exists (the database's default order).
+    return iconNameOf(QMimeDatabase().mimeTypeForFile(path), themeHasIcon);
+}
+
+QString iconNameForType(const QString &mimeType, const ThemeHasIcon &themeHasIcon)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    if (!type.isValid())
+        return {};
+    if (type.inherits(QStringLiteral("inode/directory")))
+        return QStringLiteral("folder");
+    return iconNameOf(type, themeHasIcon);
 }
 
 QIcon icon(const QString &path)

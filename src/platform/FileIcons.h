@@ -16,6 +16,9 @@ using ThemeHasIcon = std::function<bool(const QString &name)>;
 // `themeHasIcon` says whether the current icon theme has a name (QIcon::hasThemeIcon when
 // empty). Needs a QGuiApplication when the icon theme is asked.
 QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon = {});
+// The icon-theme name for a MIME type ("image/png"): its icon, else its generic icon, else
+// "text-x-generic"; empty when the MIME database does not know the type.
+QString iconNameForType(const QString &mimeType, const ThemeHasIcon &themeHasIcon = {});
 QIcon icon(const QString &path);
 
 } // namespace FileIcons

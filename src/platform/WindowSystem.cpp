@@ -67,6 +67,22 @@ void WindowSystem::setOnAllDesktops(QWindow *window)
     xcb_flush(connection);
 }
 
+bool WindowSystem::isBeingWithdrawn(QWindow *window)
+{
+    xcb_connection_t *connection = qtConnection();
+    const quint32 wmState = X11EventConnection::shared().atom("WM_STATE");
+    if (!window || window->isVisible() || !window->handle() || !connection || !wmState)
+        return false;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window->winId(), wmState, wmState, 0, 2), nullptr);
+    // No WM_STATE at all, or WithdrawnState (0): the window manager has let the window go.
+    quint32 state = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        state = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return state != 0;
+}
+
 void WindowSystem::setBlurBehindRegion(QWindow *window, const QRegion &region)
 {
     xcb_connection_t *connection = qtConnection();

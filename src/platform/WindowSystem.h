@@ -24,6 +24,12 @@ public:
     // withdraws the request. Others ignore the property.
     static void setBlurBehindRegion(QWindow *window, const QRegion &region);
 
+    // True while the window manager still holds a window the program has hidden: it has not yet
+    // marked it withdrawn (WM_STATE). A window mapped again before that may never appear, since
+    // the window manager can take the new map request for the old one and then let the window
+    // go; a caller showing a window again waits for this to turn false.
+    static bool isBeingWithdrawn(QWindow *window);
+
     // Shows the window without giving it the keyboard, now or on later show() calls.
     static void showWithoutActivating(QWindow *window);
 

@@ -1,5 +1,6 @@
 #include "windows/ClipPreviewPanel.h"
 
+#include "features/ClipPreview/ClipPreviewContent.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
@@ -22,13 +23,6 @@ void destroyPreview()
     delete g_instance;
     g_instance = nullptr;
 }
-
-QString bodyText(const ClipRecord &clip)
-{
-    if (clip.clipType == ClipRecord::kTypeText)
-        return QString::fromUtf8(clip.content);
-    return clip.textPreview.value_or(QString());
-}
 } // namespace
 
 ClipPreviewPanel &ClipPreviewPanel::shared()
@@ -46,12 +40,14 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr)
     platform::WindowSystem::showWithoutActivating(this);
     WindowEffects::prepareWindow(this);
     setResizeMode(QQuickView::SizeRootObjectToView);
+    m_withdrawalWait.setInterval(kWithdrawalCheckMs);
+    connect(&m_withdrawalWait, &QTimer::timeout, this, &ClipPreviewPanel::checkWithdrawal);
 }
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
 {
-    m_clip = clip;
-    setInitialProperties({{QStringLiteral("clipType"), clip.clipType}, {QStringLiteral("bodyText"), bodyText(clip)}});
+    m_clip = ClipPreviewContent::wholeClip(clip);
+    setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
     if (QQuickItem *root = rootObject())
         connect(root, SIGNAL(closeRequested()), this, SLOT(closeFromContent()));
@@ -62,6 +58,25 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
     else
         resize(size);
 
+    setShowing(true);
+    // Closed a moment ago (Space twice, say): map it again only once the window manager has
+    // let go of it, or the new map can be lost and the preview never appear.
+    m_waitedForWithdrawal = 0;
+    if (isWithdrawing())
+        m_withdrawalWait.start();
+    else
+        orderFront();
+}
+
+bool ClipPreviewPanel::isWithdrawing()
+{
+    // Still exposed: Qt itself has not yet seen the window go.
+    return !isVisible() && (isExposed() || platform::WindowSystem::isBeingWithdrawn(this));
+}
+
+void ClipPreviewPanel::orderFront()
+{
+    m_withdrawalWait.stop();
     if (!isVisible())
         platform::WindowSystem::setOnAllDesktops(this);
     QQuickView::show();
@@ -71,11 +86,19 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
         panel->raise();
     if (QQuickView *overlay = MultiSelectionOverlayManager::shared().panel(); overlay && overlay->isVisible())
         overlay->raise();
-    setShowing(true);
+}
+
+void ClipPreviewPanel::checkWithdrawal()
+{
+    // A window manager that never marks the window withdrawn is waited for no longer than this.
+    if (!isWithdrawing() || ++m_waitedForWithdrawal >= kWithdrawalChecks)
+        orderFront();
 }
 
 void ClipPreviewPanel::setShowing(bool showing)
 {
+    if (!showing)
+        m_withdrawalWait.stop();
     if (m_isShowing == showing)
         return;
     m_isShowing = showing;

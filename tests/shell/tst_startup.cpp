@@ -186,6 +186,10 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     QVERIFY(program.errors().contains(QLatin1String("No system tray")));
     QTest::qWait(500);
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
+    // It says what happens: the icon comes with a tray, the hot key opens the panel meanwhile.
+    QVERIFY2(program.errors().contains(QLatin1String("the status icon appears as soon as one starts; until then "
+                                                     "Ctrl+Shift+V opens the panel")),
+             qPrintable(program.errors()));
     QVERIFY(program.isRunning());
 
     // The hot key still opens the panel, on the release of its keys, and closes it again.
@@ -196,6 +200,11 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     QTRY_VERIFY(m_display.isPanelVisible());
     m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
     QTRY_VERIFY(!m_display.isPanelVisible());
+
+    // A tray that starts later takes the icon in, as the message promised.
+    TrayHost tray;
+    QVERIFY(tray.start(m_display));
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), 5000);
     QCOMPARE(program.stop(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
 #include "core/Analytics.h"
+#include "core/Settings/SettingsManager.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "windows/SettingsWindowManager.h"
@@ -14,12 +15,14 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStyleHints>
 #include <QTcpServer>
@@ -97,6 +100,7 @@ private slots:
     void rightClickOpensTheStatusMenu();
     void settingsShortcutSendsTheMenuEvent();
     void menuShowsThePanelAndTheAboutWindow();
+    void iconAndMenuFollowTheScheme();
 
 private:
     QPoint iconCentre() const { return m_delegate->statusItem()->geometry().center(); }
@@ -297,8 +301,58 @@ void TrayTest::menuShowsThePanelAndTheAboutWindow()
              QStringLiteral("Version %1 (%2)")
                  .arg(QLatin1String(platform::buildinfo::kVersion), QLatin1String(platform::buildinfo::kBuild)));
     QTRY_VERIFY(about->isActiveWindow());
+    // Inter, and wide enough for a window manager to show the whole title beside its buttons.
+    QCOMPARE(QFontInfo(about->findChild<QLabel *>(QStringLiteral("aboutName"))->font()).family(),
+             QStringLiteral("Inter"));
+    QVERIFY(about->width() >= AboutDialog::kMinimumWidth);
+    QVERIFY(about->width() >= about->minimumWidthForTitle());
     about->close();
     QTRY_VERIFY(!m_delegate->aboutDialog());
+}
+
+void TrayTest::iconAndMenuFollowTheScheme()
+{
+    const auto setScheme = [](const char *theme) {
+        SettingsManager::shared().update([theme](AppSettings &settings) { settings.theme = QLatin1String(theme); });
+    };
+    // The glyph's pixels: those of the docked icon that differ from the tray bar behind it (a
+    // light grey bar here, whatever the scheme).
+    const auto glyphLightness = [this](qreal *lightest, qreal *darkest) {
+        const QRect area = m_display.trayIconGeometry();
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        const QColor bar = shot.pixelColor(0, 0);
+        *lightest = 0;
+        *darkest = 1;
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.lightnessF() - bar.lightnessF()) < 0.08)
+                    continue;
+                ++count;
+                *lightest = std::max(*lightest, qreal(pixel.lightnessF()));
+                *darkest = std::min(*darkest, qreal(pixel.lightnessF()));
+            }
+        }
+        return count;
+    };
+
+    qreal lightest = 0;
+    qreal darkest = 1;
+    setScheme("light");
+    QTRY_VERIFY(glyphLightness(&lightest, &darkest) > 10 && darkest < 0.2);
+    QVERIFY(lightest < 0.95);
+    setScheme("dark");
+    QTRY_VERIFY(glyphLightness(&lightest, &darkest) > 10 && lightest > 0.95);
+    QVERIFY(darkest > 0.6);
+
+    // The status menu, made once at launch, shows in the scheme of the moment.
+    QVERIFY(openMenu());
+    QMenu *menu = m_delegate->statusMenu();
+    QCOMPARE(menu->palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
+    QCOMPARE(QFontInfo(menu->font()).family(), QStringLiteral("Inter"));
+    setScheme("system");
 }
 
 int main(int argc, char *argv[])

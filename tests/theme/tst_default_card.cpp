@@ -4,6 +4,7 @@
 
 #include "core/AppColorIndex.h"
 #include "core/GraphemeText.h"
+#include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
@@ -11,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -313,14 +315,101 @@ private slots:
         QVERIFY(text->isVisible());
         QCOMPARE(text->property("text").toString(), shown);
         QCOMPARE(GraphemeText::count(text->property("text").toString()), GraphemeText::count(shown));
-        QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.family")).toString(), QStringLiteral("JetBrains Mono"));
-        QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.pixelSize")).toInt(), 13);
-        // No line limit: what does not fit is cut by the card, under the fade and the badge.
-        QCOMPARE(text->property("maximumLineCount").toInt(), std::numeric_limits<int>::max());
-        QVERIFY(text->clip());
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.families(), (QStringList{QStringLiteral("JetBrains Mono"), QStringLiteral("Noto Color Emoji")}));
+        QCOMPARE(font.pixelSize(), 13);
+        // No line limit of its own: the lines that do not fit above the fade are not drawn.
+        QCOMPARE(text->mapToItem(m_card, QPointF(0, text->height())).y(),
+                 part("cardFade")->mapToItem(m_card, QPointF(0, 0)).y());
         QCOMPARE(part("cardBadge")->property("text").toString(), badge);
         QVERIFY(!part("cardImage")->isVisible());
         QVERIFY(!part("cardFiles")->isVisible());
+    }
+
+    // A long text shows whole lines only: the last one drawn ends above the fade, and no ink of
+    // the text reaches the fade or the badge beside it.
+    void longTextShowsWholeLinesAboveTheFade_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void longTextShowsWholeLinesAboveTheFade()
+    {
+        QFETCH(bool, dark);
+        SettingsManager::shared().update([dark](AppSettings &settings) {
+            settings.theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        });
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines.append(QStringLiteral("line %1 of forty").arg(i));
+        show(theme::textClip(lines.join(QLatin1Char('\n'))));
+        QQuickItem *text = part("cardText");
+        QTRY_VERIFY(text->property("shownLineCount").toInt() > 3);
+
+        const QImage shot = m_window->grabWindow();
+        const int fadeTop = qRound(part("cardFade")->mapToScene(QPointF(0, 0)).y());
+        const int footBottom = qRound(m_card->mapToScene(QPointF(0, m_card->height())).y());
+        const QRgb background = shot.pixel(qRound(m_card->x()) + 150, fadeTop - 1);
+        // Columns right of the badge, inside the card's padding.
+        const int left = qRound(m_card->x()) + 80;
+        const int right = qRound(m_card->x() + m_card->width()) - 12;
+        const auto inkedRow = [&](int y) {
+            for (int x = left; x < right; ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                if (std::abs(QColor(pixel).lightnessF() - QColor(background).lightnessF()) > 0.25)
+                    return true;
+            }
+            return false;
+        };
+        const int lastLineBottom = qRound(text->mapToScene(QPointF(0, text->property("shownHeight").toReal())).y());
+        QVERIFY(lastLineBottom <= fadeTop);
+        // The last whole line is drawn: ink within its height.
+        bool lastLineInked = false;
+        for (int y = lastLineBottom - 12; y < lastLineBottom; ++y)
+            lastLineInked = lastLineInked || inkedRow(y);
+        QVERIFY(lastLineInked);
+        // Nothing below it: no half line above the fade's top, none under the fade or the badge.
+        for (int y = lastLineBottom; y < footBottom - 4; ++y)
+            QVERIFY2(!inkedRow(y), qPrintable(QStringLiteral("ink at row %1 (fade at %2)").arg(y).arg(fadeTop)));
+        SettingsManager::shared().update([](AppSettings &settings) { settings.theme = QStringLiteral("system"); });
+    }
+
+    // Emoji in a clip's text draw in colour, and a ZWJ sequence as one glyph.
+    void emojiDrawInColour()
+    {
+        const QString shownText = QStringLiteral("\U0001F469\u200D\U0001F4BB \u2615");
+        show(theme::textClip(shownText));
+        QQuickItem *text = part("cardText");
+        QTextLayout layout(shownText, text->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QList<QRectF> emojiBoxes;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            if (run.rawFont().familyName() != QLatin1String("Noto Color Emoji"))
+                continue;
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            for (qsizetype i = 0; i < positions.size(); ++i)
+                emojiBoxes.append(QRectF(positions[i].x(), 0, advances[i].x(), layout.lineAt(0).height()));
+        }
+        QCOMPARE(emojiBoxes.size(), 2);
+
+        QTRY_VERIFY(text->property("shownLineCount").toInt() == 1);
+        const QImage shot = m_window->grabWindow();
+        const QPointF origin = text->mapToScene(QPointF(0, 0));
+        for (const QRectF &box : emojiBoxes) {
+            const QRect pixels = box.translated(origin).toAlignedRect();
+            int coloured = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    coloured += QColor(shot.pixel(x, y)).hsvSaturationF() > 0.2 ? 1 : 0;
+            }
+            // A one-colour glyph on the card has no saturated pixel at all.
+            QVERIFY2(coloured > 5, qPrintable(QString::number(coloured)));
+        }
     }
 
     void imageAndFileBodies()

@@ -79,8 +79,7 @@ Rectangle {
                 color: SystemColors.label
                 selectionColor: SystemColors.accent
                 selectedTextColor: "white"
-                font.family: "Inter"
-                font.pixelSize: 13
+                font: ThemeFonts.content("Inter", 13)
                 background: null
             }
         }

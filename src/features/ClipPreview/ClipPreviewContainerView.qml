@@ -1,20 +1,29 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Layouts
 import Quellbox
 
-// The preview window's content for one clip: a header with the close button above the clip's
-// text. The renderers for each kind of clip replace the plain body.
+// The preview window's content for one clip: the header with its close button, the clip's body
+// drawn by the renderer its kind calls for, filling all the height between the two dividers,
+// and the metadata bar; on the regular material (a translucent fill, rounded with the window).
+// Without a compositor the fill is opaque and square, as the window itself is.
 Rectangle {
     id: root
 
-    required property string clipType
-    required property string bodyText
+    required property var clipRecord
 
     signal closeRequested()
 
-    color: WindowEffects.compositing ? Qt.rgba(0.925, 0.925, 0.925, 0.97) : "#ececec"
-    radius: WindowEffects.compositing ? 14 : 0
+    readonly property bool translucent: WindowEffects.compositing
+    readonly property color material: SystemColors.windowBackground
+
+    color: translucent ? Qt.rgba(material.r, material.g, material.b, 0.92) : material
+    radius: translucent ? 14 : 0
     clip: true
+
+    ClipPreviewContent {
+        id: content
+        clipRecord: root.clipRecord
+    }
 
     // The window moves when dragged by its background.
     DragHandler {
@@ -22,68 +31,49 @@ Rectangle {
         onActiveChanged: if (active) root.Window.window.startSystemMove()
     }
 
-    Column {
+    ColumnLayout {
         anchors.fill: parent
+        spacing: 0
 
-        Item {
-            width: parent.width
-            height: 48
+        RowLayout {
+            objectName: "previewHeader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 14
+            Layout.bottomMargin: 10
 
             Text {
-                anchors.left: parent.left
-                anchors.leftMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
+                objectName: "previewTitle"
                 text: qsTr("Preview")
                 font.family: "Inter"
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Qt.rgba(0, 0, 0, 0.5)
+                color: SystemColors.secondaryLabel
             }
-            AbstractButton {
-                objectName: "closeButton"
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
-                width: 22
-                height: 22
-                focusPolicy: Qt.NoFocus
+            Item {
+                Layout.fillWidth: true
+            }
+            ClipPreviewCloseButton {
                 onClicked: root.closeRequested()
-                contentItem: Rectangle {
-                    radius: width / 2
-                    color: Qt.rgba(0, 0, 0, 0.35)
-                    Text {
-                        anchors.centerIn: parent
-                        text: "\u2715"
-                        color: "white"
-                        font.pixelSize: 11
-                    }
-                }
             }
         }
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Qt.rgba(0, 0, 0, 0.1)
-        }
-        Flickable {
-            width: parent.width
-            height: root.height - 49
-            contentHeight: body.implicitHeight + 32
-            clip: true
 
-            Text {
-                id: body
-                objectName: "previewBody"
-                x: 20
-                y: 16
-                width: root.width - 40
-                text: root.bodyText
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                font.family: "Inter"
-                font.pixelSize: 13
-                color: Qt.rgba(0, 0, 0, 0.85)
-            }
+        ClipPreviewDivider {}
+
+        Loader {
+            id: renderer
+            objectName: "previewRenderer"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Component.onCompleted: setSource(content.rendererSource, { clipRecord: root.clipRecord })
+        }
+
+        ClipPreviewDivider {}
+
+        ClipPreviewMetadataBar {
+            Layout.fillWidth: true
+            clipRecord: root.clipRecord
         }
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Quellbox
 
 // The default card below its header, on the window colour: the clip's picture, its files or
-// its text (monospaced, as much as fits), then a fade into the window colour and the size badge.
+// its text (monospaced, as many whole lines as fit above the fade), then a fade into the window
+// colour and the size badge.
 Item {
     id: body
 
@@ -54,22 +55,23 @@ Item {
             padding: 8
         }
 
-        Text {
+        // Whole lines only, down to the fade's top: a line is never cut through, and the fade
+        // and the badge sit over the space below the last one.
+        ThemeWholeLinesText {
             objectName: "cardText"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: fade.y - frame.y
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            verticalAlignment: Text.AlignTop
-            clip: true
-            font.family: "JetBrains Mono"
-            font.pixelSize: 13
+            font: ThemeFonts.content("JetBrains Mono", 13)
             color: SystemColors.label
         }
     }
 
     Rectangle {
+        id: fade
         objectName: "cardFade"
         anchors.left: parent.left
         anchors.right: parent.right

@@ -107,12 +107,14 @@ void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
 
 std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
 {
-    const bool dark = ColorScheme::instance()->effectiveDark();
     // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
     // clip and the card actions it was opened on.
     const ClipRecord clip = m_clip;
     const ThemeClipCardActions cardActions = m_actions;
     auto menu = std::make_unique<QMenu>();
+    // Icons are tinted for the menu they sit on, which draws in the application palette: a
+    // label-coloured icon is the menu's own text colour, never the card's.
+    const bool darkMenu = ColorScheme::effectiveDark(QString(), menu->palette());
     const QList<ContextMenuEntry> entries =
         ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
     for (const ContextMenuEntry &entry : entries) {
@@ -125,7 +127,7 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
             const auto tint =
                 entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
             action->setIcon(
-                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, dark), entry.filledSymbol));
+                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, darkMenu), entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
         QPointer<ClipCardInteraction> self(this);

@@ -18,6 +18,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY colorsChanged)
     Q_PROPERTY(QColor label READ label NOTIFY colorsChanged)
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY colorsChanged)
+    Q_PROPERTY(QColor tertiaryLabel READ tertiaryLabel NOTIFY colorsChanged)
     Q_PROPERTY(QColor gray READ gray NOTIFY colorsChanged)
     Q_PROPERTY(QColor green READ green NOTIFY colorsChanged)
     Q_PROPERTY(QColor orange READ orange NOTIFY colorsChanged)
@@ -41,6 +42,7 @@ public:
         WindowBackground,
         Label,
         SecondaryLabel,
+        TertiaryLabel,
         Gray,
         Green,
         Orange,
@@ -68,6 +70,7 @@ public:
     QColor windowBackground() const { return color(Name::WindowBackground); }
     QColor label() const { return color(Name::Label); }
     QColor secondaryLabel() const { return color(Name::SecondaryLabel); }
+    QColor tertiaryLabel() const { return color(Name::TertiaryLabel); }
     QColor gray() const { return color(Name::Gray); }
     QColor green() const { return color(Name::Green); }
     QColor orange() const { return color(Name::Orange); }

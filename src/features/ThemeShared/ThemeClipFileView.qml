@@ -59,9 +59,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         maximumLineCount: 1
-                        font.family: "Inter"
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
+                        font: ThemeFonts.content("Inter", 12, Font.Medium)
                         color: SystemColors.label
                     }
 

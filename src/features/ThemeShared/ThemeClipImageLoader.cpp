@@ -4,8 +4,6 @@
 #include "features/ThemeShared/ThemeImageProviders.h"
 
 #include <QAtomicInteger>
-#include <QBuffer>
-#include <QImageReader>
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -53,6 +51,8 @@ void ThemeClipImageLoader::reload()
     const quint64 generation = ++m_generation;
     if (m_clip.uuid.isEmpty())
         return;
+    m_isLoading = true;
+    emit loaded();
     QPointer<ThemeClipImageLoader> self(this);
     ThemeClipCardLogic::fetchImageData(m_clip, this, [self, generation](const std::optional<QByteArray> &bytes) {
         if (self && self->m_generation == generation)
@@ -62,33 +62,31 @@ void ThemeClipImageLoader::reload()
 
 void ThemeClipImageLoader::show(const std::optional<QByteArray> &bytes)
 {
-    if (!bytes || bytes->isEmpty())
-        return;
+    m_isLoading = false;
+    m_hasData = bytes.has_value();
     // Only the header is read here; the picture is decoded on the image's loading thread.
-    QByteArray data = *bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    const ThemeImageProviders::ImageProbe probe =
+        bytes ? ThemeImageProviders::probeImage(*bytes) : ThemeImageProviders::ImageProbe{};
+    if (!probe.isImage) {
+        emit loaded();
         return;
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        size.transpose();
+    }
     m_key = QStringLiteral("%1/%2").arg(m_clip.uuid).arg(++s_nextKey);
     ThemeImageProviders::holdClipImage(m_key, *bytes);
     m_source = QUrl(QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kClipImageProvider, m_key));
-    m_imageSize = QSizeF(size);
+    m_imageSize = QSizeF(probe.pixelSize);
     emit loaded();
 }
 
 void ThemeClipImageLoader::clear()
 {
-    if (m_key.isEmpty() && m_source.isEmpty())
+    if (m_key.isEmpty() && m_source.isEmpty() && !m_hasData && !m_isLoading)
         return;
     ThemeImageProviders::releaseClipImage(m_key);
     m_key.clear();
     m_source.clear();
     m_imageSize = QSizeF();
+    m_hasData = false;
+    m_isLoading = false;
     emit loaded();
 }

@@ -8,11 +8,13 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// Loads the picture of one image clip for ThemeClipImageView: starts empty, asks the shared
-// image loader (off the main thread, through the image cache) and, when the bytes describe an
-// image, offers them as `source` with the picture's `imageSize`. Loads again whenever the
-// clip's uuid changes, passing through empty in between; a load for an earlier clip that
-// finishes late is dropped.
+// Loads the picture of one image clip for ThemeClipImageView and the preview: starts empty,
+// asks the shared image loader (off the main thread, through the image cache) and, when the
+// bytes describe an image, offers them as `source` with the picture's `imageSize`. `isLoading`
+// is true while a load runs; once it ends, `hasData` tells whether any bytes were found, so a
+// view can tell "no bytes" from "bytes that are no image". Loads again whenever the clip's
+// uuid changes, passing through empty in between; a load for an earlier clip that finishes
+// late is dropped.
 class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -21,6 +23,8 @@ class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QUrl source READ source NOTIFY loaded)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY loaded)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY loaded)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY loaded)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loaded)
 
 public:
     explicit ThemeClipImageLoader(QObject *parent = nullptr);
@@ -31,13 +35,15 @@ public:
     QUrl source() const { return m_source; }
     QSizeF imageSize() const { return m_imageSize; }
     bool hasImage() const { return !m_source.isEmpty(); }
+    bool hasData() const { return m_hasData; }
+    bool isLoading() const { return m_isLoading; }
 
     void classBegin() override;
     void componentComplete() override;
 
 signals:
     void clipRecordChanged();
-    // Emitted when the picture appears or goes away.
+    // Emitted when the picture appears or goes away, and when a load starts or ends.
     void loaded();
 
 private:
@@ -51,4 +57,6 @@ private:
     QString m_key;
     QUrl m_source;
     QSizeF m_imageSize;
+    bool m_hasData = false;
+    bool m_isLoading = false;
 };

@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 
+#include <algorithm>
+
 namespace ThemeImageProviders {
 
 namespace {
@@ -63,20 +65,64 @@ public:
         }
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true);
-        const QSize natural = reader.size();
-        if (natural.isValid() && requestedSize.width() > 0 && requestedSize.height() > 0 &&
-            (natural.width() > requestedSize.width() || natural.height() > requestedSize.height()))
-            reader.setScaledSize(natural.scaled(requestedSize, Qt::KeepAspectRatio));
-        const QImage image = reader.read();
+        const QImage image = decodeImage(&buffer, requestedSize);
         if (size)
             *size = image.size();
         return image;
     }
 };
 
+// The bytes a decoded image of `size` and `format` takes, as Qt's allocation check counts them.
+qint64 decodedBytes(QSize size, QImage::Format format)
+{
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * std::max(depth, 1) + 31) / 32 * 4;
+    return bytesPerLine * size.height();
+}
+
 } // namespace
+
+ImageProbe probeImage(QImageReader &reader)
+{
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && decodedBytes(size, reader.imageFormat()) > limit)
+        return {};
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return {true, size};
+}
+
+ImageProbe probeImage(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return probeImage(reader);
+}
+
+QImage decodeImage(QIODevice *device, const QSize &boundingSize, ImageProbe *probe)
+{
+    QImageReader reader(device);
+    const ImageProbe header = probeImage(reader);
+    if (probe)
+        *probe = header;
+    if (!header.isImage)
+        return {};
+    if (boundingSize.width() > 0 && boundingSize.height() > 0 &&
+        (header.pixelSize.width() > boundingSize.width() || header.pixelSize.height() > boundingSize.height())) {
+        // The reader scales before it turns the picture upright.
+        QSize scaled = header.pixelSize.scaled(boundingSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    return reader.read();
+}
 
 void install(QQmlEngine *engine)
 {

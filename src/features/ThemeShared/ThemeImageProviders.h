@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
+class QIODevice;
+class QImageReader;
 class QQmlEngine;
 
 // The two image sources of the card kit's views. "image://quellboxfileicon/<icon name>" draws
@@ -20,5 +24,20 @@ void install(QQmlEngine *engine);
 // The bytes the clip image source serves under `key`, while they are held. Any thread.
 void holdClipImage(const QString &key, const QByteArray &bytes);
 void releaseClipImage(const QString &key);
+
+// What a picture's header says, read without decoding it. A picture whose decoded pixels
+// would exceed Qt's image allocation limit counts as no image, since decoding it would fail.
+struct ImageProbe {
+    bool isImage = false;
+    QSize pixelSize; // with the picture's orientation applied
+};
+ImageProbe probeImage(QImageReader &reader);
+ImageProbe probeImage(const QByteArray &bytes);
+
+// Decodes a picture with its orientation applied, scaled down (aspect kept) to fit
+// `boundingSize` when it is larger and `boundingSize` is not empty. A null image when the
+// data is no picture, or too large to decode (see probeImage). `probe`, when given, receives
+// what the header said. Any thread.
+QImage decodeImage(QIODevice *device, const QSize &boundingSize, ImageProbe *probe = nullptr);
 
 } // namespace ThemeImageProviders

@@ -1,0 +1,105 @@
+#include "features/ClipPreview/TextClipPreviewModel.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThreadPool>
+
+namespace {
+const QString kEmptyText = QStringLiteral("(empty)");
+}
+
+std::optional<QString> TextClipPreviewModel::decode(const QByteArray &content)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(content);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+TextClipPreviewModel::Shown TextClipPreviewModel::shownText(const QString &text)
+{
+    // Every character is at least one UTF-16 unit, so a short text needs no counting.
+    if (text.size() <= kLayoutLimit)
+        return {text, false};
+    QString prefix = GraphemeText::prefix(text, kLayoutLimit);
+    const bool cut = prefix.size() < text.size();
+    return {std::move(prefix), cut};
+}
+
+QString TextClipPreviewModel::charactersText(qsizetype count)
+{
+    return QCoreApplication::translate("TextClipPreviewRenderer", "%1 characters").arg(QString::number(count));
+}
+
+QString TextClipPreviewModel::wordsText(qsizetype count)
+{
+    return QCoreApplication::translate("TextClipPreviewRenderer", "%1 words").arg(QString::number(count));
+}
+
+TextClipPreviewModel::TextClipPreviewModel(QObject *parent) : QObject(parent) {}
+
+QString TextClipPreviewModel::truncationNotice() const
+{
+    return QCoreApplication::translate("TextClipPreviewRenderer", "The rest of this text is not shown in the preview.");
+}
+
+void TextClipPreviewModel::setClipRecordVariant(const QVariant &clip)
+{
+    m_clip = clip.value<ClipRecord>();
+    const quint64 generation = ++m_generation;
+    emit clipRecordChanged();
+
+    // Each character takes at least one byte: content within the limit is short enough to
+    // decode and count here.
+    if (m_clip.content.size() <= kLayoutLimit) {
+        const std::optional<QString> decoded = decode(m_clip.content);
+        show(decoded, decoded ? shownText(*decoded) : Shown{});
+        setCounts(decoded ? GraphemeText::counts(*decoded) : GraphemeText::Counts{});
+        return;
+    }
+
+    m_text.clear();
+    m_isPlaceholder = false;
+    m_isTruncated = false;
+    m_charactersText.clear();
+    m_wordsText.clear();
+    emit textChanged();
+    emit countsChanged();
+
+    // Results go through the application object: this model may be gone by then.
+    QPointer<TextClipPreviewModel> self(this);
+    const auto post = [self, generation](auto &&apply) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, apply = std::move(apply)] {
+                if (self && self->m_generation == generation)
+                    apply(*self);
+            },
+            Qt::QueuedConnection);
+    };
+    QThreadPool::globalInstance()->start([content = m_clip.content, post] {
+        const std::optional<QString> decoded = decode(content);
+        Shown shown = decoded ? shownText(*decoded) : Shown{};
+        post([decoded, shown](TextClipPreviewModel &model) { model.show(decoded, shown); });
+        const GraphemeText::Counts counts = decoded ? GraphemeText::counts(*decoded) : GraphemeText::Counts{};
+        post([counts](TextClipPreviewModel &model) { model.setCounts(counts); });
+    });
+}
+
+void TextClipPreviewModel::show(const std::optional<QString> &decoded, const Shown &shown)
+{
+    m_isPlaceholder = !decoded || decoded->isEmpty();
+    m_text = m_isPlaceholder ? kEmptyText : shown.text;
+    m_isTruncated = !m_isPlaceholder && shown.isTruncated;
+    emit textChanged();
+}
+
+void TextClipPreviewModel::setCounts(const GraphemeText::Counts &counts)
+{
+    m_charactersText = charactersText(counts.characters);
+    m_wordsText = wordsText(counts.words);
+    emit countsChanged();
+}
