@@ -536,7 +536,7 @@ private slots:
 
     // The lace glyph comes from Noto Sans Math (no other font here draws it in this style), and
     // it draws: lighter strokes on the card in its box.
-    void laceGlyphDraws()
+    void glyphsDrawFromTheirFonts()
     {
         skipWithoutCompositor();
         QVERIFY(showCard());
@@ -562,6 +562,21 @@ private slots:
                 inked += m_probe->colourAt(glyph, QPointF(x + 0.5, y + 0.5)).green() > plain.green() + 40;
         }
         QVERIFY2(inked >= 6, qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_probe->save()));
+
+        // The bow is the colour emoji; the other ribbons come from fonts that draw them in the
+        // text's mauve.
+        const QFont ribbonFont = cardPart("cardRibbon")->property("font").value<QFont>();
+        for (const QString &ribbon : kRibbons) {
+            QTextLayout ribbonLayout(ribbon, ribbonFont);
+            ribbonLayout.beginLayout();
+            ribbonLayout.createLine();
+            ribbonLayout.endLayout();
+            const QList<QGlyphRun> ribbonRuns = ribbonLayout.glyphRuns();
+            QCOMPARE(ribbonRuns.size(), 1);
+            QVERIFY2(ribbonRuns.first().glyphIndexes().value(0) != 0, qPrintable(ribbon));
+            QCOMPARE(ribbonRuns.first().rawFont().familyName() == QLatin1String("Noto Color Emoji"),
+                     ribbon == kRibbons.first());
+        }
     }
 
     // "All" selected while no folder is: "✦", cream semibold, a fuller plate; the others mauve

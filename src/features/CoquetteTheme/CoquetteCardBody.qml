@@ -74,10 +74,11 @@ Item {
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             verticalAlignment: Text.AlignTop
             clip: true
-            font.family: "Inter"
-            font.pixelSize: 12
-            font.weight: Font.Light
-            font.italic: true
+            font: {
+                const italic = ThemeFonts.content("Inter", 12, Font.Light)
+                italic.italic = true
+                return italic
+            }
             color: body.colors.withAlpha(body.colors.creamText, 0.88)
         }
     }

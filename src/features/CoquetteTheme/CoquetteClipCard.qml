@@ -125,7 +125,8 @@ ThemeClipCard {
             strokeWidth: card.borderWidth
         }
 
-        // The colour emoji ignores a text colour, so the glyph fades by its opacity.
+        // The bow is a colour emoji, which ignores a text colour, so the glyph fades by its
+        // opacity; the other four come from the symbol fonts and take the mauve.
         Text {
             objectName: "cardRibbon"
             anchors.right: parent.right
@@ -134,8 +135,7 @@ ThemeClipCard {
             anchors.bottomMargin: 6
             text: card.ribbon
             textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 22
+            font: ThemeFonts.content("Inter", 22)
             color: card.colors.dustyMauve
             opacity: card.ribbonOpacity
         }
