@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickView>
 #include <QThreadPool>
 #include <QtTest>
@@ -638,9 +639,14 @@ ThemeControlBar {
         window.show();
         window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QQuickItem *button = visualChild(bar, QStringLiteral("fadingButton"));
+        QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
         QVERIFY(button);
-        QCOMPARE(button->parentItem()->opacity(), 1.0);
+        // The button's slot stays while the button comes and goes.
+        QQuickItem *buttonSlot = button->parentItem();
+        QCOMPARE(buttonSlot->opacity(), 1.0);
+        QList<qreal> fading;
+        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this,
+                                                          [&] { fading.append(buttonSlot->opacity()); });
 
         QElapsedTimer clock;
         clock.start();
@@ -649,23 +655,25 @@ ThemeControlBar {
         QVERIFY(input);
         QTRY_VERIFY(input->hasActiveFocus());
         // The button fades out beside the field and takes no clicks meanwhile.
-        QVERIFY(visualChild(bar, QStringLiteral("fadingButton")) == button);
-        QVERIFY(!button->isEnabled());
-        QTRY_VERIFY(button->parentItem()->opacity() > 0 && button->parentItem()->opacity() < 1);
-        QTRY_VERIFY(!visualChild(bar, QStringLiteral("fadingButton")));
+        QVERIFY(button && !button->isEnabled());
+        QTRY_VERIFY(!button);
+        disconnect(recording);
         QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
         QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
 
         // Closed, and opened again before the field has faded out: the same field takes the keys.
+        QPointer<QQuickItem> field = input;
         m_state.setShowSearch(false);
-        QTRY_VERIFY(!input->hasActiveFocus());
-        QVERIFY(!input->isEnabled());
+        QVERIFY(field && !field->hasActiveFocus());
+        QVERIFY(!field->isEnabled());
         QVERIFY(visualChild(bar, QStringLiteral("fadingButton")));
         m_state.setShowSearch(true);
-        QCOMPARE(visualChild(bar, QStringLiteral("fadingInput")), input);
-        QTRY_VERIFY(input->hasActiveFocus());
+        QVERIFY2(field, "the field was still fading out");
+        QCOMPARE(visualChild(bar, QStringLiteral("fadingInput")), field.data());
+        QTRY_VERIFY(field->hasActiveFocus());
         m_state.setShowSearch(false);
-        QTRY_VERIFY(!visualChild(bar, QStringLiteral("fadingInput")));
+        QTRY_VERIFY(!field);
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
