@@ -40,6 +40,8 @@ struct FamilyRow {
 };
 const FamilyRow kFamilies[] = {
     {"DefaultSystem", "default"},
+    {"Glassmorphism", "glassmorphism"},
+    {"ClassicMac", "classicmac"},
     {"Coquette", "coquette"},
 };
 
@@ -301,6 +303,9 @@ private slots:
         QStringList built;
         for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             built.append(family.prefix);
+        // In any order: each family's row goes in without regard to the others.
+        rows.sort();
+        built.sort();
         QCOMPARE(rows, built);
         for (const FamilyRow &family : kFamilies)
             QCOMPARE(ThemeFamilies::drawingPrefixFor(QString::fromLatin1(family.identifier)),
@@ -321,21 +326,26 @@ private slots:
         QCOMPARE(qRound(metrics.contentHeight()), WindowManager::panelHeight());
         QCOMPARE(view()->height(), metrics.contentHeight());
 
+        // The bar and the strip lie in the container's content item: the container itself, or
+        // the part a family's own chrome (a title bar) leaves, at the metrics' full height.
+        QQuickItem *content = container->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QCOMPARE(content->height(), metrics.contentHeight());
         QQuickItem *bar = slot("controlBar");
-        QCOMPARE(bar->mapToItem(container, QPointF()).y(), metrics.windowTopPadding());
+        QCOMPARE(bar->mapToItem(content, QPointF()).y(), metrics.windowTopPadding());
         QCOMPARE(bar->height(), metrics.controlBarHeight());
-        QCOMPARE(bar->width(), container->width());
+        QCOMPARE(bar->width(), content->width());
         QQuickItem *search = theme::item(bar, QStringLiteral("searchGroup"));
         QQuickItem *buttons = theme::item(bar, QStringLiteral("buttons"));
         QCOMPARE(search->mapToItem(bar, QPointF()).x(), metrics.controlBarPaddingLeft());
         QCOMPARE(buttons->mapToItem(bar, QPointF(buttons->width(), 0)).x(),
                  bar->width() - metrics.controlBarPaddingRight());
 
-        // The strip lies below the bar, inset as the metrics say, down to the container's foot.
-        const QRectF stripInContainer = strip()->mapRectToItem(container, QRectF(0, 0, strip()->width(), strip()->height()));
-        QCOMPARE(stripInContainer.top(), metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
-        QCOMPARE(stripInContainer.height(), metrics.cardSize().height());
-        QCOMPARE(stripInContainer.bottom() + metrics.collectionInsetBottom(), container->height());
+        // The strip lies below the bar, inset as the metrics say, down to the content's foot.
+        const QRectF stripInContent = strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
+        QCOMPARE(stripInContent.top(), metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
+        QCOMPARE(stripInContent.height(), metrics.cardSize().height());
+        QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
     }
 
     void everyCellIsExactlyTheCardSize_data() { addFamilyRows(); }

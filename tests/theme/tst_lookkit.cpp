@@ -7,6 +7,7 @@
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeBlurBehind.h"
 #include "features/ThemeShared/ThemeGeometry.h"
+#include "features/ThemeShared/ThemePaintedItem.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>
@@ -292,6 +293,44 @@ private slots:
         const QColor fringe = at("disc", {-8, 30});
         QVERIFY2(between(fringe, 150, 252), qPrintable(fringe.name()));
         QVERIFY2(probe("disc", {-40, 30}, Qt::white), qPrintable(m_probe->message()));
+    }
+
+    // A disc far larger than its parent, cropped to the parent: inside the parent it draws as
+    // the whole disc does, outside it nothing, and its texture is no larger than the parent.
+    void croppedToParent()
+    {
+        const QByteArray disc = R"(
+            Item { x: 20; y: 40; width: 150; height: 60
+                ThemeBlurredDisc { objectName: "disc"; x: -100.4; y: -200; width: 400; height: 400
+                    color: "black"; blurRadius: 30; cropToParent: %1 } })";
+        const QList<QPointF> points{{100.4, 200}, {240.4, 258}, {120, 205}, {250, 230}, {200, 265}};
+        QVERIFY(show(QByteArray(disc).replace("%1", "false")));
+        QList<QColor> whole;
+        for (const QPointF point : points)
+            whole.append(at("disc", point));
+        // Past the parent's foot the whole disc still paints; the cropped one does not.
+        QVERIFY(whole.last().red() < 200);
+        whole.last() = Qt::white;
+
+        QVERIFY(show(QByteArray(disc).replace("%1", "true")));
+        for (int i = 0; i < points.size(); ++i)
+            QVERIFY2(probe("disc", points[i], whole[i], 1), qPrintable(m_probe->message()));
+
+        auto *cropped = qobject_cast<ThemePaintedItem *>(item("disc"));
+        QVERIFY(cropped);
+        const QRectF canvas = cropped->canvasRect();
+        QVERIFY2(canvas.width() <= 151 && canvas.height() <= 61,
+                 qPrintable(QStringLiteral("%1 × %2").arg(canvas.width()).arg(canvas.height())));
+        QCOMPARE(canvas.topLeft(), QPointF(100, 200));
+
+        // The crop follows the parent's size and the item's place.
+        cropped->parentItem()->setHeight(120);
+        cropped->setX(-50.4);
+        QVERIFY(m_probe->grab());
+        QCOMPARE(cropped->canvasRect(), QRectF(50, 200, 151, 120));
+        QVERIFY(at("disc", {200, 265}).red() < 200);
+        cropped->setProperty("cropToParent", false);
+        QVERIFY(cropped->canvasRect().width() > 400);
     }
 
     // Multiply, saturation and contrast, clamped, alpha kept.

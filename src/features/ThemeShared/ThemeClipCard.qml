@@ -12,7 +12,8 @@ import Quellbox
 // For the family to read:
 //   content         the clip's shown texts: sourceName, sourceIcon, isImage, isFile, bodyText,
 //                   badgeText, accentColor, copied… (ThemeClipCardContent); a family may set
-//                   content.characterLimit and the badge suffixes
+//                   content.characterLimit, content.nameFallbackCase and the badge
+//                   suffixes (`content.textBadgeSuffix: "…"` in the card)
 //   copied          the copy mark, true for 1.5 s after a copy
 //   copy()          the copy button's verb: asks the strip for the copy and sets the mark
 // The family's copy button is named "cardCopyButton" (the family conformance test presses it).
@@ -27,7 +28,7 @@ Item {
     property bool isHoveringCard: false
     property var actions
 
-    readonly property ThemeClipCardContent content: cardContent
+    property alias content: cardContent
     readonly property bool copied: cardContent.copied
 
     // copy() ran.

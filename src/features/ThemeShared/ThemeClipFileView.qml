@@ -5,12 +5,16 @@ import Quellbox
 
 // The files of a file clip (`clipRecord`) in a card, inside `padding`: the first four with
 // their icon, name and size (no size when it is unknown or 0), then "+N more" for the rest;
-// empty for a clip without files.
+// empty for a clip without files. The names are drawn in `labelColor`, sizes and the "+N more"
+// line in `secondaryLabelColor` (the scheme's label colours unless a family's card, white in
+// either scheme, say, asks for others).
 Item {
     id: root
 
     property var clipRecord
     property real padding: 0
+    property color labelColor: SystemColors.label
+    property color secondaryLabelColor: SystemColors.secondaryLabel
 
     readonly property var content: ThemeClipCardLogic.fileView(root.clipRecord)
 
@@ -60,7 +64,7 @@ Item {
                         elide: Text.ElideMiddle
                         maximumLineCount: 1
                         font: ThemeFonts.content("Inter", 12, Font.Medium)
-                        color: SystemColors.label
+                        color: root.labelColor
                     }
 
                     Text {
@@ -70,7 +74,7 @@ Item {
                         textFormat: Text.PlainText
                         font.family: "Inter"
                         font.pixelSize: 10
-                        color: SystemColors.secondaryLabel
+                        color: root.secondaryLabelColor
                     }
                 }
             }
@@ -83,7 +87,7 @@ Item {
             textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 11
-            color: SystemColors.secondaryLabel
+            color: root.secondaryLabelColor
         }
     }
 }

@@ -10,9 +10,14 @@ class ThemePaintedCanvas;
 // pixel density, in the item's coordinates, and may draw past its box by overflow() points on
 // every side (a centred stroke's outer half, a blur's fringe), since an item's box is its frame
 // in the layout, not the limit of what it shows.
+//
+//   cropToParent   paint only the part that lies inside the parent's box (false): a blur much
+//                  larger than the panel it lights then costs a texture of the panel's size,
+//                  not of the whole blur
 class ThemePaintedItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(bool cropToParent READ cropToParent WRITE setCropToParent NOTIFY cropToParentChanged)
 
 public:
     explicit ThemePaintedItem(QQuickItem *parent = nullptr);
@@ -25,6 +30,14 @@ public:
     // The pixel density of the window the item is shown in (1 before it is shown).
     qreal devicePixelRatio() const;
 
+    bool cropToParent() const { return m_cropToParent; }
+    void setCropToParent(bool crop);
+    // The part of the item's coordinates the texture covers.
+    QRectF canvasRect() const;
+
+signals:
+    void cropToParentChanged();
+
 protected:
     // Repaints, re-laying the canvas when the overflow may have changed.
     void repaint();
@@ -33,6 +46,10 @@ protected:
 
 private:
     void layoutCanvas();
+    void watchParent(QQuickItem *parent);
 
     ThemePaintedCanvas *m_canvas = nullptr;
+    bool m_cropToParent = false;
+    QMetaObject::Connection m_parentWidth;
+    QMetaObject::Connection m_parentHeight;
 };

@@ -1,0 +1,81 @@
+import QtQuick
+import Quellbox
+
+// The Classic Mac card below its title bar: the clip's picture in grey tones, its files or its
+// text (11, black, inset 8), on white, or on nothing while the card is selected so that the
+// sheet behind shows.
+Rectangle {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property bool isSelected
+
+    color: body.isSelected ? "transparent" : "white"
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 8
+        placeholder: Component {
+            Text {
+                objectName: "cardImagePlaceholder"
+                text: qsTr("IMG")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: "black"
+                font.family: "DejaVu Sans"
+                font.pixelSize: 24
+            }
+        }
+        // Monochrome: no colour left, the contrast raised by half.
+        imageStyle: Component {
+            Image {
+                objectName: "cardPicture"
+                asynchronous: true
+                smooth: true
+                mipmap: true
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+                layer.enabled: true
+                layer.effect: ThemeColorFilter {
+                    multiplyColor: "white"
+                    saturation: 0
+                    contrast: 1.5
+                }
+            }
+        }
+    }
+
+    // The card is white in either scheme: the files in black, their details in gray.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 8
+        labelColor: "black"
+        secondaryLabelColor: SystemColors.gray
+    }
+
+    // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+    Text {
+        objectName: "cardText"
+        x: 8
+        y: 8
+        width: Math.max(0, body.width - 16)
+        height: Math.max(0, body.height - 16)
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignTop
+        clip: true
+        color: "black"
+        font: ThemeFonts.content("DejaVu Sans", 11)
+    }
+}

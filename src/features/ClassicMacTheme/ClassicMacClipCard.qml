@@ -1,0 +1,121 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Classic Mac card: a small black-and-white document window 200 wide. A white sheet in a
+// 1-point black frame holds the title bar (source icon, name, copy button) and the clip below
+// it; a selected card shows both 4 points in from its frame, at once (nothing here animates).
+// The lowest 16 points of the content, and 4 below them, are cut out of everything the card
+// drew, down to what lies behind it; the size badge sits over the cut, whole. A gray shadow,
+// radius 1, falls 1 right and 1 down from the card as cut.
+ThemeClipCard {
+    id: card
+
+    // Where the title bar and the content sit inside the frame.
+    readonly property real inset: card.isSelected ? 4 : 0
+    readonly property rect contentArea: Qt.rect(inset, inset + titleBar.height, card.width - 2 * inset,
+                                                card.height - 2 * inset - titleBar.height)
+    // The cut: the content's lowest 16 points and the 4 below its edge.
+    readonly property rect band: Qt.rect(contentArea.x, contentArea.y + contentArea.height - 16, contentArea.width, 20)
+    // Around the card inside the layer that casts the shadow, so the shadow is not cut off.
+    readonly property real shadowRoom: 3
+
+    content.nameFallbackCase: ThemeClipCardContent.Capitalized
+    content.imageBadgeSuffix: "KB"
+    content.textBadgeSuffix: "CHR"
+
+    implicitWidth: 200
+    implicitHeight: 180
+
+    Item {
+        id: shadowed
+        objectName: "cardShadowed"
+        x: -card.shadowRoom
+        y: -card.shadowRoom
+        width: card.width + 2 * card.shadowRoom
+        height: card.height + 2 * card.shadowRoom
+        layer.enabled: true
+        layer.effect: DropShadow {
+            objectName: "cardShadow"
+            radius: 1
+            samples: 3
+            horizontalOffset: 1
+            verticalOffset: 1
+            color: SystemColors.gray
+            transparentBorder: false
+        }
+
+        Item {
+            id: cut
+            objectName: "cardCut"
+            x: card.shadowRoom
+            y: card.shadowRoom
+            width: card.width
+            height: card.height
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: bandMask
+                invert: true
+            }
+
+            Rectangle {
+                objectName: "cardSheet"
+                anchors.fill: parent
+                color: "white"
+                border.width: 1
+                border.color: "black"
+            }
+
+            ClassicMacCardTitleBar {
+                id: titleBar
+                objectName: "cardTitleBar"
+                x: card.contentArea.x
+                y: card.inset
+                width: card.contentArea.width
+                height: implicitHeight
+                content: card.content
+                isSelected: card.isSelected
+                onCopyRequested: card.copy()
+            }
+
+            ClassicMacCardBody {
+                objectName: "cardBody"
+                x: card.contentArea.x
+                y: card.contentArea.y
+                width: card.contentArea.width
+                height: card.contentArea.height
+                clipRecord: card.clipRecord
+                content: card.content
+                isSelected: card.isSelected
+            }
+        }
+
+        // The mask of the cut, as large as the card; only its alpha counts.
+        Item {
+            id: bandMask
+            x: card.shadowRoom
+            y: card.shadowRoom
+            width: card.width
+            height: card.height
+            visible: false
+
+            Rectangle {
+                objectName: "cardBand"
+                x: card.band.x
+                y: card.band.y
+                width: card.band.width
+                height: card.band.height
+                color: "white"
+            }
+        }
+
+        ClassicMacLabelBox {
+            objectName: "cardBadge"
+            x: card.shadowRoom + card.contentArea.x + 8
+            y: card.shadowRoom + card.contentArea.y + card.contentArea.height - 8 - height
+            text: card.content.badgeText
+        }
+    }
+}

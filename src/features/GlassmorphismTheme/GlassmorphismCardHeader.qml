@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Glassmorphism card's header row: the source application's icon (only when the clip has a
+// readable one: nothing takes its place otherwise), its name, and the round copy button at the
+// trailing edge, which turns into a green checkmark on a white disc while the clip is marked
+// copied.
+Item {
+    id: header
+
+    required property ThemeClipCardContent content
+
+    signal copyRequested()
+
+    function primary(opacity) {
+        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
+    }
+
+    implicitHeight: row.implicitHeight + row.anchors.topMargin + row.anchors.bottomMargin
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 12
+        anchors.bottomMargin: 6
+        spacing: 8
+
+        ThemeSourceIcon {
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            layer.enabled: hasImage
+            layer.effect: DropShadow {
+                radius: 2
+                samples: 5
+                color: Qt.rgba(0, 0, 0, 0.1)
+            }
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: header.content.sourceName
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: header.primary(0.8)
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        T.AbstractButton {
+            id: copyButton
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            padding: 6
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+            background: Rectangle {
+                objectName: "cardCopyBackground"
+                radius: width / 2
+                color: header.content.copied ? Qt.rgba(1, 1, 1, 0.8) : Qt.rgba(1, 1, 1, 0)
+                antialiasing: true
+            }
+            contentItem: SystemSymbolIcon {
+                objectName: "cardCopySymbol"
+                symbol: header.content.copied ? "checkmark" : "doc.on.doc"
+                color: header.content.copied ? SystemColors.green : header.primary(0.5)
+                pointSize: 12
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import Quellbox
+
+// The Glassmorphism card: a pane of frosted glass. A faint white plate under a white tint that
+// brightens when the card is selected, the header (source icon, name, copy button) above the
+// clip's text, picture or files with the size badge, a white gradient rim, a soft shadow and a
+// blue glow around the selected card. The glass is translucent, so the shadows show through it.
+ThemeClipCard {
+    id: card
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            tint: 0.1, rimWidth: 1, glow: 0, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            tint: 0.1, rimWidth: 1, glow: 0, scale: 1.01
+        })
+    readonly property var selectedLook: ({
+            tint: 0.3, rimWidth: 2, glow: 0.3, scale: 1.03
+        })
+
+    readonly property real cornerRadius: 16
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    readonly property real tint: Math.max(0, look("tint"))
+    readonly property real rimWidth: Math.max(0, look("rimWidth"))
+    readonly property real glow: Math.max(0, look("glow"))
+
+    implicitWidth: 220
+    implicitHeight: 200
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.4, 0.7)
+        selectionCurve: ThemeAnimation.springCurve(0.4, 0.7)
+        hoverDuration: 200
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        blurRadius: 8
+        offsetY: 4
+        color: Qt.rgba(0, 0, 0, 0.1)
+    }
+
+    ThemeShadow {
+        objectName: "cardGlow"
+        anchors.fill: parent
+        visible: card.glow > 0
+        radius: card.cornerRadius
+        blurRadius: 15
+        color: Qt.rgba(SystemColors.blue.r, SystemColors.blue.g, SystemColors.blue.b, card.glow)
+    }
+
+    ThemeShape {
+        objectName: "cardPlate"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        fillColor: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    ThemeShape {
+        objectName: "cardTint"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        fillColor: Qt.rgba(1, 1, 1, card.tint)
+    }
+
+    GlassmorphismCardHeader {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        content: card.content
+        onCopyRequested: card.copy()
+    }
+
+    GlassmorphismCardBody {
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clipRecord: card.clipRecord
+        content: card.content
+    }
+
+    // Centred on the outline: half of it lies outside the card.
+    ThemeShape {
+        objectName: "cardRim"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        strokeWidth: card.rimWidth
+        strokeGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(1, 1, 1, 0.6), Qt.rgba(1, 1, 1, 0), Qt.rgba(1, 1, 1, 0.3)]
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import Quellbox
+
+// The Glassmorphism folder pill: a glass capsule with the folder's name and, from one clip on,
+// its count in a small dark capsule. Selected it brightens (white at 0.4, black text) and its
+// white rim widens to 2, as it does under a dragged clip; an unselected pill grows a little
+// under the pointer. The kit's pill gives the click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    // The looks of the pill, unselected → selected.
+    readonly property var idleLook: ({
+            fill: 0.15, rimWidth: 1
+        })
+    readonly property var selectedLook: ({
+            fill: 0.4, rimWidth: 2
+        })
+
+    // 0 → 1 as the pill turns selected, on the bar's spring; a pill given another folder takes
+    // its look at once.
+    readonly property real selection: motion.selection
+    ThemeCardMotion {
+        id: motion
+        isSelected: pill.look.isSelected
+        identity: String(pill.folderId)
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
+    }
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property color idleForeground: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b,
+                                                    SystemColors.label.a * 0.8)
+    readonly property color foreground: Qt.rgba(mix(idleForeground.r, 0, shownSelection),
+                                                mix(idleForeground.g, 0, shownSelection),
+                                                mix(idleForeground.b, 0, shownSelection),
+                                                mix(idleForeground.a, 1, shownSelection))
+    readonly property real rimWidth: look.isDropTarget ? selectedLook.rimWidth
+                                                       : Math.max(0, mix(idleLook.rimWidth, selectedLook.rimWidth, selection))
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 32
+    implicitHeight: labelRow.implicitHeight + 16
+    // At once, not animated; the selected pill keeps its size.
+    scale: hovered && !look.isSelected ? 1.02 : 1
+
+    ThemeShadow {
+        anchors.fill: parent
+        radius: height / 2
+        blurRadius: 5
+        offsetY: 2
+        color: Qt.rgba(0, 0, 0, 0.05)
+    }
+
+    ThemeShape {
+        objectName: "folderPillCapsule"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        fillColor: Qt.rgba(1, 1, 1, Math.max(0, pill.mix(pill.idleLook.fill, pill.selectedLook.fill, pill.selection)))
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 6
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            color: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+
+        Rectangle {
+            objectName: "folderPillCount"
+            visible: pill.look.showsCount
+            anchors.verticalCenter: parent.verticalCenter
+            width: countText.implicitWidth + 12
+            height: countText.implicitHeight + 4
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.1)
+            antialiasing: true
+
+            Text {
+                id: countText
+                objectName: "folderPillCountText"
+                anchors.centerIn: parent
+                text: pill.look.countText
+                textFormat: Text.PlainText
+                color: pill.foreground
+                font.family: "Inter"
+                font.pixelSize: 12
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    ThemeShape {
+        objectName: "folderPillRim"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        strokeWidth: pill.rimWidth
+        strokeGradient: GlassmorphismRimGradient {
+            from: 0.8
+            to: 0.2
+        }
+    }
+}
