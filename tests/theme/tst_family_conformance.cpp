@@ -40,8 +40,9 @@ struct FamilyRow {
 };
 const FamilyRow kFamilies[] = {
     {"DefaultSystem", "default"},
-    {"Glassmorphism", "glassmorphism"},
     {"ClassicMac", "classicmac"},
+    {"Glassmorphism", "glassmorphism"},
+    {"Brutalism", "brutalism"},
     {"Coquette", "coquette"},
 };
 
@@ -231,6 +232,11 @@ private:
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
         QTRY_VERIFY(m_state.clips().size() >= 30);
         QTRY_VERIFY(cell(0));
+        // A strip just made (after a switch of family) lays its cards out when it is next drawn:
+        // until then a card's controls may not be where they will be clicked.
+        QSignalSpy drawn(panel(), &QQuickWindow::frameSwapped);
+        panel()->update();
+        QVERIFY(drawn.wait(5000));
     }
 
     void showFamily()

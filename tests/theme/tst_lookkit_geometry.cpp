@@ -2,6 +2,7 @@
 // families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
 // convolution, the clip pick and the display text forms.
 #include "core/AppColorIndex.h"
+#include "features/ThemeShared/ThemeAnimation.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeGeometry.h"
 #include "features/ThemeShared/ThemePattern.h"
@@ -378,28 +379,49 @@ private slots:
         QCOMPARE(ThemePattern::pixelAlignment(width, ratio), shift);
     }
 
-    // Display forms of text: full Unicode upper case, words capitalised between white space.
+    // Display forms of text: full Unicode upper case, words capitalised between white space,
+    // and the first user-perceived character.
     void displayText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("capitalized");
-        QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("STRASSE") << QStringLiteral("Straße");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("STRASSE") << QStringLiteral("Straße")
+                                 << QStringLiteral("s");
         QTest::newRow("words") << QStringLiteral("hello wORLD-wide\tweb") << QStringLiteral("HELLO WORLD-WIDE\tWEB")
-                               << QStringLiteral("Hello World-wide\tWeb");
+                               << QStringLiteral("Hello World-wide\tWeb") << QStringLiteral("h");
         QTest::newRow("greek final sigma")
-            << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ") << QStringLiteral("Ὀδυσσεύς");
+            << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ") << QStringLiteral("Ὀδυσσεύς")
+            << QStringLiteral("ὀ");
         QTest::newRow("outside the basic plane")
-            << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X") << QStringLiteral("𐐀𐐨 X");
-        QTest::newRow("empty") << QString() << QString() << QString();
+            << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X") << QStringLiteral("𐐀𐐨 X") << QStringLiteral("𐐨");
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301clair") << QStringLiteral("E\u0301CLAIR")
+                                        << QStringLiteral("E\u0301clair") << QStringLiteral("e\u0301");
+        QTest::newRow("emoji with skin tone") << QStringLiteral("👍🏽 ok") << QStringLiteral("👍🏽 OK")
+                                              << QStringLiteral("👍🏽 Ok") << QStringLiteral("👍🏽");
+        QTest::newRow("empty") << QString() << QString() << QString() << QString();
     }
     void displayText()
     {
         QFETCH(QString, text);
         QFETCH(QString, upper);
         QFETCH(QString, capitalized);
+        QFETCH(QString, first);
         QCOMPARE(ThemeText::upperCased(text), upper);
         QCOMPARE(ThemeText::capitalized(text), capitalized);
+        QCOMPARE(ThemeText::firstCharacter(text), first);
+    }
+
+    // The linear curve is the identity: its control points lie on the diagonal.
+    void linearCurve()
+    {
+        const QVariantList curve = ThemeAnimation::create(nullptr, nullptr)->linear();
+        QEasingCurve easing(QEasingCurve::BezierSpline);
+        easing.addCubicBezierSegment(QPointF(curve[0].toReal(), curve[1].toReal()),
+                                     QPointF(curve[2].toReal(), curve[3].toReal()), QPointF(1, 1));
+        for (qreal t : {0.1, 0.25, 0.5, 0.9})
+            QVERIFY2(std::abs(easing.valueForProgress(t) - t) < 1e-3, qPrintable(QString::number(t)));
     }
 };
 

@@ -35,6 +35,11 @@ QVariantList ThemeAnimation::easeIn() const
     return cubic(0.42, 0, 1, 1);
 }
 
+QVariantList ThemeAnimation::linear() const
+{
+    return cubic(0, 0, 1, 1);
+}
+
 int ThemeAnimation::springDuration(double response, double dampingFraction) const
 {
     return int(std::lround(SpringCurve(response, dampingFraction).settleSeconds() * 1000));

@@ -16,6 +16,8 @@ class ThemeAnimation : public QObject {
     Q_PROPERTY(QVariantList easeInOut READ easeInOut CONSTANT)
     Q_PROPERTY(QVariantList easeOut READ easeOut CONSTANT)
     Q_PROPERTY(QVariantList easeIn READ easeIn CONSTANT)
+    // A constant speed, for looks that take a curve where their animation is linear.
+    Q_PROPERTY(QVariantList linear READ linear CONSTANT)
 
 public:
     static ThemeAnimation *create(QQmlEngine *, QJSEngine *);
@@ -23,6 +25,7 @@ public:
     QVariantList easeInOut() const;
     QVariantList easeOut() const;
     QVariantList easeIn() const;
+    QVariantList linear() const;
 
     // Milliseconds until a spring of `response` seconds and `dampingFraction` settles.
     Q_INVOKABLE int springDuration(double response, double dampingFraction) const;

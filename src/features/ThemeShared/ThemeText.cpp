@@ -1,5 +1,7 @@
 #include "features/ThemeShared/ThemeText.h"
 
+#include "core/GraphemeText.h"
+
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QScreen>
@@ -28,6 +30,11 @@ QString ThemeText::capitalized(const QString &text)
         i += length;
     }
     return result;
+}
+
+QString ThemeText::firstCharacter(const QString &text)
+{
+    return GraphemeText::prefix(text, 1);
 }
 
 qreal ThemeText::pointSize(qreal pixelSize)

@@ -12,6 +12,7 @@ class QQmlEngine;
 //
 //   ThemeText.upperCased(text)    full Unicode upper case ("straße" → "STRASSE")
 //   ThemeText.capitalized(text)   each word's first character upper, the rest lower
+//   ThemeText.firstCharacter(text)  the first user-perceived character ("👍🏽", "é"), or ""
 //   ThemeText.pointSize(px)       the font.pointSize that draws px pixels on this screen
 class ThemeText : public QObject {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     Q_INVOKABLE static QString upperCased(const QString &text);
     // Words are runs between white space, as the looks' capitalised names count them.
     Q_INVOKABLE static QString capitalized(const QString &text);
+    // A letter box's letter: never half of a surrogate pair or a base without its marks.
+    Q_INVOKABLE static QString firstCharacter(const QString &text);
     Q_INVOKABLE static qreal pointSize(qreal pixelSize);
 
 private:

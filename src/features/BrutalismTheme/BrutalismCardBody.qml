@@ -1,0 +1,121 @@
+import QtQuick
+import Quellbox
+
+// The Brutalism card below its header: the clip's picture (under a 2-point ink stroke), its
+// files or its text in Inter Medium, then a fade into the cream and the yellow size badge.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    readonly property BrutalismPalette colors: BrutalismPalette {}
+
+    objectName: "cardBody"
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 8
+        placeholder: Component {
+            Text {
+                objectName: "cardImagePlaceholder"
+                text: qsTr("[NO IMAGE]")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "Inter"
+                font.weight: Font.Black
+                font.pixelSize: 11
+                color: "black"
+            }
+        }
+        imageStyle: Component {
+            Item {
+                id: styled
+                property url source
+
+                Image {
+                    objectName: "cardPicture"
+                    anchors.fill: parent
+                    source: styled.source
+                    asynchronous: true
+                    smooth: true
+                    mipmap: true
+                    sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+                }
+                // Centred on the picture's edge: one point over it, one beside it.
+                ThemeShape {
+                    objectName: "cardPictureStroke"
+                    anchors.fill: parent
+                    strokeWidth: 2
+                    strokeColor: "black"
+                }
+            }
+        }
+    }
+
+    // The paper is cream in either scheme, so the files keep the light scheme's label colours.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 8
+        labelColor: Qt.rgba(0, 0, 0, 0.85)
+        secondaryLabelColor: Qt.rgba(0, 0, 0, 0.5)
+    }
+
+    Text {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 8
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        // As many lines as fit, the last one ending in an ellipsis.
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignTop
+        font: ThemeFonts.content("Inter", 13, Font.Medium)
+        color: body.colors.inkBlack
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 36
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: body.colors.withAlpha(body.colors.cream, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.colors.withAlpha(body.colors.cream, 0.95)
+            }
+        }
+    }
+
+    BrutalismLabelBox {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.bottomMargin: 8
+        text: body.content.badgeText
+        pixelSize: 9
+        textColor: body.colors.inkBlack
+        fillColor: body.colors.punchYellow
+        strokeWidth: 1.5
+        strokeColor: body.colors.inkBlack
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+
+// The three colours every Brutalism view draws with. They never follow the colour scheme: the
+// look is a printed sheet, the same by day and by night.
+QtObject {
+    readonly property color cream: Qt.rgba(0.96, 0.94, 0.88, 1)
+    readonly property color punchYellow: Qt.rgba(1, 0.9, 0, 1)
+    readonly property color inkBlack: "black"
+
+    function withAlpha(color: color, alpha: real): color {
+        return Qt.rgba(color.r, color.g, color.b, alpha)
+    }
+    function mix(from: color, to: color, amount: real): color {
+        const t = Math.max(0, Math.min(1, amount))
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                       from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t)
+    }
+}

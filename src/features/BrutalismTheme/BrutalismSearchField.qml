@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// The Brutalism search field, shown while AppState.showSearch is true: exactly 270 wide, cream
+// under a 2-point ink stroke, holding the "⌕" glyph, the query (bound to AppState.searchQuery,
+// "SEARCH" behind it while empty) and the boxed "✕" that closes the search. It takes the
+// keyboard when it appears; Escape closes it too.
+Item {
+    id: field
+
+    readonly property ThemeSearchInput input: input
+    readonly property BrutalismPalette colors: BrutalismPalette {}
+
+    implicitWidth: 270
+    implicitHeight: Math.max(glass.implicitHeight, close.implicitHeight, input.implicitHeight) + 2 * 5
+
+    ThemeShape {
+        objectName: "searchFieldFrame"
+        anchors.fill: parent
+        fillColor: field.colors.cream
+        strokeColor: field.colors.inkBlack
+        strokeWidth: 2
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 6
+
+        Text {
+            id: glass
+            objectName: "searchGlyph"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("⌕")
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.weight: Font.Black
+            font.pixelSize: 15
+            color: field.colors.inkBlack
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - glass.width - close.width - 2 * parent.spacing
+            height: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("SEARCH")
+                textFormat: Text.PlainText
+                font: input.font
+                // The light scheme's placeholder: the field is cream in either scheme.
+                color: Qt.rgba(0, 0, 0, 0.25)
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.inkBlack
+                selectionColor: field.colors.punchYellow
+                selectedTextColor: field.colors.inkBlack
+                font.family: "Inter"
+                font.weight: Font.Bold
+                font.pixelSize: 13
+            }
+        }
+
+        T.AbstractButton {
+            id: close
+            objectName: "searchClearButton"
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: 20
+            implicitHeight: 20
+
+            background: ThemeShape {
+                strokeColor: field.colors.inkBlack
+                strokeWidth: 1.5
+            }
+            contentItem: Item {
+                Text {
+                    anchors.centerIn: parent
+                    text: qsTr("✕")
+                    textFormat: Text.PlainText
+                    font.family: "Inter"
+                    font.weight: Font.Black
+                    font.pixelSize: 12
+                    color: field.colors.inkBlack
+                }
+            }
+            onClicked: input.close()
+        }
+    }
+}
