@@ -19,17 +19,18 @@ private slots:
         QTest::addColumn<QString>("iconName");
         QTest::newRow("table") << QStringLiteral("globe") << QStringLiteral("web-browser-symbolic");
         QTest::newRow("theme, symbolic first") << QStringLiteral("face-smile") << QStringLiteral("face-smile-symbolic");
-        QTest::newRow("theme, symbolic named") << QStringLiteral("face-smile-symbolic")
-                                               << QStringLiteral("face-smile-symbolic");
-        QTest::newRow("theme, colour only") << QStringLiteral("applications-office")
-                                            << QStringLiteral("applications-office");
+        QTest::newRow("theme, symbolic named")
+            << QStringLiteral("face-smile-symbolic") << QStringLiteral("face-smile-symbolic");
+        QTest::newRow("theme, colour only")
+            << QStringLiteral("applications-office") << QStringLiteral("applications-office");
         // The loader would fall back to "face-smile" by dropping the last part; we do not.
         QTest::newRow("unknown suffix") << QStringLiteral("face-smile-nowhere") << QString();
         QTest::newRow("unknown") << QStringLiteral("no-such-icon") << QString();
         QTest::newRow("capitals") << QStringLiteral("Face-Smile") << QString();
         QTest::newRow("dots") << QStringLiteral("face.smile") << QString();
-        QTest::newRow("absolute path")
-            << QStringLiteral("/usr/share/icons/Adwaita/scalable/emotes/face-smile-symbolic.svg") << QString();
+        QTest::newRow("absolute path") << QStringLiteral(
+                                              "/usr/share/icons/Adwaita/scalable/emotes/face-smile-symbolic.svg")
+                                       << QString();
         QTest::newRow("relative path") << QStringLiteral("../emotes/face-smile-symbolic") << QString();
         QTest::newRow("resource") << QStringLiteral(":/quellbox/symbols/sparkles.svg") << QString();
         QTest::newRow("empty") << QString() << QString();

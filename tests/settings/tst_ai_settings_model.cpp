@@ -83,8 +83,8 @@ private slots:
         AIActionConfig editedB = b;
         editedB.title = QStringLiteral("B2");
         setActions({a, c, editedB, d});
-        QCOMPARE(titles(model), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B2"),
-                                             QStringLiteral("D")}));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B2"), QStringLiteral("D")}));
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(inserted.at(0).at(1).toInt(), 1);
         QCOMPARE(inserted.at(1).at(1).toInt(), 3);

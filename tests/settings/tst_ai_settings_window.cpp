@@ -72,9 +72,8 @@ QList<QQuickItem *> cards()
     QList<QQuickItem *> found;
     if (window())
         collect(window()->contentItem(), QStringLiteral("actionCard"), found);
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->property("index").toInt() < b->property("index").toInt();
-    });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->property("index").toInt() < b->property("index").toInt(); });
     return found;
 }
 
@@ -471,19 +470,20 @@ private slots:
         QVERIFY(dir.isValid());
         QFile config(dir.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                    "<busconfig>\n"
-                                    "  <type>session</type>\n"
-                                    "  <listen>unix:dir=%1</listen>\n"
-                                    "  <policy context=\"default\">\n"
-                                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                    "    <allow eavesdrop=\"true\"/>\n"
-                                    "    <allow own=\"*\"/>\n"
-                                    "  </policy>\n"
-                                    "</busconfig>\n")
-                         .arg(dir.path())
-                         .toUtf8());
+        config.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:dir=%1</listen>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n")
+                .arg(dir.path())
+                .toUtf8());
         config.close();
         QProcess bus;
         bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
@@ -706,7 +706,8 @@ private slots:
             action(QStringLiteral("Off"), QStringLiteral("face-smile"), false),
             action(QStringLiteral("Replacer"), QStringLiteral("no.such.symbol"), true, true),
             action(QStringLiteral("Smile"), QStringLiteral("face-smile")),
-            action(QStringLiteral("Path"), QStringLiteral("/usr/share/icons/Adwaita/scalable/emotes/face-smile-symbolic")),
+            action(QStringLiteral("Path"),
+                   QStringLiteral("/usr/share/icons/Adwaita/scalable/emotes/face-smile-symbolic")),
         };
         SettingsManager::shared().update([&](AppSettings &s) { s.aiActions = actions; });
         openAITab();
@@ -761,7 +762,8 @@ private slots:
         for (qreal y = 2; y < hint->height() && onLink.x() < 0; y += 3) {
             for (qreal x = hint->width() - 2; x > 0; x -= 4) {
                 QString link;
-                QMetaObject::invokeMethod(hint, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+                QMetaObject::invokeMethod(hint, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
                 if (!link.isEmpty()) {
                     onLink = QPointF(x, y);
                     break;
@@ -769,9 +771,11 @@ private slots:
             }
         }
         QVERIFY(onLink.x() >= 0);
-        QVERIFY(textOf(hint).startsWith(QLatin1String("Browse available icon names at ")));
-        QVERIFY(hint->property("text").toString().contains(
-            QLatin1String(">specifications.freedesktop.org/icon-naming-spec/icon-naming-spec-latest.html<")));
+        // The link shows the address without its scheme.
+        const QString address = AISettingsModel::kIconNamesUrl;
+        QVERIFY(address.startsWith(QLatin1String("https://")));
+        QCOMPARE(textOf(hint), QStringLiteral("Browse available icon names at <a href=\"%1\">%2</a>")
+                                   .arg(address, address.mid(int(qstrlen("https://")))));
         clickAt(globalPoint(hint, onLink));
         QTRY_COMPARE(catcher.urls, QList<QUrl>{QUrl(AISettingsModel::kIconNamesUrl)});
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -798,7 +802,8 @@ private slots:
             QTRY_COMPARE(hiddenKeyText(), kBullets);
             QImage image = grab();
             QCOMPARE(image.pixelColor(2, 100), SystemColors::color(SystemColors::Name::WindowBackground, dark));
-            QVERIFY(showsColour(image, cards().at(0), SystemColors::color(SystemColors::Name::ControlBackground, dark), 2));
+            QVERIFY(
+                showsColour(image, cards().at(0), SystemColors::color(SystemColors::Name::ControlBackground, dark), 2));
             if (!shots.isEmpty())
                 QVERIFY(image.save(QDir(shots).filePath(QStringLiteral("ai-%1.png").arg(scheme))));
 
