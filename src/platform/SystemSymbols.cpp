@@ -61,7 +61,6 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("eye.slash"), {"view-conceal-symbolic", "\u25CC"}},
         {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
         {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
-        {QStringLiteral("swatchpalette"), {"color-select-symbolic", "\u25D1"}},
         {QStringLiteral("line.3.horizontal"), {"open-menu-symbolic", "\u2630"}},
         // Drawn by us: Adwaita has no close or done mark in a filled disc, no empty tray, no
         // solid missing-picture mark, and only a single star where sparkles are a large and a
@@ -85,9 +84,7 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
         {QStringLiteral("swatchpalette"), {"preferences-color-symbolic", "\U0001F3A8"}},
-        {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
         {QStringLiteral("checkmark.circle"), {"emblem-default-symbolic", "\u2714"}},
-        {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
     };
     return entries;
 }
