@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ThemeFixtures.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QString>
 #include <QTest>
 
@@ -24,9 +25,7 @@ public:
     // Waits for a frame to be drawn after any pending change, then grabs it.
     bool grab()
     {
-        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        if (!swapped.wait(5000))
+        if (!waitForFrame(m_window))
             return false;
         m_image = m_window->grabWindow();
         return !m_image.isNull();

@@ -2,6 +2,8 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/FolderRecord.h"
+#include "core/Settings/SettingsManager.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -9,9 +11,12 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace theme {
@@ -74,6 +79,53 @@ inline void store(ClipRecord &clip)
     AppDatabase::shared().pool().write([&](db::Connection &db) { clip.insert(db); });
 }
 
+// Stores `clips`, oldest first, a minute apart from ten minutes ago; returns them as stored,
+// newest first, the order the strip shows them in.
+inline QList<ClipRecord> storeOldestFirst(QList<ClipRecord> clips)
+{
+    int minutes = 10;
+    for (ClipRecord &clip : clips) {
+        clip.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
+        store(clip);
+    }
+    std::reverse(clips.begin(), clips.end());
+    return clips;
+}
+
+// Stores a folder named `name`; its id.
+inline qint64 storeFolder(const QString &name, qint64 order = 0)
+{
+    FolderRecord folder;
+    folder.name = name;
+    folder.orderIndex = order;
+    folder.createdAt = QDateTime::currentDateTimeUtc();
+    AppDatabase::shared().pool().write([&](db::Connection &db) { folder.insert(db); });
+    return folder.id.value_or(0);
+}
+
+// A folder as the shared folder list holds it, for a state handed its folders directly.
+inline FolderWithCount folderWithCount(qint64 id, const QString &name, qint64 clipCount = 0)
+{
+    FolderWithCount folder;
+    folder.folder.id = id;
+    folder.folder.name = name;
+    folder.clipCount = clipCount;
+    return folder;
+}
+
+inline void setScheme(const QString &scheme)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
+}
+
+inline void setSettings(const QString &uiTheme, const QString &scheme)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) {
+        settings.uiTheme = uiTheme;
+        settings.theme = scheme;
+    });
+}
+
 // Loads `qml` (a document importing Quellbox) into `engine`; the root object, or nullptr.
 inline QObject *load(QQmlEngine &engine, const QByteArray &qml, const QString &name)
 {
@@ -90,6 +142,44 @@ inline QObject *load(QQmlEngine &engine, const QByteArray &qml, const QString &n
 inline QQuickItem *item(QObject *root, const QString &name)
 {
     return root ? root->findChild<QQuickItem *>(name) : nullptr;
+}
+
+// The first item below `root` named `name` (and, with a `property`, whose `property` is
+// `value`), through the visual tree: a repeater's items have no object parent to find them by.
+inline QQuickItem *visualChild(QQuickItem *root, const QString &name, const char *property = nullptr,
+                               const QVariant &value = {})
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && (!property || child->property(property) == value))
+            return child;
+        if (QQuickItem *found = visualChild(child, name, property, value))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every item below `root` named `name`, through the visual tree, depth first in its order.
+inline QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += visualChildren(child, name);
+    }
+    return found;
+}
+
+// Waits until `window` has drawn a frame after any pending change.
+inline bool waitForFrame(QQuickWindow *window, int timeout = 5000)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(timeout);
 }
 
 inline void failOnAnyWarning()

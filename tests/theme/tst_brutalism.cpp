@@ -1,34 +1,23 @@
 // The Brutalism family as the screen shows it (Xvfb, OpenGL): its card drawn alone and probed
 // pixel by pixel, and the whole family in the pop-up panel, driven by real pointer and key
 // input: the bar's search, buttons and pills, and the gridded container.
+#include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
 
-#include "app/AppDelegate.h"
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
-#include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
-#include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
-#include "windows/WindowManager.h"
-#include "platform/BackgroundTasks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QQmlProperty>
 #include <QQuickWindow>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -76,56 +65,29 @@ QColor headerColourOf(const QString &name)
     return Color::appColor(Color::appColorIndex(name));
 }
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::click;
+using theme::hidePanel;
+using theme::inPanel;
+using theme::panel;
+using theme::screenCentreOf;
 
-QQuickItem *find(const char *name)
-{
-    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
-}
-
-QPoint globalCentreOf(QQuickItem *item)
-{
-    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return panel()->mapToGlobal(scene.toPoint());
-}
-
-// As a user clicks: the pointer comes to the item first, then presses and releases.
-void click(QQuickItem *item, int button = 1)
-{
-    QVERIFY(item);
-    FakeInput::moveTo(globalCentreOf(item));
-    QTest::qWait(50);
-    FakeInput::click(globalCentreOf(item), button);
-}
+const char *const kStrip = "BrutalismClipItem";
 
 void setSettings(const QString &scheme)
 {
-    SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme = QStringLiteral("brutalism");
-        settings.theme = scheme;
-    });
+    theme::setSettings(QStringLiteral("brutalism"), scheme);
 }
 
-// The pills of the bar, through the visual tree (a repeater's items have no object parent).
-void collectPills(QQuickItem *root, QList<QQuickItem *> &pills)
+// The pills of the bar, "ALL" first.
+QList<QQuickItem *> pillsOf(QQuickItem *bar)
 {
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == QLatin1String("allFolderPill") ||
-            child->objectName() == QLatin1String("folderPill"))
-            pills.append(child);
-        else
-            collectPills(child, pills);
-    }
+    return theme::visualChildren(bar, QStringLiteral("allFolderPill")) +
+           theme::visualChildren(bar, QStringLiteral("folderPill"));
 }
 
 QQuickItem *pillNamed(const QString &name)
 {
-    QList<QQuickItem *> pills;
-    if (QQuickItem *bar = find("BrutalismControlBarView"))
-        collectPills(bar, pills);
+    const QList<QQuickItem *> pills = pillsOf(inPanel("BrutalismControlBarView"));
     for (QQuickItem *pill : pills) {
         if (pill->property("name").toString() == name)
             return pill;
@@ -195,33 +157,7 @@ private:
 
     // --- the panel ---
 
-    QQuickItem *list() const { return find("BrutalismClipItem"); }
-
-    void showPanel()
-    {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        // The panel hands the keyboard to the strip once more on the next turn of the loop.
-        QTest::qWait(100);
-    }
-
-    void hidePanel()
-    {
-        WindowManager::shared().hide();
-        QTRY_VERIFY(!panel()->isVisible());
-    }
-
-    static qint64 insertFolder(const QString &name, qint64 order)
-    {
-        FolderRecord folder;
-        folder.name = name;
-        folder.orderIndex = order;
-        folder.createdAt = QDateTime::currentDateTimeUtc();
-        AppDatabase::shared().pool().write([&](db::Connection &db) { folder.insert(db); });
-        return folder.id.value_or(0);
-    }
+    QQuickItem *list() const { return inPanel(kStrip); }
 
     static QString storedFolderName(qint64 id)
     {
@@ -270,8 +206,8 @@ private:
     {
         if (m_workId != 0)
             return;
-        m_workId = insertFolder(QStringLiteral("Work"), 1);
-        m_ideasId = insertFolder(QStringLiteral("Ideas"), 2);
+        m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
+        m_ideasId = theme::storeFolder(QStringLiteral("Ideas"), 2);
         AppDatabase::shared().pool().write([&](db::Connection &db) {
             for (int i : {0, 1}) {
                 ClipRecord clip = m_clips[i];
@@ -286,26 +222,17 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
+        theme::startSession(m_state);
         QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
                      QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
                  "the pixels are pinned on the OpenGL backend");
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("brutalism"));
 
-        ClipRecord grape = theme::textClip(QStringLiteral("gamma grape"));
-        ClipRecord banana = theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail"));
-        ClipRecord apple = theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Safari"));
-        int minutes = 10;
-        for (ClipRecord *clip : {&grape, &banana, &apple}) {
-            clip->createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
-            theme::store(*clip);
-        }
-        m_clips = {apple, banana, grape};
+        m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("gamma grape")),
+                                           theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
+                                           theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Safari"))});
 
         QQmlComponent component(UiEngine::shared());
         component.setData(kCardWindow, QUrl(QStringLiteral("qrc:/tst_brutalism/Card.qml")));
@@ -316,9 +243,8 @@ private slots:
         QVERIFY(m_card);
         QVERIFY(QTest::qWaitForWindowExposed(m_cardWindow.get()));
 
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
-        QTRY_VERIFY(find("BrutalismThemeView"));
+        QVERIFY(theme::setUpPanel());
+        QTRY_VERIFY(inPanel("BrutalismThemeView"));
         QVERIFY(list());
     }
 
@@ -340,10 +266,7 @@ private slots:
     void cleanupTestCase()
     {
         m_cardWindow.reset();
-        if (auto *window = SettingsWindowManager::shared().window())
-            window->hide();
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
+        theme::endSession();
     }
 
     // --- the card ---
@@ -667,10 +590,8 @@ private slots:
     void panelInit()
     {
         FakeInput::moveTo(QPoint(960, 100));
-        m_state.setShowSearch(false);
-        m_state.setSearchQuery(QString());
-        m_state.setSelectedFolderId(std::nullopt);
-        showPanel();
+        theme::resetBar(m_state);
+        theme::showPanel(kStrip);
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
     }
 
@@ -680,12 +601,12 @@ private slots:
     {
         panelInit();
         QCOMPARE(WindowManager::panelHeight(), 268);
-        QQuickItem *grid = find("containerGrid");
+        QQuickItem *grid = inPanel("containerGrid");
         QVERIFY(grid);
         QCOMPARE(grid->height(), 268.0);
-        QCOMPARE(find("BrutalismThemeView")->height(), 268.0);
-        QCOMPARE(find("BrutalismControlBarView")->y(), 8.0);
-        QCOMPARE(find("BrutalismControlBarView")->height(), 32.0);
+        QCOMPARE(inPanel("BrutalismThemeView")->height(), 268.0);
+        QCOMPARE(inPanel("BrutalismControlBarView")->y(), 8.0);
+        QCOMPARE(inPanel("BrutalismControlBarView")->height(), 32.0);
 
         theme::PixelProbe probe(panel());
         QVERIFY(probe.grab());
@@ -717,15 +638,13 @@ private slots:
         panelInit();
         for (int row = 0; row < m_clips.size(); ++row) {
             QQuickItem *cell = nullptr;
-            QTRY_VERIFY(QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell),
-                                                  Q_ARG(int, row)) &&
-                        cell);
+            QTRY_VERIFY((cell = theme::cellAt(list(), row)));
             QQuickItem *card = partOf(cell, "brutalismClipCard");
             QVERIFY(card);
             QCOMPARE(card->property("clipRecord").value<ClipRecord>().uuid, m_clips[row].uuid);
             QCOMPARE(QSizeF(card->width(), card->height()), QSizeF(218, 198));
             if (row == 0)
-                QCOMPARE(card->mapToItem(find("containerGrid"), QPointF()).x(), 20.0);
+                QCOMPARE(card->mapToItem(inPanel("containerGrid"), QPointF()).x(), 20.0);
         }
         hidePanel();
     }
@@ -743,40 +662,40 @@ private slots:
     {
         QFETCH(bool, escape);
         panelInit();
-        QQuickItem *toggle = find("searchButton");
+        QQuickItem *toggle = inPanel("searchButton");
         QVERIFY(toggle);
         QCOMPARE(QSizeF(toggle->width(), toggle->height()), QSizeF(30, 26));
         for (int round = 0; round < 2; ++round) {
             // The prompt stays readable on the cream field in the dark scheme.
             setSettings(round == 0 ? QStringLiteral("light") : QStringLiteral("dark"));
-            click(find("searchButton"));
+            click(inPanel("searchButton"));
             QTRY_VERIFY(m_state.showSearch());
             QQuickItem *input = nullptr;
-            QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+            QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
             QVERIFY(input->property("cursorVisible").toBool());
             QCOMPARE(input->property("text").toString(), QString());
-            QVERIFY(find("searchPrompt")->isVisible());
-            QCOMPARE(find("searchPrompt")->property("text").toString(), QStringLiteral("SEARCH"));
-            QCOMPARE(find("searchPrompt")->property("color").value<QColor>().rgba(),
+            QVERIFY(inPanel("searchPrompt")->isVisible());
+            QCOMPARE(inPanel("searchPrompt")->property("text").toString(), QStringLiteral("SEARCH"));
+            QCOMPARE(inPanel("searchPrompt")->property("color").value<QColor>().rgba(),
                      SystemColors::color(SystemColors::Name::Placeholder, false).rgba());
-            QCOMPARE(find("searchField")->width(), 270.0);
-            QTRY_COMPARE(find("searchGroup")->width(), 270.0);
+            QCOMPARE(inPanel("searchField")->width(), 270.0);
+            QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
 
             FakeInput::key(XK_g);
             FakeInput::key(XK_r);
             QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("gr"));
             QTRY_COMPARE(m_state.clips().size(), 1);
             QCOMPARE(m_state.clips().front().uuid, m_clips[2].uuid);
-            QVERIFY(!find("searchPrompt")->isVisible());
+            QVERIFY(!inPanel("searchPrompt")->isVisible());
 
             if (escape)
                 FakeInput::key(XK_Escape);
             else
-                click(find("searchClearButton"));
+                click(inPanel("searchClearButton"));
             QTRY_VERIFY(!m_state.showSearch());
             QCOMPARE(m_state.searchQuery(), QString());
-            QTRY_VERIFY(find("searchButton"));
-            QVERIFY(!find("searchInput"));
+            QTRY_VERIFY(inPanel("searchButton"));
+            QVERIFY(!inPanel("searchInput"));
             QVERIFY(panel()->isVisible());
             QTRY_COMPARE(m_state.clips().size(), m_clips.size());
             QTRY_COMPARE(panel()->activeFocusItem(), list());
@@ -791,9 +710,7 @@ private slots:
         QVERIFY(m_state.folders().isEmpty());
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = pillNamed(QStringLiteral("ALL"))));
-        QList<QQuickItem *> pills;
-        collectPills(find("BrutalismControlBarView"), pills);
-        QCOMPARE(pills.size(), 1);
+        QCOMPARE(pillsOf(inPanel("BrutalismControlBarView")).size(), 1);
         QCOMPARE(partOf(all, "folderPillName")->property("text").toString(), QStringLiteral("ALL"));
         QVERIFY(lookOf(all)->isSelected());
         QVERIFY(!partOf(all, "folderPillCount")->isVisible());
@@ -853,15 +770,15 @@ private slots:
         // With the search open, a pill leaves the caret in the field.
         m_state.setShowSearch(true);
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
-        QTRY_COMPARE(find("searchGroup")->width(), 270.0);
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
+        QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
         click(work);
         QTRY_VERIFY(m_state.selectedFolderId() == m_workId);
         QTest::qWait(100);
         QVERIFY(input->hasActiveFocus());
         m_state.setShowSearch(false);
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(find(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
         hidePanel();
     }
 
@@ -952,25 +869,24 @@ private slots:
         ensureFolders();
         panelInit();
         QQuickItem *cell = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, 0)) &&
-                    cell);
+        QTRY_VERIFY((cell = theme::cellAt(list(), 0)));
         const auto shapeOver = [](QQuickItem *item, Qt::CursorShape expected) {
-            FakeInput::moveTo(globalCentreOf(item));
+            FakeInput::moveTo(screenCentreOf(item));
             return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
         };
         QVERIFY(shapeOver(partOf(cell, "cardCopyButton"), Qt::PointingHandCursor));
         QVERIFY(shapeOver(partOf(cell, "cardBody"), Qt::ArrowCursor));
         QVERIFY(shapeOver(pillNamed(QStringLiteral("Work")), Qt::PointingHandCursor));
-        QVERIFY(shapeOver(find("settingsButton"), Qt::ArrowCursor));
+        QVERIFY(shapeOver(inPanel("settingsButton"), Qt::ArrowCursor));
         QVERIFY(shapeOver(pillNamed(QStringLiteral("ALL")), Qt::PointingHandCursor));
-        QVERIFY(shapeOver(find("newFolderButton"), Qt::ArrowCursor));
+        QVERIFY(shapeOver(inPanel("newFolderButton"), Qt::ArrowCursor));
         hidePanel();
     }
 
     void newFolderButtonAsksForAFolder()
     {
         panelInit();
-        QQuickItem *button = find("newFolderButton");
+        QQuickItem *button = inPanel("newFolderButton");
         QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(30, 26));
         click(button);
         QTRY_VERIFY(m_state.showFolderCreation());
@@ -981,7 +897,7 @@ private slots:
     void gearOpensTheSettings()
     {
         panelInit();
-        click(find("settingsButton"));
+        click(inPanel("settingsButton"));
         QTRY_VERIFY(SettingsWindowManager::shared().window());
         QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
         QTRY_VERIFY(!panel()->isVisible());

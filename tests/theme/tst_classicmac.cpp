@@ -6,8 +6,6 @@
 #include "ThemeFixtures.h"
 
 #include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
-#include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
@@ -49,13 +47,8 @@ Window {
 }
 )";
 
-void setSettings(const QString &uiTheme, const QString &scheme)
-{
-    SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme = uiTheme;
-        settings.theme = scheme;
-    });
-}
+using theme::setSettings;
+using theme::visualChildren;
 
 // A 2 × 2 picture, one colour a quarter: red, blue / green, black.
 QString quarteredIcon()
@@ -166,19 +159,6 @@ private:
     }
 
     QString text(const char *name) const { return part(name)->property("text").toString(); }
-
-    // The items below `root` named `name`, through the visual tree (a repeater's items have no
-    // object parent to find them by).
-    static QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name)
-                found.append(child);
-            found += visualChildren(child, name);
-        }
-        return found;
-    }
 
 private slots:
     void initTestCase()
@@ -607,14 +587,8 @@ Window {
     // The pills on the bar, as the screen shows them.
     void pills()
     {
-        FolderWithCount work;
-        work.folder.id = 7;
-        work.folder.name = QStringLiteral("work");
-        work.clipCount = 12;
-        FolderWithCount empty;
-        empty.folder.id = 8;
-        empty.folder.name = QStringLiteral("empty");
-        empty.clipCount = 0;
+        const FolderWithCount work = theme::folderWithCount(7, QStringLiteral("work"), 12);
+        const FolderWithCount empty = theme::folderWithCount(8, QStringLiteral("empty"));
         QVERIFY(open(R"(
 import QtQuick
 import QtQuick.Window

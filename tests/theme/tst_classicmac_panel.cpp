@@ -1,67 +1,22 @@
 // The Classic Mac family in the pop-up panel, as the root view shows it, on a real X display
 // and driven by real pointer and key input: the control bar's search box, buttons and pills,
 // and the window the container draws around them.
+#include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
 
-#include "app/AppDelegate.h"
-#include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
-#include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
-#include "windows/WindowManager.h"
-#include "platform/BackgroundTasks.h"
-
-#include <QGuiApplication>
-#include <QQuickItem>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
 
 namespace {
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::click;
+using theme::inPanel;
+using theme::panel;
+using theme::screenCentreOf;
 
-QQuickItem *find(const char *name)
-{
-    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
-}
-
-// The items named `name` below `root`, through the visual tree (a repeater's items have no
-// object parent to find them by).
-QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found += visualChildren(child, name);
-    }
-    return found;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return panel()->mapToGlobal(scene.toPoint());
-}
-
-// As a user clicks: the pointer comes to the item first, then presses and releases.
-void click(QQuickItem *item)
-{
-    QVERIFY(item);
-    FakeInput::moveTo(centreOf(item));
-    QTest::qWait(50);
-    FakeInput::click(centreOf(item));
-}
+const char *const kStrip = "ClassicMacClipItem";
 
 } // namespace
 
@@ -73,62 +28,30 @@ private:
     QList<ClipRecord> m_clips; // newest first
     qint64 m_workId = 0;
 
-    QQuickItem *list() const { return find("ClassicMacClipItem"); }
+    QQuickItem *list() const { return inPanel(kStrip); }
 
-    QQuickItem *cardAt(int row) const
-    {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row));
-        return cell ? cell->property("card").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *cardAt(int row) const { return theme::cardAt(list(), row); }
 
     QQuickItem *workPill() const
     {
-        const QList<QQuickItem *> pills = visualChildren(panel()->rootObject(), QStringLiteral("folderPill"));
+        const QList<QQuickItem *> pills = theme::visualChildren(panel()->rootObject(), QStringLiteral("folderPill"));
         return pills.isEmpty() ? nullptr : pills.first();
-    }
-
-    void showPanel()
-    {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        // The panel hands the keyboard to the strip once more on the next turn of the loop.
-        QTest::qWait(100);
     }
 
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
-        SettingsManager::shared().update([](AppSettings &settings) {
-            settings.uiTheme = QStringLiteral("classicmac");
-            settings.theme = QStringLiteral("light");
-        });
+        theme::startSession(m_state);
+        theme::setSettings(QStringLiteral("classicmac"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("classicmac"));
 
-        AppDatabase::shared().pool().write([this](db::Connection &db) {
-            FolderRecord work;
-            work.name = QStringLiteral("work");
-            work.createdAt = QDateTime::currentDateTimeUtc();
-            work.insert(db);
-            m_workId = work.id.value_or(0);
-        });
-        int minutes = 10;
-        for (const char *text : {"alpha one", "beta two", "gamma three"}) {
-            ClipRecord clip = theme::textClip(QString::fromLatin1(text));
-            clip.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
-            theme::store(clip);
-            m_clips.prepend(clip);
-        }
+        m_workId = theme::storeFolder(QStringLiteral("work"));
+        m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("alpha one")),
+                                           theme::textClip(QStringLiteral("beta two")),
+                                           theme::textClip(QStringLiteral("gamma three"))});
 
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
-        QVERIFY(find("ClassicMacThemeView"));
+        QVERIFY(theme::setUpPanel());
+        QVERIFY(inPanel("ClassicMacThemeView"));
         QVERIFY(list());
     }
 
@@ -136,10 +59,8 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
         FakeInput::moveTo(QPoint(960, 100));
-        m_state.setShowSearch(false);
-        m_state.setSearchQuery(QString());
-        m_state.setSelectedFolderId(std::nullopt);
-        showPanel();
+        theme::resetBar(m_state);
+        theme::showPanel(kStrip);
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
         QTRY_VERIFY(workPill());
     }
@@ -148,30 +69,23 @@ private slots:
     {
         if (m_state.showFolderCreation())
             m_state.setShowFolderCreation(false);
-        WindowManager::shared().hide();
-        QTRY_VERIFY(!panel()->isVisible());
+        theme::hidePanel();
     }
 
-    void cleanupTestCase()
-    {
-        if (auto *window = SettingsWindowManager::shared().window())
-            window->hide();
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // "FIND" opens the 300-wide box with the caret in its field and nothing behind the caret;
     // what the user types filters the list.
     void findOpensTheBoxWithTheCaretAndNoPrompt()
     {
-        click(find("searchButton"));
+        click(inPanel("searchButton"));
         QTRY_VERIFY(m_state.showSearch());
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
         QVERIFY(input->property("cursorVisible").toBool());
-        QCOMPARE(find("searchField")->width(), 300.0);
-        QCOMPARE(find("searchFindLabel")->property("text").toString(), QStringLiteral("Find:"));
-        QVERIFY(!find("searchButton"));
+        QCOMPARE(inPanel("searchField")->width(), 300.0);
+        QCOMPARE(inPanel("searchFindLabel")->property("text").toString(), QStringLiteral("Find:"));
+        QVERIFY(!inPanel("searchButton"));
         // Nothing is drawn in the empty field past the caret.
         theme::PixelProbe probe(panel());
         QVERIFY(probe.grab());
@@ -196,9 +110,9 @@ private slots:
     void escapeOrXClosesAndEmpties()
     {
         QFETCH(bool, escape);
-        click(find("searchButton"));
+        click(inPanel("searchButton"));
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
         FakeInput::key(XK_q);
         QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("q"));
         QTRY_COMPARE(m_state.clips().size(), 0);
@@ -206,18 +120,18 @@ private slots:
         if (escape)
             FakeInput::key(XK_Escape);
         else
-            click(find("searchClearButton"));
+            click(inPanel("searchClearButton"));
         QTRY_VERIFY(!m_state.showSearch());
         QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(find("searchButton"));
-        QVERIFY(!find("searchInput"));
+        QTRY_VERIFY(inPanel("searchButton"));
+        QVERIFY(!inPanel("searchInput"));
         QVERIFY(panel()->isVisible());
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
         QTRY_COMPARE(panel()->activeFocusItem(), list());
 
         // Opened again, the field is empty.
-        click(find("searchButton"));
-        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+        click(inPanel("searchButton"));
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
         QCOMPARE(input->property("text").toString(), QString());
     }
 
@@ -225,31 +139,31 @@ private slots:
     // by its folder; both show the pointing hand, as the card's copy button does.
     void noBarControlTakesTheKeyboard()
     {
-        FakeInput::moveTo(centreOf(workPill()));
+        FakeInput::moveTo(screenCentreOf(workPill()));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
         click(workPill());
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
         QTRY_COMPARE(m_state.clips().size(), 0);
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), list());
-        click(find("allFolderPill"));
+        click(inPanel("allFolderPill"));
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), list());
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(find(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
 
         QQuickItem *copy = nullptr;
         QTRY_VERIFY(cardAt(0) && (copy = theme::item(cardAt(0), QStringLiteral("cardCopyButton"))));
-        FakeInput::moveTo(centreOf(copy));
+        FakeInput::moveTo(screenCentreOf(copy));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
     }
 
     // "NEW" opens the new-folder dialog; pressed again while it is open it changes nothing.
     void newOpensTheDialogOnce()
     {
-        QQuickItem *button = find("newFolderButton");
+        QQuickItem *button = inPanel("newFolderButton");
         click(button);
         QTRY_VERIFY(m_state.showFolderCreation());
         QObject *dialog = panel()->rootObject()->findChild<QObject *>(QStringLiteral("newFolderDialog"));
@@ -263,7 +177,7 @@ private slots:
 
     void cfgOpensTheSettings()
     {
-        click(find("settingsButton"));
+        click(inPanel("settingsButton"));
         QTRY_VERIFY(SettingsWindowManager::shared().window());
         QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
         QTRY_VERIFY(!panel()->isVisible());
@@ -274,13 +188,13 @@ private slots:
     // bar, the cards 16 below the bar.
     void windowInThePanel()
     {
-        QQuickItem *window = find("classicMacWindow");
+        QQuickItem *window = inPanel("classicMacWindow");
         QCOMPARE(window->mapToScene(QPointF()), QPointF(2, 0));
         QCOMPARE(window->height(), 248.0);
         QCOMPARE(qreal(panel()->height()), 248.0);
         QCOMPARE(window->width(), panel()->width() - 4.0);
-        QCOMPARE(find("ClassicMacControlBarView")->mapToScene(QPointF()).y(), 28.0);
-        QCOMPARE(find("searchButton")->mapToScene(QPointF()).x(), 2 + 24.0);
+        QCOMPARE(inPanel("ClassicMacControlBarView")->mapToScene(QPointF()).y(), 28.0);
+        QCOMPARE(inPanel("searchButton")->mapToScene(QPointF()).x(), 2 + 24.0);
         QTRY_VERIFY(cardAt(0));
         QCOMPARE(cardAt(0)->mapToScene(QPointF()), QPointF(2 + 24, 72));
         theme::PixelProbe probe(panel());

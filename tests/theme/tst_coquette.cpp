@@ -2,32 +2,21 @@
 // pixel over a fixed opaque backdrop, its pills and bar buttons, its container's layers, and its
 // control bar in the pop-up panel driven by real keys and clicks. Built twice: with a compositor
 // (rounded, translucent corners) and without one (square and opaque).
+#include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
 
-#include "app/AppDelegate.h"
-#include "core/AppState.h"
-#include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "features/ThemeShared/ThemeGeometry.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
-#include "windows/WindowManager.h"
-#include "platform/BackgroundTasks.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlProperty>
 #include <QQuickView>
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -91,60 +80,14 @@ bool close(const QColor &seen, const QColor &expected, int tolerance)
            std::abs(seen.alpha() - expected.alpha()) <= tolerance;
 }
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::click;
+using theme::inPanel;
+using theme::panel;
+using theme::screenCentreOf;
+using theme::setScheme;
+using theme::visualChild;
 
-QQuickItem *inPanel(const char *name)
-{
-    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return panel()->mapToGlobal(scene.toPoint());
-}
-
-// As a user clicks: the pointer comes to the item first, then presses and releases.
-void click(QQuickItem *item)
-{
-    QVERIFY(item);
-    FakeInput::moveTo(centreOf(item));
-    QTest::qWait(50);
-    FakeInput::click(centreOf(item));
-}
-
-void setScheme(const QString &scheme)
-{
-    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
-}
-
-// The first item below `root` named `name`, through the visual tree (the bar's pills are made
-// by a repeater, which gives them no object parent).
-QQuickItem *visualChild(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = visualChild(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Every item below `root` named `name`, in the order they are laid out.
-QList<QQuickItem *> namedBelow(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found += namedBelow(child, name);
-    }
-    return found;
-}
+const char *const kStrip = "CoquetteClipItem";
 
 bool isCompositing()
 {
@@ -246,23 +189,11 @@ Item {
         return m_probe->matches(on, point, expected, tolerance);
     }
 
-    QQuickItem *list() const { return inPanel("CoquetteClipItem"); }
-
-    QQuickItem *panelCard(int row) const
-    {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row));
-        return cell ? cell->property("card").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *list() const { return inPanel(kStrip); }
 
     void showPanel()
     {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        // The panel hands the keyboard to the strip once more on the next turn of the loop.
-        QTest::qWait(100);
+        theme::showPanel(kStrip);
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
     }
 
@@ -276,7 +207,7 @@ Item {
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        theme::startSession(m_state);
         QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
                      QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
                  "the pixels are pinned on the OpenGL backend");
@@ -285,27 +216,15 @@ private slots:
 #else
         QVERIFY(!isCompositing());
 #endif
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
-        SettingsManager::shared().update([](AppSettings &settings) {
-            settings.uiTheme = QStringLiteral("coquette");
-            settings.theme = QStringLiteral("light");
-        });
+        theme::setSettings(QStringLiteral("coquette"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("coquette"));
 
-        ClipRecord meeting = theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail"));
-        ClipRecord code = theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"));
-        ClipRecord note = theme::textClip(QStringLiteral("Buy ribbons"));
-        int minutes = 10;
-        for (ClipRecord *clip : {&note, &meeting, &code}) {
-            clip->createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
-            theme::store(*clip);
-        }
-        m_clips = {code, meeting, note};
+        m_clips = theme::storeOldestFirst(
+            {theme::textClip(QStringLiteral("Buy ribbons")),
+             theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
+             theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))});
 
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
+        QVERIFY(theme::setUpPanel());
         QTRY_VERIFY(list());
     }
 
@@ -313,29 +232,21 @@ private slots:
     {
         theme::failOnAnyWarning();
         ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        m_state.setShowSearch(false);
-        m_state.setSearchQuery(QString());
-        m_state.setSelectedFolderId(std::nullopt);
-        m_state.setDragTargetFolderId(std::nullopt);
+        theme::resetBar(m_state);
     }
 
     void cleanup()
     {
         m_probe.reset();
         m_view.reset();
-        if (panel() && panel()->isVisible()) {
-            WindowManager::shared().hide();
-            QTRY_VERIFY(!panel()->isVisible());
-        }
+        if (panel() && panel()->isVisible())
+            theme::hidePanel();
         setScheme(QStringLiteral("light"));
     }
 
     void cleanupTestCase()
     {
-        if (auto *window = SettingsWindowManager::shared().window())
-            window->hide();
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
+        theme::endSession();
     }
 
     // Each state's background gradient (probed near its top, under the header, and near its
@@ -586,15 +497,8 @@ private slots:
     {
         skipWithoutCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        FolderWithCount work;
-        work.folder.id = 41;
-        work.folder.name = QStringLiteral("Work");
-        work.clipCount = 0;
-        FolderWithCount ideas;
-        ideas.folder.id = 42;
-        ideas.folder.name = QStringLiteral("Ideas");
-        ideas.clipCount = 1;
-        m_state.setFolders({work, ideas});
+        m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work")),
+                            theme::folderWithCount(42, QStringLiteral("Ideas"), 1)});
         QVERIFY(showScene(R"(
 import QtQuick
 import Quellbox
@@ -604,7 +508,7 @@ CoquetteControlBarView { width: 700 }
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
         QList<QQuickItem *> pills;
-        QTRY_VERIFY((pills = namedBelow(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QTRY_VERIFY((pills = theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
         QQuickItem *workPill = pills[0];
         QQuickItem *ideasPill = pills[1];
         const auto part = [](QQuickItem *pill, const char *name) { return theme::item(pill, QString::fromLatin1(name)); };
@@ -815,12 +719,12 @@ CoquetteControlBarView { width: 700 }
         QTRY_COMPARE(panel()->activeFocusItem(), list());
 
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = panelCard(1)));
-        FakeInput::moveTo(centreOf(inPanel("allFolderPill")));
+        QTRY_VERIFY((card = theme::cardAt(list(), 1)));
+        FakeInput::moveTo(screenCentreOf(inPanel("allFolderPill")));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
-        FakeInput::moveTo(centreOf(theme::item(card, QStringLiteral("cardCopyButton"))));
+        FakeInput::moveTo(screenCentreOf(theme::item(card, QStringLiteral("cardCopyButton"))));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
-        FakeInput::moveTo(centreOf(card));
+        FakeInput::moveTo(screenCentreOf(card));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::ArrowCursor);
         QTRY_VERIFY(card->property("isHoveringCard").toBool());
         QTRY_COMPARE(qRound(card->scale() * 1000), 1020);

@@ -1,63 +1,30 @@
 // The default family in the pop-up panel, as the root view shows it, on a real X display and
 // driven by real pointer and key input: the strip of default cards, the control bar and the
 // container.
-#include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
+#include "PanelFixtures.h"
 
-#include "app/AppDelegate.h"
 #include "core/AppNotifications.h"
-#include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
 #include "windows/WindowEffects.h"
-#include "windows/WindowManager.h"
-#include "platform/BackgroundTasks.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QQmlProperty>
-#include <QQuickItem>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
 
 namespace {
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::click;
+using theme::inPanel;
+using theme::panel;
+using theme::screenCentreOf;
+using theme::setScheme;
 
-QQuickItem *find(const char *name)
-{
-    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return panel()->mapToGlobal(scene.toPoint());
-}
-
-// As a user clicks: the pointer comes to the item first, then presses and releases.
-void click(QQuickItem *item)
-{
-    QVERIFY(item);
-    FakeInput::moveTo(centreOf(item));
-    QTest::qWait(50);
-    FakeInput::click(centreOf(item));
-}
-
-void setScheme(const QString &scheme)
-{
-    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
-}
+const char *const kStrip = "DefaultSystemClipItem";
 
 void setTheme(const QString &identifier)
 {
@@ -74,44 +41,18 @@ private:
     AppState m_state;
     QList<ClipRecord> m_clips; // newest first
 
-    QQuickItem *list() const { return find("DefaultSystemClipItem"); }
-
-    QQuickItem *cell(int row) const
-    {
-        QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
-        return item;
-    }
+    QQuickItem *list() const { return inPanel(kStrip); }
 
     QQuickItem *card(int row) const
     {
-        QQuickItem *item = cell(row);
+        QQuickItem *item = theme::cellAt(list(), row);
         return item ? theme::item(item, QStringLiteral("defaultSystemClipCard")) : nullptr;
-    }
-
-    void showPanel()
-    {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        // The panel hands the keyboard to the strip once more on the next turn of the loop.
-        QTest::qWait(100);
-    }
-
-    void hidePanel()
-    {
-        WindowManager::shared().hide();
-        QTRY_VERIFY(!panel()->isVisible());
     }
 
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        theme::startSession(m_state);
         setTheme(QStringLiteral("default"));
 
         ClipRecord file = theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")});
@@ -119,16 +60,10 @@ private slots:
         ClipRecord text = theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail"));
         text.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64), Qt::darkGreen).toBase64());
         ClipRecord code = theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"));
-        int minutes = 10;
-        for (ClipRecord *clip : {&file, &image, &text, &code}) {
-            clip->createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
-            theme::store(*clip);
-        }
-        m_clips = {code, text, image, file};
+        m_clips = theme::storeOldestFirst({file, image, text, code});
 
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
-        QVERIFY(find("DefaultSystemThemeView"));
+        QVERIFY(theme::setUpPanel());
+        QVERIFY(inPanel("DefaultSystemThemeView"));
         QVERIFY(list());
     }
 
@@ -136,10 +71,8 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
         FakeInput::moveTo(QPoint(960, 100));
-        m_state.setShowSearch(false);
-        m_state.setSearchQuery(QString());
-        m_state.setSelectedFolderId(std::nullopt);
-        showPanel();
+        theme::resetBar(m_state);
+        theme::showPanel(kStrip);
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
     }
 
@@ -147,16 +80,10 @@ private slots:
     {
         if (m_state.showFolderCreation())
             m_state.setShowFolderCreation(false);
-        hidePanel();
+        theme::hidePanel();
     }
 
-    void cleanupTestCase()
-    {
-        if (auto *window = SettingsWindowManager::shared().window())
-            window->hide();
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // The strip draws a default card for each clip, newest first, in the panel's container.
     void stripShowsDefaultCards()
@@ -182,7 +109,7 @@ private slots:
     void pointerHoversAndClickSelects()
     {
         QTRY_VERIFY(card(1));
-        FakeInput::moveTo(centreOf(card(1)));
+        FakeInput::moveTo(screenCentreOf(card(1)));
         QTRY_VERIFY(card(1)->property("isHoveringCard").toBool());
         QTRY_COMPARE(qRound(card(1)->scale() * 1000), 1010);
 
@@ -208,21 +135,21 @@ private slots:
 
     void searchOpensWithTheCaretInIt()
     {
-        QQuickItem *button = find("searchButton");
+        QQuickItem *button = inPanel("searchButton");
         QVERIFY(button);
         click(button);
         QTRY_VERIFY(m_state.showSearch());
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = find("searchInput")));
+        QTRY_VERIFY((input = inPanel("searchInput")));
         QTRY_VERIFY(input->hasActiveFocus());
         QVERIFY(input->property("cursorVisible").toBool());
-        QVERIFY(find("searchPrompt")->isVisible());
-        QTRY_COMPARE(find("searchGroup")->width(), 300.0);
+        QVERIFY(inPanel("searchPrompt")->isVisible());
+        QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
 
         FakeInput::key(XK_a);
         FakeInput::key(XK_b);
         QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("ab"));
-        QVERIFY(!find("searchPrompt")->isVisible());
+        QVERIFY(!inPanel("searchPrompt")->isVisible());
     }
 
     void escapeOrClearClosesTheSearch_data()
@@ -237,7 +164,7 @@ private slots:
         QFETCH(bool, escape);
         m_state.setShowSearch(true);
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = find("searchInput")) && input->hasActiveFocus());
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
         FakeInput::key(XK_q);
         QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("q"));
         // No clip holds a "q".
@@ -246,11 +173,11 @@ private slots:
         if (escape)
             FakeInput::key(XK_Escape);
         else
-            click(find("searchClearButton"));
+            click(inPanel("searchClearButton"));
         QTRY_VERIFY(!m_state.showSearch());
         QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(find("searchButton"));
-        QVERIFY(!find("searchInput"));
+        QTRY_VERIFY(inPanel("searchButton"));
+        QVERIFY(!inPanel("searchInput"));
         // The panel stays, the list reloads unfiltered and the strip has the keyboard again.
         QVERIFY(panel()->isVisible());
         QTRY_COMPARE(m_state.clips().size(), m_clips.size());
@@ -259,34 +186,34 @@ private slots:
 
     void withoutFoldersOnlyAllShowsSelected()
     {
-        QTRY_VERIFY(find("allFolderPill"));
-        QCOMPARE(find("allFolderPill")->property("name").toString(), QStringLiteral("All"));
-        auto *look = find("allFolderPill")->findChild<FolderPillViewModel *>();
+        QTRY_VERIFY(inPanel("allFolderPill"));
+        QCOMPARE(inPanel("allFolderPill")->property("name").toString(), QStringLiteral("All"));
+        auto *look = inPanel("allFolderPill")->findChild<FolderPillViewModel *>();
         QVERIFY(look);
         QVERIFY(look->isSelected());
         QVERIFY(!look->showsCount());
-        QVERIFY(!find("folderPill"));
+        QVERIFY(!inPanel("folderPill"));
     }
 
     void newFolderButtonAsksForAFolder()
     {
-        click(find("newFolderButton"));
+        click(inPanel("newFolderButton"));
         QTRY_VERIFY(m_state.showFolderCreation());
     }
 
     // Clicking every control of the bar leaves the keyboard where it was.
     void noControlTakesTheKeyboard()
     {
-        click(find("allFolderPill"));
+        click(inPanel("allFolderPill"));
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), list());
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(find(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
 
     void settingsButtonOpensTheSettings()
     {
-        click(find("settingsButton"));
+        click(inPanel("settingsButton"));
         QTRY_VERIFY(SettingsWindowManager::shared().window());
         QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
         QTRY_VERIFY(!panel()->isVisible());
@@ -297,28 +224,28 @@ private slots:
     // 262 with Linear's.
     void containerHeightFollowsTheMetrics()
     {
-        QQuickItem *container = find("DefaultSystemThemeView");
+        QQuickItem *container = inPanel("DefaultSystemThemeView");
         QCOMPARE(container->height(), 270.0);
-        QCOMPARE(find("DefaultSystemControlBarView")->y(), 12.0);
-        QCOMPARE(find("DefaultSystemControlBarView")->height(), 28.0);
+        QCOMPARE(inPanel("DefaultSystemControlBarView")->y(), 12.0);
+        QCOMPARE(inPanel("DefaultSystemControlBarView")->height(), 28.0);
         QCOMPARE(WindowManager::panelHeight(), 270);
 
         setTheme(QStringLiteral("linear"));
         // The default family still draws it until the Linear family exists.
-        QTRY_VERIFY(find("DefaultSystemThemeView"));
-        container = find("DefaultSystemThemeView");
+        QTRY_VERIFY(inPanel("DefaultSystemThemeView"));
+        container = inPanel("DefaultSystemThemeView");
         QTRY_COMPARE(container->height(), 262.0);
         QCOMPARE(WindowManager::panelHeight(), 262);
         setTheme(QStringLiteral("default"));
-        QTRY_COMPARE(find("DefaultSystemThemeView")->height(), 270.0);
+        QTRY_COMPARE(inPanel("DefaultSystemThemeView")->height(), 270.0);
     }
 
     // A frosted fill, with a 30 % black veil in the light scheme only; rounded and translucent
     // where a compositor shows it, else opaque and square like the window.
     void backdropFollowsTheScheme()
     {
-        QQuickItem *backdrop = find("containerBackdrop");
-        QQuickItem *veil = find("containerVeil");
+        QQuickItem *backdrop = inPanel("containerBackdrop");
+        QQuickItem *veil = inPanel("containerVeil");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -326,9 +253,9 @@ private slots:
         QVERIFY(!compositing);
 #endif
         QCOMPARE(backdrop->property("radius").toReal(), compositing ? 20.0 : 0.0);
-        QCOMPARE(find("containerBorder")->property("radius").toReal(), compositing ? 20.0 : 0.0);
-        QCOMPARE(QQmlProperty::read(find("containerBorder"), QStringLiteral("border.width")).toReal(), 1.0);
-        QCOMPARE(QQmlProperty::read(find("containerBorder"), QStringLiteral("border.color")).value<QColor>(),
+        QCOMPARE(inPanel("containerBorder")->property("radius").toReal(), compositing ? 20.0 : 0.0);
+        QCOMPARE(QQmlProperty::read(inPanel("containerBorder"), QStringLiteral("border.width")).toReal(), 1.0);
+        QCOMPARE(QQmlProperty::read(inPanel("containerBorder"), QStringLiteral("border.color")).value<QColor>(),
                  QColor::fromRgbF(1, 1, 1, 0.2));
         QCOMPARE(backdrop->property("color").value<QColor>().alphaF() < 1.0f, compositing);
 

@@ -2,30 +2,19 @@
 // and driven by real keys and clicks, in both colour schemes: what the kit promises whatever a
 // family draws. Also the strip's faults that showed only under other metrics (cells off their
 // layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
-#include "ThemeFixtures.h"
+#include "PanelFixtures.h"
 #include "strip/StripFixtures.h"
-#include "windows/FakeInput.h"
 
-#include "app/AppDelegate.h"
-#include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
-#include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
 #include "features/ThemeShared/ThemeMetrics.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
-#include "windows/WindowManager.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickView>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -48,22 +37,14 @@ const FamilyRow kFamilies[] = {
 
 constexpr int kClipCount = 80;
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::cardOf;
+using theme::panel;
+using theme::setSettings;
+using theme::visualChild;
 
 QString numbered(int i)
 {
     return QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0'));
-}
-
-void setSettings(const QString &uiTheme, const QString &scheme)
-{
-    SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme = uiTheme;
-        settings.theme = scheme;
-    });
 }
 
 // Counts the key releases a window receives.
@@ -134,26 +115,7 @@ private:
     }
     static QSizeF cardSize() { return ThemeMetrics::instance()->cardSize(); }
 
-    static QQuickItem *cell(int row)
-    {
-        QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(strip(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
-        return item;
-    }
-    static QQuickItem *cardOf(QQuickItem *cell) { return cell ? cell->property("card").value<QQuickItem *>() : nullptr; }
-
-    // The first item below `root` named `name`, through the visual tree (a repeater's items have
-    // no object parent to find them by).
-    static QQuickItem *visualChild(QQuickItem *root, const QString &name)
-    {
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = visualChild(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem *cell(int row) { return theme::cellAt(strip(), row); }
 
     static QRectF inStrip(QQuickItem *item)
     {
@@ -234,9 +196,7 @@ private:
         QTRY_VERIFY(cell(0));
         // A strip just made (after a switch of family) lays its cards out when it is next drawn:
         // until then a card's controls may not be where they will be clicked.
-        QSignalSpy drawn(panel(), &QQuickWindow::frameSwapped);
-        panel()->update();
-        QVERIFY(drawn.wait(5000));
+        QVERIFY(theme::waitForFrame(panel()));
     }
 
     void showFamily()
@@ -261,10 +221,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        theme::startSession(m_state);
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("default"));
         AppDatabase::shared().pool().write([](db::Connection &db) {
@@ -274,8 +231,7 @@ private slots:
             }
         });
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
+        QVERIFY(theme::setUpPanel());
         QTRY_COMPARE(m_state.clips().size(), 30);
     }
 
@@ -534,11 +490,7 @@ ThemeControlBar {
 }
 )";
         const QList<FolderWithCount> before = m_state.folders();
-        FolderWithCount work;
-        work.folder.id = 41;
-        work.folder.name = QStringLiteral("Work");
-        work.clipCount = 2;
-        m_state.setFolders({work});
+        m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work"), 2)});
         QQmlComponent component(UiEngine::shared());
         component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Labels.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -590,10 +542,7 @@ ThemeControlBar {
 }
 )";
         const QList<FolderWithCount> before = m_state.folders();
-        FolderWithCount work;
-        work.folder.id = 41;
-        work.folder.name = QStringLiteral("Work");
-        m_state.setFolders({work});
+        m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work"))});
         QQmlComponent component(UiEngine::shared());
         component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Settle.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -739,8 +688,7 @@ ThemeClipHistoryView {
         QQuickItem *clippingStrip = theme::item(history, QStringLiteral("ClippingClipItem"));
         QVERIFY(clippingStrip);
         QQuickItem *card = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(clippingStrip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0)) &&
-                    (card = cardOf(card)));
+        QTRY_VERIFY((card = theme::cardAt(clippingStrip, 0)));
         QCOMPARE(card->objectName(), QStringLiteral("clippingCard"));
         QVERIFY(card->clip());
         QVERIFY(card->property("clipRecord").value<ClipRecord>().uuid.startsWith(QLatin1Char('C')));

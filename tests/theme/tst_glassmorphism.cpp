@@ -3,30 +3,18 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
+#include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
 
-#include "app/AppDelegate.h"
-#include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
-#include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "platform/BackgroundTasks.h"
-#include "windows/PopupPanel.h"
-#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
-#include "windows/WindowManager.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlProperty>
 #include <QProcess>
+#include <QQmlProperty>
 #include <QQuickWindow>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -83,10 +71,7 @@ QString describe(const QColor &color)
 
 void setSettings(const QString &scheme)
 {
-    SettingsManager::shared().update([&](AppSettings &settings) {
-        settings.uiTheme = QStringLiteral("glassmorphism");
-        settings.theme = scheme;
-    });
+    theme::setSettings(QStringLiteral("glassmorphism"), scheme);
 }
 
 bool dark()
@@ -100,46 +85,13 @@ QColor primary(qreal opacity)
     return withAlpha(label, label.alphaF() * opacity);
 }
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
+using theme::click;
+using theme::inPanel;
+using theme::panel;
+using theme::screenCentreOf;
+using theme::visualChild;
 
-QQuickItem *inPanel(const char *name)
-{
-    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
-}
-
-QPoint screenCentreOf(QQuickItem *item)
-{
-    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    return item->window()->mapToGlobal(scene.toPoint());
-}
-
-// As a user clicks: the pointer comes to the item first, then presses and releases.
-void click(QQuickItem *item)
-{
-    QVERIFY(item);
-    FakeInput::moveTo(screenCentreOf(item));
-    QTest::qWait(50);
-    FakeInput::click(screenCentreOf(item));
-}
-
-// The first item below `root` named `name` whose `property` is `value`, through the visual
-// tree (a repeater's items have no object parent to find them by).
-QQuickItem *visualChild(QQuickItem *root, const QString &name, const char *property = nullptr,
-                        const QVariant &value = {})
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && (!property || child->property(property) == value))
-            return child;
-        if (QQuickItem *found = visualChild(child, name, property, value))
-            return found;
-    }
-    return nullptr;
-}
+const char *const kStrip = "GlassmorphismClipItem";
 
 } // namespace
 
@@ -214,48 +166,27 @@ private:
                         : visualChild(bar, QStringLiteral("allFolderPill"));
     }
 
-    QQuickItem *list() const { return inPanel("GlassmorphismClipItem"); }
-
-    void showPanel()
-    {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        // The panel hands the keyboard to the strip once more on the next turn of the loop.
-        QTest::qWait(100);
-    }
+    QQuickItem *list() const { return inPanel(kStrip); }
 
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        theme::startSession(m_state);
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("glassmorphism"));
 
-        AppDatabase::shared().pool().write([this](db::Connection &db) {
-            for (const char *name : {"Work", "Empty"}) {
-                FolderRecord folder;
-                folder.name = QString::fromLatin1(name);
-                folder.createdAt = QDateTime::currentDateTimeUtc();
-                folder.insert(db);
-                (folder.name == QLatin1String("Work") ? m_workId : m_emptyId) = folder.id.value_or(0);
-            }
-        });
-        int minutes = 10;
+        m_workId = theme::storeFolder(QStringLiteral("Work"));
+        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
+        // "alpha" alone, the others in Work.
+        QList<ClipRecord> clips;
         for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            ClipRecord clip = theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes"));
-            clip.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
-            if (minutes < 9)
-                clip.folderId = m_workId;
-            theme::store(clip);
+            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
+            if (clips.size() > 1)
+                clips.back().folderId = m_workId;
         }
+        theme::storeOldestFirst(clips);
 
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-        QVERIFY(panel() && panel()->rootObject());
+        QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("GlassmorphismThemeView"));
         QTRY_COMPARE(m_state.folders().size(), 2);
         QTRY_COMPARE(m_state.clips().size(), 4);
@@ -272,26 +203,15 @@ private slots:
     {
         m_probe.reset();
         m_window.reset();
-        m_state.setShowSearch(false);
-        m_state.setSearchQuery(QString());
-        m_state.setSelectedFolderId(std::nullopt);
-        m_state.setDragTargetFolderId(std::nullopt);
+        theme::resetBar(m_state);
         if (m_state.showFolderCreation())
             m_state.setShowFolderCreation(false);
-        if (panel()->isVisible()) {
-            WindowManager::shared().hide();
-            QTRY_VERIFY(!panel()->isVisible());
-        }
+        if (panel()->isVisible())
+            theme::hidePanel();
         setSettings(QStringLiteral("light"));
     }
 
-    void cleanupTestCase()
-    {
-        if (auto *window = SettingsWindowManager::shared().window())
-            window->hide();
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.1) and, when selected, the blue glow (0.3) show through the plate (white at 0.1) and
@@ -660,7 +580,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(bool, escape);
-        showPanel();
+        theme::showPanel(kStrip);
         QTRY_COMPARE(m_state.clips().size(), 4);
         click(inPanel("searchButton"));
         QTRY_VERIFY(m_state.showSearch());
@@ -699,7 +619,7 @@ private slots:
     void clicksLeaveTheKeyboard()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        showPanel();
+        theme::showPanel(kStrip);
         QQuickItem *bar = inPanel("GlassmorphismControlBarView");
         QCOMPARE(bar->height(), 36.0);
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton", "allFolderPill"}) {
@@ -727,7 +647,7 @@ private slots:
     void newFolderAndSettingsButtons()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        showPanel();
+        theme::showPanel(kStrip);
         click(inPanel("newFolderButton"));
         QTRY_VERIFY(m_state.showFolderCreation());
         m_state.setShowFolderCreation(false);
@@ -745,7 +665,7 @@ private slots:
     void pillHover()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        showPanel();
+        theme::showPanel(kStrip);
         QQuickItem *bar = inPanel("GlassmorphismControlBarView");
         QQuickItem *work = pill(bar, m_workId);
         QQuickItem *all = pill(bar, std::nullopt);
@@ -765,7 +685,7 @@ private slots:
     // desktop behind the rounded panel; without one it is opaque to the corner and asks nothing.
     void panelCorner()
     {
-        showPanel();
+        theme::showPanel(kStrip);
         QQuickItem *view = inPanel("GlassmorphismThemeView");
         QCOMPARE(view->height(), 272.0);
         theme::PixelProbe probe(panel());

@@ -3,7 +3,6 @@
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
-#include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeBlurBehind.h"
 #include "features/ThemeShared/ThemeGeometry.h"
@@ -80,10 +79,7 @@ QByteArray scene(const QByteArray &body)
            body + "\n}\n";
 }
 
-void setScheme(const QString &scheme)
-{
-    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
-}
+using theme::setScheme;
 
 bool between(const QColor &c, int low, int high)
 {

@@ -5,12 +5,11 @@
 
 #include "app/AppDelegate.h"
 #include "core/AppState.h"
-#include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "windows/UiEngine.h"
 #include "platform/BackgroundTasks.h"
+#include "windows/UiEngine.h"
 
 #include <QQuickView>
 #include <QThreadPool>
@@ -36,12 +35,7 @@ private:
     }
 
     // Draws the view once more and waits until it is on screen.
-    bool drawn()
-    {
-        QSignalSpy swapped(m_view.get(), &QQuickWindow::frameSwapped);
-        m_view->update();
-        return swapped.wait(3000) && !m_view->grabWindow().isNull();
-    }
+    bool drawn() { return theme::waitForFrame(m_view.get(), 3000) && !m_view->grabWindow().isNull(); }
 
 private slots:
     void initTestCase()
@@ -58,14 +52,8 @@ private slots:
         ClipRecord image = theme::imageClip(QSize(640, 400));
         ClipRecord files = theme::fileClip({QStringLiteral("a.pdf"), QStringLiteral("b.txt"), QStringLiteral("c.png"),
                                             QStringLiteral("d.zip"), QStringLiteral("e.md")});
-        AppDatabase::shared().pool().write([](db::Connection &db) {
-            for (const char *name : {"Work", "Ideas"}) {
-                FolderRecord folder;
-                folder.name = QString::fromLatin1(name);
-                folder.createdAt = QDateTime::currentDateTimeUtc();
-                folder.insert(db);
-            }
-        });
+        for (const char *name : {"Work", "Ideas"})
+            theme::storeFolder(QString::fromLatin1(name));
         for (ClipRecord *clip : {&files, &image, &broken, &text})
             theme::store(*clip);
 

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ThemeFixtures.h"
+#include "windows/FakeInput.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppState.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "platform/BackgroundTasks.h"
+#include "windows/PopupPanel.h"
+#include "windows/SettingsWindowManager.h"
+#include "windows/WindowManager.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QTest>
+#include <QThreadPool>
+
+// The pop-up panel as the program shows it, on a real X display and driven by real pointer
+// input: what a family's panel test sets up and reaches for before it looks at what the family
+// draws.
+namespace theme {
+
+inline PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+// The first item named `name` in the panel's root view, visible or not.
+inline QQuickItem *inPanel(const char *name)
+{
+    return panel() && panel()->rootObject() ? item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
+}
+
+// Where the centre of `item` is on the screen.
+inline QPoint screenCentreOf(QQuickItem *item)
+{
+    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return item->window()->mapToGlobal(scene.toPoint());
+}
+
+// As a user clicks: the pointer comes to the item first, then presses and releases `button`
+// (1 left, 3 right).
+inline void click(QQuickItem *item, int button = 1)
+{
+    QVERIFY(item);
+    FakeInput::moveTo(screenCentreOf(item));
+    QTest::qWait(50);
+    FakeInput::click(screenCentreOf(item), button);
+}
+
+// The strip's cell at `row`; nullptr while the row is not laid out.
+inline QQuickItem *cellAt(QQuickItem *strip, int row)
+{
+    QQuickItem *cell = nullptr;
+    if (strip)
+        QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row));
+    return cell;
+}
+
+// The family's card a cell shows.
+inline QQuickItem *cardOf(QQuickItem *cell)
+{
+    return cell ? cell->property("card").value<QQuickItem *>() : nullptr;
+}
+
+inline QQuickItem *cardAt(QQuickItem *strip, int row)
+{
+    return cardOf(cellAt(strip, row));
+}
+
+// The start of initTestCase: on the X display, `state` lifted into QML and handed to the
+// settings window, the store's routine logging quiet.
+inline void startSession(AppState &state)
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    AppStateForeign::setInstance(&state);
+    SettingsWindowManager::shared().configure(&state);
+}
+
+// Builds the panel on the program's root view; false when the view did not load.
+[[nodiscard]] inline bool setUpPanel()
+{
+    WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    return panel() && panel()->rootObject();
+}
+
+// Shows the panel and waits until the strip named `stripName` has the keyboard.
+inline void showPanel(const char *stripName)
+{
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
+    QTRY_COMPARE(panel()->activeFocusItem(), inPanel(stripName));
+    // The panel hands the keyboard to the strip once more on the next turn of the loop.
+    QTest::qWait(100);
+}
+
+inline void hidePanel()
+{
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+// The bar as a test starts from: the search closed and empty, no folder chosen, no clip
+// dragged over a pill.
+inline void resetBar(AppState &state)
+{
+    state.setShowSearch(false);
+    state.setSearchQuery(QString());
+    state.setSelectedFolderId(std::nullopt);
+    state.setDragTargetFolderId(std::nullopt);
+}
+
+// The end of cleanupTestCase: the settings window closed, the work left on other threads done.
+inline void endSession()
+{
+    if (auto *window = SettingsWindowManager::shared().window())
+        window->hide();
+    platform::BackgroundTasks::waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+} // namespace theme
