@@ -14,6 +14,54 @@
 
 namespace theme {
 
+// `color` with its alpha set to `alpha` (0…1).
+inline QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// `top`, at its own alpha, drawn over an opaque `bottom`.
+inline QColor over(const QColor &top, const QColor &bottom)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+// True when every channel (alpha included) of `seen` is within `tolerance` of `expected`
+// (0…255): a colour as the screen shows it.
+inline bool closeTo(const QColor &seen, const QColor &expected, int tolerance)
+{
+    return std::abs(seen.red() - expected.red()) <= tolerance &&
+           std::abs(seen.green() - expected.green()) <= tolerance &&
+           std::abs(seen.blue() - expected.blue()) <= tolerance &&
+           std::abs(seen.alpha() - expected.alpha()) <= tolerance;
+}
+
+// True when every channel is within 0.01 of the other's: a colour value as a look computes it.
+inline bool closeColors(const QColor &a, const QColor &b)
+{
+    const float e = 0.01f;
+    return std::abs(a.redF() - b.redF()) < e && std::abs(a.greenF() - b.greenF()) < e &&
+           std::abs(a.blueF() - b.blueF()) < e && std::abs(a.alphaF() - b.alphaF()) < e;
+}
+
+// A colour as #AARRGGBB, for a failure's message.
+inline QString describe(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+// True on the backend the probed pixels are pinned on: OpenGL (or none chosen yet, which is
+// OpenGL here).
+inline bool onPinnedBackend()
+{
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
+           QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown;
+}
+
 // Reads the colours a window shows at points of its items, as the screen has them: grab() takes
 // the window's current frame; colourAt() and matches() look at a point given in an item's own
 // coordinates (points, at the window's pixel density). A failed match saves the grab to a file
@@ -50,16 +98,13 @@ public:
     bool matches(const QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 3)
     {
         const QColor seen = colourAt(item, point);
-        const bool close = seen.isValid() && std::abs(seen.red() - expected.red()) <= tolerance &&
-                           std::abs(seen.green() - expected.green()) <= tolerance &&
-                           std::abs(seen.blue() - expected.blue()) <= tolerance &&
-                           std::abs(seen.alpha() - expected.alpha()) <= tolerance;
-        m_message = QStringLiteral("at (%1, %2) of %3: %4, expected %5")
-                        .arg(point.x())
-                        .arg(point.y())
-                        .arg(item ? item->objectName() : QStringLiteral("?"))
-                        .arg(seen.isValid() ? seen.name(QColor::HexArgb) : QStringLiteral("outside the window"),
-                             expected.name(QColor::HexArgb));
+        const bool close = seen.isValid() && closeTo(seen, expected, tolerance);
+        m_message =
+            QStringLiteral("at (%1, %2) of %3: %4, expected %5")
+                .arg(point.x())
+                .arg(point.y())
+                .arg(item ? item->objectName() : QStringLiteral("?"))
+                .arg(seen.isValid() ? describe(seen) : QStringLiteral("outside the window"), describe(expected));
         if (!close)
             m_message += QStringLiteral("; the window is saved as ") + save();
         return close;

@@ -224,9 +224,7 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         theme::startSession(m_state);
-        QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
-                     QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
-                 "the pixels are pinned on the OpenGL backend");
+        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("brutalism"));
 

@@ -164,9 +164,7 @@ private slots:
     void initTestCase()
     {
         theme::failOnAnyWarning();
-        QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
-                     QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
-                 "the pixels are pinned on the OpenGL backend");
+        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
         AppStateForeign::setInstance(&m_state);
         setSettings(QStringLiteral("classicmac"), QStringLiteral("light"));
         m_engine = std::make_unique<QQmlEngine>();

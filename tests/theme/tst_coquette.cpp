@@ -26,6 +26,17 @@
 
 namespace {
 
+using theme::click;
+using theme::closeTo;
+using theme::describe;
+using theme::inPanel;
+using theme::over;
+using theme::panel;
+using theme::screenCentreOf;
+using theme::setScheme;
+using theme::visualChild;
+using theme::withAlpha;
+
 // The palette, as the looks name it.
 const QColor kNightBase = QColor::fromRgbF(0.11f, 0.06f, 0.07f);
 const QColor kCherryDark = QColor::fromRgbF(0.42f, 0.12f, 0.16f);
@@ -40,21 +51,6 @@ const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
 const QStringList kRibbons = {QStringLiteral("🎀"), QStringLiteral("♡"), QStringLiteral("✦"), QStringLiteral("❧"),
                               QStringLiteral("✿")};
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-// `top` drawn over an opaque `bottom`.
-QColor over(const QColor &top, const QColor &bottom)
-{
-    const qreal a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
-                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
-                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
-}
-
 // A vertical gradient's colour at t, interpolated with premultiplied alpha.
 QColor between(const QColor &from, const QColor &to, qreal t)
 {
@@ -66,26 +62,6 @@ QColor between(const QColor &from, const QColor &to, qreal t)
     return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
                             float(channel(from.blueF(), to.blueF())), float(alpha));
 }
-
-QString hex(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
-}
-
-bool close(const QColor &seen, const QColor &expected, int tolerance)
-{
-    return std::abs(seen.red() - expected.red()) <= tolerance &&
-           std::abs(seen.green() - expected.green()) <= tolerance &&
-           std::abs(seen.blue() - expected.blue()) <= tolerance &&
-           std::abs(seen.alpha() - expected.alpha()) <= tolerance;
-}
-
-using theme::click;
-using theme::inPanel;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::setScheme;
-using theme::visualChild;
 
 const char *const kStrip = "CoquetteClipItem";
 
@@ -208,9 +184,7 @@ private slots:
     void initTestCase()
     {
         theme::startSession(m_state);
-        QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
-                     QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
-                 "the pixels are pinned on the OpenGL backend");
+        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(isCompositing());
 #else
@@ -302,8 +276,8 @@ private slots:
         const QColor edge = m_probe->colourAt(card, {0.5, 100});
         const QColor inside = m_probe->colourAt(card, {2.5, 100});
         const QColor border = selected ? kRoseDeep : over(withAlpha(kDustyMauve, 0.25), inside);
-        QVERIFY2(close(edge, border, 12), qPrintable(hex(edge) + " != " + hex(border)));
-        QVERIFY2(!close(inside, kRoseDeep, 40), qPrintable(hex(inside)));
+        QVERIFY2(closeTo(edge, border, 12), qPrintable(describe(edge) + " != " + describe(border)));
+        QVERIFY2(!closeTo(inside, kRoseDeep, 40), qPrintable(describe(inside)));
     }
 
     // The rose shadow: deeper below a selected card than below an idle one.
@@ -401,7 +375,7 @@ private slots:
         const QColor header = m_probe->colourAt(capsule, {-3, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_probe->message()));
-        QVERIFY(close(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
+        QVERIFY(closeTo(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
 
         QQuickItem *button = cardPart("cardCopyButton");
         QElapsedTimer clock;
@@ -409,7 +383,7 @@ private slots:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
-        QVERIFY(close(mark->property("color").value<QColor>(), kBlushLight, 1));
+        QVERIFY(closeTo(mark->property("color").value<QColor>(), kBlushLight, 1));
         QVERIFY(m_probe->grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3), qPrintable(m_probe->message()));
 
@@ -517,7 +491,7 @@ CoquetteControlBarView { width: 700 }
 
         QVERIFY(part(all, "folderPillMarker")->isVisible());
         QCOMPARE(part(all, "folderPillMarker")->property("text").toString(), QStringLiteral("✦"));
-        QVERIFY(close(part(all, "folderPillName")->property("color").value<QColor>(), kBarCream, 1));
+        QVERIFY(closeTo(part(all, "folderPillName")->property("color").value<QColor>(), kBarCream, 1));
         QCOMPARE(font(all).weight(), QFont::DemiBold);
         QVERIFY(font(all).italic());
         QVERIFY2(probe(all, {2.5, all->height() / 2}, over(withAlpha(kCherryDark, 0.65), kBackdrop), 3),
@@ -525,8 +499,8 @@ CoquetteControlBarView { width: 700 }
 
         QCOMPARE(part(workPill, "folderPillName")->property("text").toString(), QStringLiteral("Work"));
         QVERIFY(!part(workPill, "folderPillMarker")->isVisible());
-        QVERIFY(close(part(workPill, "folderPillName")->property("color").value<QColor>(),
-                      withAlpha(kDustyMauve, 0.65), 1));
+        QVERIFY(closeTo(part(workPill, "folderPillName")->property("color").value<QColor>(),
+                        withAlpha(kDustyMauve, 0.65), 1));
         QCOMPARE(font(workPill).weight(), QFont::Normal);
         QVERIFY2(probe(workPill, {2.5, workPill->height() / 2}, over(withAlpha(kCherryDark, 0.25), kBackdrop), 3),
                  qPrintable(m_probe->message()));
@@ -543,8 +517,8 @@ CoquetteControlBarView { width: 700 }
         m_state.setDragTargetFolderId(41);
         QVERIFY(m_probe->grab());
         const QColor edge = m_probe->colourAt(workPill, {0.5, workPill->height() / 2});
-        QVERIFY2(close(edge, over(withAlpha(kDustyMauve, 0.75), edgeBefore), 16),
-                 qPrintable(hex(edgeBefore) + " → " + hex(edge)));
+        QVERIFY2(closeTo(edge, over(withAlpha(kDustyMauve, 0.75), edgeBefore), 16),
+                 qPrintable(describe(edgeBefore) + " → " + describe(edge)));
         QCOMPARE(part(all, "folderPillPlate")->property("strokeWidth").toReal(), 0.5);
         m_state.setDragTargetFolderId(std::nullopt);
 
@@ -595,7 +569,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         const QColor plate = m_probe->colourAt(container, {40, 100});
         QCOMPARE(plate.alpha(), 255);
         if (isCompositing()) {
-            QVERIFY2(corner.alpha() < 64, qPrintable(hex(corner)));
+            QVERIFY2(corner.alpha() < 64, qPrintable(describe(corner)));
         } else {
             QCOMPARE(corner.alpha(), 255);
         }
@@ -603,7 +577,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         // The rose outline along the edge, over the plate.
         const QColor outline = m_probe->colourAt(container, {200, 0.5});
         const QColor inside = m_probe->colourAt(container, {200, 6});
-        QVERIFY2(outline.red() > inside.red() + 40, qPrintable(hex(outline) + " / " + hex(inside)));
+        QVERIFY2(outline.red() > inside.red() + 40, qPrintable(describe(outline) + " / " + describe(inside)));
 
         QQuickItem *glow = item("containerGlow");
         QCOMPARE(glow->x(), 50.0);
@@ -612,12 +586,12 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         const QColor left = m_probe->colourAt(container, {100, 35});
         const QColor middle = m_probe->colourAt(container, {200, 35});
         const QColor right = m_probe->colourAt(container, {300, 35});
-        QVERIFY2(close(left, right, 2), qPrintable(hex(left) + " / " + hex(right)));
-        QVERIFY2(middle.red() > left.red() + 2, qPrintable(hex(left) + " → " + hex(middle)));
+        QVERIFY2(closeTo(left, right, 2), qPrintable(describe(left) + " / " + describe(right)));
+        QVERIFY2(middle.red() > left.red() + 2, qPrintable(describe(left) + " → " + describe(middle)));
 
         const QColor diamond = m_probe->colourAt(container, {20, 14});
         const QColor beside = m_probe->colourAt(container, {34, 14});
-        QVERIFY2(diamond.green() > beside.green() + 8, qPrintable(hex(diamond) + " / " + hex(beside)));
+        QVERIFY2(diamond.green() > beside.green() + 8, qPrintable(describe(diamond) + " / " + describe(beside)));
     }
 
     // The heart opens the 270-point field with the caret in it; typing filters the strip; "✕"
@@ -680,11 +654,11 @@ CoquetteControlBarView { width: 700 }
         QTRY_VERIFY((prompt = item("searchPrompt")));
         for (const bool dark : {false, true}) {
             setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            QTRY_VERIFY(close(prompt->property("color").value<QColor>(),
-                              SystemColors::color(SystemColors::Name::Placeholder, dark), 1));
+            QTRY_VERIFY(closeTo(prompt->property("color").value<QColor>(),
+                                SystemColors::color(SystemColors::Name::Placeholder, dark), 1));
             QVERIFY(QQmlProperty::read(prompt, QStringLiteral("font.italic")).toBool());
         }
-        QVERIFY(close(item("searchInput")->property("color").value<QColor>(), kBarCream, 1));
+        QVERIFY(closeTo(item("searchInput")->property("color").value<QColor>(), kBarCream, 1));
     }
 
     // Tab moves between the strip and the search field only, never to a bar button or pill; the

@@ -1,5 +1,6 @@
 // The default card as QML draws it, given its clip and states as plain properties: the looks of
 // its states, what its header and body show, and the copy button's mark.
+#include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
 #include "core/AppColorIndex.h"
@@ -41,23 +42,9 @@ Window {
 }
 )";
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-bool closeColors(const QColor &a, const QColor &b)
-{
-    const float e = 0.01f;
-    return std::abs(a.redF() - b.redF()) < e && std::abs(a.greenF() - b.greenF()) < e &&
-           std::abs(a.blueF() - b.blueF()) < e && std::abs(a.alphaF() - b.alphaF()) < e;
-}
-
-QString describe(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
-}
+using theme::closeColors;
+using theme::describe;
+using theme::withAlpha;
 
 } // namespace
 

@@ -23,6 +23,16 @@
 
 namespace {
 
+using theme::click;
+using theme::closeColors;
+using theme::describe;
+using theme::inPanel;
+using theme::over;
+using theme::panel;
+using theme::screenCentreOf;
+using theme::visualChild;
+using theme::withAlpha;
+
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
 
@@ -32,41 +42,14 @@ const QColor kBackdrop(96, 96, 96);
 #define ONLY_WITHOUT_COMPOSITOR()
 #endif
 
-// `above` laid over `below` with its own opacity.
-QColor over(const QColor &below, const QColor &above)
-{
-    const qreal a = above.alphaF();
-    return QColor::fromRgbF(float(below.redF() * (1 - a) + above.redF() * a),
-                            float(below.greenF() * (1 - a) + above.greenF() * a),
-                            float(below.blueF() * (1 - a) + above.blueF() * a));
-}
-
 QColor white(qreal alpha)
 {
     return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 int luma(const QColor &c)
 {
     return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
-
-bool closeColors(const QColor &a, const QColor &b)
-{
-    const float e = 0.01f;
-    return std::abs(a.redF() - b.redF()) < e && std::abs(a.greenF() - b.greenF()) < e &&
-           std::abs(a.blueF() - b.blueF()) < e && std::abs(a.alphaF() - b.alphaF()) < e;
-}
-
-QString describe(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
 }
 
 void setSettings(const QString &scheme)
@@ -84,12 +67,6 @@ QColor primary(qreal opacity)
     const QColor label = SystemColors::color(SystemColors::Name::Label, dark());
     return withAlpha(label, label.alphaF() * opacity);
 }
-
-using theme::click;
-using theme::inPanel;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::visualChild;
 
 const char *const kStrip = "GlassmorphismClipItem";
 
@@ -244,10 +221,10 @@ private slots:
         card()->setProperty("isHoveringCard", hovered);
         waitForLook(scale);
 
-        QColor glass = over(kBackdrop, QColor::fromRgbF(0, 0, 0, 0.1f));
+        QColor glass = over(QColor::fromRgbF(0, 0, 0, 0.1f), kBackdrop);
         if (selected)
-            glass = over(glass, withAlpha(SystemColors::color(SystemColors::Name::Blue, dark()), 0.3));
-        glass = over(over(glass, white(0.1)), white(selected ? 0.3 : 0.1));
+            glass = over(withAlpha(SystemColors::color(SystemColors::Name::Blue, dark()), 0.3), glass);
+        glass = over(white(selected ? 0.3 : 0.1), over(white(0.1), glass));
         QVERIFY2(m_probe->matches(card(), {160, 110}, glass, 4), qPrintable(m_probe->message()));
         QCOMPARE(inCard("cardGlow")->isVisible(), selected);
     }
@@ -409,7 +386,7 @@ private slots:
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), SystemColors::color(SystemColors::Name::Green, dark()));
         QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, beside, over(bare, white(0.8)), 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(button, beside, over(white(0.8), bare), 4), qPrintable(m_probe->message()));
 
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
@@ -449,10 +426,10 @@ private slots:
         QVERIFY(!count(empty)->isVisible());
 
         // The capsule's fill beside the name, over the pill's faint shadow.
-        const QColor shaded = over(kBackdrop, QColor::fromRgbF(0, 0, 0, 0.05f));
+        const QColor shaded = over(QColor::fromRgbF(0, 0, 0, 0.05f), kBackdrop);
         const QPointF beside(10, all->height() / 2);
-        QVERIFY2(m_probe->matches(all, beside, over(shaded, white(0.4)), 4), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(work, beside, over(shaded, white(0.15)), 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(all, beside, over(white(0.4), shaded), 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(work, beside, over(white(0.15), shaded), 4), qPrintable(m_probe->message()));
         QVERIFY(all->height() <= 36 && work->height() <= 36);
 
         m_state.setDragTargetFolderId(m_workId);

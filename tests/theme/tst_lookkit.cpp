@@ -119,9 +119,7 @@ private slots:
     void initTestCase()
     {
         theme::failOnAnyWarning();
-        QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
-                     QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
-                 "the pixels are pinned on the OpenGL backend");
+        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
