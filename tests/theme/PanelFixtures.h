@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <X11/keysym.h>
+
 // The pop-up panel as the program shows it, on a real X display and driven by real pointer
 // input: what a family's panel test sets up and reaches for before it looks at what the family
 // draws.
@@ -48,6 +50,19 @@ inline void click(QQuickItem *item, int button = 1)
     FakeInput::moveTo(screenCentreOf(item));
     QTest::qWait(50);
     FakeInput::click(screenCentreOf(item), button);
+}
+
+// The family's view the panel shows, and the control bar in it.
+inline QQuickItem *themeView()
+{
+    QQuickItem *loader = inPanel("themeContent");
+    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+}
+
+inline QQuickItem *controlBar()
+{
+    QQuickItem *view = themeView();
+    return view ? view->property("controlBar").value<QQuickItem *>() : nullptr;
 }
 
 // The strip's cell at `row`; nullptr while the row is not laid out.
@@ -112,6 +127,43 @@ inline void resetBar(AppState &state)
     state.setSearchQuery(QString());
     state.setSelectedFolderId(std::nullopt);
     state.setDragTargetFolderId(std::nullopt);
+}
+
+// Closes the open search, with Escape or a click on the bar's `closeButton`, and checks that it
+// closes as in every family: the query emptied, the search button back in place of the field,
+// the panel still shown with all its `clipCount` clips and the strip named `stripName` holding
+// the keys again.
+inline void closeSearch(const AppState &state, bool escape, const char *closeButton, qsizetype clipCount,
+                        const char *stripName)
+{
+    if (escape)
+        FakeInput::key(XK_Escape);
+    else
+        click(inPanel(closeButton));
+    QTRY_VERIFY(!state.showSearch());
+    QCOMPARE(state.searchQuery(), QString());
+    QTRY_VERIFY(inPanel("searchButton"));
+    // The field goes as the button comes back, unless the bar cross-fades the two.
+    QQuickItem *bar = controlBar();
+    QVERIFY(bar);
+    if (bar->property("searchFadeDuration").toInt() == 0)
+        QVERIFY(!inPanel("searchInput"));
+    else
+        QTRY_VERIFY(!inPanel("searchInput"));
+    QVERIFY(panel()->isVisible());
+    QTRY_COMPARE(state.clips().size(), clipCount);
+    QTRY_COMPARE(panel()->activeFocusItem(), inPanel(stripName));
+}
+
+// Presses the bar's settings button and checks that the settings window shows in place of
+// the panel; then closes the window again.
+inline void openSettingsFromTheBar()
+{
+    click(inPanel("settingsButton"));
+    QTRY_VERIFY(SettingsWindowManager::shared().window());
+    QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
+    QTRY_VERIFY(!panel()->isVisible());
+    SettingsWindowManager::shared().window()->hide();
 }
 
 // The end of cleanupTestCase: the settings window closed, the work left on other threads done.

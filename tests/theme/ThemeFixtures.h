@@ -113,6 +113,14 @@ inline FolderWithCount folderWithCount(qint64 id, const QString &name, qint64 cl
     return folder;
 }
 
+// The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".
+inline void addSchemeRows()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
+
 inline void setScheme(const QString &scheme)
 {
     SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });

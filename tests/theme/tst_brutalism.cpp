@@ -489,12 +489,7 @@ private slots:
     }
 
     // The files list keeps dark type on the cream paper in either scheme.
-    void filesReadableInEitherScheme_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << QStringLiteral("light");
-        QTest::newRow("dark") << QStringLiteral("dark");
-    }
+    void filesReadableInEitherScheme_data() { theme::addSchemeRows(); }
 
     void filesReadableInEitherScheme()
     {
@@ -686,17 +681,7 @@ private slots:
             QCOMPARE(m_state.clips().front().uuid, m_clips[2].uuid);
             QVERIFY(!inPanel("searchPrompt")->isVisible());
 
-            if (escape)
-                FakeInput::key(XK_Escape);
-            else
-                click(inPanel("searchClearButton"));
-            QTRY_VERIFY(!m_state.showSearch());
-            QCOMPARE(m_state.searchQuery(), QString());
-            QTRY_VERIFY(inPanel("searchButton"));
-            QVERIFY(!inPanel("searchInput"));
-            QVERIFY(panel()->isVisible());
-            QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-            QTRY_COMPARE(panel()->activeFocusItem(), list());
+            theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
         }
         hidePanel();
     }
@@ -781,12 +766,7 @@ private slots:
     }
 
     // A drag over a folder's pill gives it 3 pt of the system red; "ALL" keeps 2 pt of black.
-    void dropTargetBorder_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << QStringLiteral("light");
-        QTest::newRow("dark") << QStringLiteral("dark");
-    }
+    void dropTargetBorder_data() { theme::addSchemeRows(); }
 
     void dropTargetBorder()
     {
@@ -895,11 +875,7 @@ private slots:
     void gearOpensTheSettings()
     {
         panelInit();
-        click(inPanel("settingsButton"));
-        QTRY_VERIFY(SettingsWindowManager::shared().window());
-        QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
-        QTRY_VERIFY(!panel()->isVisible());
-        SettingsWindowManager::shared().window()->hide();
+        theme::openSettingsFromTheBar();
     }
 };
 

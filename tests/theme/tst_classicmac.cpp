@@ -458,12 +458,7 @@ private slots:
     }
 
     // The files of a file clip read black on the white card in the dark scheme too.
-    void fileNamesAreBlackInEitherScheme_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << QStringLiteral("light");
-        QTest::newRow("dark") << QStringLiteral("dark");
-    }
+    void fileNamesAreBlackInEitherScheme_data() { theme::addSchemeRows(); }
     void fileNamesAreBlackInEitherScheme()
     {
         QFETCH(QString, scheme);

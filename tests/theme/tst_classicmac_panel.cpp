@@ -117,17 +117,7 @@ private slots:
         QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("q"));
         QTRY_COMPARE(m_state.clips().size(), 0);
 
-        if (escape)
-            FakeInput::key(XK_Escape);
-        else
-            click(inPanel("searchClearButton"));
-        QTRY_VERIFY(!m_state.showSearch());
-        QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(inPanel("searchButton"));
-        QVERIFY(!inPanel("searchInput"));
-        QVERIFY(panel()->isVisible());
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
 
         // Opened again, the field is empty.
         click(inPanel("searchButton"));
@@ -175,14 +165,7 @@ private slots:
         QVERIFY(dialog->property("visible").toBool());
     }
 
-    void cfgOpensTheSettings()
-    {
-        click(inPanel("settingsButton"));
-        QTRY_VERIFY(SettingsWindowManager::shared().window());
-        QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
-        QTRY_VERIFY(!panel()->isVisible());
-        SettingsWindowManager::shared().window()->hide();
-    }
+    void cfgOpensTheSettings() { theme::openSettingsFromTheBar(); }
 
     // The window fills the panel's height, 2 in from its sides; the bar sits 8 below the title
     // bar, the cards 16 below the bar.

@@ -627,16 +627,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         QCOMPARE(m_state.clips().first().uuid, m_clips.first().uuid);
         QVERIFY(!inPanel("searchPrompt")->isVisible());
 
-        if (escape)
-            FakeInput::key(XK_Escape);
-        else
-            click(inPanel("searchCloseButton"));
-        QTRY_VERIFY(!m_state.showSearch());
-        QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(inPanel("searchButton") && !inPanel("searchInput"));
-        QVERIFY(panel()->isVisible());
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        theme::closeSearch(m_state, escape, "searchCloseButton", m_clips.size(), kStrip);
     }
 
     // The prompt is the scheme's placeholder colour; the typed text the bar's cream.

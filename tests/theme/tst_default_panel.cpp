@@ -170,18 +170,8 @@ private slots:
         // No clip holds a "q".
         QTRY_COMPARE(m_state.clips().size(), 0);
 
-        if (escape)
-            FakeInput::key(XK_Escape);
-        else
-            click(inPanel("searchClearButton"));
-        QTRY_VERIFY(!m_state.showSearch());
-        QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(inPanel("searchButton"));
-        QVERIFY(!inPanel("searchInput"));
         // The panel stays, the list reloads unfiltered and the strip has the keyboard again.
-        QVERIFY(panel()->isVisible());
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
     }
 
     void withoutFoldersOnlyAllShowsSelected()
@@ -211,14 +201,7 @@ private slots:
             QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
 
-    void settingsButtonOpensTheSettings()
-    {
-        click(inPanel("settingsButton"));
-        QTRY_VERIFY(SettingsWindowManager::shared().window());
-        QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
-        QTRY_VERIFY(!panel()->isVisible());
-        SettingsWindowManager::shared().window()->hide();
-    }
+    void settingsButtonOpensTheSettings() { theme::openSettingsFromTheBar(); }
 
     // The container frames the content to the metrics' sum: 270 with the default metrics,
     // 262 with Linear's.

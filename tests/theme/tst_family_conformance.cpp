@@ -102,11 +102,7 @@ class FamilyConformanceTest : public QObject {
 private:
     AppState m_state;
 
-    static QQuickItem *view()
-    {
-        QQuickItem *loader = theme::item(panel()->rootObject(), QStringLiteral("themeContent"));
-        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
-    }
+    static QQuickItem *view() { return theme::themeView(); }
     static QQuickItem *slot(const char *name) { return view()->property(name).value<QQuickItem *>(); }
     static QQuickItem *strip() { return slot("strip"); }
     static ThemeClipCollectionCoordinator *coordinator()

@@ -123,13 +123,6 @@ private:
         QVERIFY(m_probe->grab());
     }
 
-    static void addSchemes()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << QStringLiteral("light");
-        QTest::newRow("dark") << QStringLiteral("dark");
-    }
-
     void applyScheme()
     {
         QFETCH(QString, scheme);
@@ -232,7 +225,7 @@ private slots:
     // The rim straddles the edge: 1 point idle (half a pixel outside), 2 selected (a whole
     // one), brighter at the top-leading corner than at the bottom-trailing one; the blue glow
     // shows only round the selected card.
-    void cardRimAndGlow_data() { addSchemes(); }
+    void cardRimAndGlow_data() { theme::addSchemeRows(); }
     void cardRimAndGlow()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -363,7 +356,7 @@ private slots:
 
     // While the clip is marked copied the button is a green checkmark on white at 0.8; then
     // "doc.on.doc" in the primary colour at 0.5 on nothing again.
-    void copyMark_data() { addSchemes(); }
+    void copyMark_data() { theme::addSchemeRows(); }
     void copyMark()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -398,7 +391,7 @@ private slots:
     // The pills over the grey backdrop: "All" selected (white at 0.4, black text, rim 2), the
     // others white at 0.15 in the primary colour at 0.8, rim 1; a count only from 1 clip on;
     // a drag widens the rim of the folder it is over, never that of "All".
-    void pills_data() { addSchemes(); }
+    void pills_data() { theme::addSchemeRows(); }
     void pills()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -484,7 +477,7 @@ private slots:
     // beyond the radius-24 outline shows the desktop (and the shadow) and the desktop shows
     // muted through the glass; without one the panel is opaque and square. Either way it is
     // 272 tall and lit by its blobs.
-    void container_data() { addSchemes(); }
+    void container_data() { theme::addSchemeRows(); }
     void container()
     {
         applyScheme();
@@ -579,16 +572,7 @@ private slots:
         QTRY_COMPARE(m_state.clips().size(), 1);
         QVERIFY(!prompt->isVisible());
 
-        if (escape)
-            FakeInput::key(XK_Escape);
-        else
-            click(inPanel("searchClearButton"));
-        QTRY_VERIFY(!m_state.showSearch());
-        QCOMPARE(m_state.searchQuery(), QString());
-        QTRY_VERIFY(inPanel("searchButton"));
-        QVERIFY(!inPanel("searchInput"));
-        QTRY_COMPARE(m_state.clips().size(), 4);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        theme::closeSearch(m_state, escape, "searchClearButton", 4, kStrip);
     }
 
     // Buttons and pills leave the keyboard where it was: with the strip, or in the search
@@ -630,11 +614,7 @@ private slots:
         m_state.setShowFolderCreation(false);
         QTRY_COMPARE(panel()->activeFocusItem(), list());
 
-        click(inPanel("settingsButton"));
-        QTRY_VERIFY(SettingsWindowManager::shared().window());
-        QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
-        QTRY_VERIFY(!panel()->isVisible());
-        SettingsWindowManager::shared().window()->hide();
+        theme::openSettingsFromTheBar();
     }
 
     // The pointer over an unselected pill scales it to 1.02 at once; the selected one keeps
