@@ -5,12 +5,12 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -40,12 +40,25 @@ public:
         return m_process.waitForStarted(5000);
     }
 
-    // Whether a copy owns the session-bus name. It claims the name first thing, long before
-    // it is ready.
-    static bool isServing()
+    // Whether a copy owns the session-bus name, asked of the bus itself (by dbus-send);
+    // nothing when the bus did not answer. A copy claims the name first thing, long before it
+    // is ready.
+    static std::optional<bool> isServing()
     {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QLatin1String(platform::SingleInstance::kServiceName));
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                   QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:") + QLatin1String(platform::SingleInstance::kServiceName)});
+        if (!ask.waitForFinished(5000) || ask.exitStatus() != QProcess::NormalExit || ask.exitCode() != 0)
+            return std::nullopt;
+        const QByteArray reply = ask.readAllStandardOutput();
+        if (reply.contains("boolean true"))
+            return true;
+        if (reply.contains("boolean false"))
+            return false;
+        return std::nullopt;
     }
 
     // Waits until the program has grabbed its hot key, the last step of its launch a user can
@@ -118,12 +131,13 @@ private:
 void StartupTest::initTestCase()
 {
     QVERIFY(m_display.isUsable());
-    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    // The session bus answers.
+    QVERIFY(Program::isServing().has_value());
 }
 
 void StartupTest::cleanup()
 {
-    QTRY_VERIFY(!Program::isServing());
+    QTRY_VERIFY(Program::isServing() == false);
 }
 
 void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
