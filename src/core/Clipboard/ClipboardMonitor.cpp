@@ -83,6 +83,18 @@ void trim(Connection &db, const AppSettings &settings)
     ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays);
 }
 
+// One line for a copy left out for its size: its kind and size, never its content.
+void logOversized(const ClipboardOffer::Oversized &oversized)
+{
+    const QString kind = oversized.kind == ClipboardOffer::Oversized::Kind::Image ? QStringLiteral("an image")
+                                                                                 : QStringLiteral("a text");
+    const QString size = oversized.isExact ? QStringLiteral("%1 bytes").arg(oversized.bytes)
+                                           : QStringLiteral("at least %1 bytes").arg(oversized.bytes);
+    qCWarning(lcCapture).noquote() << QStringLiteral("A copy of %1 was not stored: %2, more than the %3 bytes a clip may hold")
+                                          .arg(kind, size)
+                                          .arg(ClipboardOffer::kMaxPayloadBytes);
+}
+
 // Writes to a temporary file beside `path` that then replaces it. Throws QuellboxError.
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
@@ -241,6 +253,10 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
 {
     if (offer.status == ClipboardOffer::Status::Failed)
         qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+    if (offer.status == ClipboardOffer::Status::TooLarge && offer.oversized) {
+        logOversized(*offer.oversized);
+        return;
+    }
     // A password manager's copy is treated like a copy from an ignored application.
     if (!offer.isRead() || offer.concealed)
         return;
@@ -256,9 +272,19 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
             saveImage(*image, noted.sourceApp, noted.sourceIcon, noted.settings);
         return;
     }
+    // The image beside it could not be decoded, and the text is too large to take its place.
+    if (offer.oversized) {
+        logOversized(*offer.oversized);
+        return;
+    }
     const std::optional<TextResult> text = readText(offer);
     if (!text)
         return;
+    // A Latin-1 text can grow past the bound on its way to UTF-8.
+    if (text->content.size() > ClipboardOffer::kMaxPayloadBytes) {
+        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true});
+        return;
+    }
     if (noted.settings.ignoreGhostClips && isGhostText(text->text))
         return;
     if (!ignored(text->hash))
