@@ -532,6 +532,11 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
             break;
         if (result.bytes.isEmpty())
             result.type = chunk.type;
+        // An owner that named too small a size: the block grows in place (reserve reallocates,
+        // where append would copy it into a new one beside the old), and never past the bound.
+        const qint64 needed = qint64(result.bytes.size()) + chunk.bytes.size();
+        if (needed > result.bytes.capacity())
+            result.bytes.reserve(qsizetype(std::min(limit, std::max(needed, 2 * qint64(result.bytes.capacity())))));
         result.bytes.append(chunk.bytes);
     }
     xcb_flush(m_connection);
