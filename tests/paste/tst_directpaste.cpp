@@ -7,6 +7,7 @@
 #include "platform/Workspace.h"
 #include "platform/X11KeyEventPoster.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRasterWindow>
@@ -121,26 +122,33 @@ public:
         m_monitor.waitForFinished(3000);
     }
 
-    // Sends a signal of our own and waits until the monitor shows it: from then on it sees
-    // whatever is sent.
+    // Sends signals of our own until the monitor shows one: from then on it sees whatever is
+    // sent. (The monitor subscribes some time after it started; a probe sent before that is
+    // never shown.)
     bool waitUntilListening()
     {
         if (!m_monitor.waitForStarted(5000))
             return false;
-        QProcess probe;
-        probe.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--type=signal"),
-                                                  QStringLiteral("/probe"), kProbeInterface + QStringLiteral(".ready")});
-        if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+        const auto probeShown = [this] {
+            for (const Message &message : messages()) {
+                if (message.field(QStringLiteral("interface")) == kProbeInterface)
+                    return true;
+            }
             return false;
-        return QTest::qWaitFor(
-            [this] {
-                for (const Message &message : messages()) {
-                    if (message.field(QStringLiteral("interface")) == kProbeInterface)
-                        return true;
-                }
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && m_monitor.state() == QProcess::Running) {
+            QProcess probe;
+            probe.start(QStringLiteral("dbus-send"),
+                        {QStringLiteral("--session"), QStringLiteral("--type=signal"), QStringLiteral("/probe"),
+                         kProbeInterface + QStringLiteral(".ready")});
+            if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
                 return false;
-            },
-            5000);
+            if (QTest::qWaitFor(probeShown, 500))
+                return true;
+        }
+        return false;
     }
 
     // The messages of the watched interface shown so far (the monitor's own and the probe
