@@ -85,8 +85,9 @@ public:
     bool waitForCaptures(std::chrono::milliseconds timeout) const;
 
     // What one change noted gives: the payload its offer holds, decoded and hashed, once the
-    // rules (concealed offers, ghost texts, the ignore-hash of that moment) let it through.
-    // Runs on the capture thread; exposed for tests.
+    // rules (concealed offers, the size bound, ghost texts, the ignore-hash of that moment)
+    // let it through; a payload over the bound is logged by kind and size. Runs on the capture
+    // thread; exposed for tests.
     struct Capture {
         AppSettings settings;
         std::optional<QString> sourceApp;
