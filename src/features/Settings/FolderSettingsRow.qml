@@ -23,7 +23,13 @@ SettingsRow {
         implicitWidth: handleSymbol.implicitWidth
         implicitHeight: handleSymbol.implicitHeight
 
-        Drag.active: dragHandler.active
+        // Started once the pointer has moved far enough; the system drag then runs until the
+        // button comes up.
+        function startDrag() {
+            if (dragHandler.active)
+                Drag.active = true
+        }
+
         Drag.dragType: Drag.Automatic
         Drag.supportedActions: Qt.MoveAction
         Drag.mimeData: ({
@@ -49,8 +55,10 @@ SettingsRow {
             id: dragHandler
             target: null
             onActiveChanged: {
-                if (active)
+                if (active) {
                     row.foldersModel.beginDrag(row.folderId)
+                    Qt.callLater(handle.startDrag)
+                }
             }
         }
 
