@@ -58,6 +58,9 @@ SettingsRow {
                 if (active) {
                     row.foldersModel.beginDrag(row.folderId)
                     Qt.callLater(handle.startDrag)
+                } else if (!handle.Drag.active) {
+                    // Let go before the system drag began: no drag ends later.
+                    row.foldersModel.dragEnded()
                 }
             }
         }
