@@ -179,7 +179,7 @@ private slots:
     {
         openThemes();
         QQuickItem *swatch = partOf(themeRow(QStringLiteral("classicmac")), "themeSwatch");
-        for (const QString scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             SettingsManager::shared().update([&](AppSettings &s) { s.theme = scheme; });
             const QImage image = grab();
             // The first and the last pixel column inside the swatch, half way down.
