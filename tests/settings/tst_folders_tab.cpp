@@ -13,6 +13,7 @@
 #include "platform/BackgroundTasks.h"
 #include "windows/WindowManager.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -151,11 +152,16 @@ class FoldersTabTest : public QObject {
 
 private:
     AppState m_state;
+    QAbstractItemModelTester *m_modelTester = nullptr;
 
     // Opens the window on the Folders tab and waits for its rows.
     void openFolders(const QStringList &expected)
     {
         openWindow();
+        // Every change the rows go through (reloads, live moves) is checked as it happens.
+        if (!m_modelTester)
+            m_modelTester = new QAbstractItemModelTester(
+                model(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
         selectTab("foldersTab");
         QTRY_COMPARE(shownNames(), expected);
         settle();
