@@ -416,7 +416,7 @@ private slots:
 
     void otherProvidersStayAsStored()
     {
-        writeFile(path(), "{\"aiProvider\":\"OpenAI\",\"aiModel\":\"gpt-4o\",\"aiBaseUrl\":\"http:\/\/127.0.0.1:8080\/v1\"}");
+        writeFile(path(), "{\"aiProvider\":\"OpenAI\",\"aiModel\":\"gpt-4o\",\"aiBaseUrl\":\"http:\\/\\/127.0.0.1:8080\\/v1\"}");
         SettingsManager manager(path());
         QCOMPARE(manager.settings().aiProvider, QStringLiteral("OpenAI"));
         QCOMPARE(manager.settings().aiModel, QStringLiteral("gpt-4o"));
