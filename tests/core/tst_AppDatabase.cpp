@@ -122,6 +122,7 @@ private slots:
     void resolveImagePathAppendsTheStoredPath();
     void resolveImagePathRefusesPathsOutsideTheFolder_data();
     void resolveImagePathRefusesPathsOutsideTheFolder();
+    void resolveImagePathFollowsLinks();
     void imagesDirectoryIsCreatedOnRequest();
 
 private:
@@ -696,12 +697,40 @@ void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder_data()
     QTest::newRow("ends in parent") << "images/..";
     QTest::newRow("empty") << "";
     QTest::newRow("Qt resource") << ":/qt/etc/x.png";
+    QTest::newRow("outside the images folder") << "settings.json";
+    QTest::newRow("beside the images folder") << "./quellbox.db";
 }
 
 void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder()
 {
     QFETCH(QString, stored);
     QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(stored));
+}
+
+void TestAppDatabase::resolveImagePathFollowsLinks()
+{
+    const QString images = AppDatabase::imagesDirectory();
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.png"));
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile own(images + QStringLiteral("/own.png"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    QVERIFY(QFile::link(secret, images + QStringLiteral("/planted.png")));
+    QVERIFY(QFile::link(outside.path(), images + QStringLiteral("/elsewhere")));
+    QVERIFY(QFile::link(images + QStringLiteral("/gone.png"), images + QStringLiteral("/dangling.png")));
+    QVERIFY(QFile::link(images + QStringLiteral("/own.png"), images + QStringLiteral("/alias.png")));
+
+    for (const char *refused : {"images/planted.png", "images/elsewhere/secret.png", "images/elsewhere/new.png",
+                                "images/dangling.png"})
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QString::fromLatin1(refused)));
+    // A link that stays inside the folder, a file there and one not written yet are fine.
+    for (const char *kept : {"images/alias.png", "images/own.png", "images/new.png"})
+        QCOMPARE(AppDatabase::resolveImagePath(QString::fromLatin1(kept)),
+                 QFileInfo(images).path() + QLatin1Char('/') + QString::fromLatin1(kept));
+    QVERIFY(QDir(images).removeRecursively());
 }
 
 void TestAppDatabase::imagesDirectoryIsCreatedOnRequest()

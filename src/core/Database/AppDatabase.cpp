@@ -142,10 +142,34 @@ QString AppDatabase::imagesDirectory()
 
 QString AppDatabase::resolveImagePath(const QString &relativePath)
 {
+    const auto refuse = [&relativePath](const char *why) {
+        return QuellboxError(
+            QStringLiteral("refusing the stored image path \"%1\": %2").arg(relativePath, QLatin1String(why)));
+    };
+    const QString imagesPrefix = QString::fromLatin1(kImagesFolderName) + QLatin1Char('/');
     if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
         relativePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
-        throw QuellboxError(QStringLiteral("refusing the stored image path \"%1\"").arg(relativePath));
-    return programFolderOrThrow() + QLatin1Char('/') + relativePath;
+        throw refuse("it leaves the program folder");
+    if (!QDir::cleanPath(relativePath).startsWith(imagesPrefix))
+        throw refuse("it is not in the images folder");
+    const QString folder = programFolderOrThrow();
+    const QString path = folder + QLatin1Char('/') + relativePath;
+
+    // Where it really leads: a link is followed to its end, which must lie in the images folder.
+    const QString images = QFileInfo(folder + QLatin1Char('/') + QLatin1String(kImagesFolderName)).canonicalFilePath();
+    const auto inImages = [&images](const QString &real) {
+        return !images.isEmpty() && real.startsWith(images + QLatin1Char('/'));
+    };
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) {
+        if (!inImages(target.canonicalFilePath()))
+            throw refuse("it leads outside the images folder");
+    } else {
+        const QString parent = QFileInfo(target.path()).canonicalFilePath();
+        if (!parent.isEmpty() && parent != images && !inImages(parent))
+            throw refuse("it leads outside the images folder");
+    }
+    return path;
 }
 
 void AppDatabase::migrate(DatabasePool &pool)

@@ -31,8 +31,10 @@ public:
     // Program folder / "images", created when missing. Throws QuellboxError.
     static QString imagesDirectory();
     // Program folder / `relativePath` (as stored in clip_images.file_path). Refuses an empty
-    // or absolute path or one with a ".." component, so a tampered row cannot name a file
-    // outside the program folder. Throws QuellboxError.
+    // or absolute path, one with a ".." component, one outside "images/", and one that leads
+    // outside the images folder once symbolic links are followed (a dangling link included),
+    // so neither a tampered row nor a link planted in the folder can name another file.
+    // Throws QuellboxError.
     static QString resolveImagePath(const QString &relativePath);
 
     // Registers the five migrations and applies the missing ones, with their log lines.
