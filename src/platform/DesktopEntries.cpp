@@ -111,6 +111,8 @@ std::optional<DesktopEntries::Entry> DesktopEntries::parse(const QByteArray &tex
             type = value;
         else if (key == QLatin1String("Hidden"))
             hidden = value == QLatin1String("true");
+        else if (key == QLatin1String("NoDisplay"))
+            entry.isNoDisplay = value == QLatin1String("true");
     }
     if (type != QLatin1String("Application") || hidden || entry.name.isEmpty())
         return std::nullopt;
@@ -176,6 +178,17 @@ std::optional<DesktopEntries::Entry> DesktopEntries::find(const QString &instanc
         entry = lookup(instance, windowClass);
     }
     return entry;
+}
+
+QList<DesktopEntries::Entry> DesktopEntries::applications()
+{
+    scan();
+    QList<Entry> shown;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (!entry.isNoDisplay)
+            shown.append(entry);
+    }
+    return shown;
 }
 
 } // namespace platform

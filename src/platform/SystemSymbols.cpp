@@ -83,6 +83,10 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("plus.circle"), {"list-add-symbolic", "\u2295"}},
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
+        {QStringLiteral("swatchpalette"), {"preferences-color-symbolic", "\U0001F3A8"}},
+        {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
+        {QStringLiteral("checkmark.circle"), {"emblem-default-symbolic", "\u2714"}},
+        {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
     };
     return entries;
 }

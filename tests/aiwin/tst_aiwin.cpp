@@ -1,5 +1,6 @@
 #include "analytics/LoopbackServer.h"
 #include "windows/FakeInput.h"
+#include "windows/WindowWithdrawal.h"
 
 #include "core/Analytics.h"
 #include "core/AppState.h"
@@ -140,8 +141,10 @@ void AuxiliaryWindowsTest::cleanup()
 {
     WindowManager::shared().hide();
     QTRY_VERIFY(!panel()->isVisible());
-    if (StandardWindow *window = SettingsWindowManager::shared().window())
+    if (StandardWindow *window = SettingsWindowManager::shared().window()) {
         window->hide();
+        QVERIFY(waitUntilWithdrawn(window));
+    }
     AIResultWindowManager::shared().hide();
     m_state->setAiResult(std::nullopt);
 }
@@ -211,8 +214,10 @@ void AuxiliaryWindowsTest::settingsOpenOnlyAfterConfigureAndAlwaysCount()
 
     // The status menu's opening sends no event of its own here.
     window->hide();
+    QVERIFY(waitUntilWithdrawn(window));
     SettingsWindowManager::shared().show();
     QTRY_VERIFY(window->isVisible());
+    QTRY_VERIFY(window->isExposed());
     QCOMPARE(flushedSettingsEvents().size(), 3);
 }
 
@@ -227,9 +232,12 @@ void AuxiliaryWindowsTest::settingsWindowIsBuiltOnceAndKeepsItsPlace()
     QPointer<QQuickItem> content = window->rootObject();
     window->setPosition(60, 40); // the user moved it
 
+    // The window manager closes only windows it manages.
+    QTRY_VERIFY(!isWithdrawn(window));
     closeWithWindowManager(window);
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(window); // closing keeps the window
+    QVERIFY(waitUntilWithdrawn(window));
 
     showPanelAndWait();
     manager.show();

@@ -172,6 +172,27 @@ QString AppDatabase::resolveImagePath(const QString &relativePath)
     return path;
 }
 
+int AppDatabase::removeImageFiles(const QStringList &relativePaths)
+{
+    int removed = 0;
+    for (const QString &relativePath : relativePaths) {
+        QString path;
+        try {
+            path = resolveImagePath(relativePath);
+        } catch (const QuellboxError &error) {
+            qCWarning(lcAppDatabase).noquote() << error.description();
+            continue;
+        }
+        if (!QFileInfo(path).isFile())
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+        else
+            qCWarning(lcAppDatabase).noquote() << QStringLiteral("Could not remove the image file %1").arg(path);
+    }
+    return removed;
+}
+
 void AppDatabase::migrate(DatabasePool &pool)
 {
     db::DatabaseMigrator migrator;

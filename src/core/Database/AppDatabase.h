@@ -37,6 +37,12 @@ public:
     // Throws QuellboxError.
     static QString resolveImagePath(const QString &relativePath);
 
+    // Removes the image files named by stored relative paths (as clip_images.file_path holds
+    // them) once their rows are gone. A path the store would refuse to read (absolute, or
+    // leading out of the program folder) is left alone, and so is anything but a regular
+    // file. Returns how many files went. Never throws.
+    static int removeImageFiles(const QStringList &relativePaths);
+
     // Registers the five migrations and applies the missing ones, with their log lines.
     static void migrate(db::DatabasePool &pool);
 

@@ -276,6 +276,49 @@ qint64 ClipRecord::getHistorySize(db::Connection &db)
     return count.isValid() ? count.toLongLong() : 0;
 }
 
+namespace {
+
+// The rows a duplicate removal keeps: per content hash the newest live row, else the newest
+// row, so the only live copy of a clip is never the one that goes.
+const QString kKeptPerHash = QStringLiteral(
+    "SELECT COALESCE(MAX(CASE WHEN is_deleted = 0 THEN id END), MAX(id)) FROM clips GROUP BY content_hash");
+
+QStringList imageFiles(db::Connection &db, const QString &sql)
+{
+    QStringList files;
+    for (const db::Row &row : db.fetchAll(sql)) {
+        const QVariant path = row.value(0);
+        if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
+            files.append(path.toString());
+    }
+    return files;
+}
+
+} // namespace
+
+ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db)
+{
+    RemovedRows removed;
+    removed.imageFiles = imageFiles(db, QStringLiteral("SELECT ci.file_path FROM clip_images ci "
+                                                       "JOIN clips c ON c.uuid = ci.clip_uuid "
+                                                       "WHERE ci.file_path IS NOT NULL AND c.id NOT IN (") +
+                                            kKeptPerHash + QLatin1Char(')'));
+    db.execute(QStringLiteral("DELETE FROM clips\nWHERE id NOT IN (\n    ") + kKeptPerHash + QStringLiteral("\n)"));
+    removed.clips = db.changes();
+    return removed;
+}
+
+ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
+{
+    RemovedRows removed;
+    removed.imageFiles =
+        imageFiles(db, QStringLiteral("SELECT file_path FROM clip_images WHERE file_path IS NOT NULL"));
+    db.execute(QStringLiteral("DELETE FROM clips"));
+    removed.clips = db.changes();
+    db.execute(QStringLiteral("DELETE FROM clip_images"));
+    return removed;
+}
+
 void ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
 {
     if (maxItems > 0)

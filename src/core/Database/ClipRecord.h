@@ -99,6 +99,19 @@ struct ClipRecord {
     static std::optional<ImageRow> imageRow(db::Connection &db, const QString &uuid);
     // The number of live clips.
     static qint64 getHistorySize(db::Connection &db);
+    // What a deletion of whole rows took with it: the number of clips and the stored image
+    // files (clip_images.file_path, relative to the program folder) of the image rows that
+    // went with them.
+    struct RemovedRows {
+        int clips = 0;
+        QStringList imageFiles;
+    };
+    // Keeps one row per content hash, the newest live one, else the newest, and deletes the
+    // rest with their image rows. Run it inside a write.
+    static RemovedRows removeDuplicates(db::Connection &db);
+    // Deletes every clip, live or not and in every folder, and every image row; folders stay.
+    // Run it inside a write.
+    static RemovedRows deleteAll(db::Connection &db);
     // Keeps the `maxItems` newest live clips and purges soft-deleted clips captured more than
     // `autoDeleteDays` days ago; a value of 0 or less switches its step off.
     static void trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays);

@@ -103,6 +103,25 @@ bool GlobalHotkeyManager::setShortcut(const QString &name, const std::optional<p
     return isStored && isGrabbed;
 }
 
+void GlobalHotkeyManager::suspend(const QString &name)
+{
+    if (platform::GlobalHotkey *hotkey = m_hotkeys.value(name))
+        hotkey->clear();
+}
+
+bool GlobalHotkeyManager::resume(const QString &name)
+{
+    platform::GlobalHotkey *hotkey = m_hotkeys.value(name);
+    if (!hotkey)
+        return false;
+    const std::optional<platform::HotkeyCombination> stored = shortcut(name);
+    if (!stored) {
+        hotkey->clear();
+        return false;
+    }
+    return hotkey->setCombination(*stored);
+}
+
 platform::GlobalHotkey *GlobalHotkeyManager::hotkeyFor(const QString &name)
 {
     if (platform::GlobalHotkey *existing = m_hotkeys.value(name))

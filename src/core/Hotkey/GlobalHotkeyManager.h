@@ -36,6 +36,10 @@ public:
     // Stores the shortcut of a name (nothing removes it) and, when the name is in use, grabs it in
     // place of the old one. Returns false when it could not be stored or grabbed (both logged).
     bool setShortcut(const QString &name, const std::optional<platform::HotkeyCombination> &shortcut);
+    // Lets the named shortcut's grab go for a while (the recorder needs its keys to reach the
+    // settings window) and takes it again from what is stored. Nothing for a name not in use.
+    void suspend(const QString &name);
+    bool resume(const QString &name);
 
     static QString defaultsKey(const QString &name);
     static QString encode(const platform::HotkeyCombination &shortcut);

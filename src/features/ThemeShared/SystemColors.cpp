@@ -56,6 +56,10 @@ QColor SystemColors::color(Name name, bool dark)
         return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.62f) : white(0.62);
     case Name::UltraThinMaterial:
         return dark ? QColor::fromRgbF(0.12f, 0.12f, 0.13f, 0.36f) : white(0.36);
+    case Name::GroupedBackground:
+        return dark ? white(0.05) : white(0.55);
+    case Name::Control:
+        return dark ? white(0.25) : QColor(0xFF, 0xFF, 0xFF);
     }
     return {};
 }

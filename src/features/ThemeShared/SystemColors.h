@@ -36,6 +36,8 @@ class SystemColors : public QObject {
     // The translucent fills that stand for the thin and ultra-thin materials.
     Q_PROPERTY(QColor thinMaterial READ thinMaterial NOTIFY colorsChanged)
     Q_PROPERTY(QColor ultraThinMaterial READ ultraThinMaterial NOTIFY colorsChanged)
+    Q_PROPERTY(QColor groupedBackground READ groupedBackground NOTIFY colorsChanged)
+    Q_PROPERTY(QColor control READ control NOTIFY colorsChanged)
 
 public:
     enum class Name {
@@ -58,6 +60,10 @@ public:
         Placeholder,
         ThinMaterial,
         UltraThinMaterial,
+        // The boxes of a grouped settings form, over the window background.
+        GroupedBackground,
+        // The face of push buttons, pop-up buttons and the shortcut recorder.
+        Control,
     };
 
     // The table itself.
@@ -86,6 +92,8 @@ public:
     QColor placeholder() const { return color(Name::Placeholder); }
     QColor thinMaterial() const { return color(Name::ThinMaterial); }
     QColor ultraThinMaterial() const { return color(Name::UltraThinMaterial); }
+    QColor groupedBackground() const { return color(Name::GroupedBackground); }
+    QColor control() const { return color(Name::Control); }
 
 signals:
     void colorsChanged();

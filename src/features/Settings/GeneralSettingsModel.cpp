@@ -1,0 +1,288 @@
+#include "features/Settings/GeneralSettingsModel.h"
+
+#include "core/AppNotifications.h"
+#include "core/Autostart/AutostartManager.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Logging.h"
+#include "windows/WindowManager.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace {
+
+SettingsManager &settingsManager()
+{
+    return SettingsManager::shared();
+}
+
+const AppSettings &settings()
+{
+    return settingsManager().settings();
+}
+
+int indexOf(const QList<GeneralSettingsModel::Choice> &table, int value)
+{
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        if (table.at(i).value == value)
+            return int(i);
+    }
+    return -1;
+}
+
+QStringList labels(const QList<GeneralSettingsModel::Choice> &table)
+{
+    QStringList texts;
+    for (const GeneralSettingsModel::Choice &choice : table)
+        texts.append(QCoreApplication::translate("GeneralSettingsModel", choice.label));
+    return texts;
+}
+
+} // namespace
+
+const QList<GeneralSettingsModel::Choice> &GeneralSettingsModel::maxItemsTable()
+{
+    static const QList<Choice> table = {
+        {100, QT_TRANSLATE_NOOP("GeneralSettingsModel", "100")},
+        {500, QT_TRANSLATE_NOOP("GeneralSettingsModel", "500")},
+        {1000, QT_TRANSLATE_NOOP("GeneralSettingsModel", "1000")},
+        {0, QT_TRANSLATE_NOOP("GeneralSettingsModel", "Unlimited")},
+    };
+    return table;
+}
+
+const QList<GeneralSettingsModel::Choice> &GeneralSettingsModel::autoDeleteTable()
+{
+    static const QList<Choice> table = {
+        {7, QT_TRANSLATE_NOOP("GeneralSettingsModel", "7 days")},
+        {30, QT_TRANSLATE_NOOP("GeneralSettingsModel", "30 days")},
+        {90, QT_TRANSLATE_NOOP("GeneralSettingsModel", "90 days")},
+        {0, QT_TRANSLATE_NOOP("GeneralSettingsModel", "Never")},
+    };
+    return table;
+}
+
+GeneralSettingsModel::GeneralSettingsModel(QObject *parent) : QObject(parent), m_autostart(AutostartManager::shared())
+{
+    m_accessibilityMonitor.setParent(this);
+    m_installedApplications.setParent(this);
+    connect(&settingsManager(), &SettingsManager::settingsChanged, this, [this] {
+        emit settingsChanged();
+        updateIgnoredAppRows();
+    });
+    connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this,
+            &GeneralSettingsModel::loadHistorySize);
+    updateIgnoredAppRows();
+}
+
+QStringList GeneralSettingsModel::alignmentChoices() const
+{
+    return {tr("Top of Dock"), tr("Bottom of Screen")};
+}
+
+QStringList GeneralSettingsModel::maxItemsChoices() const
+{
+    return labels(maxItemsTable());
+}
+
+QStringList GeneralSettingsModel::autoDeleteChoices() const
+{
+    return labels(autoDeleteTable());
+}
+
+int GeneralSettingsModel::alignmentIndex() const
+{
+    return settings().alignWithScreenBottom ? 1 : 0;
+}
+
+int GeneralSettingsModel::maxItemsIndex() const
+{
+    return indexOf(maxItemsTable(), settings().maxItems);
+}
+
+int GeneralSettingsModel::autoDeleteIndex() const
+{
+    return indexOf(autoDeleteTable(), settings().autoDeleteDays);
+}
+
+bool GeneralSettingsModel::startupAtLogin() const
+{
+    return settings().startupAtLogin;
+}
+
+bool GeneralSettingsModel::ignoreGhostClips() const
+{
+    return settings().ignoreGhostClips;
+}
+
+QStringList GeneralSettingsModel::ignoredApps() const
+{
+    return settings().ignoredApps;
+}
+
+QString GeneralSettingsModel::historySizeText() const
+{
+    // A plain decimal number, no digit grouping.
+    return QString::number(m_historySize);
+}
+
+void GeneralSettingsModel::appeared()
+{
+    loadHistorySize();
+    m_accessibilityMonitor.startPolling();
+    // The listing only serves the ignore list's icons here; the add dialog reads it afresh.
+    if (!settings().ignoredApps.isEmpty())
+        reloadInstalledApplications();
+}
+
+void GeneralSettingsModel::disappeared()
+{
+    m_accessibilityMonitor.stopPolling();
+}
+
+void GeneralSettingsModel::chooseAlignment(int index)
+{
+    if (index < 0 || index > 1 || index == alignmentIndex())
+        return;
+    const bool bottom = index == 1;
+    settingsManager().update([bottom](AppSettings &s) { s.alignWithScreenBottom = bottom; });
+    // A hidden panel is left alone: its next showing places it by the new setting.
+    WindowManager::shared().repositionIfVisible();
+}
+
+void GeneralSettingsModel::setStartupAtLogin(bool enabled)
+{
+    applyStartupAtLogin(enabled, true);
+}
+
+void GeneralSettingsModel::applyStartupAtLogin(bool enabled, bool correctWhenRefused)
+{
+    if (enabled == settings().startupAtLogin)
+        return;
+    settingsManager().update([enabled](AppSettings &s) { s.startupAtLogin = enabled; });
+    try {
+        if (enabled)
+            m_autostart.enable();
+        else
+            m_autostart.disable();
+    } catch (const std::exception &) {
+        // Refused: the switch and the file follow the login item's real state. The operation
+        // that goes with the corrected value then has nothing left to do.
+        if (correctWhenRefused)
+            applyStartupAtLogin(m_autostart.isEnabled(), false);
+    }
+}
+
+void GeneralSettingsModel::setIgnoreGhostClips(bool ignore)
+{
+    if (ignore == settings().ignoreGhostClips)
+        return;
+    settingsManager().update([ignore](AppSettings &s) { s.ignoreGhostClips = ignore; });
+}
+
+void GeneralSettingsModel::chooseMaxItems(int index)
+{
+    if (index < 0 || index >= maxItemsTable().size() || index == maxItemsIndex())
+        return;
+    const int value = maxItemsTable().at(index).value;
+    settingsManager().update([value](AppSettings &s) { s.maxItems = value; });
+}
+
+void GeneralSettingsModel::chooseAutoDelete(int index)
+{
+    if (index < 0 || index >= autoDeleteTable().size() || index == autoDeleteIndex())
+        return;
+    const int value = autoDeleteTable().at(index).value;
+    settingsManager().update([value](AppSettings &s) { s.autoDeleteDays = value; });
+}
+
+bool GeneralSettingsModel::addIgnoredApp(const QString &name)
+{
+    if (name.isEmpty() || settings().ignoredApps.contains(name))
+        return false;
+    settingsManager().update([&name](AppSettings &s) { s.ignoredApps.append(name); });
+    return true;
+}
+
+void GeneralSettingsModel::removeIgnoredApp(const QString &name)
+{
+    if (!settings().ignoredApps.contains(name))
+        return;
+    settingsManager().update([&name](AppSettings &s) { s.ignoredApps.removeAll(name); });
+}
+
+void GeneralSettingsModel::reloadInstalledApplications()
+{
+    platform::DesktopEntries entries;
+    m_installedApplications.setApplications(
+        InstalledApplicationListModel::fromEntries(entries.applications(), QLocale().name()));
+    updateIgnoredAppRows();
+}
+
+void GeneralSettingsModel::updateIgnoredAppRows()
+{
+    QVariantList rows;
+    for (const QString &name : settings().ignoredApps) {
+        QString icon;
+        for (const InstalledApplicationListModel::Application &application : m_installedApplications.applications()) {
+            if (application.name.compare(name, Qt::CaseInsensitive) == 0) {
+                icon = application.icon;
+                break;
+            }
+        }
+        rows.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("icon"), icon}});
+    }
+    if (rows == m_ignoredAppRows)
+        return;
+    m_ignoredAppRows = rows;
+    emit ignoredAppRowsChanged();
+}
+
+void GeneralSettingsModel::loadHistorySize()
+{
+    AppDatabase::shared().pool().asyncRead(
+        this, [](db::Connection &connection) { return ClipRecord::getHistorySize(connection); },
+        [this](db::ReadResult<qint64> result) {
+            if (result.ok())
+                setHistorySize(*result.value);
+        });
+}
+
+void GeneralSettingsModel::setHistorySize(qint64 size)
+{
+    if (size == m_historySize)
+        return;
+    m_historySize = size;
+    emit historySizeChanged();
+}
+
+void GeneralSettingsModel::removeDuplicates()
+{
+    ClipRecord::RemovedRows removed;
+    try {
+        removed = AppDatabase::shared().pool().write(
+            [](db::Connection &connection) { return ClipRecord::removeDuplicates(connection); });
+    } catch (const std::exception &error) {
+        qCWarning(lcAppDatabase).noquote() << "Remove Duplicates failed:" << QString::fromUtf8(error.what());
+    }
+    AppDatabase::removeImageFiles(removed.imageFiles);
+    if (removed.clips > 0)
+        AppNotifications::shared().postClipboardDidChange();
+    loadHistorySize();
+}
+
+void GeneralSettingsModel::clearHistory()
+{
+    try {
+        const ClipRecord::RemovedRows removed = AppDatabase::shared().pool().write(
+            [](db::Connection &connection) { return ClipRecord::deleteAll(connection); });
+        AppDatabase::removeImageFiles(removed.imageFiles);
+        AppNotifications::shared().postClipboardDidChange();
+    } catch (const std::exception &error) {
+        qCWarning(lcAppDatabase).noquote() << "Clear History failed:" << QString::fromUtf8(error.what());
+    }
+    loadHistorySize();
+}

@@ -1,0 +1,111 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quellbox
+
+// A pop-up button over a list of choices, showing the row `selectedIndex` names (nothing for
+// -1). Choosing a row reports `chosen`, also for the row already shown; `selectedIndex` stays
+// the only source of what is shown.
+ComboBox {
+    id: picker
+
+    property int selectedIndex: -1
+
+    signal chosen(int index)
+
+    currentIndex: selectedIndex
+    implicitHeight: 22
+    font.family: "Inter"
+    font.pixelSize: 13
+
+    onActivated: index => {
+        chosen(index)
+        currentIndex = Qt.binding(() => picker.selectedIndex)
+    }
+
+    background: Rectangle {
+        implicitWidth: 120
+        radius: 5
+        color: SystemColors.control
+        border.color: picker.visualFocus ? SystemColors.accent : SystemColors.separator
+        border.width: 1
+    }
+
+    contentItem: Text {
+        leftPadding: 8
+        rightPadding: picker.indicator.width + 8
+        text: picker.displayText
+        font: picker.font
+        color: SystemColors.label
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    indicator: Rectangle {
+        x: picker.width - width - 3
+        y: (picker.height - height) / 2
+        width: 16
+        height: 16
+        radius: 4
+        color: SystemColors.accent
+
+        PickerChevrons {
+            anchors.centerIn: parent
+        }
+    }
+
+    delegate: ItemDelegate {
+        id: choice
+
+        required property int index
+        required property string modelData
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitHeight: 22
+        leftPadding: 20
+        highlighted: picker.highlightedIndex === index
+        text: modelData
+
+        contentItem: Text {
+            text: choice.text
+            font: picker.font
+            color: choice.highlighted ? "white" : SystemColors.label
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+
+        background: Rectangle {
+            radius: 4
+            color: choice.highlighted ? SystemColors.accent : "transparent"
+
+            Text {
+                x: 5
+                anchors.verticalCenter: parent.verticalCenter
+                visible: choice.index === picker.currentIndex
+                text: "\u2713"
+                font: picker.font
+                color: choice.highlighted ? "white" : SystemColors.label
+            }
+        }
+    }
+
+    popup: Popup {
+        y: picker.height + 2
+        width: Math.max(picker.width, 120)
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        padding: 4
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: picker.popup.visible ? picker.delegateModel : null
+            currentIndex: picker.highlightedIndex
+        }
+
+        background: Rectangle {
+            radius: 6
+            color: SystemColors.windowBackground
+            border.color: SystemColors.separator
+        }
+    }
+}

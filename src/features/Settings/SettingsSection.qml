@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Layouts
+import Quellbox
+
+// One section of a grouped settings form: its title above a rounded box holding its rows,
+// one under the other, with a separator between two rows.
+ColumnLayout {
+    id: section
+
+    property string title
+    default property alias rows: rowColumn.data
+
+    Layout.fillWidth: true
+    spacing: 6
+
+    Text {
+        objectName: "sectionTitle"
+        Layout.leftMargin: 4
+        text: section.title
+        color: SystemColors.label
+        font.family: "Inter"
+        font.pixelSize: 13
+        font.weight: Font.Bold
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: rowColumn.implicitHeight
+        radius: 8
+        color: SystemColors.groupedBackground
+        border.color: SystemColors.separator
+        border.width: 1
+
+        ColumnLayout {
+            id: rowColumn
+            width: parent.width
+            spacing: 0
+        }
+    }
+}

@@ -1,0 +1,578 @@
+// The settings window and its General tab on a real X display with a window manager, driven
+// by real pointer and key input, over the real store, settings, desktop entries and capture
+// loop of the test's private home. The user's language is German (LANG=de_DE), so installed
+// applications carry their German names.
+#include "SettingsFixtures.h"
+#include "SettingsWindowFixtures.h"
+
+#include "capture/ClipboardOwner.h"
+#include "windows/OtherApplicationWindow.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Autostart/AutostartManager.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SourceAppTracker.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "platform/BackgroundTasks.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+#include "windows/PanelPlacement.h"
+#include "windows/UiEngine.h"
+#include "windows/WindowManager.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QScreen>
+#include <QThreadPool>
+#include <QTranslator>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using namespace settings_fixtures;
+using namespace settings_window;
+
+namespace {
+
+const QStringList kPages = {QStringLiteral("generalSettingsView"), QStringLiteral("themeSettingsView"),
+                            QStringLiteral("aiSettingsView"), QStringLiteral("foldersSettingsView"),
+                            QStringLiteral("aboutView")};
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+// Shows the panel and waits until it holds the keyboard, so its activation cannot arrive
+// later and take the keyboard from the settings window.
+void showPanel()
+{
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel()->isVisible());
+    QTRY_VERIFY(panel()->isActive());
+    QTest::qWait(100);
+}
+
+void hidePanel()
+{
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+QString textOf(const char *name)
+{
+    QQuickItem *item = find(name);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+// A string table that knows one word.
+class GermanTabs : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "SettingsTabViewController") == 0 && qstrcmp(source, "General") == 0)
+            return QStringLiteral("Allgemein");
+        return {};
+    }
+};
+
+// A window of another process with the WM_CLASS asked for, which the user can work in.
+class OtherApplication {
+public:
+    explicit OtherApplication(const QString &className)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className});
+        if (m_process.waitForReadyRead(5000))
+            m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherApplication()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    // Brings the window to the front and waits until the tracker names its application.
+    bool activate(const QString &expectedName) const
+    {
+        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
+            return false;
+        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
+    }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
+
+// Waits until the capture loop has looked at the clipboard's latest change and whatever save
+// it started has finished.
+bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)
+{
+    const qint64 before = platform::Pasteboard::general().changeCount();
+    if (!owner.copyText(text) ||
+        !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > before; }, 10000))
+        return false;
+    const bool consumed = QTest::qWaitFor(
+        [] { return ClipboardMonitor::shared().lastChangeCount() == platform::Pasteboard::general().changeCount(); },
+        10000);
+    platform::BackgroundTasks::waitForDone();
+    return consumed;
+}
+
+} // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+    QString m_fooBarIcon;
+
+    QQuickItem *page(int index) const { return find(kPages.at(index)); }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        m_fooBarIcon = installFooBar();
+        AppStateForeign::setInstance(&m_state);
+        SettingsWindowManager::shared().configure(&m_state);
+        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        FakeInput::moveTo(QPoint(960, 100));
+    }
+
+    void init()
+    {
+        // Any warning of the QML engine fails the test.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+    }
+
+    void cleanup()
+    {
+        if (panel() && panel()->isVisible())
+            hidePanel();
+        closeWindow();
+        QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundTasks::waitForDone();
+    }
+
+    // --- the tab host ---
+
+    void fiveTabsInOrderEachWithItsSymbolAndPage()
+    {
+        openWindow();
+        QCOMPARE(window()->title(), QStringLiteral("Settings"));
+        QQuickItem *tabs = find("settingsTabs");
+        QVERIFY(tabs);
+        const QList<QQuickItem *> buttons = tabs->childItems();
+        QCOMPARE(buttons.size(), 5);
+        const QStringList labels = {QStringLiteral("General"), QStringLiteral("Themes"), QStringLiteral("AI"),
+                                    QStringLiteral("Folders"), QStringLiteral("About")};
+        const QStringList symbols = {QStringLiteral("gearshape"), QStringLiteral("swatchpalette"),
+                                     QStringLiteral("sparkles"), QStringLiteral("folder"),
+                                     QStringLiteral("info.circle")};
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem *button = buttons.at(i);
+            QCOMPARE(button->property("text").toString(), labels.at(i));
+            QCOMPARE(button->property("symbol").toString(), symbols.at(i));
+            QCOMPARE(button->property("display").toInt(), 3); // AbstractButton.TextUnderIcon
+            QCOMPARE(attached(button, "Accessible.name").toString(), labels.at(i));
+            QQuickItem *symbol = button->findChild<QQuickItem *>(QStringLiteral("tabSymbol"));
+            QVERIFY(symbol);
+            QVERIFY(!symbol->property("iconName").toString().isEmpty()); // an icon, not a glyph
+            QCOMPARE(attached(symbol, "Accessible.name").toString(), labels.at(i));
+            QVERIFY(page(i));
+            QCOMPARE(page(i)->size(), QSizeF(550, 620));
+        }
+        QVERIFY(buttons.at(0)->property("checked").toBool());
+        QVERIFY(page(0)->isVisible());
+
+        // Selecting Themes, then About: one tab checked at a time, the title stays.
+        selectTab("themesTab");
+        QVERIFY(!buttons.at(0)->property("checked").toBool());
+        QVERIFY(page(1)->isVisible());
+        selectTab("aboutTab");
+        QVERIFY(!buttons.at(1)->property("checked").toBool());
+        QVERIFY(page(4)->isVisible());
+        QCOMPARE(window()->title(), QStringLiteral("Settings"));
+        // Every page lives on; the window keeps its size.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(page(i));
+        QCOMPARE(window()->size().width(), 550);
+        selectTab("generalTab");
+    }
+
+    void translatedLabelsReachTheButtonAndItsSymbol()
+    {
+        openWindow();
+        GermanTabs german;
+        QCoreApplication::installTranslator(&german);
+        UiEngine::shared()->retranslate();
+        QQuickItem *general = find("generalTab");
+        QCOMPARE(general->property("text").toString(), QStringLiteral("Allgemein"));
+        QCOMPARE(attached(general, "Accessible.name").toString(), QStringLiteral("Allgemein"));
+        QQuickItem *symbol = general->findChild<QQuickItem *>(QStringLiteral("tabSymbol"));
+        QCOMPARE(attached(symbol, "Accessible.name").toString(), QStringLiteral("Allgemein"));
+        QCOMPARE(find("themesTab")->property("text").toString(), QStringLiteral("Themes"));
+        QCoreApplication::removeTranslator(&german);
+        UiEngine::shared()->retranslate();
+        QCOMPARE(general->property("text").toString(), QStringLiteral("General"));
+    }
+
+    void pagesAppearWithTheirTabAndTheWindow()
+    {
+        openWindow();
+        QVERIFY(page(0)->property("isOnScreen").toBool());
+        QSignalSpy generalAppeared(page(0), SIGNAL(appeared()));
+        QSignalSpy generalGone(page(0), SIGNAL(disappeared()));
+        QSignalSpy foldersAppeared(page(3), SIGNAL(appeared()));
+        QSignalSpy foldersGone(page(3), SIGNAL(disappeared()));
+
+        selectTab("foldersTab");
+        QCOMPARE(generalGone.count(), 1);
+        QCOMPARE(foldersAppeared.count(), 1);
+
+        // Closing hides the page with the window; reopening brings back the same tab.
+        QPointer<QQuickItem> content = root();
+        closeWindow();
+        QCOMPARE(foldersGone.count(), 1);
+        openWindow();
+        QCOMPARE(root(), content.data());
+        QCOMPARE(foldersAppeared.count(), 2);
+        QVERIFY(find("foldersTab")->property("checked").toBool());
+        QCOMPARE(generalAppeared.count(), 0);
+
+        selectTab("generalTab");
+        QCOMPARE(generalAppeared.count(), 1);
+        QCOMPARE(foldersGone.count(), 2);
+    }
+
+    // --- Appearance & Behavior ---
+
+    void alignmentMovesOnlyAVisiblePanel()
+    {
+        // A 40-pixel dock of another application along the bottom of the screen.
+        OtherApplicationWindow dock(QRect(0, 1040, 1920, 40),
+                                    {QStringLiteral("--dock-bottom"), QStringLiteral("--no-focus")});
+        QVERIFY(dock.waitUntilReady());
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
+        resetSettings();
+        openWindow();
+        QQuickItem *picker = find("windowAlignmentPicker");
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Top of Dock"));
+        const int height = WindowManager::panelHeight();
+
+        // Hidden: stored, and the panel neither shows nor moves.
+        choose(picker, 1);
+        QVERIFY(SettingsManager::shared().settings().alignWithScreenBottom);
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Bottom of Screen"));
+        QTest::qWait(100);
+        QVERIFY(!panel()->isVisible());
+        showPanel();
+        QCOMPARE(panel()->geometry(), QRect(8, 1080 - 8 - height, 1904, height));
+
+        // Visible: it moves at once, through the frames between.
+        QSignalSpy moved(panel(), &QWindow::yChanged);
+        choose(picker, 0);
+        QVERIFY(!SettingsManager::shared().settings().alignWithScreenBottom);
+        QVERIFY(panel()->isVisible());
+        QTRY_COMPARE(panel()->geometry(), QRect(8, 1040 - 8 - height, 1904, height));
+        QVERIFY(moved.count() > 2);
+
+        // The shown choice once more: the menu answers, nothing is written.
+        const int writes = SettingsManager::shared().writeCount();
+        choose(picker, 0);
+        QCOMPARE(SettingsManager::shared().writeCount(), writes);
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Top of Dock"));
+    }
+
+    void launchAtLoginSwitchFollowsARefusedRegistration()
+    {
+        resetSettings();
+        const QString folder = QFileInfo(AutostartManager::defaultEntryPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QVERIFY(writeFile(folder, "a file where the folder must be"));
+        openWindow();
+        QQuickItem *toggle = find("launchAtLoginSwitch");
+        QVERIFY(!toggle->property("checked").toBool());
+        click(toggle);
+        QTest::qWait(200);
+        QVERIFY(!toggle->property("checked").toBool());
+        QVERIFY(!SettingsManager::shared().settings().startupAtLogin);
+
+        QVERIFY(QFile::remove(folder));
+        click(toggle);
+        QTRY_VERIFY(toggle->property("checked").toBool());
+        QVERIFY(SettingsManager::shared().settings().startupAtLogin);
+        QVERIFY(AutostartManager::shared().isEnabled());
+        click(toggle);
+        QTRY_VERIFY(!toggle->property("checked").toBool());
+        QVERIFY(!AutostartManager::shared().isEnabled());
+    }
+
+    void accessibilityRowShowsBothFormsAndPollsOnlyWhileShown()
+    {
+        openWindow();
+        AccessibilityMonitor *monitor = generalModel()->accessibilityMonitor();
+        bool trusted = false;
+        monitor->setTrustSource([&] { return trusted; });
+        monitor->setPollInterval(std::chrono::milliseconds(50));
+        selectTab("themesTab");
+        QVERIFY(!monitor->isPolling());
+        selectTab("generalTab");
+        QVERIFY(monitor->isPolling());
+
+        const bool dark = SystemColors::instance()->effectiveDark();
+        QTRY_VERIFY(find("accessibilityRequired")->isVisible());
+        QVERIFY(!find("accessibilityGranted")->isVisible());
+        QImage image = grab();
+        QVERIFY(showsColour(image, find("requiredSymbol"), SystemColors::color(SystemColors::Name::Orange, dark)));
+
+        trusted = true;
+        QTRY_VERIFY(find("accessibilityGranted")->isVisible());
+        QVERIFY(!find("accessibilityRequired")->isVisible());
+        image = grab();
+        QVERIFY(showsColour(image, find("grantedSymbol"), SystemColors::color(SystemColors::Name::Green, dark)));
+
+        // Closed: no polling; reopened: read at once, before any tick.
+        closeWindow();
+        QVERIFY(!monitor->isPolling());
+        trusted = false;
+        monitor->setPollInterval(std::chrono::hours(1));
+        openWindow();
+        QVERIFY(monitor->isPolling());
+        QVERIFY(!monitor->isGranted());
+        QTRY_VERIFY(find("accessibilityRequired")->isVisible());
+        monitor->setTrustSource({});
+        monitor->setPollInterval(AccessibilityMonitor::kPollInterval);
+    }
+
+    void whitespaceSwitchStoresItsValue()
+    {
+        resetSettings();
+        openWindow();
+        QQuickItem *toggle = find("ignoreWhitespaceSwitch");
+        QVERIFY(toggle->property("checked").toBool());
+        click(toggle);
+        QTRY_VERIFY(!SettingsManager::shared().settings().ignoreGhostClips);
+        QVERIFY(!toggle->property("checked").toBool());
+        click(toggle);
+        QTRY_VERIFY(SettingsManager::shared().settings().ignoreGhostClips);
+    }
+
+    // --- Data Management ---
+
+    void limitPickersStoreTheirChoice()
+    {
+        resetSettings();
+        openWindow();
+        QQuickItem *maxItems = find("maxItemsPicker");
+        QCOMPARE(maxItems->width(), 120.0);
+        QCOMPARE(maxItems->property("currentIndex").toInt(), -1); // 50 is none of the choices
+        QCOMPARE(maxItems->property("displayText").toString(), QString());
+        choose(maxItems, 1);
+        QCOMPARE(SettingsManager::shared().settings().maxItems, 500);
+        QCOMPARE(maxItems->property("displayText").toString(), QStringLiteral("500"));
+        QQuickItem *autoDelete = find("autoDeletePicker");
+        QCOMPARE(autoDelete->property("displayText").toString(), QStringLiteral("30 days"));
+        choose(autoDelete, 3);
+        QCOMPARE(SettingsManager::shared().settings().autoDeleteDays, 0);
+        QCOMPARE(autoDelete->property("displayText").toString(), QStringLiteral("Never"));
+    }
+
+    void removeDuplicatesButtonKeepsTheLiveCopy()
+    {
+        emptyStore();
+        store({{4, QStringLiteral("h")},
+               {9, QStringLiteral("h")},
+               {12, QStringLiteral("h"), true},
+               {13, QStringLiteral("x")}});
+        openWindow();
+        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("3"));
+        click(find("removeDuplicatesButton"));
+        QTRY_COMPARE(clipIds(), (QList<qint64>{9, 13}));
+        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("2"));
+    }
+
+    void clearHistoryAsksFirstAndEmptiesTheOpenPanel()
+    {
+        emptyStore();
+        pool().write([](db::Connection &db) {
+            FolderRecord folder;
+            folder.name = QStringLiteral("Work");
+            folder.createdAt = QDateTime::currentDateTimeUtc();
+            folder.insert(db);
+        });
+        const QStringList files =
+            store({{1, QStringLiteral("a"), false, true}, {2, QStringLiteral("b")}, {3, QStringLiteral("c"), true}});
+        const QString orphan = QDir(imagesFolder()).filePath(QStringLiteral("not-a-clip.png"));
+        QVERIFY(writeFile(orphan, png(Qt::blue)));
+        AppNotifications::shared().postClipboardDidChange();
+        openWindow();
+        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("2"));
+        showPanel();
+        QTRY_COMPARE(m_state.clips().size(), 2);
+
+        QObject *clearDialog = dialog("clearHistoryDialog");
+        QVERIFY(clearDialog);
+        // Escape and "Cancel" leave the store alone; the dialog holds the keyboard meanwhile.
+        click(find("clearHistoryButton"));
+        QTRY_VERIFY(clearDialog->property("opened").toBool());
+        QCOMPARE(inDialog(clearDialog, "dialogTitle")->property("text").toString(),
+                 QStringLiteral("Clear all history?"));
+        QTRY_VERIFY(window()->isActive());
+        FakeInput::key(XK_Escape);
+        QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        click(find("clearHistoryButton"));
+        QTRY_VERIFY(clearDialog->property("opened").toBool());
+        click(inDialog(clearDialog, "dialogCancelButton"));
+        QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        QCOMPARE(count("clips"), qint64(3));
+
+        click(find("clearHistoryButton"));
+        QTRY_VERIFY(clearDialog->property("opened").toBool());
+        click(inDialog(clearDialog, "dialogConfirmButton"));
+        QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        QCOMPARE(count("clips"), qint64(0));
+        QCOMPARE(count("clip_images"), qint64(0));
+        QCOMPARE(count("folders"), qint64(1));
+        QVERIFY(!QFileInfo::exists(QDir(programFolder()).filePath(files.at(0))));
+        QVERIFY(QFileInfo::exists(orphan));
+        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("0"));
+        QTRY_COMPARE(m_state.clips().size(), 0);
+    }
+
+    // --- Ignored Applications ---
+
+    void addedApplicationCarriesItsLocalizedNameAndIsIgnored()
+    {
+        resetSettings();
+        openWindow();
+        QCOMPARE(textOf("noIgnoredApplications"), QStringLiteral("No applications ignored."));
+        QVERIFY(find("noIgnoredApplications")->isVisible());
+
+        QObject *picker = dialog("applicationPickerDialog");
+        QVERIFY(picker);
+        QQuickItem *addButton = inDialog(picker, "dialogConfirmButton");
+        click(find("addApplicationButton"));
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QVERIFY(!addButton->isEnabled()); // nothing chosen yet
+        QQuickItem *list = inDialog(picker, "applicationList");
+        QVERIFY(list);
+        QQuickItem *fooRow = nullptr;
+        QTRY_VERIFY((fooRow = itemNamed(list, QStringLiteral("Foo Balken"))));
+        QQuickItem *icon = fooRow->findChild<QQuickItem *>(QStringLiteral("applicationIcon"));
+        QVERIFY(icon && icon->isVisible());
+        QVERIFY(showsColour(grab(), icon, QColor(0xE0, 0x10, 0x10)));
+        click(fooRow);
+        QTRY_VERIFY(addButton->isEnabled());
+        click(addButton);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(SettingsManager::shared().settings().ignoredApps, QStringList{QStringLiteral("Foo Balken")});
+
+        // The row: its name and the entry's icon.
+        QTRY_VERIFY(find("ignoredApplication"));
+        QCOMPARE(textOf("ignoredApplicationName"), QStringLiteral("Foo Balken"));
+        QVERIFY(!find("noIgnoredApplications")->isVisible());
+        QQuickItem *rowIcon = find("ignoredApplication")->findChild<QQuickItem *>(QStringLiteral("applicationIcon"));
+        QVERIFY(rowIcon && rowIcon->isVisible());
+        QVERIFY(showsColour(grab(), rowIcon, QColor(0xE0, 0x10, 0x10)));
+
+        // Adding it again adds nothing.
+        click(find("addApplicationButton"));
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QTRY_VERIFY((fooRow = itemNamed(list, QStringLiteral("Foo Balken"))));
+        click(fooRow);
+        QTRY_VERIFY(window()->isActive());
+        QTRY_VERIFY(list->hasActiveFocus());
+        FakeInput::key(XK_Return);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(SettingsManager::shared().settings().ignoredApps, QStringList{QStringLiteral("Foo Balken")});
+
+        // A copy made in a window of the application is not captured; one made elsewhere is.
+        emptyStore();
+        SourceAppTracker::shared().start();
+        ClipboardMonitor::shared().start();
+        ClipboardOwner owner;
+        OtherApplication foo(QStringLiteral("FooBar"));
+        OtherApplication editor(QStringLiteral("Editor"));
+        QVERIFY(foo.activate(QStringLiteral("Foo Balken")));
+        QVERIFY(copyAndWaitUntilConsumed(owner, QStringLiteral("a secret from Foo")));
+        QCOMPARE(count("clips"), qint64(0));
+        QVERIFY(editor.activate(QStringLiteral("Editor")));
+        QVERIFY(copyAndWaitUntilConsumed(owner, QStringLiteral("a note")));
+        QCOMPARE(count("clips"), qint64(1));
+        owner.stopAll();
+
+        // The trash removes the entry.
+        openWindow();
+        click(find("removeIgnoredApplication"));
+        QTRY_VERIFY(SettingsManager::shared().settings().ignoredApps.isEmpty());
+        QTRY_VERIFY(find("noIgnoredApplications")->isVisible());
+    }
+
+    void missingApplicationShowsTheAppSymbol()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.ignoredApps = {QStringLiteral("Not Installed")}; });
+        openWindow();
+        QTRY_VERIFY(find("ignoredApplication"));
+        QQuickItem *row = find("ignoredApplication");
+        QVERIFY(!row->findChild<QQuickItem *>(QStringLiteral("applicationIcon"))->isVisible());
+        QQuickItem *symbol = row->findChild<QQuickItem *>(QStringLiteral("applicationSymbol"));
+        QVERIFY(symbol->isVisible());
+        QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("app"));
+        QCOMPARE(symbol->property("color").value<QColor>(),
+                 SystemColors::color(SystemColors::Name::SecondaryLabel, SystemColors::instance()->effectiveDark()));
+        resetSettings();
+    }
+
+    // --- the whole window, light and dark ---
+
+    void everyTabDrawsInBothSchemesWithoutWarnings()
+    {
+        const QString shots = QString::fromLocal8Bit(qgetenv("QUELLBOX_SETTINGS_SHOTS"));
+        SettingsManager::shared().update([](AppSettings &s) {
+            s.ignoredApps = {QStringLiteral("Foo Balken"), QStringLiteral("Not Installed")};
+        });
+        emptyStore();
+        store({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+        openWindow();
+        for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            SettingsManager::shared().update([&](AppSettings &s) { s.theme = scheme; });
+            QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
+            for (const char *tab : {"themesTab", "aiTab", "foldersTab", "aboutTab", "generalTab"}) {
+                selectTab(tab);
+                QVERIFY(!grab().isNull());
+            }
+            QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("2"));
+            QTest::qWait(100);
+            const QImage image = grab();
+            QCOMPARE(image.pixelColor(2, 100),
+                     SystemColors::color(SystemColors::Name::WindowBackground, scheme == QLatin1String("dark")));
+            if (!shots.isEmpty())
+                QVERIFY(image.save(QDir(shots).filePath(QStringLiteral("general-%1.png").arg(scheme))));
+        }
+        resetSettings();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A German desktop: Qt takes the locale from these variables.
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+        qunsetenv(name);
+    qputenv("LANG", "de_DE.UTF-8");
+    QApplication application(argc, argv);
+    SettingsWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings_window.moc"
