@@ -601,6 +601,23 @@ private slots:
         QCOMPARE(clips[0].textPreview, ClipRecord::previewOfText(QString::fromUtf8(clips[0].content.left(4000))));
     }
 
+    void trimmedImagesLeaveNoFiles()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 5; });
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(copyAndCapture({QStringLiteral("--image"), QStringLiteral("24x24"), QStringLiteral("--seed"),
+                                    QString::number(1000 + i)}));
+        const QList<ClipRecord> clips = liveClips();
+        QCOMPARE(clips.size(), 5);
+        QStringList expected;
+        for (const ClipRecord &clip : clips)
+            expected.append(clip.uuid + QStringLiteral(".png"));
+        expected.sort();
+        QStringList files = pngFiles();
+        files.sort();
+        QCOMPARE(files, expected);
+    }
+
     void maxItemsOneKeepsOneLiveClip()
     {
         SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 1; });
