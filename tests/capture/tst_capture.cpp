@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,7 +105,12 @@ class CaptureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SourceAppTracker::shared().start(); }
+    void initTestCase()
+    {
+        // Why a change gave no clip, should a test miss one.
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Capture.debug=true"));
+        SourceAppTracker::shared().start();
+    }
 
     void init()
     {

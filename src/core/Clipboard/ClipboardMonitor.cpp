@@ -323,6 +323,10 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
 {
     if (offer.status == ClipboardOffer::Status::Failed)
         qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+    else if (offer.status == ClipboardOffer::Status::Superseded)
+        qCDebug(lcCapture) << "A clipboard change was replaced by a newer one before it could be read";
+    else if (offer.status == ClipboardOffer::Status::NoOwner)
+        qCDebug(lcCapture) << "A clipboard change left the clipboard empty";
     // A password manager's copy is treated like a copy from an ignored application.
     if (!offer.isRead() || offer.concealed)
         return;
