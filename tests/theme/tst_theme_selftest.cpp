@@ -123,7 +123,19 @@ private slots:
         QVERIFY(drawn());
     }
 
-    void aPanelNeverShownRunsNoTimers_data() { everyThemeLoadsWithoutWarnings_data(); }
+    void aPanelNeverShownRunsNoTimers_data()
+    {
+        // One row per family that draws: the others are drawn by the default family.
+        QTest::addColumn<QString>("identifier");
+        QStringList drawn;
+        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+            const QString prefix = ThemeFamilies::drawingPrefixFor(identifier);
+            if (!drawn.contains(prefix)) {
+                drawn.append(prefix);
+                QTest::newRow(qPrintable(prefix)) << identifier;
+            }
+        }
+    }
 
     void aPanelNeverShownRunsNoTimers()
     {
