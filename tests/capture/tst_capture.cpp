@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,8 @@ class CaptureTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // Why a change gave no clip, should a test miss one.
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Capture.debug=true"));
         SourceAppTracker::shared().start();
 
         // Offered as images: 64 MiB and a byte of noise (its bytes as offered are what counts),
@@ -694,6 +697,23 @@ private slots:
                                              "bytes a clip may hold"),
                               QStringLiteral("A copy of a text was not stored: at least 80000000 bytes, more than the "
                                              "67108864 bytes a clip may hold")}));
+    }
+
+    void trimmedImagesLeaveNoFiles()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 5; });
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(copyAndCapture({QStringLiteral("--image"), QStringLiteral("24x24"), QStringLiteral("--seed"),
+                                    QString::number(1000 + i)}));
+        const QList<ClipRecord> clips = liveClips();
+        QCOMPARE(clips.size(), 5);
+        QStringList expected;
+        for (const ClipRecord &clip : clips)
+            expected.append(clip.uuid + QStringLiteral(".png"));
+        expected.sort();
+        QStringList files = pngFiles();
+        files.sort();
+        QCOMPARE(files, expected);
     }
 
     void maxItemsOneKeepsOneLiveClip()

@@ -5,6 +5,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -123,6 +124,7 @@ private slots:
     void secondStartHandsOverToTheRunningCopy();
     void withoutATrayTheProgramWarnsOnceAndRuns();
     void quitInTheStatusMenuEndsTheProgram();
+    void aDamagedStoreIsSetAsideAndAWindowSaysWhere();
 
 private:
     XDisplay m_display;
@@ -256,5 +258,30 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QCOMPARE(program.process().exitCode(), 0);
 }
 
+void StartupTest::aDamagedStoreIsSetAsideAndAWindowSaysWhere()
+{
+    setHasLaunchedBefore(true);
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/me.kelmor.quellbox");
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("quellbox.db*")}, QDir::Files))
+        QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
+    QFile store(folder + QStringLiteral("/quellbox.db"));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(4096, 'z'));
+    store.close();
+
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(program.waitUntilReady());
+    // A window of its own says what happened and where the old store lies; the program runs on.
+    QTRY_VERIFY(m_display.isOtherWindowVisible());
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(program.errors().contains(folder + QLatin1Char('/') + aside[0]), qPrintable(program.errors()));
+    QVERIFY(program.isRunning());
+    QCOMPARE(program.stop(), 0);
+}
+
 QTEST_MAIN(StartupTest)
 #include "tst_startup.moc"
+
