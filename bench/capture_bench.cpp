@@ -1,9 +1,14 @@
 // Capture-to-stored latency (another process copies; the row is committed and announced) for
-// a short text and a 4000 x 3000 image, and the program's idle CPU with the monitor running.
+// a short text on an empty store and on one of 100,000 clips, a 4000 x 3000 image, a
+// 12-megapixel noise image and a 50 MiB text, with the longest time the main thread was kept
+// from its events meanwhile (a 10 ms ping); 50 copies 100 ms apart by xclip; and the
+// program's idle CPU and main-thread wake-ups with the monitor running.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -50,10 +56,40 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
+// A 10 ms timer on the main thread: its longest gap, less the 10 ms, is the longest time the
+// main thread was kept from its events (the hot key, the panel) while it ran.
+class MainThreadPing {
+public:
+    MainThreadPing()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = steadyNow();
+            m_longestGap = std::max(m_longestGap, now - m_last);
+            m_last = now;
+        });
+        m_last = steadyNow();
+        m_timer.start();
+    }
+    double longestStallMs()
+    {
+        m_longestGap = std::max(m_longestGap, steadyNow() - m_last);
+        return std::max(0.0, double(m_longestGap) / 1e6 - 10.0);
+    }
+
+private:
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longestGap = 0;
+};
+
 ClipboardMonitor &monitor()
 {
     static ClipboardMonitor *instance = [] {
         AppDatabase::shared();
+        // Unlimited history, so a store of 100,000 clips stays that size.
+        SettingsManager::shared().update([](AppSettings &settings) { settings.maxItems = 0; });
         auto *created = new ClipboardMonitor(platform::Pasteboard::general());
         created->start();
         return created;
@@ -89,6 +125,7 @@ void runCapture(benchmark::State &state, const std::function<QStringList(int)> &
     monitor();
     std::vector<std::unique_ptr<QProcess>> owners;
     std::vector<double> latencies;
+    std::vector<double> stalls;
     int index = 0;
     for (auto _ : state) {
         // Copies start at a random phase of the 250 ms poll, as a user's copies do.
@@ -96,19 +133,29 @@ void runCapture(benchmark::State &state, const std::function<QStringList(int)> &
         const int phase = int(QRandomGenerator::global()->bounded(250));
         waitFor([phase, since = steadyNow()] { return steadyNow() - since > qint64(phase) * 1000000; }, 1000);
         state.ResumeTiming();
+        MainThreadPing ping;
         const std::optional<double> seconds = captureLatencySeconds(copy(index++), owners);
         if (!seconds) {
             state.SkipWithError("the copy was not captured (is the clipboard-owner tool built and a display there?)");
             break;
         }
+        // The monitor may still be busy after the announcement; let the ping see the end of it.
+        waitFor([] { return false; }, 100);
+        stalls.push_back(ping.longestStallMs());
         state.SetIterationTime(*seconds);
         latencies.push_back(*seconds * 1000.0);
+        for (auto &owner : owners) {
+            owner->terminate();
+            owner->waitForFinished(3000);
+        }
+        owners.clear();
     }
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         state.counters["min_ms"] = latencies.front();
         state.counters["median_ms"] = latencies[latencies.size() / 2];
         state.counters["max_ms"] = latencies.back();
+        state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
     }
     for (auto &owner : owners) {
         owner->terminate();
@@ -134,6 +181,100 @@ void BM_CaptureImage4000x3000(benchmark::State &state)
     const QVariant bytes = AppDatabase::shared().pool().read(
         [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT MAX(file_size) FROM clip_images")); });
     state.counters["png_MB"] = bytes.toDouble() / 1e6;
+}
+
+void BM_CaptureNoiseImage12MP(benchmark::State &state)
+{
+    const int seed = int(steadyNow() % 100000);
+    runCapture(state, [seed](int i) {
+        return QStringList{QStringLiteral("--image"), QStringLiteral("4000x3000"), QStringLiteral("--noise"),
+                           QStringLiteral("--seed"), QString::number(seed + i)};
+    });
+    const QVariant bytes = AppDatabase::shared().pool().read(
+        [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT MAX(file_size) FROM clip_images")); });
+    state.counters["png_MB"] = bytes.toDouble() / 1e6;
+}
+
+void BM_CaptureText50MiB(benchmark::State &state)
+{
+    const int seed = int(steadyNow() % 100000);
+    runCapture(state, [seed](int i) {
+        return QStringList{QStringLiteral("--text-size"), QString::number(50 * 1024 * 1024), QStringLiteral("--seed"),
+                           QString::number(seed + i)};
+    });
+}
+
+// 100,000 text clips a second apart, ending an hour ago, so new captures go on top.
+void fillStore(int count)
+{
+    AppDatabase::shared().pool().write([count](db::Connection &db) {
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (int i = 0; i < count; ++i) {
+            ClipRecord clip;
+            clip.uuid = ClipRecord::makeUuid();
+            clip.clipType = ClipRecord::kTypeText;
+            clip.content = QStringLiteral("stored clip %1 with a sentence of ordinary length").arg(i).toUtf8();
+            clip.textPreview = QString::fromUtf8(clip.content);
+            clip.contentHash = ClipRecord::sha256(clip.content);
+            clip.createdAt = start.addSecs(-i);
+            clip.insert(db);
+        }
+    });
+}
+
+void BM_CaptureShortTextAt100kClips(benchmark::State &state)
+{
+    monitor();
+    const qint64 live = AppDatabase::shared()
+                            .pool()
+                            .read([](db::Connection &c) {
+                                return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips WHERE is_deleted = 0"));
+                            })
+                            .toLongLong();
+    if (live < 100000)
+        fillStore(int(100000 - live));
+    BM_CaptureShortText(state);
+}
+
+// 50 copies by xclip, 100 ms apart: how many arrive in the store, and whether in copy order.
+void BM_FiftyCopies100msApart(benchmark::State &state)
+{
+    constexpr int kCopies = 50;
+    monitor();
+    for (auto _ : state) {
+        const QString run = QString::number(steadyNow());
+        std::vector<std::unique_ptr<QProcess>> copiers;
+        const qint64 start = steadyNow();
+        for (int i = 0; i < kCopies; ++i) {
+            waitFor([&] { return steadyNow() - start >= qint64(i) * 100000000; }, 2000);
+            auto copier = std::make_unique<QProcess>();
+            copier->start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                    QStringLiteral("-quiet")});
+            copier->write(QStringLiteral("fifty %1 %2").arg(run).arg(i, 2, 10, QLatin1Char('0')).toUtf8());
+            copier->closeWriteChannel();
+            copiers.push_back(std::move(copier));
+        }
+        waitFor([] { return false; }, 3000);
+        const QList<QString> stored = AppDatabase::shared().pool().read([&run](db::Connection &c) {
+            QList<QString> texts;
+            for (const db::Row &row :
+                 c.fetchAll(QStringLiteral("SELECT content FROM clips WHERE CAST(content AS TEXT) LIKE ? "
+                                           "ORDER BY created_at ASC, id ASC"),
+                            {QStringLiteral("fifty %1 %").arg(run)}))
+                texts.append(QString::fromUtf8(row.value(0).toByteArray()));
+            return texts;
+        });
+        bool inOrder = true;
+        for (qsizetype i = 1; i < stored.size(); ++i)
+            inOrder = inOrder && stored[i - 1] < stored[i];
+        state.SetIterationTime(double(steadyNow() - start) / 1e9);
+        state.counters["stored"] = double(stored.size());
+        state.counters["in_order"] = inOrder ? 1 : 0;
+        for (auto &copier : copiers) {
+            copier->terminate();
+            copier->waitForFinished(3000);
+        }
+    }
 }
 
 struct ProcessCpu {
@@ -166,9 +307,17 @@ void BM_ProgramIdleCpu30s(benchmark::State &state)
     constexpr int kSeconds = 30;
     for (auto _ : state) {
         QTemporaryDir data;
+        QTemporaryDir config;
+        // Not the first launch: the panel is never shown.
+        QDir(config.path()).mkpath(QStringLiteral("me.kelmor.quellbox"));
+        QFile defaults(config.filePath(QStringLiteral("me.kelmor.quellbox/defaults.conf")));
+        if (defaults.open(QIODevice::WriteOnly))
+            defaults.write("[General]\nhasLaunchedBefore=true\n");
+        defaults.close();
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         program.setProcessEnvironment(environment);
         program.start(buildPath(QStringLiteral("quellbox")));
         if (!program.waitForStarted(5000)) {
@@ -197,6 +346,10 @@ void BM_ProgramIdleCpu30s(benchmark::State &state)
 
 BENCHMARK(BM_CaptureShortText)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureImage4000x3000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureNoiseImage12MP)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureText50MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyCopies100msApart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureShortTextAt100kClips)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramIdleCpu30s)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -134,10 +134,12 @@ void AppDelegate::statusItemClicked(QSystemTrayIcon::ActivationReason reason)
 void AppDelegate::togglePanel()
 {
     WindowManager &windows = WindowManager::shared();
-    PopupPanel *panel = windows.panel();
-    if (!panel)
+    if (!windows.panel())
         return;
-    if (panel->isVisible())
+    // A second press while the panel is still coming up keeps it: the user waited for it.
+    if (windows.isShowingUnderWay())
+        return;
+    if (windows.isShown())
         windows.hide();
     else
         windows.show();

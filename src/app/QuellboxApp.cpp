@@ -5,7 +5,9 @@
 #include "core/AppState.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
+#include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "platform/ProcessMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
@@ -14,6 +16,7 @@
 
 void QuellboxApp::prepareProcess()
 {
+    platform::ProcessMemory::returnLargeBlocksToTheSystem();
     // The X11 services (front-most application, hot key, synthetic paste) need xcb.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -46,6 +49,8 @@ int QuellboxApp::run()
     m_delegate->applicationDidFinishLaunching();
 
     const int status = QApplication::exec();
+    // A copy made just before quitting is still saved.
+    ClipboardMonitor::shared().waitForCaptures(kCaptureWaitOnQuit);
     Analytics::flush();
     return status;
 }

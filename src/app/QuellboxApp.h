@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 class AppDelegate;
@@ -15,6 +16,9 @@ class SingleInstance;
 class QuellboxApp : public QObject {
     Q_OBJECT
 public:
+    // How long quitting waits for copies still being saved.
+    static constexpr std::chrono::seconds kCaptureWaitOnQuit{10};
+
     // Prepares the process before the QApplication exists (platform plug-in, window class).
     static void prepareProcess();
 

@@ -20,17 +20,28 @@ QString prefix(const QString &text, qsizetype maxGraphemes)
     // Fast path: a text no longer than the limit in code units cannot have more graphemes.
     if (text.size() <= maxGraphemes)
         return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype n = 0;
-    qsizetype position = 0;
-    while (n < maxGraphemes) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next == -1)
+    // The finder analyses all it is given, which for a text of megabytes costs as much memory
+    // again. A boundary depends only on the text up to it, so the boundaries inside a leading
+    // slice are the whole text's (all but the slice's end): a slice is enough unless its
+    // clusters are long, and then a larger one is tried.
+    for (qsizetype window = maxGraphemes * 8;; window *= 4) {
+        const bool whole = window >= text.size();
+        const qsizetype length = whole ? text.size() : window;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), length);
+        qsizetype n = 0;
+        qsizetype position = 0;
+        while (n < maxGraphemes) {
+            const qsizetype next = finder.toNextBoundary();
+            if (next == -1 || (!whole && next >= length))
+                break;
+            position = next;
+            ++n;
+        }
+        if (n == maxGraphemes)
+            return text.left(position);
+        if (whole)
             return text;
-        position = next;
-        ++n;
     }
-    return text.left(position);
 }
 
 Counts counts(const QString &text)

@@ -72,6 +72,11 @@ void BackgroundTasks::start(std::function<void()> task)
     });
 }
 
+void BackgroundTasks::lowerCurrentThreadPriority()
+{
+    lowerCurrentThread();
+}
+
 bool BackgroundTasks::waitForDone(int msecs)
 {
     return pool().waitForDone(msecs);

@@ -16,6 +16,9 @@ public:
 
     // Starts `task` on a background thread. Callable from any thread.
     static void start(std::function<void()> task);
+    // Lowers the calling thread as the background threads are lowered, once; for a thread of
+    // its own that runs only such work.
+    static void lowerCurrentThreadPriority();
     // Waits until every task started so far has finished; false when `msecs` ran out first.
     static bool waitForDone(int msecs = -1);
 

@@ -3,10 +3,13 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -17,97 +20,47 @@ Pasteboard &Pasteboard::general()
     return *instance;
 }
 
-Pasteboard::Pasteboard(QClipboard *clipboard) : QObject(clipboard), m_clipboard(clipboard)
+Pasteboard::Pasteboard(QClipboard *clipboard)
+    : QObject(clipboard), m_clipboard(clipboard), m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, this))
 {
-    connect(m_clipboard, &QClipboard::dataChanged, this, [this] {
-        // Our own write emits this from inside setMimeData; write() counts it instead.
-        if (!m_writing)
-            ++m_changeCount;
-    });
-}
-
-const QMimeData *Pasteboard::offer() const
-{
-    return m_clipboard->mimeData(QClipboard::Clipboard);
-}
-
-QStringList Pasteboard::offeredTypes() const
-{
-    // The type list of one offer never changes. Asking once per change also keeps a stuck
-    // owner from costing the clipboard time-out again for every kind we try.
-    const qint64 changeCount = m_changeCount;
-    if (!m_typesChangeCount || *m_typesChangeCount != changeCount) {
-        const QMimeData *data = offer();
-        m_types = data ? data->formats() : QStringList();
-        m_typesChangeCount = changeCount;
-    }
-    return m_types;
-}
-
-bool Pasteboard::isConcealed() const
-{
-    const QMimeData *data = offer();
-    const QStringList formats = offeredTypes();
-    if (!data)
-        return false;
-    if (formats.contains(kConcealedType) || formats.contains(kTransientType))
-        return true;
-    return formats.contains(kPasswordManagerHintType) &&
-           data->data(kPasswordManagerHintType).trimmed() == QByteArrayLiteral("secret");
-}
-
-QList<QUrl> Pasteboard::fileUrls() const
-{
-    const QMimeData *data = offer();
-    if (!data || !offeredTypes().contains(kUriListType))
-        return {};
-    QList<QUrl> files;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl &url : urls) {
-        if (url.isValid() && url.isLocalFile())
-            files.append(url);
-    }
-    return files;
-}
-
-QImage Pasteboard::image() const
-{
-    const QMimeData *data = offer();
-    if (!data)
-        return {};
-    const QStringList formats = offeredTypes();
-    QString chosen;
-    if (formats.contains(QLatin1String("image/png"))) {
-        chosen = QStringLiteral("image/png");
-    } else {
-        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-        for (const QString &format : formats) {
-            if (format.startsWith(QLatin1String("image/")) && readable.contains(format.toLatin1())) {
-                chosen = format;
-                break;
-            }
+    // Windows our own connection made (the clipboard owner of our writes among them) carry
+    // its resource base: a change they report is our own write, counted when it was made.
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t *connection = x11->connection()) {
+            const xcb_setup_t *setup = xcb_get_setup(connection);
+            m_ownResourceBase = setup->resource_id_base;
+            m_ownResourceMask = setup->resource_id_mask;
         }
     }
-    if (chosen.isEmpty())
-        return {};
-    QByteArray bytes = data->data(chosen);
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The format is sniffed from the bytes; the offered type name is only a hint.
-    QImageReader reader(&buffer);
-    return reader.read();
+    connect(m_reader, &X11ClipboardReader::ownerChanged, this, &Pasteboard::ownerChanged, Qt::QueuedConnection);
+    // Qt's text fields answer every clipboard change by asking the new owner for its types on
+    // the main thread (to know whether they could paste), which freezes the program for the
+    // clipboard's 5 s time-out, once per field, whenever an owner does not answer. The reader
+    // watches the clipboard instead, so nothing in the program listens to Qt's signal.
+    m_clipboard->blockSignals(true);
 }
 
-QString Pasteboard::text() const
+bool Pasteboard::isOwnWindow(quint32 window) const
 {
-    const QMimeData *data = offer();
-    const QStringList formats = offeredTypes();
-    if (!data ||
-        !(formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))))
-        return {};
-    return data->text();
+    return m_ownResourceMask && (window & ~m_ownResourceMask) == m_ownResourceBase;
+}
+
+void Pasteboard::ownerChanged(quint32 owner, quint64 serial)
+{
+    m_latestSerial = std::max(m_latestSerial, serial);
+    // An emptied clipboard has nothing to capture; our own writes were counted when made.
+    if (owner == XCB_NONE || isOwnWindow(owner))
+        return;
+    ++m_changeCount;
+    m_latestChangeIsOwnWrite = false;
+    emit changed();
+}
+
+void Pasteboard::readOffer(X11ClipboardReader::Done done)
+{
+    // After a write of ours, its own report (which may not have come yet) must not count as a
+    // newer change.
+    m_reader->read(m_latestChangeIsOwnWrite ? m_ownWriteSerial : m_latestSerial, std::move(done));
 }
 
 void Pasteboard::clear()
@@ -184,10 +137,11 @@ void Pasteboard::setFileUrls(QMimeData *data, const QList<QUrl> &urls)
 
 void Pasteboard::write(QMimeData *data)
 {
-    m_writing = true;
+    m_ownWriteSerial = m_latestSerial + 1;
+    m_latestChangeIsOwnWrite = true;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
-    m_writing = false;
     ++m_changeCount;
+    QMetaObject::invokeMethod(this, &Pasteboard::changed, Qt::QueuedConnection);
 }
 
 QByteArray Pasteboard::encodePng(const QImage &image)

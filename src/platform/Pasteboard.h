@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/X11ClipboardReader.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -31,36 +33,29 @@ struct PasteboardItem {
 };
 
 // The desktop clipboard (the CLIPBOARD selection) as the capture loop and the write-back see
-// it: a change count that moves once per change, the concealed-content check, and readers
-// for file URLs, images and plain text. Lives on the main thread; use it only there.
+// it: a change count that moves once per change, an asynchronous read of what the clipboard
+// offers, and the writes. Other applications' changes are watched and read on a thread of
+// their own (X11ClipboardReader), so the main thread never waits for another application.
+// Lives on the main thread; use it only there.
 class Pasteboard : public QObject {
     Q_OBJECT
 public:
     static inline const QString kUriListType = QStringLiteral("text/uri-list");
-    static inline const QString kPasswordManagerHintType = QStringLiteral("x-kde-passwordManagerHint");
-    static inline const QString kConcealedType = QStringLiteral("org.nspasteboard.ConcealedType");
-    static inline const QString kTransientType = QStringLiteral("org.nspasteboard.TransientType");
     static inline const QString kPngType = QStringLiteral("image/png");
     static inline const QString kGnomeCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 
     // The one pasteboard of the process. Needs the QGuiApplication.
     static Pasteboard &general();
 
-    // Bumped on every change of the clipboard and on every write of our own, which bumps it
-    // at once and never again later.
+    // Bumped on every change of the clipboard by another application and on every write of
+    // our own, which bumps it at once and never again later.
     qint64 changeCount() const { return m_changeCount; }
+    // How many owner changes the X server has reported so far, our own writes included.
+    quint64 ownerReports() const { return m_latestSerial; }
 
-    // True when a password manager marked the offer: the hint type holding "secret", or the
-    // concealed or transient type present.
-    bool isConcealed() const;
-    // The file URLs of the "text/uri-list" offer, file URLs only, in offer order. Empty when
-    // there are none or the offer cannot be read.
-    QList<QUrl> fileUrls() const;
-    // The offered image, from "image/png" when offered, else the first offered type QImage
-    // reads. A null image when there is none or it cannot be decoded.
-    QImage image() const;
-    // The plain text offered; empty when there is none.
-    QString text() const;
+    // Takes what the clipboard offers for the latest change off the clipboard. `done` runs on
+    // the reader's thread, once per call, in the order of the calls; keep it short.
+    void readOffer(X11ClipboardReader::Done done);
 
     // The writes below each replace the whole clipboard with one offer of our own, bumping
     // the change count once.
@@ -86,18 +81,28 @@ public:
     // PNG bytes of `image`; empty when it cannot be encoded.
     static QByteArray encodePng(const QImage &image);
 
+signals:
+    // The change count moved: another application changed the clipboard (emitted at once), or
+    // we wrote to it (emitted on the next turn of the event loop, so a writer that marks its
+    // write as seen first is never looked at).
+    void changed();
+
 private:
     explicit Pasteboard(QClipboard *clipboard);
-    const QMimeData *offer() const;
-    QStringList offeredTypes() const;
+    void ownerChanged(quint32 owner, quint64 serial);
+    bool isOwnWindow(quint32 window) const;
     void write(QMimeData *data);
     static void setFileUrls(QMimeData *data, const QList<QUrl> &urls);
 
     QClipboard *m_clipboard;
+    X11ClipboardReader *m_reader;
     qint64 m_changeCount = 0;
-    bool m_writing = false;
-    mutable std::optional<qint64> m_typesChangeCount;
-    mutable QStringList m_types;
+    quint64 m_latestSerial = 0;
+    // The latest change is a write of ours, whose owner report will carry this number.
+    bool m_latestChangeIsOwnWrite = false;
+    quint64 m_ownWriteSerial = 0;
+    quint32 m_ownResourceBase = 0;
+    quint32 m_ownResourceMask = 0;
 };
 
 } // namespace platform

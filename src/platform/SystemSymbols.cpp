@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -60,7 +61,6 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("eye.slash"), {"view-conceal-symbolic", "\u25CC"}},
         {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
         {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
-        {QStringLiteral("swatchpalette"), {"color-select-symbolic", "\u25D1"}},
         {QStringLiteral("line.3.horizontal"), {"open-menu-symbolic", "\u2630"}},
         // Drawn by us: Adwaita has no close or done mark in a filled disc, no empty tray, no
         // solid missing-picture mark, and only a single star where sparkles are a large and a
@@ -84,9 +84,7 @@ const QHash<QString, Entry> &table()
         {QStringLiteral("app"), {"application-x-executable-symbolic", "\u25A2"}},
         {QStringLiteral("app.dashed"), {"application-x-executable-symbolic", "\u2B1A"}},
         {QStringLiteral("swatchpalette"), {"preferences-color-symbolic", "\U0001F3A8"}},
-        {QStringLiteral("info.circle"), {"help-about-symbolic", "\u24D8"}},
         {QStringLiteral("checkmark.circle"), {"emblem-default-symbolic", "\u2714"}},
-        {QStringLiteral("exclamationmark.triangle"), {"dialog-warning-symbolic", "\u26A0"}},
     };
     return entries;
 }
@@ -121,6 +119,21 @@ QPixmap glyphPixmap(const QString &text, const QColor &color, int size)
     return pixmap;
 }
 
+// A name the user typed that the icon theme itself has, its symbolic form first. Only plain
+// icon names are looked up: anything else (a path, a URL, upper case, dots) could make the
+// icon loader read a file of the user's choosing or match a name the theme does not mean.
+QString themeIconName(const QString &name)
+{
+    static const QRegularExpression plainIconName(QStringLiteral("^[a-z0-9-]+$"));
+    if (!plainIconName.match(name).hasMatch())
+        return {};
+    IconTheme::ensureUsable();
+    const QString symbolic = name.endsWith(QLatin1String("-symbolic")) ? name : name + QLatin1String("-symbolic");
+    if (QIcon::hasThemeIcon(symbolic))
+        return symbolic;
+    return QIcon::hasThemeIcon(name) ? name : QString();
+}
+
 } // namespace
 
 QString iconName(const QString &symbol, bool filled)
@@ -134,7 +147,9 @@ QString iconName(const QString &symbol, bool filled)
     auto found = entries.constFind(symbol);
     if (found == entries.constEnd())
         found = entries.constFind(baseName(symbol));
-    return found == entries.constEnd() ? QString() : QString::fromLatin1(found->iconName);
+    if (found != entries.constEnd())
+        return QString::fromLatin1(found->iconName);
+    return themeIconName(symbol);
 }
 
 QString glyph(const QString &symbol)

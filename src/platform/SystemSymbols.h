@@ -9,11 +9,14 @@ namespace platform {
 // Stands in for the named system symbols ("globe", "pencil.line", …) that action icons and
 // views name: one table from a symbol name to an icon of the desktop's icon theme (Adwaita's
 // symbolic icons where the desktop names none), tinted to the colour asked for. A name without
-// an entry, or whose icon the theme lacks, is drawn as a close Unicode glyph.
+// an entry may be an icon name of the theme itself (what users type for their AI actions);
+// a symbol whose icon the theme lacks is drawn as a close Unicode glyph, or as a generic one.
 namespace SystemSymbols {
 
-// The icon-theme name for a symbol; empty when the table has none. `filled` asks for the
-// symbol's filled variant ("name.fill"), which falls back to the plain symbol.
+// The icon-theme name for a symbol: the table's entry, else, for a plain icon name (lower-case
+// letters, digits and "-") that the icon theme has, that name (its "-symbolic" form first);
+// empty otherwise. `filled` asks for the symbol's filled variant ("name.fill"), which falls
+// back to the plain symbol.
 QString iconName(const QString &symbol, bool filled = false);
 // The untinted icon an iconName() stands for: an icon of the theme, or one of our own drawings
 // (a resource path); null when the theme lacks it.

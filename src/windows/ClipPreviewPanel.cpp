@@ -1,5 +1,6 @@
 #include "windows/ClipPreviewPanel.h"
 
+#include "core/Database/WholeClip.h"
 #include "features/ClipPreview/ClipPreviewContent.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
@@ -45,6 +46,24 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr), 
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
 {
+    if (!clip.isContentPartial) {
+        m_pendingUuid.clear();
+        showWhole(clip);
+        return;
+    }
+    m_pendingUuid = clip.uuid;
+    setShowing(true);
+    WholeClip::loadWholeClip(clip.uuid, this, [this, clip](std::optional<ClipRecord> whole) {
+        if (m_pendingUuid != clip.uuid)
+            return;
+        m_pendingUuid.clear();
+        // Gone from the store meanwhile: what the page holds is all there is to show.
+        showWhole(whole.value_or(clip));
+    });
+}
+
+void ClipPreviewPanel::showWhole(const ClipRecord &clip)
+{
     m_clip = ClipPreviewContent::wholeClip(clip);
     setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
@@ -78,8 +97,10 @@ void ClipPreviewPanel::orderFront()
 
 void ClipPreviewPanel::setShowing(bool showing)
 {
-    if (!showing)
+    if (!showing) {
         m_showGate->cancel();
+        m_pendingUuid.clear();
+    }
     if (m_isShowing == showing)
         return;
     m_isShowing = showing;

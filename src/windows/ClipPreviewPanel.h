@@ -24,7 +24,8 @@ public:
     // metadata bar), re-centres the window on the screen under the pointer and orders it
     // front without activating it. While it shows, this swaps the clip. `isShowing` turns true
     // at once; a window closed a moment before is mapped once the window manager has let go of
-    // it (see WindowShowGate).
+    // it (see WindowShowGate). A clip a page holds only in part is read whole first, off the
+    // main thread; closing or a later show() meanwhile drops it.
     void show(const ClipRecord &clip);
     using QQuickView::show;
 
@@ -43,10 +44,12 @@ private Q_SLOTS:
 
 private:
     ClipPreviewPanel();
+    void showWhole(const ClipRecord &clip);
     // Maps the window (if hidden) and raises it below the pop-up panel and its overlay.
     void orderFront();
 
     WindowShowGate *m_showGate;
     ClipRecord m_clip;
+    QString m_pendingUuid;
     bool m_isShowing = false;
 };

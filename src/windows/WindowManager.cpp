@@ -1,7 +1,9 @@
 #include "windows/WindowManager.h"
 
 #include "core/Settings/SettingsManager.h"
+#include "core/AppState.h"
 #include "core/ThemeManager.h"
+#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/WindowSystem.h"
@@ -44,6 +46,9 @@ WindowManager &WindowManager::shared()
 
 WindowManager::WindowManager()
 {
+    m_warmUpLimit.setSingleShot(true);
+    m_warmUpLimit.setInterval(kWarmUpLimitMs);
+    connect(&m_warmUpLimit, &QTimer::timeout, this, &WindowManager::endWarmUp);
     m_resignKeyCheck.setSingleShot(true);
     m_resignKeyCheck.setInterval(kResignKeyDelayMs);
     connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {
@@ -105,6 +110,22 @@ void WindowManager::setUp(const QUrl &content)
             applicationDidResignActive();
     });
 
+    // Frames are reported by the render thread; they matter here on the main thread.
+    connect(
+        panel, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (m_warmingUp) {
+                // Drawn once with the first page of clips in (or with none to read).
+                AppState *state = AppStateForeign::instance();
+                if (!state || !state->isLoading())
+                    endWarmUp();
+                return;
+            }
+            m_awaitingFirstFrame = false;
+        },
+        Qt::QueuedConnection);
+    warmUp();
+
     if (!m_outsideClickMonitor) {
         m_outsideClickMonitor = new platform::GlobalMouseMonitor(this);
         connect(m_outsideClickMonitor, &platform::GlobalMouseMonitor::outsideMouseDown, this, [this] {
@@ -114,9 +135,43 @@ void WindowManager::setUp(const QUrl &content)
     }
 }
 
-bool WindowManager::isPanelVisible() const
+bool WindowManager::isShown() const
 {
-    return m_panel && m_panel->isVisible();
+    return m_panel && m_panel->isVisible() && !m_warmingUp;
+}
+
+bool WindowManager::isShowingUnderWay() const
+{
+    const bool fadingIn = m_fade->state() == QAbstractAnimation::Running && m_fade->endValue().toReal() == 1.0;
+    return isShown() && (m_awaitingFirstFrame || fadingIn);
+}
+
+void WindowManager::warmUp()
+{
+    QScreen *screen = PanelPlacement::screenForCursor();
+    if (!m_panel || m_panel->isVisible() || !screen)
+        return;
+    const QRect frame =
+        PanelPlacement::panelFrame(screen->geometry(), screen->availableGeometry(),
+                                   SettingsManager::shared().settings().alignWithScreenBottom, panelHeight());
+    m_panelFlags = m_panel->flags();
+    m_warmingUp = true;
+    m_panel->setFlags(m_panelFlags | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+    // Only its last pixel lies on the screen: enough for the server to have it drawn.
+    m_panel->setGeometry(QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1),
+                               frame.size()));
+    m_panel->show();
+    m_warmUpLimit.start();
+}
+
+void WindowManager::endWarmUp()
+{
+    if (!m_warmingUp)
+        return;
+    m_warmingUp = false;
+    m_warmUpLimit.stop();
+    m_panel->hide();
+    m_panel->setFlags(m_panelFlags);
 }
 
 int WindowManager::panelHeight()
@@ -154,6 +209,9 @@ void WindowManager::show()
 {
     if (!m_panel)
         return;
+    endWarmUp();
+    if (!isShown())
+        m_awaitingFirstFrame = true;
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();

@@ -27,6 +27,7 @@ public:
     static constexpr int kFadeOutMs = 120;
     static constexpr int kMoveMs = 300;
     static constexpr int kResignKeyDelayMs = 150;
+    static constexpr int kWarmUpLimitMs = 3000;
 
     static WindowManager &shared();
 
@@ -34,11 +35,22 @@ public:
     PopupPanel *panel() const { return m_panel; }
 
     // Builds the panel with the QML component at `content` as its root view (once; later
-    // calls only replace the content) and starts watching focus and outside clicks.
+    // calls only replace the content) and starts watching focus and outside clicks. The first
+    // time, the panel also draws once where the user cannot see it (outside the screen but
+    // for one pixel, bypassing the window manager, never taking the keyboard), so that its
+    // first showing finds its renderer, shaders and fonts ready as any later showing does.
     void setUp(const QUrl &content);
 
     void show();
     void hide();
+
+    // The panel is on screen for the user (its warm-up draw at start does not count).
+    bool isShown() const;
+    // A showing is under way: shown, and not yet drawn or still fading in. A toggle then
+    // keeps the panel.
+    bool isShowingUnderWay() const;
+    // The panel is drawing its first frame off screen (see setUp()).
+    bool isWarmingUp() const { return m_warmingUp; }
     // Computes and applies the panel's frame, moving it over 0.3 s when `animated`.
     void positionPanel(bool animated);
     void repositionIfVisible();
@@ -57,7 +69,9 @@ private:
     void focusPanelForKeyboardInput();
     void panelDidResignKey();
     void applicationDidResignActive();
-    bool isPanelVisible() const;
+    bool isPanelVisible() const { return isShown(); }
+    void warmUp();
+    void endWarmUp();
 
     QPointer<PopupPanel> m_panel;
     WindowShowGate *m_showGate = nullptr;
@@ -68,4 +82,8 @@ private:
     // Whether the panel has had the keyboard since its latest show(): until then a report of
     // focus loss or of the program going inactive is left over from an earlier showing.
     bool m_panelHeldKeyboard = false;
+    bool m_warmingUp = false;
+    Qt::WindowFlags m_panelFlags;
+    QTimer m_warmUpLimit;
+    bool m_awaitingFirstFrame = false;
 };

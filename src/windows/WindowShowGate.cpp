@@ -38,15 +38,20 @@ void WindowShowGate::cancel()
 
 bool WindowShowGate::eventFilter(QObject *watched, QEvent *event)
 {
-    // Qt sends the hide event after the unmap requests, so the question follows them.
-    if (watched == m_window && event->type() == QEvent::Hide && !m_window->isVisible())
-        m_lastHide = std::make_unique<platform::WindowManagerRoundTrip>();
+    // Qt sends the hide event after the unmap requests, so the question follows them. A window
+    // that bypasses the window manager is never held by it: there is nothing to wait for.
+    if (watched == m_window && event->type() == QEvent::Hide && !m_window->isVisible()) {
+        m_lastHideBypassedManager = m_window->flags().testFlag(Qt::BypassWindowManagerHint);
+        m_lastHide.reset();
+        if (!m_lastHideBypassedManager)
+            m_lastHide = std::make_unique<platform::WindowManagerRoundTrip>();
+    }
     return QObject::eventFilter(watched, event);
 }
 
 bool WindowShowGate::isWithdrawing()
 {
-    if (m_window->isVisible())
+    if (m_window->isVisible() || m_lastHideBypassedManager)
         return false;
     // Qt itself has not yet read the unmapping: it would count the window as exposed at once.
     if (m_window->isExposed())

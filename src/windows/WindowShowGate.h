@@ -48,6 +48,7 @@ private:
 
     QWindow *m_window;
     std::unique_ptr<platform::WindowManagerRoundTrip> m_lastHide;
+    bool m_lastHideBypassedManager = false;
     std::function<void()> m_waitingShow;
     QTimer m_check;
     QElapsedTimer m_waited;

@@ -7,6 +7,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
+#include "platform/X11ClipboardReader.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
@@ -551,6 +552,55 @@ private slots:
         QCOMPARE(clips[0].content, QByteArray("read"));
     }
 
+    void ownWriteReportedByTheServerStoresNothing()
+    {
+        // Our own write, without the guards the write-back sets: the X server still reports
+        // it, and that report alone must capture nothing.
+        Pasteboard &pasteboard = Pasteboard::general();
+        const quint64 reports = pasteboard.ownerReports();
+        const qint64 count = pasteboard.changeCount();
+        pasteboard.writeText(QStringLiteral("our own, unguarded"));
+        QTRY_VERIFY(pasteboard.ownerReports() > reports);
+        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()));
+        QCOMPARE(pasteboard.changeCount(), count + 1);
+        QCOMPARE(m_monitor->capturesUnderWay(), 0);
+        settle();
+        QVERIFY(allClips().isEmpty());
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("theirs")}));
+        QCOMPARE(allClips().size(), 1);
+        QCOMPARE(allClips()[0].content, QByteArray("theirs"));
+    }
+
+    void largeImageThenShortTextAreSavedInThatOrder()
+    {
+        // The image's data is off the clipboard, but decoding and encoding it takes a while;
+        // the text copied right then is read at once and must still be saved after it.
+        QVERIFY(copyAndWaitForChange({QStringLiteral("--image"), QStringLiteral("2500x2500"),
+                                      QStringLiteral("--noise"), QStringLiteral("--seed"), QStringLiteral("11")}));
+        QVERIFY(QTest::qWaitFor([&] { return m_monitor->readsUnderWay() == 0; }, 15000));
+        QVERIFY(copyAndWaitForChange({QStringLiteral("--text"), QStringLiteral("right after the image")}));
+        settle();
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 2);
+        QCOMPARE(clips[0].clipType, QStringLiteral("text"));
+        QCOMPARE(clips[1].clipType, QStringLiteral("image"));
+        QVERIFY(clips[1].createdAt < clips[0].createdAt);
+        QCOMPARE(pngFiles(), QStringList{clips[1].uuid + QStringLiteral(".png")});
+    }
+
+    void largeTextIsStoredWhole()
+    {
+        constexpr int kBytes = 20 * 1024 * 1024;
+        QVERIFY(copyAndCapture(
+            {QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"), QStringLiteral("9")}));
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content.size(), kBytes);
+        QCOMPARE(clips[0].contentHash, ClipRecord::sha256(clips[0].content));
+        QCOMPARE(clips[0].textPreview, ClipRecord::previewOfText(QString::fromUtf8(clips[0].content.left(4000))));
+    }
+
     void maxItemsOneKeepsOneLiveClip()
     {
         SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 1; });
@@ -667,11 +717,15 @@ private:
                              10000))
             return false;
         settle();
-        return true;
+        return !QTest::currentTestFailed();
     }
 
-    static void settle()
+    // Waits until every change the monitor noted is saved or dropped, and its announcement
+    // has arrived.
+    void settle()
     {
+        if (m_monitor)
+            QVERIFY(m_monitor->waitForCaptures(30s));
         platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();

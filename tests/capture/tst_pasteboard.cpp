@@ -1,14 +1,89 @@
 #include "ClipboardOwner.h"
+#include "OfferReader.h"
+#include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
+#include "platform/X11ClipboardReader.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
 
+using platform::ClipboardOffer;
 using platform::Pasteboard;
+using platform::X11ClipboardReader;
+using namespace std::chrono_literals;
 
-// The clipboard as the capture loop sees it, with another process owning it.
+namespace {
+
+// A reader of the test's own, with the latest owner report it gave and a way to wait for a
+// read's answer.
+class Reader {
+public:
+    explicit Reader(std::chrono::milliseconds timeout) : m_reader(timeout)
+    {
+        QObject::connect(
+            &m_reader, &X11ClipboardReader::ownerChanged, &m_receiver,
+            [this](quint32, quint64 serial) { m_serial = serial; }, Qt::QueuedConnection);
+    }
+    quint64 serial() const { return m_serial; }
+    void startRead(quint64 serial)
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_offer.reset();
+        }
+        m_reader.read(serial, [this](ClipboardOffer offer) {
+            QMutexLocker locker(&m_mutex);
+            m_offer = std::move(offer);
+        });
+    }
+    bool hasAnswer()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_offer.has_value();
+    }
+    ClipboardOffer answer()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_offer.value_or(ClipboardOffer());
+    }
+
+private:
+    X11ClipboardReader m_reader;
+    QObject m_receiver;
+    quint64 m_serial = 0;
+    QMutex m_mutex;
+    std::optional<ClipboardOffer> m_offer;
+};
+
+// The longest time the main thread went without running its timers while `wait` ran.
+template <typename Wait> qint64 longestMainThreadGapMs(Wait wait)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ping;
+    ping.setInterval(10);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ping.start();
+    wait();
+    return std::max(longest, clock.elapsed() - last);
+}
+
+} // namespace
+
+// The clipboard as the capture loop sees it, with another process owning it: the change
+// count, and what an offer holds once taken off the clipboard on the reader's thread.
 class PasteboardTest : public QObject {
     Q_OBJECT
 
@@ -19,37 +94,53 @@ private slots:
     {
         Pasteboard &pasteboard = Pasteboard::general();
         const qint64 before = pasteboard.changeCount();
+        const quint64 reports = pasteboard.ownerReports();
+        QSignalSpy changes(&pasteboard, &Pasteboard::changed);
         pasteboard.writeText(QStringLiteral("our own"));
         QCOMPARE(pasteboard.changeCount(), before + 1);
-        // Whatever the display server reports about our write later must not count again.
-        QTest::qWait(500);
+        // Announced on the next turn, after the writer could mark it as seen.
+        QCOMPARE(changes.count(), 0);
+        // The display server's report of our write comes later and must not count again.
+        QTRY_VERIFY(pasteboard.ownerReports() > reports);
+        QTest::qWait(2 * int(X11ClipboardReader::kFallbackInterval.count()));
         QCOMPARE(pasteboard.changeCount(), before + 1);
-        QCOMPARE(pasteboard.text(), QStringLiteral("our own"));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(readOfferNow().decodedText(), QStringLiteral("our own"));
     }
 
     void anotherProcessCopyBumpsTheCount()
     {
         Pasteboard &pasteboard = Pasteboard::general();
         const qint64 before = pasteboard.changeCount();
+        QSignalSpy changes(&pasteboard, &Pasteboard::changed);
         QVERIFY(m_owner.copyText(QStringLiteral("ünïcødé ✓ 😀")));
-        QTRY_VERIFY(pasteboard.changeCount() > before);
-        QCOMPARE(pasteboard.text(), QStringLiteral("ünïcødé ✓ 😀"));
-        QVERIFY(pasteboard.fileUrls().isEmpty());
-        QVERIFY(pasteboard.image().isNull());
-        QVERIFY(!pasteboard.isConcealed());
+        QTRY_COMPARE(pasteboard.changeCount(), before + 1);
+        QCOMPARE(changes.count(), 1);
+        const ClipboardOffer offer = readOfferNow();
+        QVERIFY(offer.isRead());
+        QCOMPARE(offer.decodedText(), QStringLiteral("ünïcødé ✓ 😀"));
+        QVERIFY(offer.fileUrls.isEmpty());
+        QVERIFY(offer.image.isEmpty());
+        QVERIFY(!offer.concealed);
     }
 
     void fileUrlsKeepOrderAndOnlyFiles()
     {
         QVERIFY(copyAndWait(
             {QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/x\r\nfile:///tmp/b%20c.txt\r\n"
-                                                      "# a comment\r\nfile:///tmp/a.txt\r\n")}));
-        const QList<QUrl> urls = Pasteboard::general().fileUrls();
-        QCOMPARE(urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/b c.txt")),
-                                    QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}));
+                                                      "# a comment\r\nfile:///tmp/a.txt\r\n"),
+             QStringLiteral("--text"), QStringLiteral("names")}));
+        ClipboardOffer offer = readOfferNow();
+        QCOMPARE(offer.fileUrls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/b c.txt")),
+                                              QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}));
+        // Files win: the text is not even read.
+        QVERIFY(offer.text.isEmpty());
 
-        QVERIFY(copyAndWait({QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/only\r\n")}));
-        QVERIFY(Pasteboard::general().fileUrls().isEmpty());
+        QVERIFY(copyAndWait({QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/only\r\n"),
+                             QStringLiteral("--text"), QStringLiteral("a link")}));
+        offer = readOfferNow();
+        QVERIFY(offer.fileUrls.isEmpty());
+        QCOMPARE(offer.decodedText(), QStringLiteral("a link"));
     }
 
     void imagesOfAnyReadableType_data()
@@ -65,17 +156,16 @@ private slots:
         QFETCH(QString, type);
         QVERIFY(
             copyAndWait({QStringLiteral("--image"), QStringLiteral("64x48"), QStringLiteral("--image-type"), type}));
-        const QImage image = Pasteboard::general().image();
-        QCOMPARE(image.size(), QSize(64, 48));
-        QByteArray png = Pasteboard::encodePng(image);
-        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
-        QBuffer buffer(&png);
-        QImageReader reader(&buffer);
-        QCOMPARE(reader.format(), QByteArray("png"));
-        QCOMPARE(reader.size(), QSize(64, 48));
+        const ClipboardOffer offer = readOfferNow();
+        QCOMPARE(offer.imageType, type);
+        const std::optional<ClipboardMonitor::ImageResult> image = ClipboardMonitor::readImage(offer);
+        QVERIFY(image);
+        QCOMPARE(QSize(image->width, image->height), QSize(64, 48));
+        QVERIFY(image->pngData.startsWith("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(QImage::fromData(image->pngData, "png").size(), QSize(64, 48));
     }
 
-    void undecodableImageGivesNoImage()
+    void undecodableImageFallsBackToTheText()
     {
         QTemporaryDir folder;
         QFile garbage(folder.filePath(QStringLiteral("garbage.png")));
@@ -84,8 +174,22 @@ private slots:
         garbage.close();
         QVERIFY(copyAndWait({QStringLiteral("--image-file"), garbage.fileName(), QStringLiteral("--text"),
                              QStringLiteral("still text")}));
-        QVERIFY(Pasteboard::general().image().isNull());
-        QCOMPARE(Pasteboard::general().text(), QStringLiteral("still text"));
+        const ClipboardOffer offer = readOfferNow();
+        QVERIFY(!ClipboardMonitor::readImage(offer));
+        QCOMPARE(offer.decodedText(), QStringLiteral("still text"));
+    }
+
+    void largeTextArrivesWhole()
+    {
+        // Far more than one request can carry: the owner sends it in pieces (INCR).
+        constexpr int kBytes = 24 * 1024 * 1024;
+        QVERIFY(copyAndWait({QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"),
+                             QStringLiteral("5")}));
+        const ClipboardOffer offer = readOfferNow();
+        QVERIFY2(offer.isRead(), qPrintable(offer.failure));
+        QCOMPARE(offer.text.size(), kBytes);
+        QVERIFY(offer.text.startsWith("5:0 "));
+        QCOMPARE(offer.text.count('\n'), offer.text.split('\n').size() - 1);
     }
 
     void concealedOffers_data()
@@ -104,7 +208,92 @@ private slots:
         QFETCH(QString, extra);
         QFETCH(bool, concealed);
         QVERIFY(copyAndWait({QStringLiteral("--text"), QStringLiteral("hunter2"), QStringLiteral("--data"), extra}));
-        QCOMPARE(Pasteboard::general().isConcealed(), concealed);
+        const ClipboardOffer offer = readOfferNow();
+        QCOMPARE(offer.concealed, concealed);
+        // A concealed offer's text is never taken off the clipboard.
+        QCOMPARE(offer.text.isEmpty(), concealed);
+    }
+
+    void ownerThatNeverAnswersCostsOneTimeOutAndNeverTheMainThread()
+    {
+        Reader reader(1000ms);
+        QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
+                              QStringLiteral("30")}));
+        QTRY_VERIFY(reader.serial() > 0);
+        QElapsedTimer clock;
+        clock.start();
+        reader.startRead(reader.serial());
+        qint64 answeredAfter = 0;
+        const qint64 gap = longestMainThreadGapMs([&] {
+            QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 20000));
+            answeredAfter = clock.elapsed();
+        });
+        const ClipboardOffer offer = reader.answer();
+        QCOMPARE(offer.status, ClipboardOffer::Status::Failed);
+        QVERIFY2(offer.failure.contains(QLatin1String("did not answer")), qPrintable(offer.failure));
+        // One time-out for the whole change, not one for every kind of data.
+        QVERIFY2(answeredAfter >= 950 && answeredAfter < 1900, qPrintable(QString::number(answeredAfter)));
+        QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
+    }
+
+    void ownerThatNeverAnswersLeavesTextFieldsAlone()
+    {
+        // Qt's text fields would ask each new owner on the main thread whether they could
+        // paste from it; with an owner that never answers that froze the program.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { visible: true; width: 200; height: 80\n"
+                          "TextInput { focus: true; text: \"field\" }\nTextEdit { y: 40; text: \"area\" } }",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QTest::qWait(200);
+
+        const qint64 count = Pasteboard::general().changeCount();
+        const qint64 gap = longestMainThreadGapMs([&] {
+            QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
+                                  QStringLiteral("30")}));
+            QVERIFY(QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > count; }, 5000));
+            QTest::qWait(1000);
+        });
+        QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
+    }
+
+    void readOfAStuckOwnerEndsWhenTheClipboardMovesOn_data()
+    {
+        QTest::addColumn<bool>("anotherCopy");
+        QTest::newRow("another copy") << true;
+        QTest::newRow("the owner quits") << false;
+    }
+
+    void readOfAStuckOwnerEndsWhenTheClipboardMovesOn()
+    {
+        QFETCH(bool, anotherCopy);
+        Reader reader(20s);
+        QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
+                              QStringLiteral("60")}));
+        QTRY_VERIFY(reader.serial() > 0);
+        const quint64 stuck = reader.serial();
+        QElapsedTimer clock;
+        clock.start();
+        reader.startRead(stuck);
+        QTest::qWait(300);
+        QVERIFY(!reader.hasAnswer());
+        if (anotherCopy)
+            QVERIFY(m_owner.copyText(QStringLiteral("next")));
+        else
+            m_owner.stopAll();
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!reader.answer().isRead());
+        if (!anotherCopy)
+            return;
+        QCOMPARE(reader.answer().status, ClipboardOffer::Status::Superseded);
+        // The copy that ended it is read as usual.
+        QTRY_VERIFY(reader.serial() > stuck);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QCOMPARE(reader.answer().decodedText(), QStringLiteral("next"));
     }
 
 private:

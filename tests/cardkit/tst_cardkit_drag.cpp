@@ -69,6 +69,7 @@ private slots:
     void providerByClipType();
 
     void textDragCarriesTheWholeText();
+    void textHeldInPartIsDraggedWhole();
     void textThatIsNotUtf8();
 
     void imageDragReencodesAsPng();
@@ -141,6 +142,26 @@ void CardKitDragTest::textDragCarriesTheWholeText()
     // A clip of another kind is dragged as text too.
     const auto other = dragData(textClip("{\\rtf1 hello}", QStringLiteral("hello"), QStringLiteral("rtf")));
     QCOMPARE(other->text(), QStringLiteral("{\\rtf1 hello}"));
+}
+
+void CardKitDragTest::textHeldInPartIsDraggedWhole()
+{
+    const QString text = QStringLiteral("begin ") + QString(30000, QLatin1Char('d')) + QStringLiteral(" finish");
+    ClipRecord clip = textClip(text.toUtf8(), ClipRecord::previewOfText(text));
+    clip.contentHash = ClipRecord::sha256(clip.content);
+    clip.createdAt = QDateTime::currentDateTimeUtc();
+    AppDatabase::shared().pool().write([&](db::Connection &db) { clip.insert(db); });
+    const ClipRecord page = AppDatabase::shared().pool().read([&](db::Connection &db) {
+        return ClipRecord::fromRow(*db.fetchOne(
+            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
+            {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+    });
+    QVERIFY(page.isContentPartial);
+
+    const std::unique_ptr<QMimeData> data = dragData(page);
+    QVERIFY(data->hasText());
+    QCOMPARE(data->text(), text);
+    QCOMPARE(uuidsOf(*data), QStringList{clip.uuid});
 }
 
 void CardKitDragTest::textThatIsNotUtf8()

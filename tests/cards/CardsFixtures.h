@@ -58,6 +58,16 @@ inline std::optional<ClipRecord> stored(const QString &uuid)
     });
 }
 
+// The clip as a page of the clip list holds it (its content bounded).
+inline ClipRecord paged(const QString &uuid)
+{
+    return AppDatabase::shared().pool().read([&](db::Connection &db) {
+        return ClipRecord::fromRow(*db.fetchOne(
+            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
+            {qint64(ClipRecord::kPagedContentLimit), uuid}));
+    });
+}
+
 // QML tests fail on any warning.
 inline void failOnAnyWarning()
 {

@@ -294,6 +294,38 @@ private slots:
         QCOMPARE(loaded(m_other.uuid).content, m_other.content);
     }
 
+    void aReplacingActionOfATextHeldInPartSendsTheWholeText()
+    {
+        // Longer than a page holds: the loaded clip carries only its preview.
+        const QString text = QStringLiteral("start ") + QString(40000, QLatin1Char('m')) + QStringLiteral(" end");
+        ClipRecord clip = cards::textClip(text);
+        cards::store(clip);
+        const ClipRecord page = cards::paged(clip.uuid);
+        QVERIFY(page.isContentPartial);
+        QVERIFY(page.content.isEmpty());
+        m_state->setClips({page});
+        m_server.respondWith(LoopbackHttpServer::answer(QStringLiteral("rewritten")));
+        ThemeClipCardLogic::runAI(m_replace, page, *m_state, kWaiting);
+        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QCOMPARE(m_results.last(), QStringLiteral("Rewrite | rewritten | replaced"));
+        QCOMPARE(sentText(m_server.requests().last()), text);
+        QCOMPARE(loaded(clip.uuid).content, QByteArray("rewritten"));
+        QVERIFY(!loaded(clip.uuid).isContentPartial);
+
+        // Gone from the store before it could be read whole: said so, nothing sent.
+        m_results.clear();
+        const int before = int(m_server.requests().size());
+        ClipRecord gone = cards::textClip(text);
+        cards::store(gone);
+        const ClipRecord gonePage = cards::paged(gone.uuid);
+        AppDatabase::shared().pool().write(
+            [&](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {gone.uuid}); });
+        ThemeClipCardLogic::runAI(m_replace, gonePage, *m_state, kWaiting);
+        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 1, 10000);
+        QCOMPARE(m_results.last(), QStringLiteral("Error | The clip is no longer in the clipboard history. | kept"));
+        QCOMPARE(m_server.requests().size(), before);
+    }
+
     void theCardsMenuRunsTheChosenAction()
     {
         m_server.respondWith(LoopbackHttpServer::answer(QStringLiteral("from the menu")));

@@ -1,6 +1,7 @@
 #include "StoreFixtures.h"
 
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "platform/FileDates.h"
 
@@ -18,7 +19,8 @@ using db::Row;
 namespace {
 
 const QStringList kAllMigrations = {QStringLiteral("v1_initial_schema"), QStringLiteral("v2_folder_order"),
-                                    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes")};
+                                    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
+                                    QStringLiteral("v6_content_hash_lookup")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -104,8 +106,9 @@ private slots:
     void freshStoreLogsEveryMigration();
     void secondOpenAppliesNothing();
     void version1FileGetsFolderOrderByCreation();
-    void version3FileGetsOnlyTheCompositeIndexes();
+    void version3FileGetsOnlyTheLaterIndexes();
     void failedMigrationIsRolledBackAndNotRecorded();
+    void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
     void programStopsWhenTheStoreCannotOpen_data();
     void programStopsWhenTheStoreCannotOpen();
@@ -190,6 +193,7 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
         {"idx_clips_deleted", "is_deleted"},
         {"idx_clips_active_created", "is_deleted, created_at DESC"},
         {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at DESC"},
+        {"idx_clips_hash_live", "content_hash, is_deleted"},
     };
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")), expectedIndexes);
     QVERIFY(describeIndexes(connection, QStringLiteral("folders")).isEmpty());
@@ -225,7 +229,9 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      "Migration v3_clip_images_file_path: adding file storage columns to clip_images",
                      "Migration v3_clip_images_file_path: completed successfully",
                      "Migration v5_composite_indexes: adding composite indexes for clip list queries",
-                     "Migration v5_composite_indexes: completed successfully", kAllDone}));
+                     "Migration v5_composite_indexes: completed successfully",
+                     "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
+                     "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -285,7 +291,7 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
              7);
 }
 
-void TestAppDatabase::version3FileGetsOnlyTheCompositeIndexes()
+void TestAppDatabase::version3FileGetsOnlyTheLaterIndexes()
 {
     const QString path = freshPath();
     AppDatabase::open(path).reset();
@@ -293,18 +299,70 @@ void TestAppDatabase::version3FileGetsOnlyTheCompositeIndexes()
         // Back to what v1 to v3 left.
         Connection connection(path, Connection::Access::ReadWrite);
         connection.executeScript(
-            QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created;"));
-        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v5_composite_indexes'")
-                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+            QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created; "
+                           "DROP INDEX idx_clips_hash_live;"));
+        connection.execute(
+            QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', 'v6_content_hash_lookup')")
+                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log;
     auto store = AppDatabase::open(path);
     QCOMPARE(log.texts(),
              (QStringList{kRunning, "Migration v5_composite_indexes: adding composite indexes for clip list queries",
-                          "Migration v5_composite_indexes: completed successfully", kAllDone}));
+                          "Migration v5_composite_indexes: completed successfully",
+                          "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
+                          "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 6);
+    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);
+}
+
+void TestAppDatabase::duplicateLookupUsesTheHashIndex()
+{
+    // A store of the earlier version, with a few thousand clips in folders, some deleted.
+    const QString path = freshPath();
+    AppDatabase::open(path).reset();
+    {
+        Connection connection(path, Connection::Access::ReadWrite);
+        connection.executeScript(QStringLiteral("DROP INDEX idx_clips_hash_live;"));
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v6_content_hash_lookup'")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+        connection.executeScript(QStringLiteral("BEGIN"));
+        for (int f = 1; f <= 5; ++f)
+            connection.execute(QStringLiteral("INSERT INTO folders (name) VALUES (?)"), {QStringLiteral("F%1").arg(f)});
+        for (int i = 0; i < 4000; ++i)
+            connection.execute(QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, folder_id, "
+                                              "is_deleted, created_at) VALUES (?, 'text', ?, ?, ?, ?, ?)"),
+                               {QStringLiteral("U%1").arg(i), QByteArray::number(i), QStringLiteral("h%1").arg(i),
+                                i % 3 ? QVariant(i % 5 + 1) : QVariant(), i % 20 == 0 ? 1 : 0,
+                                QStringLiteral("2024-01-01 10:00:%1.000").arg(i % 60, 2, 10, QLatin1Char('0'))});
+        connection.executeScript(QStringLiteral("COMMIT"));
+    }
+
+    LogCapture log;
+    auto store = AppDatabase::open(path);
+    QCOMPARE(log.texts(),
+             (QStringList{kRunning,
+                          "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
+                          "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
+    const auto plan = [&store] {
+        return store->pool().read([](Connection &c) {
+            QStringList details;
+            for (const Row &row : c.fetchAll(QStringLiteral("EXPLAIN QUERY PLAN ") + ClipRecord::kDuplicateLookup,
+                                             {QStringLiteral("h17")}))
+                details.append(row.value(u"detail").toString());
+            return details.join(QLatin1Char('\n'));
+        });
+    };
+    QVERIFY2(plan().contains(QLatin1String("INDEX idx_clips_hash_live")), qPrintable(plan()));
+
+    // Still so once the planner has statistics of its own, from a close and a new open.
+    store.reset();
+    store = AppDatabase::open(path);
+    QVERIFY2(plan().contains(QLatin1String("INDEX idx_clips_hash_live")), qPrintable(plan()));
+    QCOMPARE(store->pool().read([](Connection &c) { return c.fetchValue(ClipRecord::kDuplicateLookup, {"h17"}); })
+                 .toLongLong(),
+             18);
 }
 
 void TestAppDatabase::failedMigrationIsRolledBackAndNotRecorded()

@@ -176,6 +176,17 @@ inline ClipRecord storedImage(const QByteArray &png, bool inFile)
     return clip;
 }
 
+// `clip` stored, and as a page of the clip list holds it (its content bounded).
+inline ClipRecord storedAndPaged(ClipRecord clip)
+{
+    return AppDatabase::shared().pool().write([&](db::Connection &c) {
+        clip.insert(c);
+        return ClipRecord::fromRow(*c.fetchOne(
+            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
+            {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+    });
+}
+
 inline QString imageFilePath(const ClipRecord &clip)
 {
     return AppDatabase::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png");

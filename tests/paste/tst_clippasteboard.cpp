@@ -91,10 +91,10 @@ private slots:
         QCOMPARE(monitor.ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(monitor.lastChangeCount(), Pasteboard::general().changeCount());
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("Grüße, 世界 😀"));
-        // Two polls later nothing was captured, and a copy pastes nothing.
-        QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
+        // Once the X server reported our write and the owner was looked at twice, nothing was
+        // captured, and a copy pastes nothing.
+        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QVERIFY(monitor.waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
         QCOMPARE(m_strategy->count(), 0);
         QCOMPARE(m_hides, 0);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QVERIFY(!clipboardTargets().contains(QStringLiteral("UTF8_STRING")));
-        QCOMPARE(Pasteboard::general().text(), QString());
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray());
     }
 
     void copyFilesWritesUrlsInStoredOrder()
@@ -259,9 +259,8 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
-        QTest::qWait(2 * int(ClipboardMonitor::kPollInterval.count()) + 100);
-        platform::BackgroundTasks::waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QVERIFY(ClipboardMonitor::shared().waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
     }
 
@@ -318,6 +317,38 @@ private slots:
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(QStringLiteral("before")));
         QCOMPARE(m_strategy->count(), 0);
+    }
+
+    void clipsHeldInPartAreWrittenWhole()
+    {
+        const QString longText = QStringLiteral("head ") + QString(50000, QLatin1Char('w')) + QStringLiteral(" tail");
+        ClipRecord clip = fixtures::text(longText);
+        clip.textPreview = ClipRecord::previewOfText(longText);
+        const ClipRecord page = fixtures::storedAndPaged(clip);
+        QVERIFY(page.isContentPartial);
+        QVERIFY(page.content.isEmpty());
+
+        qint64 count = Pasteboard::general().changeCount();
+        ClipPasteboardService::copy(page);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), longText);
+        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
+        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
+        QCOMPARE(m_strategy->count(), 0);
+
+        ClipPasteboardService::copy(fixtures::text(QStringLiteral("in between")));
+        count = Pasteboard::general().changeCount();
+        ClipPasteboardService::paste(page);
+        QCOMPARE(m_hides, 1);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), longText);
+        QTRY_COMPARE(m_strategy->count(), 1);
+
+        ClipPasteboardService::pasteMultiple({fixtures::text(QStringLiteral("first")), page});
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 2);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))),
+                 QStringLiteral("first\n") + longText);
+        QTRY_COMPARE(m_strategy->count(), 2);
     }
 
     void pasteReadsTheStrategyWhenTheDelayEnds()

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(message.interface(), QStringLiteral("me.kelmor.quellbox"));
         QCOMPARE(message.member(), QStringLiteral("paste"));
         QVERIFY(message.arguments().isEmpty());
-        QCOMPARE(platform::Pasteboard::general().text(), QStringLiteral("announced"));
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("announced"));
         QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
     }
 
@@ -302,7 +302,7 @@ private slots:
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("written again")));
         QTRY_COMPARE(log.count(QStringLiteral("DirectPaste"), kMissingPermission), 2);
         QCOMPARE(poster.posts, 0);
-        QCOMPARE(platform::Pasteboard::general().text(), QStringLiteral("written again"));
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("written again"));
         for (const LogCapture::Line &line : log.lines()) {
             if (line.message == kMissingPermission)
                 QCOMPARE(line.type, QtCriticalMsg);

@@ -342,6 +342,28 @@ private slots:
         QCOMPARE(colourOf(QStringLiteral("previewTruncation")), argb(SystemColors::instance()->tertiaryLabel()));
     }
 
+    void textHeldInPartIsPreviewedWhole()
+    {
+        // Longer than a page of the strip holds: the preview reads the whole text.
+        QByteArray text;
+        for (int i = 0; i < 5000; ++i)
+            text += "word" + QByteArray::number(i % 10) + ' ';
+        text += "end";
+        ClipRecord clip = preview::textClip(text);
+        clip.textPreview = ClipRecord::previewOfText(QString::fromUtf8(text));
+        const ClipRecord page = AppDatabase::shared().pool().write([&](db::Connection &db) {
+            clip.insert(db);
+            return ClipRecord::fromRow(*db.fetchOne(
+                QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
+                {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+        });
+        QVERIFY(page.isContentPartial);
+        QVERIFY(showAndWait(page, QStringLiteral("TextClipPreviewRenderer")));
+        QTRY_COMPARE(textOf(QStringLiteral("previewWords")), QStringLiteral("5001 words"));
+        QTRY_COMPARE(textOf(QStringLiteral("previewBody")), QString::fromUtf8(text));
+        QCOMPARE(previewWindow().clip().content, text);
+    }
+
     // The four states of the image renderer, from what the store holds and what capture wrote.
     void imageRenderer_data()
     {

@@ -120,8 +120,10 @@ bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)
     const bool consumed = QTest::qWaitFor(
         [] { return ClipboardMonitor::shared().lastChangeCount() == platform::Pasteboard::general().changeCount(); },
         10000);
+    // The change is read and saved off the main thread, one change after another.
+    const bool saved = ClipboardMonitor::shared().waitForCaptures(std::chrono::seconds(30));
     platform::BackgroundTasks::waitForDone();
-    return consumed;
+    return consumed && saved;
 }
 
 } // namespace

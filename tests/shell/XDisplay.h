@@ -54,11 +54,13 @@ public:
         return found;
     }
 
-    // The pop-up panel is the one wide window of the program.
+    // The pop-up panel is the one wide window of the program. Drawn outside the screen (its
+    // warm-up at start) it is not visible to the user.
     bool isPanelVisible()
     {
+        const QRect screen = rootGeometry(m_root);
         for (const Window &window : ownWindows()) {
-            if (window.geometry.width() >= 1000)
+            if (window.geometry.intersected(screen).width() >= 1000)
                 return true;
         }
         return false;

@@ -198,6 +198,8 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     QVERIFY(!m_display.isPanelVisible());
     m_display.release({XDisplay::kV, XDisplay::kShiftL, XDisplay::kControlL});
     QTRY_VERIFY(m_display.isPanelVisible());
+    // Once the panel is up (drawn and faded in), a press closes it.
+    QTest::qWait(500);
     m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
     QTRY_VERIFY(!m_display.isPanelVisible());
 

@@ -97,6 +97,7 @@ private slots:
     void cleanup();
 
     void leftClickTogglesThePanel();
+    void aToggleWhileThePanelComesUpKeepsIt();
     void rightClickOpensTheStatusMenu();
     void settingsShortcutSendsTheMenuEvent();
     void menuShowsThePanelAndTheAboutWindow();
@@ -135,6 +136,8 @@ void TrayTest::initTestCase()
 
     m_endpoint = std::make_unique<AnalyticsEndpoint>();
     Analytics::initialize(QStringLiteral("test-key"), m_endpoint->url());
+    // The panel's draw at start, where nobody sees it, is over.
+    QTRY_VERIFY(!WindowManager::shared().isWarmingUp());
 }
 
 void TrayTest::cleanupTestCase()
@@ -181,6 +184,20 @@ void TrayTest::leftClickTogglesThePanel()
     QTRY_VERIFY(panel()->isVisible());
     QTest::qWait(300);
     QVERIFY(panel()->isVisible());
+}
+
+void TrayTest::aToggleWhileThePanelComesUpKeepsIt()
+{
+    QVERIFY(!panel()->isVisible());
+    m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
+    QVERIFY(panel()->isVisible());
+    // Not drawn yet: the user is still waiting for it, and a second toggle keeps it.
+    m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
+    QVERIFY(WindowManager::shared().isShown());
+    QTRY_VERIFY(!WindowManager::shared().isShowingUnderWay());
+    QVERIFY(panel()->isVisible());
+    m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(!panel()->isVisible());
 }
 
 bool TrayTest::openMenu()

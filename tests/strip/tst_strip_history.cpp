@@ -57,40 +57,40 @@ private slots:
         QTest::addColumn<QString>("label");
 
         const QString tail = QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
+        const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
+        const QVariant bound = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
         QTest::newRow("all") << QString() << QVariant() << 0
-                             << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0") + tail
-                             << QVariantList{30, qint64(0)} << QStringLiteral("load clips from DB (offset=0 limit=30)");
+                             << select + QStringLiteral(" WHERE is_deleted = 0") + tail
+                             << QVariantList{bound, 30, qint64(0)} << QStringLiteral("load clips from DB (offset=0 limit=30)");
         QTest::newRow("folder") << QString() << QVariant(qint64(7)) << 60
-                                << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ?") + tail
-                                << QVariantList{qint64(7), 30, qint64(60)}
+                                << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + tail
+                                << QVariantList{bound, qint64(7), 30, qint64(60)}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
         QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
-                                << QStringLiteral(
-                                       "SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
+                                << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
                                        tail
-                                << QVariantList{QStringLiteral("%  %"), 30, qint64(30)}
+                                << QVariantList{bound, QStringLiteral("%  %"), 30, qint64(30)}
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << QStringLiteral(
-                   "SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\' AND folder_id = ?") +
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\' AND folder_id = ?") +
                    tail
-            << QVariantList{QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
             << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
-            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{QStringLiteral("%abcdefghijklmnopqrstuvwxy%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
+            << QVariantList{bound, QStringLiteral("%abcdefghijklmnopqrstuvwxy%"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
         QTest::newRow("label counts an emoji as one character")
             << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
-            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{QStringLiteral("%👩‍👩‍👧 1234567890123456789xyz%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
+            << QVariantList{bound, QStringLiteral("%👩‍👩‍👧 1234567890123456789xyz%"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
         QTest::newRow("wildcards and the escape character are escaped")
             << QStringLiteral("1_0%\\") << QVariant() << 0
-            << QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{QStringLiteral("%1\\_0\\%\\\\%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
+            << QVariantList{bound, QStringLiteral("%1\\_0\\%\\\\%"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=1_0%\\ offset=0)");
     }
 
@@ -108,6 +108,38 @@ private slots:
         QCOMPARE(query.sql, sql);
         QCOMPARE(query.arguments, arguments);
         QCOMPARE(query.timingLabel, label);
+    }
+
+    void aPageHoldsEachClipOnlyUpToTheBound()
+    {
+        TestStore store;
+        const QString huge = QString(200000, QLatin1Char('h'));
+        ClipRecord small = makeClip(QStringLiteral("SMALL"), QStringLiteral("small text"), 0);
+        ClipRecord large = makeClip(QStringLiteral("LARGE"), huge, 1);
+        // Written by an older version: no preview, so the card draws the content's start.
+        ClipRecord bare = makeClip(QStringLiteral("BARE"), QStringLiteral("é") + huge, 2);
+        bare.textPreview.reset();
+        ClipRecord edge = makeClip(QStringLiteral("EDGE"), QString(ClipRecord::kPagedContentLimit, QLatin1Char('e')), 3);
+        store.insert({small, large, bare, edge});
+
+        AppState state;
+        Controller controller(&store.pool());
+        controller.resetAndReload(state);
+        waitForPage(state);
+        QCOMPARE(uuidsOf(state.clips()), (QStringList{"SMALL", "LARGE", "BARE", "EDGE"}));
+        const QList<ClipRecord> &page = state.clips();
+        QCOMPARE(page[0].content, small.content);
+        QVERIFY(!page[0].isContentPartial);
+        QVERIFY(page[1].content.isEmpty());
+        QVERIFY(page[1].isContentPartial);
+        QCOMPARE(page[1].textPreview, large.textPreview);
+        QCOMPARE(page[2].content, bare.content.left(ClipRecord::kPagedContentLimit));
+        QVERIFY(page[2].isContentPartial);
+        QCOMPARE(page[3].content, edge.content);
+        QVERIFY(!page[3].isContentPartial);
+        // Everything else of the clip is there, as stored.
+        QCOMPARE(page[1].contentHash, large.contentHash);
+        QCOMPARE(page[1].createdAt, large.createdAt);
     }
 
     void pagesOfThirtyUntilAShortPage()

@@ -13,6 +13,7 @@
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
+#include "platform/Pasteboard.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
@@ -451,7 +452,7 @@ private slots:
     {
         QTRY_VERIFY(card(4));
         QClipboard *clipboard = QGuiApplication::clipboard();
-        QSignalSpy offers(clipboard, &QClipboard::dataChanged);
+        const qint64 writesBefore = platform::Pasteboard::general().changeCount();
         click(1, true); // B
         click(0, true); // A
         click(4, true); // C, an image
@@ -460,7 +461,7 @@ private slots:
         FakeInput::key(XK_Return);
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(m_pasteStrategy->count, 1);
-        QCOMPARE(offers.count(), 1);
+        QCOMPARE(platform::Pasteboard::general().changeCount(), writesBefore + 1);
         const QMimeData *offer = clipboard->mimeData();
         QVERIFY(offer);
         QCOMPARE(offer->text(), QStringLiteral("clip number 1\nclip number 0"));

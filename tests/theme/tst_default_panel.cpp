@@ -197,7 +197,6 @@ private slots:
     {
         QTRY_VERIFY(card(0));
         QQuickItem *button = theme::item(card(0), QStringLiteral("cardCopyButton"));
-        QSignalSpy clipboard(QGuiApplication::clipboard(), &QClipboard::dataChanged);
         click(button);
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("print(42)"));
         QVERIFY(card(0)->property("copied").toBool());

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickView>
 #include <QThreadPool>
 #include <QtTest>
@@ -42,6 +43,7 @@ const FamilyRow kFamilies[] = {
     {"ClassicMac", "classicmac"},
     {"Glassmorphism", "glassmorphism"},
     {"Brutalism", "brutalism"},
+    {"Coquette", "coquette"},
 };
 
 constexpr int kClipCount = 80;
@@ -565,6 +567,129 @@ ThemeControlBar {
         m_state.setFolderToRenameName(QString());
         m_state.setFolderToRenameId(std::nullopt);
         m_state.setFolders(before);
+    }
+
+    // A pill settles (from then on its family animates its look) only once it holds its folder,
+    // so a new pill starts at its own look.
+    void pillSettlesHoldingItsFolder()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    folderPill: Component {
+        ThemeFolderPill {
+            property var folderWhenSettled: "unsettled"
+            implicitWidth: 80
+            implicitHeight: 20
+            onSettledChanged: folderWhenSettled = folderId
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        FolderWithCount work;
+        work.folder.id = 41;
+        work.folder.name = QStringLiteral("Work");
+        m_state.setFolders({work});
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Settle.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> bar(component.create());
+        auto *root = qobject_cast<QQuickItem *>(bar.get());
+        QQuickItem *all = nullptr;
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((all = visualChild(root, QStringLiteral("allFolderPill"))) &&
+                    (pill = visualChild(root, QStringLiteral("folderPill"))));
+        QTRY_VERIFY(pill->property("settled").toBool() && all->property("settled").toBool());
+        QCOMPARE(pill->property("folderWhenSettled").toLongLong(), 41);
+        QVERIFY(all->property("folderWhenSettled").isNull());
+        m_state.setFolders(before);
+    }
+
+    // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
+    // fade ends; a search opened again while its field still fades out gives that field the
+    // keyboard again.
+    void searchSwapCrossFades()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    searchFadeDuration: 250
+    searchButton: Component {
+        Rectangle {
+            objectName: "fadingButton"
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "fadingInput"
+            width: 200
+            height: 20
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 40
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Fade.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
+        QVERIFY(button);
+        // The button's slot stays while the button comes and goes.
+        QQuickItem *buttonSlot = button->parentItem();
+        QCOMPARE(buttonSlot->opacity(), 1.0);
+        QList<qreal> fading;
+        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this,
+                                                          [&] { fading.append(buttonSlot->opacity()); });
+
+        QElapsedTimer clock;
+        clock.start();
+        m_state.setShowSearch(true);
+        QQuickItem *input = visualChild(bar, QStringLiteral("fadingInput"));
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        // The button fades out beside the field and takes no clicks meanwhile.
+        QVERIFY(button && !button->isEnabled());
+        QTRY_VERIFY(!button);
+        disconnect(recording);
+        QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
+
+        // Closed, and opened again before the field has faded out: the same field takes the keys.
+        QPointer<QQuickItem> field = input;
+        m_state.setShowSearch(false);
+        QVERIFY(field && !field->hasActiveFocus());
+        QVERIFY(!field->isEnabled());
+        QVERIFY(visualChild(bar, QStringLiteral("fadingButton")));
+        m_state.setShowSearch(true);
+        QVERIFY2(field, "the field was still fading out");
+        QCOMPARE(visualChild(bar, QStringLiteral("fadingInput")), field.data());
+        QTRY_VERIFY(field->hasActiveFocus());
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(!field);
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave

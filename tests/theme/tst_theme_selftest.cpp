@@ -122,6 +122,48 @@ private slots:
         setTheme(m_state, identifier);
         QVERIFY(drawn());
     }
+
+    void aPanelNeverShownRunsNoTimers_data() { everyThemeLoadsWithoutWarnings_data(); }
+
+    void aPanelNeverShownRunsNoTimers()
+    {
+        // Until the user first opens it, the panel waits hidden; nothing in it may keep the
+        // main thread ticking meanwhile (an animation of a window that was never drawn, say).
+        QFETCH(QString, identifier);
+        // No window of the program on screen: nothing drives animations but the timers.
+        m_view->hide();
+        setTheme(m_state, identifier);
+        QQuickView hidden(UiEngine::shared(), nullptr);
+        hidden.setResizeMode(QQuickView::SizeRootObjectToView);
+        hidden.resize(1904, 270);
+        hidden.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        QCOMPARE(hidden.status(), QQuickView::Ready);
+        m_state.setShowSearch(true);
+        QTest::qWait(100);
+        m_state.setShowSearch(false);
+        // Whatever settles after loading has half a second to do so (the longest animation
+        // of a family lasts 0.35 s).
+        QTest::qWait(500);
+
+        TimerEventCounter counter;
+        qApp->installEventFilter(&counter);
+        QTest::qWait(500);
+        qApp->removeEventFilter(&counter);
+        QVERIFY2(counter.count <= 3, qPrintable(QString::number(counter.count)));
+    }
+
+private:
+    // Counts the timer events the main thread delivers.
+    class TimerEventCounter : public QObject {
+    public:
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer)
+                ++count;
+            return false;
+        }
+    };
 };
 
 QTEST_MAIN(ThemeSelfTest)

@@ -1,14 +1,16 @@
 // Owns the desktop clipboard from a process of its own, the way another application's copy
 // does, for the clipboard tests and benchmarks.
 //
-//   clipboard-owner [--text T] [--file PATH]... [--image WxH] [--seed N] [--image-file F]
-//                   [--image-type MIME] [--data TYPE=VALUE]... [--timeout S] [--print-time]
-//                   [--hang S]
+//   clipboard-owner [--text T] [--text-size BYTES] [--file PATH]... [--image WxH] [--noise]
+//                   [--seed N] [--image-file F] [--image-type MIME] [--data TYPE=VALUE]...
+//                   [--timeout S] [--print-time] [--hang S]
 //
-// Everything given goes into one offer: --file entries become "text/uri-list" in the given
-// order; --image draws a WxH picture (varied by --seed) and --image-file takes a file's
-// bytes, both offered as --image-type (default image/png, encoded from the picture when
-// --image is used); --data adds any further type with a Latin-1 value. Prints "ready" once
+// Everything given goes into one offer: --text-size makes a text of that many bytes (lines
+// of words, varied by --seed) in place of --text; --file entries become "text/uri-list" in
+// the given order; --image draws a WxH picture (varied by --seed; --noise makes every pixel
+// random, which PNG cannot compress) and --image-file takes a file's bytes, both offered as
+// --image-type (default image/png, encoded from the picture when --image is used); --data
+// adds any further type with a Latin-1 value. Prints "ready" once
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
 // it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
@@ -22,6 +24,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -31,8 +34,19 @@
 
 namespace {
 
-QImage drawPicture(int width, int height, quint32 seed)
+QImage drawPicture(int width, int height, quint32 seed, bool randomPixels)
 {
+    if (randomPixels) {
+        QImage image(width, height, QImage::Format_RGB32);
+        QRandomGenerator random(seed);
+        for (int y = 0; y < height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+        }
+        return image;
+    }
+
     QImage image(width, height, QImage::Format_RGB32);
     quint32 state = seed * 2654435761u + 1;
     for (int y = 0; y < height; ++y) {
@@ -46,6 +60,23 @@ QImage drawPicture(int width, int height, quint32 seed)
         }
     }
     return image;
+}
+
+// `bytes` bytes of text: numbered lines of words, different for every seed.
+QByteArray makeText(qint64 bytes, quint32 seed)
+{
+    static const char *const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel"};
+    QByteArray text;
+    text.reserve(bytes + 64);
+    QRandomGenerator random(seed);
+    for (qint64 line = 0; text.size() < bytes; ++line) {
+        text += QByteArray::number(seed) + ':' + QByteArray::number(line);
+        for (int w = 0; w < 10; ++w)
+            text += ' ' + QByteArray(words[random.bounded(8)]);
+        text += '\n';
+    }
+    text.truncate(bytes);
+    return text;
 }
 
 int fail(const QString &message)
@@ -63,6 +94,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("Plain text to offer."),
                                   QStringLiteral("text"));
+    const QCommandLineOption textSize(QStringLiteral("text-size"), QStringLiteral("Offer a text of this many bytes."),
+                                      QStringLiteral("bytes"));
+    const QCommandLineOption noise(QStringLiteral("noise"), QStringLiteral("Draw the picture as random pixels."));
     const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("A file path (repeatable)."),
                                   QStringLiteral("path"));
     const QCommandLineOption image(QStringLiteral("image"), QStringLiteral("Draw a picture of WxH pixels."),
@@ -80,7 +114,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
                                   QStringLiteral("s"));
-    parser.addOptions({text, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
+    parser.addOptions({text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
     parser.process(app);
 
     auto *offer = new QMimeData;
@@ -90,7 +124,10 @@ int main(int argc, char *argv[])
             urls.append(QUrl::fromLocalFile(path));
         offer->setUrls(urls);
     }
-    if (parser.isSet(text))
+    if (parser.isSet(textSize))
+        offer->setData(QStringLiteral("text/plain"),
+                       makeText(parser.value(textSize).toLongLong(), parser.value(seed).toUInt()));
+    else if (parser.isSet(text))
         offer->setData(QStringLiteral("text/plain"), parser.value(text).toUtf8());
 
     const QString type = parser.value(imageType);
@@ -98,7 +135,7 @@ int main(int argc, char *argv[])
         const QStringList size = parser.value(image).split(QLatin1Char('x'));
         if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0)
             return fail(QStringLiteral("--image wants WxH"));
-        const QImage picture = drawPicture(size[0].toInt(), size[1].toInt(), parser.value(seed).toUInt());
+        const QImage picture = drawPicture(size[0].toInt(), size[1].toInt(), parser.value(seed).toUInt(), parser.isSet(noise));
         const QByteArray format = QMimeDatabase().mimeTypeForName(type).preferredSuffix().toLatin1();
         QByteArray bytes;
         QBuffer buffer(&bytes);

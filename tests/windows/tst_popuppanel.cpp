@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -27,6 +28,7 @@ class PopupPanelTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void aShowingIsUnderWayUntilDrawnAndFadedIn();
     void cleanup();
 
     void showPlacesPanelAndGivesKeyboardToFocusItem();
@@ -130,10 +132,43 @@ void PopupPanelTest::initTestCase()
     WindowManager::shared().hide(); // no panel yet: nothing happens
     WindowManager::shared().show();
     WindowManager::shared().repositionIfVisible();
+    QElapsedTimer sinceSetUp;
+    sinceSetUp.start();
     WindowManager::shared().setUp(kStandIn);
     QVERIFY(panel());
     QVERIFY(panel()->rootObject());
+
+    // The panel draws once at start where nobody sees it: mapped, but outside the screen
+    // but for one pixel, past the window manager and never taking the keyboard.
+    QVERIFY(WindowManager::shared().isWarmingUp());
+    QVERIFY(!WindowManager::shared().isShown());
+    const Qt::WindowFlags flags = panel()->flags();
+    QVERIFY(flags.testFlag(Qt::BypassWindowManagerHint));
+    QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    const QRect screen = panel()->screen()->geometry();
+    QCOMPARE(panel()->geometry().intersected(screen).size(), QSize(1, 1));
+    QVERIFY(panel()->geometry().width() > 1000);
+    // A drawn frame ends it, well before its time limit.
+    QTRY_VERIFY(!WindowManager::shared().isWarmingUp());
+    QVERIFY2(sinceSetUp.elapsed() < WindowManager::kWarmUpLimitMs, qPrintable(QString::number(sinceSetUp.elapsed())));
     QVERIFY(!panel()->isVisible());
+    QVERIFY(!panel()->isActive());
+    QCOMPARE(panel()->flags(), flags & ~(Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus));
+}
+
+void PopupPanelTest::aShowingIsUnderWayUntilDrawnAndFadedIn()
+{
+    WindowManager &windows = WindowManager::shared();
+    QVERIFY(!windows.isShowingUnderWay());
+    windows.show();
+    // Until its first frame is drawn and the fade-in ends, a toggle keeps the panel.
+    QVERIFY(windows.isShowingUnderWay());
+    QTRY_VERIFY(!windows.isShowingUnderWay());
+    QVERIFY(windows.isShown());
+    QCOMPARE(panel()->opacity(), 1.0);
+    windows.hide();
+    QTRY_VERIFY(!panel()->isVisible());
+    QVERIFY(!windows.isShowingUnderWay());
 }
 
 void PopupPanelTest::init()

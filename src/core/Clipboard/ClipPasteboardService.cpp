@@ -4,6 +4,7 @@
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/WholeClip.h"
 #include "core/Errors.h"
 #include "core/TimeMeasurer.h"
 #include "platform/Logging.h"
@@ -74,7 +75,7 @@ std::optional<QString> ClipPasteboardService::decodeText(const QByteArray &conte
 
 bool ClipPasteboardService::needsLookup(const ClipRecord &clip)
 {
-    return clip.clipType == ClipRecord::kTypeImage && clip.content.isEmpty();
+    return clip.isContentPartial || (clip.clipType == ClipRecord::kTypeImage && clip.content.isEmpty());
 }
 
 QList<QUrl> ClipPasteboardService::fileUrls(const ClipRecord &clip)
@@ -182,6 +183,14 @@ bool ClipPasteboardService::writeDirectly(const ClipRecord &clip)
 
 void ClipPasteboardService::copy(const ClipRecord &clip)
 {
+    if (clip.isContentPartial) {
+        loadThen<std::optional<ClipRecord>>([clip] { return WholeClip::wholeNow(clip); },
+                                            [](std::optional<ClipRecord> whole) {
+                                                if (whole)
+                                                    copy(*whole);
+                                            });
+        return;
+    }
     if (!needsLookup(clip)) {
         writeDirectly(clip);
         return;
@@ -199,6 +208,19 @@ void ClipPasteboardService::copy(const ClipRecord &clip)
 void ClipPasteboardService::paste(const ClipRecord &clip)
 {
     hidePanel();
+    if (clip.isContentPartial) {
+        loadThen<std::optional<ClipRecord>>([clip] { return WholeClip::wholeNow(clip); },
+                                            [](std::optional<ClipRecord> whole) {
+                                                if (whole)
+                                                    pasteWhole(*whole);
+                                            });
+        return;
+    }
+    pasteWhole(clip);
+}
+
+void ClipPasteboardService::pasteWhole(const ClipRecord &clip)
+{
     if (!needsLookup(clip)) {
         // Nothing written means the keystroke would paste whatever the clipboard held before.
         if (writeDirectly(clip))
@@ -219,7 +241,13 @@ void ClipPasteboardService::paste(const ClipRecord &clip)
 QList<PasteboardItem> ClipPasteboardService::buildItems(const QList<ClipRecord> &clips, Images images)
 {
     QList<PasteboardItem> items;
-    for (const ClipRecord &clip : clips) {
+    for (const ClipRecord &loaded : clips) {
+        // Only with Images::Load, off the main thread, is a clip held in part read whole.
+        const std::optional<ClipRecord> whole =
+            loaded.isContentPartial && images == Images::Load ? WholeClip::wholeNow(loaded) : loaded;
+        if (!whole)
+            continue;
+        const ClipRecord &clip = *whole;
         if (clip.clipType == ClipRecord::kTypeImage) {
             if (!clip.content.isEmpty()) {
                 items.append(PasteboardItem::fromImage(clip.content));

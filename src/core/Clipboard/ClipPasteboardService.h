@@ -14,8 +14,9 @@
 // Puts stored clips back on the clipboard: copy() writes one clip, paste() hides the panel,
 // writes one clip and has the current paste strategy paste it, pasteMultiple() does the same
 // for several clips at once. Every write tells the clipboard monitor that the new content is
-// the program's own. Image bytes not held in the row are read off the main thread. All
-// functions are called on the main thread and report nothing to the caller.
+// the program's own. Image bytes not held in the row, and the content of a clip a page holds
+// only in part, are read off the main thread. All functions are called on the main thread
+// and report nothing to the caller.
 class ClipPasteboardService {
 public:
     static constexpr std::chrono::milliseconds kPasteDelay{80};
@@ -46,6 +47,7 @@ private:
     enum class Images { Inline, Load };
 
     static void hidePanel();
+    static void pasteWhole(const ClipRecord &clip);
     // Writes a clip that needs no lookup; false when nothing was written.
     static bool writeDirectly(const ClipRecord &clip);
     static void writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL);

@@ -4,20 +4,33 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ColumnValues.h"
+#include "core/Database/StoredDate.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
+
+#include <atomic>
 
 using db::Connection;
+using platform::ClipboardOffer;
+
+Q_LOGGING_CATEGORY(lcCapture, "me.kelmor.quellbox.Capture", QtInfoMsg)
 
 namespace {
 
@@ -28,36 +41,24 @@ const QString kInsertFileImageRow =
 const QString kInsertInlineImageRow = QStringLiteral(
     "INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) VALUES (?, ?, ?, 'image/png')");
 
-// Runs a saver off the main thread, on a background thread of lowered priority: saving must
-// never delay the interface.
-template <typename Payload>
-void startSave(void (*save)(const Payload &, const std::optional<QString> &, const std::optional<QString> &,
-                            const AppSettings &),
-               Payload payload, std::optional<QString> sourceApp, std::optional<QString> sourceIcon,
-               AppSettings settings)
+// The row id of the live clip with this content, if any.
+std::optional<qint64> findLiveClip(Connection &db, const QString &hash)
 {
-    platform::BackgroundTasks::start([=] { save(payload, sourceApp, sourceIcon, settings); });
-}
-
-// The live clip with this content, if any.
-std::optional<ClipRecord> findLiveClip(Connection &db, const QString &hash)
-{
-    const auto row =
-        db.fetchOne(QStringLiteral("SELECT * FROM clips WHERE content_hash = ? AND is_deleted = 0"), {hash});
-    if (!row)
+    const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
+    if (!id.isValid())
         return std::nullopt;
-    return ClipRecord::fromRow(*row);
+    return id.toLongLong();
 }
 
 // A copy of content the history already holds: the old clip moves to the top and takes the
-// new source; everything else of it (uuid, content, folder, image) stays.
-void moveToTop(Connection &db, ClipRecord clip, const std::optional<QString> &sourceApp,
+// new source; everything else of it (uuid, content, folder, image) stays, so only these
+// columns are written and a large clip's content is neither read nor written again.
+void moveToTop(Connection &db, qint64 id, const std::optional<QString> &sourceApp,
                const std::optional<QString> &sourceIcon)
 {
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    clip.sourceApp = sourceApp;
-    clip.sourceIcon = sourceIcon;
-    clip.update(db);
+    db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
+               {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
+                ColumnValues::bindable(sourceIcon), id});
 }
 
 ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArray &content, const QString &preview,
@@ -98,24 +99,75 @@ ClipboardMonitor &ClipboardMonitor::shared()
     return *instance;
 }
 
+// The changes noted and not yet done with, and the one thread that decodes and saves them in
+// order. Shared with the reads under way, which may finish after the monitor is gone.
+struct ClipboardMonitor::CaptureQueue {
+    CaptureQueue()
+    {
+        thread.setMaxThreadCount(1);
+        thread.setExpiryTimeout(-1);
+    }
+    ~CaptureQueue() { thread.waitForDone(); }
+
+    void finishOne()
+    {
+        QMutexLocker locker(&mutex);
+        --captures;
+        idle.wakeAll();
+    }
+
+    QThreadPool thread;
+    std::atomic<int> reads{0};
+    mutable QMutex mutex;
+    mutable QWaitCondition idle;
+    int captures = 0; // under `mutex`
+};
+
 ClipboardMonitor::ClipboardMonitor(platform::Pasteboard &pasteboard, std::chrono::milliseconds ignoreHashLifetime,
                                    QObject *parent)
     : QObject(parent), m_pasteboard(pasteboard), m_ignoreHashLifetime(ignoreHashLifetime),
-      m_lastChangeCount(pasteboard.changeCount())
+      m_lastChangeCount(pasteboard.changeCount()), m_queue(std::make_shared<CaptureQueue>())
 {
-    m_pollingTimer.setTimerType(Qt::PreciseTimer);
-    m_pollingTimer.setInterval(kPollInterval);
-    connect(&m_pollingTimer, &QTimer::timeout, this, &ClipboardMonitor::checkForChanges);
-
     m_ignoreHashClearWork.setSingleShot(true);
     m_ignoreHashClearWork.setTimerType(Qt::PreciseTimer);
     connect(&m_ignoreHashClearWork, &QTimer::timeout, this, [this] { m_ignoreHash.reset(); });
 }
 
+ClipboardMonitor::~ClipboardMonitor()
+{
+    // A read waits at most its time-out; saving a large image takes a few seconds more.
+    waitForCaptures(std::chrono::seconds(60));
+}
+
 void ClipboardMonitor::start()
 {
     m_lastChangeCount = m_pasteboard.changeCount();
-    m_pollingTimer.start();
+    if (!m_started) {
+        m_started = true;
+        connect(&m_pasteboard, &platform::Pasteboard::changed, this, &ClipboardMonitor::checkForChanges);
+    }
+}
+
+int ClipboardMonitor::readsUnderWay() const
+{
+    return m_queue->reads.load();
+}
+
+int ClipboardMonitor::capturesUnderWay() const
+{
+    QMutexLocker locker(&m_queue->mutex);
+    return m_queue->captures;
+}
+
+bool ClipboardMonitor::waitForCaptures(std::chrono::milliseconds timeout) const
+{
+    const QDeadlineTimer deadline(timeout);
+    QMutexLocker locker(&m_queue->mutex);
+    while (m_queue->captures > 0) {
+        if (!m_queue->idle.wait(&m_queue->mutex, deadline))
+            return false;
+    }
+    return true;
 }
 
 void ClipboardMonitor::setIgnoreHash(const QString &hash)
@@ -159,39 +211,64 @@ void ClipboardMonitor::checkForChanges()
     // Consumed before any test: a change dropped below is never looked at again.
     m_lastChangeCount = changeCount;
 
-    const AppSettings settings = SettingsManager::shared().settings();
-    const std::optional<QString> sourceApp = SourceAppTracker::shared().lastAppName();
-    const std::optional<QString> sourceIcon = SourceAppTracker::shared().lastAppIconBase64();
+    Capture noted;
+    noted.settings = SettingsManager::shared().settings();
+    noted.sourceApp = SourceAppTracker::shared().lastAppName();
+    noted.sourceIcon = SourceAppTracker::shared().lastAppIconBase64();
+    if (noted.sourceApp && isIgnored(*noted.sourceApp, noted.settings.ignoredApps))
+        return;
+    noted.ignoreHash = m_ignoreHash;
 
-    if (sourceApp && isIgnored(*sourceApp, settings.ignoredApps))
-        return;
-    // A password manager's copy is treated like a copy from an ignored application.
-    if (m_pasteboard.isConcealed())
-        return;
-
-    if (const std::optional<FileResult> files = readFileURLs()) {
-        if (!isIgnoredHash(files->hash))
-            startSave(&ClipboardMonitor::saveFiles, *files, sourceApp, sourceIcon, settings);
-        return;
+    const std::shared_ptr<CaptureQueue> queue = m_queue;
+    {
+        QMutexLocker locker(&queue->mutex);
+        ++queue->captures;
     }
-    if (const std::optional<ImageResult> image = readImage()) {
-        if (!isIgnoredHash(image->hash))
-            startSave(&ClipboardMonitor::saveImage, *image, sourceApp, sourceIcon, settings);
-        return;
-    }
-    const std::optional<TextResult> text = readText();
-    if (!text)
-        return;
-    if (settings.ignoreGhostClips && isGhostText(text->text))
-        return;
-    if (!isIgnoredHash(text->hash))
-        startSave(&ClipboardMonitor::saveText, *text, sourceApp, sourceIcon, settings);
+    ++queue->reads;
+    m_pasteboard.readOffer([queue, noted = std::move(noted)](ClipboardOffer offer) {
+        // On the reader's thread: hand the offer on at once, in order, and read the next.
+        queue->thread.start([queue, noted, offer = std::move(offer)] {
+            // Nobody waits at the screen for this: it never competes with the interface.
+            platform::BackgroundTasks::lowerCurrentThreadPriority();
+            capture(noted, offer);
+            queue->finishOne();
+        });
+        --queue->reads;
+    });
 }
 
-std::optional<ClipboardMonitor::FileResult> ClipboardMonitor::readFileURLs() const
+void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer)
 {
-    const QList<QUrl> urls = TimeMeasurer::measure(QStringLiteral("read file URLs from pasteboard"),
-                                                   [this] { return m_pasteboard.fileUrls(); });
+    if (offer.status == ClipboardOffer::Status::Failed)
+        qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+    // A password manager's copy is treated like a copy from an ignored application.
+    if (!offer.isRead() || offer.concealed)
+        return;
+    const auto ignored = [&noted](const QString &hash) { return noted.ignoreHash && *noted.ignoreHash == hash; };
+
+    if (const std::optional<FileResult> files = readFileURLs(offer)) {
+        if (!ignored(files->hash))
+            saveFiles(*files, noted.sourceApp, noted.sourceIcon, noted.settings);
+        return;
+    }
+    if (const std::optional<ImageResult> image = readImage(offer)) {
+        if (!ignored(image->hash))
+            saveImage(*image, noted.sourceApp, noted.sourceIcon, noted.settings);
+        return;
+    }
+    const std::optional<TextResult> text = readText(offer);
+    if (!text)
+        return;
+    if (noted.settings.ignoreGhostClips && isGhostText(text->text))
+        return;
+    if (!ignored(text->hash))
+        saveText(*text, noted.sourceApp, noted.sourceIcon, noted.settings);
+}
+
+std::optional<ClipboardMonitor::FileResult> ClipboardMonitor::readFileURLs(const ClipboardOffer &offer)
+{
+    const QList<QUrl> urls =
+        TimeMeasurer::measure(QStringLiteral("read file URLs from pasteboard"), [&offer] { return offer.fileUrls; });
     if (urls.isEmpty())
         return std::nullopt;
     FileResult result;
@@ -203,9 +280,16 @@ std::optional<ClipboardMonitor::FileResult> ClipboardMonitor::readFileURLs() con
     return result;
 }
 
-std::optional<ClipboardMonitor::ImageResult> ClipboardMonitor::readImage() const
+std::optional<ClipboardMonitor::ImageResult> ClipboardMonitor::readImage(const ClipboardOffer &offer)
 {
-    const QImage image = m_pasteboard.image();
+    if (offer.image.isEmpty())
+        return std::nullopt;
+    QByteArray bytes = offer.image;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The format is sniffed from the bytes; the offered type name is only a hint.
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     const QString label =
@@ -221,9 +305,9 @@ std::optional<ClipboardMonitor::ImageResult> ClipboardMonitor::readImage() const
     return result;
 }
 
-std::optional<ClipboardMonitor::TextResult> ClipboardMonitor::readText() const
+std::optional<ClipboardMonitor::TextResult> ClipboardMonitor::readText(const ClipboardOffer &offer)
 {
-    const QString text = m_pasteboard.text();
+    const QString text = offer.decodedText();
     if (text.isEmpty())
         return std::nullopt;
     TextResult result;
@@ -240,7 +324,7 @@ void ClipboardMonitor::saveText(const TextResult &text, const std::optional<QStr
     const QString preview = ClipRecord::previewOfText(text.text);
     try {
         AppDatabase::shared().pool().write([&](Connection &db) {
-            if (std::optional<ClipRecord> existing = findLiveClip(db, text.hash)) {
+            if (const std::optional<qint64> existing = findLiveClip(db, text.hash)) {
                 moveToTop(db, *existing, sourceApp, sourceIcon);
             } else {
                 ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash, sourceApp,
@@ -282,7 +366,7 @@ void ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<Q
 
     try {
         AppDatabase::shared().pool().write([&](Connection &db) {
-            if (std::optional<ClipRecord> existing = findLiveClip(db, image.hash)) {
+            if (const std::optional<qint64> existing = findLiveClip(db, image.hash)) {
                 moveToTop(db, *existing, sourceApp, sourceIcon);
                 if (savedPath) {
                     try {
@@ -332,7 +416,7 @@ void ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QS
     try {
         TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
             AppDatabase::shared().pool().write([&](Connection &db) {
-                if (std::optional<ClipRecord> existing = findLiveClip(db, files.hash)) {
+                if (const std::optional<qint64> existing = findLiveClip(db, files.hash)) {
                     moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Settings/AppSettings.h"
+#include "platform/ClipboardOffer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -18,13 +20,16 @@ class Pasteboard;
 }
 
 // Watches the clipboard and turns every change made by another application into one saved
-// clip: polls the change count every 250 ms on the main thread, reads files, else an image,
-// else text, drops what the ignore rules exclude, and saves the rest on a background thread.
-// It also holds the two guards that keep the program's own writes from being captured.
+// clip. The main thread only notes each change as the X server reports it (the source
+// application, the settings and the ignore-hash of that moment); the clipboard's data is
+// taken off on the reader's thread, and decoding, PNG encoding, hashing and saving run on a
+// capture thread of their own, one change after another, so the clips are saved in the order
+// the changes happened. Files win over an image, an image over text; what the ignore rules
+// exclude is dropped. It also holds the two guards that keep the program's own writes from
+// being captured.
 class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{250};
     static constexpr std::chrono::milliseconds kIgnoreHashLifetime{1000};
 
     // A copied file list: URLs and their paths in clipboard order, the compact JSON array
@@ -57,9 +62,11 @@ public:
     explicit ClipboardMonitor(platform::Pasteboard &pasteboard,
                               std::chrono::milliseconds ignoreHashLifetime = kIgnoreHashLifetime,
                               QObject *parent = nullptr);
+    // Waits for the captures under way, so none writes after the monitor is gone.
+    ~ClipboardMonitor() override;
 
     // Takes the current change count (what the clipboard holds now is never captured) and
-    // starts polling.
+    // starts watching.
     void start();
     // Drops any captured payload with this hash until `ignoreHashLifetime` after the latest call.
     void setIgnoreHash(const QString &hash);
@@ -68,6 +75,25 @@ public:
 
     std::optional<QString> ignoreHash() const { return m_ignoreHash; }
     qint64 lastChangeCount() const { return m_lastChangeCount; }
+
+    // Changes noted whose data is still being taken off the clipboard.
+    int readsUnderWay() const;
+    // Changes noted that are not yet saved or dropped.
+    int capturesUnderWay() const;
+    // Blocks until every change noted so far is saved or dropped; false when `timeout` passed
+    // first. Nothing it waits for needs the main thread.
+    bool waitForCaptures(std::chrono::milliseconds timeout) const;
+
+    // What one change noted gives: the payload its offer holds, decoded and hashed, once the
+    // rules (concealed offers, ghost texts, the ignore-hash of that moment) let it through.
+    // Runs on the capture thread; exposed for tests.
+    struct Capture {
+        AppSettings settings;
+        std::optional<QString> sourceApp;
+        std::optional<QString> sourceIcon;
+        std::optional<QString> ignoreHash;
+    };
+    static void capture(const Capture &capture, const platform::ClipboardOffer &offer);
 
     // Posts clipboardDidChange on the main thread. Safe from any thread.
     static void notifyChange();
@@ -88,17 +114,21 @@ public:
     // U+0009 to U+000D, U+0085) are trimmed from both ends.
     static bool isGhostText(const QString &text);
 
+    // The payloads of an offer; nothing when it holds none of its kind.
+    static std::optional<FileResult> readFileURLs(const platform::ClipboardOffer &offer);
+    static std::optional<ImageResult> readImage(const platform::ClipboardOffer &offer);
+    static std::optional<TextResult> readText(const platform::ClipboardOffer &offer);
+
 private:
+    struct CaptureQueue;
+
     void checkForChanges();
-    std::optional<FileResult> readFileURLs() const;
-    std::optional<ImageResult> readImage() const;
-    std::optional<TextResult> readText() const;
-    bool isIgnoredHash(const QString &hash) const { return m_ignoreHash && *m_ignoreHash == hash; }
 
     platform::Pasteboard &m_pasteboard;
     std::chrono::milliseconds m_ignoreHashLifetime;
     std::optional<QString> m_ignoreHash;
     QTimer m_ignoreHashClearWork;
     qint64 m_lastChangeCount = 0;
-    QTimer m_pollingTimer;
+    bool m_started = false;
+    std::shared_ptr<CaptureQueue> m_queue;
 };

@@ -6,6 +6,7 @@
 #include "platform/FileDates.h"
 #include "platform/Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSet>
 #include <QThreadPool>
@@ -92,6 +93,8 @@ AppDatabase &AppDatabase::shared()
         try {
             std::unique_ptr<AppDatabase> opened = open(databaseURL());
             AppDatabase *database = opened.release();
+            // The store lives until the process ends; its statistics are refreshed on the way out.
+            qAddPostRoutine([] { AppDatabase::shared().pool().optimize(); });
             platform::BackgroundTasks::start([database] {
                 QString folder;
                 try {
@@ -117,6 +120,7 @@ std::unique_ptr<AppDatabase> AppDatabase::open(const QString &databasePath)
 {
     auto pool = std::make_unique<DatabasePool>(databasePath);
     migrate(*pool);
+    pool->optimize();
     return std::unique_ptr<AppDatabase>(new AppDatabase(std::move(pool)));
 }
 
@@ -203,6 +207,15 @@ void AppDatabase::migrate(DatabasePool &pool)
                 c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
                                          "clips(is_deleted, folder_id, created_at DESC);"));
             });
+    });
+
+    migrator.registerMigration(QStringLiteral("v6_content_hash_lookup"), [](Connection &connection) {
+        runLogged(connection, "v6_content_hash_lookup",
+                  "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
+                  [](Connection &c) {
+                      c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_hash_live ON "
+                                               "clips(content_hash, is_deleted);"));
+                  });
     });
 
     qCInfo(lcAppDatabase) << "Running database migrations";

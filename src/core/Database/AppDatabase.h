@@ -41,7 +41,7 @@ public:
     // file. Returns how many files went. Never throws.
     static int removeImageFiles(const QStringList &relativePaths);
 
-    // Registers the four migrations and applies the missing ones, with their log lines.
+    // Registers the five migrations and applies the missing ones, with their log lines.
     static void migrate(db::DatabasePool &pool);
 
     struct SweepReport {

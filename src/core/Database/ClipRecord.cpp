@@ -89,7 +89,31 @@ ClipRecord ClipRecord::fromRow(const db::Row &row)
     const QVariant pasted = row.value(u"last_pasted_at");
     if (pasted.isValid())
         clip.lastPastedAt = dateValue(pasted);
+    if (row.contains(u"content_is_partial"))
+        clip.isContentPartial = row.value(u"content_is_partial").toLongLong() != 0;
     return clip;
+}
+
+const QString &ClipRecord::pagedColumns()
+{
+    // length() of a blob reads only its size, so a long content is never loaded here; one
+    // without a preview keeps its first bytes for the card to draw.
+    static const QString columns = QStringLiteral(
+        "id, uuid, clip_type, "
+        "CASE WHEN length(content) <= ?1 THEN content WHEN text_preview IS NULL THEN substr(content, 1, ?1) "
+        "ELSE X'' END AS content, "
+        "length(content) > ?1 AS content_is_partial, "
+        "text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, created_at, "
+        "last_pasted_at");
+    return columns;
+}
+
+void ClipRecord::boundContent()
+{
+    if (content.size() <= kPagedContentLimit)
+        return;
+    isContentPartial = true;
+    content = textPreview ? QByteArray() : content.left(kPagedContentLimit);
 }
 
 void ClipRecord::insert(db::Connection &db)

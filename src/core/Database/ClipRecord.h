@@ -20,6 +20,9 @@ struct ClipRecord {
     static inline const QString kTypeImage = QStringLiteral("image");
     static inline const QString kTypeFile = QStringLiteral("file");
     static inline const QString kImagePreview = QStringLiteral("[Image]");
+    // The duplicate lookup of a capture: the live clip with a content hash, if any.
+    static inline const QString kDuplicateLookup =
+        QStringLiteral("SELECT id FROM clips WHERE content_hash = ? AND is_deleted = 0 LIMIT 1");
 
     std::optional<qint64> id;
     QString uuid;
@@ -34,6 +37,11 @@ struct ClipRecord {
     std::optional<QString> metadata;
     QDateTime createdAt;
     std::optional<QDateTime> lastPastedAt;
+    // A page of the clip list holds a clip's content only up to kPagedContentLimit bytes (the
+    // cards draw `textPreview` and `metadata`): when it is longer, `content` is empty (or, for
+    // a clip without a preview, its first bytes) and this is set. Whatever needs the content
+    // itself loads the whole clip (WholeClip).
+    bool isContentPartial = false;
 
     // One entry of a file clip's file list.
     struct FileInfo {
@@ -50,8 +58,16 @@ struct ClipRecord {
         std::optional<QString> filePath;
     };
 
-    // Decodes a row that carries all thirteen columns of `clips`. Throws db::DatabaseError.
+    static constexpr qsizetype kPagedContentLimit = 16 * 1024;
+
+    // Decodes a row that carries all thirteen columns of `clips` (and, from a page read, the
+    // column "content_is_partial"). Throws db::DatabaseError.
     static ClipRecord fromRow(const db::Row &row);
+    // The select list of a page read: every column of `clips`, the content bounded as
+    // `isContentPartial` says. Its one argument (bound first) is kPagedContentLimit.
+    static const QString &pagedColumns();
+    // Bounds the content held in memory as a page read would.
+    void boundContent();
     // Writes every column (absent values as NULL) and sets `id`. Fails on a duplicate uuid.
     void insert(db::Connection &db);
     // Writes every column but `id` to the row with this `id`.

@@ -1,5 +1,7 @@
 #include "core/Database/DatabasePool.h"
 
+#include "platform/Logging.h"
+
 namespace db {
 
 namespace detail {
@@ -44,8 +46,19 @@ DatabasePool::DatabasePool(const QString &path)
 {
 }
 
+void DatabasePool::optimize()
+{
+    QMutexLocker locker(&m_writerMutex);
+    try {
+        m_writer->executeScript(QStringLiteral("PRAGMA optimize"));
+    } catch (const DatabaseError &error) {
+        qCWarning(lcAppDatabase).noquote() << QStringLiteral("Optimizing the store failed: %1").arg(error.description());
+    }
+}
+
 DatabasePool::~DatabasePool()
 {
+    optimize();
     // Wait for asynchronous reads still queued or running, and for any lease still out.
     QMutexLocker locker(&m_readersMutex);
     while (m_pendingAsyncReads > 0 || m_idleReaders.size() != m_readers.size())

@@ -64,6 +64,10 @@ public:
 
     QString path() const { return m_path; }
 
+    // Lets SQLite refresh the statistics its query planner uses where they are stale (PRAGMA
+    // optimize), on the writer connection outside any transaction. Failures are logged only.
+    void optimize();
+
     // Runs `block` with a read-only connection and returns its value; throws what it throws.
     template <typename F> auto read(F &&block) -> std::invoke_result_t<F, Connection &>
     {

@@ -20,7 +20,9 @@ ThemeControlBar {
     searchField: Component {
         BrutalismSearchField {
             objectName: "searchField"
-            OpacityAnimator on opacity {
+            // Not an Animator: in a window not yet drawn, one ticks the main thread until the
+            // window is drawn.
+            NumberAnimation on opacity {
                 from: 0
                 to: 1
                 duration: 80
@@ -34,7 +36,7 @@ ThemeControlBar {
             glyph: qsTr("⌕")
             glyphSize: 15
             onClicked: ThemeControlBarActions.openSearch()
-            OpacityAnimator on opacity {
+            NumberAnimation on opacity {
                 from: 0
                 to: 1
                 duration: 80

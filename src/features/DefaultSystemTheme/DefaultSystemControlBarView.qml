@@ -11,7 +11,9 @@ ThemeControlBar {
     searchField: Component {
         DefaultSystemSearchField {
             objectName: "searchField"
-            OpacityAnimator on opacity {
+            // Not an Animator: in a window not yet drawn, one ticks the main thread until the
+            // window is drawn.
+            NumberAnimation on opacity {
                 from: 0
                 to: 1
                 duration: 200
@@ -24,7 +26,7 @@ ThemeControlBar {
             objectName: "searchButton"
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
-            OpacityAnimator on opacity {
+            NumberAnimation on opacity {
                 from: 0
                 to: 1
                 duration: 200

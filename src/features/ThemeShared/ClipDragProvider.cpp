@@ -1,5 +1,6 @@
 #include "features/ThemeShared/ClipDragProvider.h"
 
+#include "core/Database/WholeClip.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 namespace {
 
 const QString kPngMimeType = QStringLiteral("image/png");
+const QString kPlainTextMimeType = QStringLiteral("text/plain");
 
 QMimeData *withClipUuid(QMimeData *mimeData, const ClipRecord &clip)
 {
@@ -52,6 +54,8 @@ QStringList ClipDragProvider::decodeClipUuids(const QByteArray &data)
 
 QMimeData *TextClipDragProvider::makeMimeData() const
 {
+    if (clip.isContentPartial)
+        return new TextClipMimeData(clip);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(clip.content);
     if (decoder.hasError())
@@ -136,6 +140,57 @@ QVariant ImageClipMimeData::retrieveData(const QString &mimeType, QMetaType type
     if (!m_job->png)
         return {};
     return *m_job->png;
+}
+
+struct TextClipMimeData::TextJob {
+    QMutex mutex;
+    QWaitCondition finished;
+    bool done = false;
+    QString text;
+};
+
+TextClipMimeData::TextClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit)
+    : m_job(std::make_shared<TextJob>()), m_waitLimit(waitLimit)
+{
+    withClipUuid(this, clip);
+    QThreadPool::globalInstance()->start([job = m_job, clip] {
+        QString text = clip.textPreview.value_or(QString());
+        if (const std::optional<ClipRecord> whole = WholeClip::wholeNow(clip)) {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString decoded = decoder.decode(whole->content);
+            if (!decoder.hasError())
+                text = decoded;
+        }
+        QMutexLocker locker(&job->mutex);
+        job->text = std::move(text);
+        job->done = true;
+        job->finished.wakeAll();
+    });
+}
+
+TextClipMimeData::~TextClipMimeData() = default;
+
+QStringList TextClipMimeData::formats() const
+{
+    return QStringList{kPlainTextMimeType} + QMimeData::formats();
+}
+
+bool TextClipMimeData::hasFormat(const QString &mimeType) const
+{
+    return mimeType == kPlainTextMimeType || QMimeData::hasFormat(mimeType);
+}
+
+QVariant TextClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    if (mimeType != kPlainTextMimeType)
+        return QMimeData::retrieveData(mimeType, type);
+    QMutexLocker locker(&m_job->mutex);
+    QDeadlineTimer deadline(m_waitLimit);
+    while (!m_job->done) {
+        if (!m_job->finished.wait(&m_job->mutex, deadline))
+            return {};
+    }
+    return m_job->text;
 }
 
 QByteArray ImageClipMimeData::pngFrom(const QByteArray &bytes)

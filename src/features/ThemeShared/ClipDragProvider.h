@@ -27,7 +27,8 @@ public:
     static QStringList decodeClipUuids(const QByteArray &data);
 };
 
-// The clip's whole text as plain text (its preview when the stored bytes are not UTF-8).
+// The clip's whole text as plain text (its preview when the stored bytes are not UTF-8); a
+// text the page holds only in part is read whole when the drag starts (TextClipMimeData).
 class TextClipDragProvider final : public ClipDragProvider {
 public:
     explicit TextClipDragProvider(ClipRecord clip) : clip(std::move(clip)) {}
@@ -80,5 +81,27 @@ protected:
 private:
     struct PngJob;
     std::shared_ptr<PngJob> m_job;
+    std::chrono::milliseconds m_waitLimit;
+};
+
+// Drag data whose plain text is the whole text of a clip that a page holds only in part: read
+// on a pool thread when the drag starts. Asking for the text waits for that, at most
+// `waitLimit`; a clip gone from the store, or stored bytes that are not UTF-8, give its preview.
+class TextClipMimeData final : public QMimeData {
+    Q_OBJECT
+public:
+    explicit TextClipMimeData(const ClipRecord &clip,
+                              std::chrono::milliseconds waitLimit = ImageClipMimeData::kDefaultWaitLimit);
+    ~TextClipMimeData() override;
+
+    QStringList formats() const override;
+    bool hasFormat(const QString &mimeType) const override;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
+
+private:
+    struct TextJob;
+    std::shared_ptr<TextJob> m_job;
     std::chrono::milliseconds m_waitLimit;
 };

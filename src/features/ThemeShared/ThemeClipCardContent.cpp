@@ -24,7 +24,9 @@ QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
     if (clip.textPreview) {
         text = *clip.textPreview;
     } else {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Content held only in part may end inside a character: that tail is left unread.
+        QStringDecoder decoder(QStringDecoder::Utf8, clip.isContentPartial ? QStringDecoder::Flag::Default
+                                                                           : QStringDecoder::Flag::Stateless);
         text = decoder.decode(clip.content);
         if (decoder.hasError())
             text.clear();

@@ -19,7 +19,8 @@
 //   nameFallbackCase   how the kind is cased when the clip has no source application:
 //                      UpperCase ("TEXT", the default) or Capitalized ("Text")
 //   pick(n)            a per-clip choice in 0 ..< n (a ribbon, a sticker), stable while the
-//                      program runs
+//                      program runs; a call is not followed by a binding, so a binding that
+//                      calls it also reads `uuid` (a reused card then picks for its new clip)
 class ThemeClipCardContent : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ByteCountFormatter.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/WholeClip.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -63,13 +64,21 @@ std::optional<QByteArray> readImageFile(const QString &relativePath)
     return std::nullopt;
 }
 
-// The image bytes the store holds for a clip: the file its clip_images row names, else the
-// row's own bytes. A store error gives nothing (after the timing line).
-std::optional<QByteArray> loadFromStore(const QString &uuid)
+// The image bytes the store holds for a clip: the clip's own content when a page held it only
+// in part, else the file its clip_images row names, else the row's own bytes. A store error
+// gives nothing (after the timing line).
+std::optional<QByteArray> loadFromStore(const ClipRecord &clip)
 {
+    const QString uuid = clip.uuid;
     const QString label = QStringLiteral("fetch image for display (%1)").arg(uuid.left(8));
     try {
-        return TimeMeasurer::measure(label, [&uuid]() -> std::optional<QByteArray> {
+        return TimeMeasurer::measure(label, [&clip, &uuid]() -> std::optional<QByteArray> {
+            if (clip.isContentPartial) {
+                const std::optional<ClipRecord> whole = AppDatabase::shared().pool().read(
+                    [&uuid](db::Connection &connection) { return WholeClip::load(connection, uuid); });
+                if (whole && !whole->content.isEmpty())
+                    return whole->content;
+            }
             const std::optional<ClipRecord::ImageRow> row = AppDatabase::shared().pool().read(
                 [&uuid](db::Connection &connection) { return ClipRecord::imageRow(connection, uuid); });
             if (!row)
@@ -152,8 +161,10 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
                     state->editClips([&](QList<ClipRecord> &list) {
                         ClipRecord &clip = list[row];
                         clip.content = content;
+                        clip.isContentPartial = false;
                         clip.textPreview = preview;
                         clip.contentHash = hash;
+                        clip.boundContent();
                     });
                 }
             }
@@ -162,11 +173,11 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
     });
 }
 
-std::optional<QByteArray> loadAndCache(const QString &uuid)
+std::optional<QByteArray> loadAndCache(const ClipRecord &clip)
 {
-    std::optional<QByteArray> bytes = loadFromStore(uuid);
+    std::optional<QByteArray> bytes = loadFromStore(clip);
     if (bytes)
-        imageDataCache().insert(uuid, *bytes);
+        imageDataCache().insert(clip.uuid, *bytes);
     return bytes;
 }
 
@@ -203,11 +214,11 @@ std::optional<QByteArray> fetchImageDataNow(const ClipRecord &clip)
 {
     if (clip.clipType != ClipRecord::kTypeImage)
         return std::nullopt;
-    if (!clip.content.isEmpty())
+    if (!clip.content.isEmpty() && !clip.isContentPartial)
         return clip.content;
     if (std::optional<QByteArray> cached = imageDataCache().object(clip.uuid))
         return cached;
-    return loadAndCache(clip.uuid);
+    return loadAndCache(clip);
 }
 
 void fetchImageData(const ClipRecord &clip, QObject *context, ImageDataHandler done)
@@ -229,7 +240,7 @@ void fetchImageData(const ClipRecord &clip, QObject *context, ImageDataHandler d
         deliver(std::nullopt);
         return;
     }
-    if (!clip.content.isEmpty()) {
+    if (!clip.content.isEmpty() && !clip.isContentPartial) {
         deliver(clip.content);
         return;
     }
@@ -237,8 +248,7 @@ void fetchImageData(const ClipRecord &clip, QObject *context, ImageDataHandler d
         deliver(std::move(cached));
         return;
     }
-    QThreadPool::globalInstance()->start(
-        [uuid = clip.uuid, deliver = std::move(deliver)] { deliver(loadAndCache(uuid)); });
+    QThreadPool::globalInstance()->start([clip, deliver = std::move(deliver)] { deliver(loadAndCache(clip)); });
 }
 
 FileViewContent fileViewContent(const ClipRecord &clip, const platform::FileIcons::ThemeHasIcon &themeHasIcon)
@@ -313,6 +323,23 @@ std::variant<QString, AIError> aiInputText(const AIActionConfig &action, const C
 void runAI(const AIActionConfig &action, const ClipRecord &clip, AppState &appState, const QString &loadingMessage)
 {
     const QString errorTitle = QStringLiteral("Error");
+    if (clip.isContentPartial) {
+        // The action works on the clip's whole text, which the page holds only in part.
+        QPointer<AppState> state(&appState);
+        WholeClip::loadWholeClip(
+            clip.uuid, &appState, [state, action, loadingMessage, errorTitle](std::optional<ClipRecord> whole) {
+                if (!state)
+                    return;
+                if (!whole)
+                    setResult(*state, errorTitle,
+                              QCoreApplication::translate("ThemeClipCardLogic",
+                                                          "The clip is no longer in the clipboard history."),
+                              false);
+                else
+                    runAI(action, *whole, *state, loadingMessage);
+            });
+        return;
+    }
     std::variant<QString, AIError> input = aiInputText(action, clip);
     if (const AIError *refused = std::get_if<AIError>(&input)) {
         setResult(appState, errorTitle, refused->description, false);

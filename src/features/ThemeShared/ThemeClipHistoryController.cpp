@@ -44,11 +44,14 @@ ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(cons
                                                                             qsizetype offset, int limit)
 {
     PageQuery query;
+    // A page holds each clip's content only up to a bound; the cards draw the preview.
+    query.arguments.append(QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit)));
+    const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
     if (search.isEmpty()) {
-        query.sql = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0");
+        query.sql = select + QStringLiteral(" WHERE is_deleted = 0");
         query.timingLabel = QStringLiteral("load clips from DB (offset=%1 limit=%2)").arg(offset).arg(limit);
     } else {
-        query.sql = QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'");
+        query.sql = select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'");
         query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
         query.timingLabel = QStringLiteral("search clips from DB (q=%1 offset=%2)")
                                 .arg(GraphemeText::prefix(search, kTimingLabelSearchLength))

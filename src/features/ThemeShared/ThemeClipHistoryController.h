@@ -31,9 +31,10 @@ public:
     // Reads and writes `pool`; the program's store when none is given.
     explicit ThemeClipHistoryController(db::DatabasePool *pool = nullptr);
 
-    // The read of `limit` clips from `offset` on. The text is put together from fixed pieces
-    // only; the search text and every number are bound values. The search text matches
-    // literally (not trimmed; "%", "_" and "\\" escaped), in any letter case for ASCII.
+    // The read of `limit` clips from `offset` on, each clip's content bounded (ClipRecord::
+    // pagedColumns()). The text is put together from fixed pieces only; the search text and
+    // every number are bound values. The search text matches literally (not trimmed; "%",
+    // "_" and "\\" escaped), in any letter case for ASCII.
     static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
                                int limit = kPageSize);
 

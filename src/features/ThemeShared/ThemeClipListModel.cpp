@@ -9,7 +9,8 @@ namespace {
 // Whether two records of one uuid draw the same card.
 bool sameContent(const ClipRecord &a, const ClipRecord &b)
 {
-    return a.clipType == b.clipType && a.content == b.content && a.textPreview == b.textPreview &&
+    return a.clipType == b.clipType && a.content == b.content && a.isContentPartial == b.isContentPartial &&
+           a.textPreview == b.textPreview &&
            a.contentHash == b.contentHash && a.folderId == b.folderId && a.sourceApp == b.sourceApp &&
            a.sourceIcon == b.sourceIcon && a.metadata == b.metadata && a.createdAt == b.createdAt &&
            a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;

@@ -27,6 +27,9 @@ import Quellbox
 //                     stored name)
 //   searchAnimationDuration, searchAnimationCurve: how the search group's width follows the
 //                     field or button shown (200 ms, ease in-out; 0 ms: at once)
+//   searchFadeDuration  a cross-fade of the swap, on searchAnimationCurve: the leaving field or
+//                     button fades out (taking no input) while the other fades in (0 ms: the
+//                     leaving one goes at once; a family may fade its own in)
 // No control here may take the keyboard but the search field: the family's buttons and pills
 // are not focusable.
 // The bar makes the components in its own context: a family file that gives them must not
@@ -44,6 +47,7 @@ Item {
     property string allLabel: qsTr("All")
     property int searchAnimationDuration: 200
     property var searchAnimationCurve: ThemeAnimation.easeInOut
+    property int searchFadeDuration: 0
 
     readonly property Item searchGroup: searchGroup
     readonly property Flickable folderRow: folderRow
@@ -53,6 +57,26 @@ Item {
     }
 
     implicitHeight: ThemeMetrics.controlBarHeight
+
+    // The search field or the search button: made when it is to show, kept while it fades out.
+    component SearchSlot: Loader {
+        id: searchSlot
+
+        property bool shown
+
+        anchors.verticalCenter: parent.verticalCenter
+        active: shown || opacity > 0
+        enabled: shown
+        opacity: shown ? 1 : 0
+        Behavior on opacity {
+            enabled: bar.searchFadeDuration > 0
+            NumberAnimation {
+                duration: bar.searchFadeDuration
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: bar.searchAnimationCurve
+            }
+        }
+    }
 
     // One pill of the row: the family's pill, given its folder.
     component PillSlot: Loader {
@@ -117,18 +141,17 @@ Item {
                 }
             }
 
-            Loader {
+            SearchSlot {
                 id: fieldLoader
                 objectName: "searchFieldLoader"
-                anchors.verticalCenter: parent.verticalCenter
-                active: AppState.showSearch
+                shown: AppState.showSearch
                 sourceComponent: bar.searchField
             }
 
-            Loader {
+            SearchSlot {
                 id: buttonLoader
-                anchors.verticalCenter: parent.verticalCenter
-                active: !AppState.showSearch
+                objectName: "searchButtonLoader"
+                shown: !AppState.showSearch
                 sourceComponent: bar.searchButton
             }
         }

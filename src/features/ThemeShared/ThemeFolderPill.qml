@@ -14,6 +14,9 @@ import Quellbox
 //                              (the scheme's accent, for drop and selection marks)
 //   hovered                    the pointer is over the pill
 //   cursorShape                the pointer's shape over the pill (the arrow)
+//   settled                    true from the turn of the event loop after the pill is made, when
+//                              the bar has given it its folder: a family animates look changes
+//                              only while settled, so a new pill starts at its own look
 // The family gives the pill its implicit size.
 Item {
     id: pill
@@ -26,6 +29,15 @@ Item {
 
     readonly property FolderPillViewModel look: viewModel
     readonly property bool hovered: hover.hovered
+    readonly property bool settled: settle.settled
+
+    Timer {
+        id: settle
+        property bool settled: false
+        interval: 0
+        running: true
+        onTriggered: settled = true
+    }
 
     FolderPillViewModel {
         id: viewModel

@@ -18,8 +18,10 @@ class QQmlEngine;
 // colour and a ZWJ sequence (👩‍💻) stays one glyph; left to fontconfig, the first font that has
 // a code point wins, often a one-colour symbol font, and a sequence falls apart. QML in Qt 6.4
 // cannot list families itself, hence the function. A size with a fraction (12.5) becomes the
-// equivalent point size for the screen. Set further font properties after it
-// (`font.letterSpacing`, …) as usual; they keep the families.
+// equivalent point size for the screen. QML takes `font:` or `font.x:` on one object, not both:
+// further properties go on the returned font, which keeps the families:
+//
+//     font: { const f = ThemeFonts.content("Inter", 12, Font.Light); f.italic = true; return f }
 //
 // Other texts (labels, buttons, badges) name their family directly: Inter for the system font,
 // Noto Serif for the serif design, JetBrains Mono for the monospaced one. Menus, dialogs and

@@ -21,6 +21,13 @@ TextInput {
     selectByMouse: true
     Component.onCompleted: forceActiveFocus()
 
+    // Opened again while it was still fading out (the bar disables a leaving field): it takes
+    // the keyboard again.
+    onEnabledChanged: {
+        if (enabled && AppState.showSearch)
+            forceActiveFocus()
+    }
+
     Keys.onEscapePressed: event => {
         event.accepted = true
         input.close()

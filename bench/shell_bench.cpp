@@ -1,0 +1,388 @@
+// The whole program as the user meets it, each run in a fresh process of its own (this
+// benchmark starts itself again with --child and the program's launch sequence, on an empty
+// data folder):
+//  - the hot key (pressed through XTest) to the first frame of the panel, at the first showing
+//    after the start and at a later one, and whether a second press during the first showing
+//    leaves the panel up;
+//  - the hot key while another application holds the clipboard and answers no request, and how
+//    long after that copy the next one (made a second later) is stored;
+//  - the resident memory before and after a 50 MiB text was captured (with the text still on
+//    the first page).
+// Needs a display: run it through tests/tools/desktop-session --desktop.
+#include "app/AppDelegate.h"
+#include "app/QuellboxApp.h"
+#include "core/AppNotifications.h"
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "platform/UserDefaults.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include <malloc.h>
+
+namespace {
+
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double msSince(qint64 start)
+{
+    return double(steadyNow() - start) / 1e6;
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void idle(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+QString buildPath(const QString &relative)
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(relative);
+}
+
+// The user's Ctrl+Shift+V through XTest, on a connection of its own.
+void pressHotKey()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection);
+    const auto code = [symbols](xcb_keysym_t keysym) {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
+        const xcb_keycode_t found = codes ? codes[0] : 0;
+        std::free(codes);
+        return found;
+    };
+    const xcb_keycode_t keys[] = {code(0xffe3), code(0xffe1), code('v')};
+    for (xcb_keycode_t key : keys)
+        xcb_test_fake_input(connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (int i = 2; i >= 0; --i)
+        xcb_test_fake_input(connection, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_key_symbols_free(symbols);
+    xcb_disconnect(connection);
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Counts the panel's frames; the render thread may be the one that reports them.
+class FrameCounter {
+public:
+    explicit FrameCounter(PopupPanel *panel)
+    {
+        m_connection = QObject::connect(
+            panel, &QQuickWindow::frameSwapped, panel, [this] { m_frames.fetch_add(1); }, Qt::DirectConnection);
+    }
+    ~FrameCounter() { QObject::disconnect(m_connection); }
+    int frames() const { return m_frames.load(); }
+
+private:
+    std::atomic<int> m_frames{0};
+    QMetaObject::Connection m_connection;
+};
+
+// The hot key, then the time until the panel has drawn a frame; -1 when it did not within
+// `timeoutMs`.
+double hotKeyToFirstFrameMs(int timeoutMs)
+{
+    PopupPanel *panel = WindowManager::shared().panel();
+    FrameCounter counter(panel);
+    const qint64 start = steadyNow();
+    pressHotKey();
+    if (!waitFor([&] { return panel->isVisible() && counter.frames() > 0; }, timeoutMs))
+        return -1;
+    return msSince(start);
+}
+
+bool hidePanel()
+{
+    pressHotKey();
+    return waitFor([] { return !WindowManager::shared().panel()->isVisible(); }, 5000);
+}
+
+// A copy by another process; the process stays until `owners` is cleared.
+bool copy(const QStringList &arguments, std::vector<std::unique_ptr<QProcess>> &owners)
+{
+    auto owner = std::make_unique<QProcess>();
+    owner->start(buildPath(QStringLiteral("tests/tools/clipboard-owner")), arguments);
+    const bool ready = waitFor([&] { return owner->canReadLine() || owner->state() == QProcess::NotRunning; }, 60000) &&
+                       owner->readLine().startsWith("ready");
+    owners.push_back(std::move(owner));
+    return ready;
+}
+
+void stopOwners(std::vector<std::unique_ptr<QProcess>> &owners)
+{
+    for (auto &owner : owners) {
+        owner->terminate();
+        owner->waitForFinished(3000);
+    }
+    owners.clear();
+}
+
+using Results = std::map<QString, double>;
+
+Results runFirstShow()
+{
+    Results results;
+    idle(3000);
+    results["first_ms"] = hotKeyToFirstFrameMs(20000);
+    idle(1000);
+    hidePanel();
+    idle(1000);
+    results["later_ms"] = hotKeyToFirstFrameMs(20000);
+    idle(500);
+    hidePanel();
+    return results;
+}
+
+Results runSecondPressDuringFirstShow()
+{
+    Results results;
+    idle(3000);
+    pressHotKey();
+    idle(20);
+    pressHotKey();
+    idle(3000);
+    results["panel_up_after_two_presses"] = WindowManager::shared().panel()->isVisible() ? 1 : 0;
+    return results;
+}
+
+Results runStuckOwner()
+{
+    Results results;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    idle(2000);
+    // Shown once before, so only the stuck owner can make this showing slow.
+    hotKeyToFirstFrameMs(20000);
+    idle(500);
+    hidePanel();
+    idle(1000);
+
+    int stored = 0;
+    QObject receiver;
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+                     [&stored] { ++stored; });
+    const qint64 stuckAt = steadyNow();
+    if (!copy({QStringLiteral("--text"), QStringLiteral("never answered"), QStringLiteral("--hang"),
+               QStringLiteral("60")},
+              owners))
+        return {};
+    idle(300);
+    results["hotkey_to_frame_ms"] = hotKeyToFirstFrameMs(60000);
+    // The next copy, a second after the stuck one.
+    waitFor([&] { return msSince(stuckAt) >= 1000; }, 60000);
+    std::vector<std::unique_ptr<QProcess>> next;
+    copy({QStringLiteral("--text"), QStringLiteral("answered")}, next);
+    if (waitFor([&] { return stored > 0; }, 120000))
+        results["next_copy_stored_ms_after_stuck"] = msSince(stuckAt);
+    stopOwners(next);
+    stopOwners(owners);
+    hidePanel();
+    return results;
+}
+
+Results runMemoryAfterLargeText()
+{
+    Results results;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    idle(3000);
+    int stored = 0;
+    QObject receiver;
+    QObject::connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &receiver,
+                     [&stored] { ++stored; });
+    // A small copy first, so whatever the first capture sets up is in the figure before.
+    copy({QStringLiteral("--text"), QStringLiteral("warm-up")}, owners);
+    waitFor([&] { return stored >= 1; }, 30000);
+    idle(3000);
+    stopOwners(owners);
+    idle(1000);
+    results["rss_before_MB"] = residentMegabytes();
+
+    copy({QStringLiteral("--text-size"), QString::number(50 * 1024 * 1024)}, owners);
+    waitFor([&] { return stored >= 2; }, 120000);
+    idle(3000);
+    stopOwners(owners);
+    // Another copy: the large text stays on the first page, second from the left.
+    copy({QStringLiteral("--text"), QStringLiteral("after the large one")}, owners);
+    waitFor([&] { return stored >= 3; }, 30000);
+    idle(5000);
+    results["rss_after_MB"] = residentMegabytes();
+    results["rss_added_MB"] = results["rss_after_MB"] - results["rss_before_MB"];
+    // What of that the allocator merely keeps for reuse.
+    malloc_trim(0);
+    results["rss_added_after_trim_MB"] = residentMegabytes() - results["rss_before_MB"];
+    stopOwners(owners);
+    return results;
+}
+
+// The program's launch in this process, then one scenario; prints "result key=value ...".
+int runChild(const QString &scenario, int argc, char **argv)
+{
+    QuellboxApp::prepareProcess();
+    QApplication application(argc, argv);
+    {
+        const auto defaults = platform::UserDefaults::open();
+        defaults->setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), true);
+        defaults->sync();
+    }
+    AppDatabase::shared();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+
+    Results results;
+    if (scenario == QLatin1String("first-show"))
+        results = runFirstShow();
+    else if (scenario == QLatin1String("second-press"))
+        results = runSecondPressDuringFirstShow();
+    else if (scenario == QLatin1String("stuck-owner"))
+        results = runStuckOwner();
+    else if (scenario == QLatin1String("memory"))
+        results = runMemoryAfterLargeText();
+    QByteArray line("result");
+    for (const auto &[key, value] : results)
+        line += ' ' + key.toUtf8() + '=' + QByteArray::number(value);
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs the scenario in a fresh process with empty data and settings folders.
+std::optional<Results> runScenario(const QString &scenario)
+{
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), scenario});
+    if (!child.waitForFinished(300000))
+        return std::nullopt;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("result"))
+            continue;
+        Results results;
+        for (const QByteArray &pair : line.mid(7).split(' ')) {
+            const QList<QByteArray> parts = pair.split('=');
+            if (parts.size() == 2)
+                results[QString::fromUtf8(parts[0])] = parts[1].toDouble();
+        }
+        return results;
+    }
+    return std::nullopt;
+}
+
+// Runs the scenario once per iteration and reports the median and the largest of every figure.
+void runScenarioBenchmark(benchmark::State &state, const QString &scenario, const QString &timed)
+{
+    std::map<QString, std::vector<double>> figures;
+    for (auto _ : state) {
+        const std::optional<Results> results = runScenario(scenario);
+        if (!results || results->empty()) {
+            state.SkipWithError("the scenario gave no result");
+            return;
+        }
+        for (const auto &[key, value] : *results)
+            figures[key].push_back(value);
+        state.SetIterationTime(std::max(0.0, results->count(timed) ? results->at(timed) / 1000.0 : 0.0));
+    }
+    for (auto &[key, values] : figures) {
+        std::sort(values.begin(), values.end());
+        state.counters[key.toStdString()] = values[values.size() / 2];
+        if (values.size() > 1)
+            state.counters[key.toStdString() + "_max"] = values.back();
+    }
+}
+
+void BM_HotKeyToFirstFrame(benchmark::State &state)
+{
+    runScenarioBenchmark(state, QStringLiteral("first-show"), QStringLiteral("first_ms"));
+    if (state.counters.count("first_ms") && state.counters.count("later_ms") && state.counters["later_ms"] > 0)
+        state.counters["first_over_later"] = state.counters["first_ms"] / state.counters["later_ms"];
+}
+BENCHMARK(BM_HotKeyToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_SecondHotKeyPressDuringFirstShow(benchmark::State &state)
+{
+    runScenarioBenchmark(state, QStringLiteral("second-press"), QString());
+}
+BENCHMARK(BM_SecondHotKeyPressDuringFirstShow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_HotKeyWhileOwnerNeverAnswers(benchmark::State &state)
+{
+    runScenarioBenchmark(state, QStringLiteral("stuck-owner"), QStringLiteral("hotkey_to_frame_ms"));
+}
+BENCHMARK(BM_HotKeyWhileOwnerNeverAnswers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_MemoryAfter50MiBText(benchmark::State &state)
+{
+    runScenarioBenchmark(state, QStringLiteral("memory"), QString());
+}
+BENCHMARK(BM_MemoryAfter50MiBText)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArrayView(argv[i]) == "--child")
+            return runChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
+    }
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

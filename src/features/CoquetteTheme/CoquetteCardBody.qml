@@ -1,0 +1,135 @@
+import QtQuick
+import Quellbox
+
+// The Coquette card below its lace rule: the clip's picture (rounded by 7, a mauve "♡" until it
+// shows), its files or its italic cream text, then a fade into the night colour along the
+// bottom and the size badge at the bottom left.
+Item {
+    id: body
+
+    required property CoquettePalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        anchors.leftMargin: 11
+        anchors.rightMargin: 11
+        anchors.topMargin: 6
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 8
+            placeholder: Component {
+                Text {
+                    readonly property CoquettePalette colors: CoquettePalette {}
+                    objectName: "cardImagePlaceholder"
+                    text: qsTr("♡")
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: "Inter"
+                    font.pixelSize: 30
+                    color: colors.withAlpha(colors.dustyMauve, 0.5)
+                }
+            }
+            imageStyle: Component {
+                ThemeClip {
+                    property alias source: picture.source
+                    radius: 7
+                    layerScale: 1.04
+
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 8
+        }
+
+        Text {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            verticalAlignment: Text.AlignTop
+            clip: true
+            font: {
+                const italic = ThemeFonts.content("Inter", 12, Font.Light)
+                italic.italic = true
+                return italic
+            }
+            color: body.colors.withAlpha(body.colors.creamText, 0.88)
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: body.colors.withAlpha(body.colors.nightBase, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.colors.withAlpha(body.colors.nightBase, 0.85)
+            }
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 11
+        anchors.bottomMargin: 9
+        width: badgeText.implicitWidth + 14
+        height: badgeText.implicitHeight + 4
+
+        ThemeShape {
+            objectName: "cardBadgePlate"
+            anchors.fill: parent
+            radius: 4
+            fillColor: body.colors.withAlpha(body.colors.cherryDark, 0.7)
+            strokeColor: body.colors.withAlpha(body.colors.roseDeep, 0.55)
+            strokeWidth: 0.5
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.Medium
+            font.italic: true
+            color: body.colors.withAlpha(body.colors.blushLight, 0.7)
+        }
+    }
+}

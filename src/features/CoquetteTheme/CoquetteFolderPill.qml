@@ -1,0 +1,84 @@
+import QtQuick
+import Quellbox
+
+// The Coquette folder pill: a cherry plate rounded by 4 with a rose hairline, the italic name
+// and the clip count; the selected pill ("All" while no folder is chosen) is fuller, shows a
+// "✦" and its name in cream semibold, and a pill under a dragged clip is outlined in mauve. The
+// kit's pill gives the click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    readonly property CoquettePalette colors: CoquettePalette {}
+
+    // 0 → 1 as the pill turns selected, easing in and out over 250 ms.
+    property real selection: pill.look.isSelected ? 1 : 0
+    Behavior on selection {
+        enabled: pill.settled
+        NumberAnimation {
+            duration: 250
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: ThemeAnimation.easeInOut
+        }
+    }
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * selection
+    }
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 18
+    implicitHeight: labelRow.implicitHeight + 8
+
+    ThemeShape {
+        objectName: "folderPillPlate"
+        anchors.fill: parent
+        radius: 4
+        fillColor: pill.colors.withAlpha(pill.colors.cherryDark, pill.mix(0.25, 0.65))
+        strokeColor: pill.look.isDropTarget ? pill.colors.dustyMauve
+                                            : pill.colors.withAlpha(pill.colors.roseDeep, pill.mix(0.25, 0.7))
+        strokeWidth: pill.look.isDropTarget ? 1.5 : 0.5
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 4
+
+        Text {
+            objectName: "folderPillMarker"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.isSelected
+            opacity: pill.selection
+            text: qsTr("✦")
+            font.family: "Inter"
+            font.pixelSize: 8
+            color: pill.colors.dustyMauve
+        }
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.italic: true
+            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+            color: Qt.rgba(pill.mix(pill.colors.dustyMauve.r, pill.colors.barCreamText.r),
+                           pill.mix(pill.colors.dustyMauve.g, pill.colors.barCreamText.g),
+                           pill.mix(pill.colors.dustyMauve.b, pill.colors.barCreamText.b), pill.mix(0.65, 1))
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: pill.look.countText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.Medium
+            color: pill.colors.withAlpha(pill.colors.dustyMauve, 0.5)
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Coquette search field, shown while AppState.showSearch is true: 270 wide on a night
+// plate rounded by 6 with a rose outline, holding a mauve "♡", the italic query (the prompt
+// "Search..." behind it while empty) and "✕", which closes the search as Escape does.
+Item {
+    id: field
+
+    readonly property CoquettePalette colors: CoquettePalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 270
+    implicitHeight: row.implicitHeight + 10
+    height: implicitHeight
+
+    ThemeShape {
+        objectName: "searchFieldPlate"
+        anchors.fill: parent
+        radius: 6
+        fillColor: field.colors.withAlpha(field.colors.nightBase, 0.7)
+        strokeColor: field.colors.withAlpha(field.colors.roseDeep, 0.5)
+        strokeWidth: 1
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 6
+
+        Text {
+            objectName: "searchGlyph"
+            text: qsTr("♡")
+            font.family: "Inter"
+            font.pixelSize: 12
+            color: field.colors.dustyMauve
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("Search...")
+                font: input.font
+                color: SystemColors.placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.barCreamText
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.italic: true
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "searchCloseButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            contentItem: Text {
+                text: qsTr("✕")
+                font.family: "Inter"
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                font.italic: true
+                color: field.colors.withAlpha(field.colors.dustyMauve, 0.7)
+            }
+            onClicked: input.close()
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import Quellbox
+
+// The Coquette panel: a night-cherry plate rounded by 16, shaded darker at the top and the sides
+// and tinted mauve towards the bottom, with a blurred cherry glow above the top centre and a
+// lattice of small mauve diamonds; the bar and the strip lie on it, cut by the same shape. A rose
+// outline straddles the edge, a mauve hairline runs 3 inside it, and a soft cherry shadow falls
+// below (mostly past the panel, where the window ends). Without a compositor the window cannot
+// show rounded corners, so the plate is square.
+ThemeContainer {
+    id: container
+
+    readonly property CoquettePalette colors: CoquettePalette {}
+    readonly property real cornerRadius: WindowEffects.compositing ? 16 : 0
+
+    contentItem: contentArea
+
+    ThemeShadow {
+        objectName: "containerShadow"
+        anchors.fill: parent
+        radius: container.cornerRadius
+        color: container.colors.withAlpha(container.colors.cherryDark, 0.55)
+        blurRadius: 22
+        offsetY: 10
+    }
+
+    ThemeClip {
+        objectName: "containerPlate"
+        anchors.fill: parent
+        radius: container.cornerRadius
+
+        Rectangle {
+            anchors.fill: parent
+            color: container.colors.nightBase
+        }
+
+        ThemeShape {
+            objectName: "containerTopShading"
+            anchors.fill: parent
+            fillGradient: ThemeGradient {
+                start: Qt.point(0.5, 0)
+                end: Qt.point(0.5, 0.45)
+                colors: [container.colors.withAlpha(container.colors.cherryDark, 0.8),
+                         container.colors.withAlpha(container.colors.cherryDark, 0.3),
+                         container.colors.withAlpha(container.colors.cherryDark, 0)]
+            }
+        }
+
+        ThemeShape {
+            objectName: "containerBottomTint"
+            anchors.fill: parent
+            fillGradient: ThemeGradient {
+                start: Qt.point(0.5, 0.6)
+                end: Qt.point(0.5, 1)
+                colors: [container.colors.withAlpha(container.colors.dustyMauve, 0),
+                         container.colors.withAlpha(container.colors.dustyMauve, 0.22)]
+            }
+        }
+
+        ThemeShape {
+            objectName: "containerLeftShading"
+            anchors.fill: parent
+            fillGradient: ThemeGradient {
+                start: Qt.point(0, 0.5)
+                end: Qt.point(0.18, 0.5)
+                colors: [container.colors.withAlpha(container.colors.cherryDark, 0.5),
+                         container.colors.withAlpha(container.colors.cherryDark, 0)]
+            }
+        }
+
+        ThemeShape {
+            objectName: "containerRightShading"
+            anchors.fill: parent
+            fillGradient: ThemeGradient {
+                start: Qt.point(0.82, 0.5)
+                end: Qt.point(1, 0.5)
+                colors: [container.colors.withAlpha(container.colors.cherryDark, 0),
+                         container.colors.withAlpha(container.colors.cherryDark, 0.5)]
+            }
+        }
+
+        ThemeBlurredDisc {
+            objectName: "containerGlow"
+            x: container.width * 0.5 - 150
+            y: -100
+            width: 300
+            height: 300
+            color: container.colors.withAlpha(container.colors.cherryMid, 0.35)
+            blurRadius: 80
+        }
+
+        ThemePattern {
+            objectName: "containerLattice"
+            anchors.fill: parent
+            kind: ThemePattern.Lattice
+            rowSpacing: 14
+            columnSpacing: 28.2
+            rowShift: 20
+            overrun: 20
+            markWidth: 8
+            markHeight: 10
+            color: container.colors.withAlpha(container.colors.dustyMauve, 0.16)
+        }
+
+        Item {
+            id: contentArea
+            objectName: "containerContent"
+            anchors.fill: parent
+        }
+    }
+
+    // Both strokes lie over the plate and its content, uncut by its shape.
+    ThemeShape {
+        objectName: "containerOutline"
+        anchors.fill: parent
+        radius: container.cornerRadius
+        strokeColor: container.colors.withAlpha(container.colors.roseDeep, 0.85)
+        strokeWidth: 1.5
+    }
+
+    ThemeShape {
+        objectName: "containerInnerBorder"
+        anchors.fill: parent
+        radius: container.cornerRadius
+        inset: 3
+        strokeColor: container.colors.withAlpha(container.colors.dustyMauve, 0.25)
+        strokeWidth: 0.5
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+import Quellbox
+
+// One AI action as a card: its header, and under it while expanded its editor. A click on
+// the header (anywhere but the trash) expands or collapses it, animated; a collapsed card's
+// editor is hidden and takes no room.
+Item {
+    id: card
+
+    required property int index
+    required property string actionKey
+    required property string actionId
+    required property string title
+    required property string prompt
+    required property string icon
+    required property bool isEnabled
+    required property bool replaceContent
+    required property bool isExpanded
+    property AIActionListModel actions
+
+    // 0 collapsed … 1 expanded; the editor's share of its height.
+    property real expansion: isExpanded ? 1 : 0
+
+    objectName: "actionCard"
+    implicitHeight: column.implicitHeight
+
+    Behavior on expansion {
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: ThemeAnimation.easeInOut
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: SystemColors.controlBackground
+        border.color: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, 0.08)
+        border.width: 1
+    }
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 0
+
+        AIActionCardHeader {
+            Layout.fillWidth: true
+            title: card.title
+            icon: card.icon
+            isEnabled: card.isEnabled
+            replaceContent: card.replaceContent
+            isExpanded: card.isExpanded
+            onToggled: card.actions.toggleExpanded(card.actionKey)
+            onDeleteRequested: card.actions.deleteAction(card.actionKey)
+        }
+
+        // The editor's place, as tall as the editor times the expansion.
+        Item {
+            objectName: "actionEditorPlace"
+            Layout.fillWidth: true
+            Layout.preferredHeight: editor.implicitHeight * card.expansion
+            visible: card.expansion > 0
+            opacity: card.expansion
+            clip: true
+
+            AIActionEditor {
+                id: editor
+                width: parent.width
+                actions: card.actions
+                actionKey: card.actionKey
+                title: card.title
+                prompt: card.prompt
+                icon: card.icon
+                isEnabled: card.isEnabled
+                replaceContent: card.replaceContent
+            }
+        }
+    }
+}

@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quellbox
+
+// The editor of an expanded AI action card, under a divider: name, symbol with its preview,
+// prompt, and the "Enabled" and "Replace Content" switches. Every change is stored at once, keystroke by
+// keystroke; the shown values always come back from the stored action.
+ColumnLayout {
+    id: editor
+
+    required property AIActionListModel actions
+    required property string actionKey
+    required property string title
+    required property string prompt
+    required property string icon
+    required property bool isEnabled
+    required property bool replaceContent
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        implicitHeight: 1
+        color: SystemColors.separator
+    }
+
+    component SwitchLabel: Text {
+        color: SystemColors.secondaryLabel
+        font.family: "Inter"
+        font.pixelSize: 12
+    }
+
+    objectName: "actionEditor"
+    spacing: 0
+
+    Divider {}
+
+    AITextField {
+        objectName: "actionNameField"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        bordered: false
+        font.pixelSize: 12
+        placeholderText: qsTr("Action Name")
+        text: editor.title
+        onTextEdited: editor.actions.setTitle(editor.actionKey, text)
+    }
+
+    Divider {}
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.topMargin: 7
+        Layout.bottomMargin: 7
+        spacing: 6
+
+        AITextField {
+            objectName: "actionSymbolField"
+            Layout.fillWidth: true
+            bordered: false
+            font.pixelSize: 12
+            color: SystemColors.secondaryLabel
+            placeholderText: qsTr("Icon Name")
+            text: editor.icon
+            onTextEdited: editor.actions.setIcon(editor.actionKey, text)
+        }
+        SystemSymbolIcon {
+            objectName: "actionSymbolPreview"
+            Layout.preferredWidth: 14
+            symbol: editor.icon
+            pointSize: 12
+            color: SystemColors.secondaryLabel
+        }
+    }
+
+    Divider {}
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.topMargin: 10
+        Layout.bottomMargin: 10
+        implicitHeight: Math.max(84, promptArea.implicitHeight) + 12
+        radius: 8
+        color: SystemColors.controlBackground
+        border.color: Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
+                              SystemColors.secondaryLabel.b, 0.2 * SystemColors.secondaryLabel.a)
+        border.width: 1
+
+        TextArea {
+            id: promptArea
+            objectName: "actionPromptArea"
+            anchors.fill: parent
+            anchors.margins: 6
+            padding: 0
+            wrapMode: TextEdit.Wrap
+            font.family: "JetBrains Mono"
+            font.pixelSize: 13
+            color: SystemColors.label
+            selectionColor: SystemColors.accent
+            selectedTextColor: "white"
+            selectByMouse: true
+            background: null
+            text: editor.prompt
+            onTextChanged: {
+                if (text !== editor.prompt)
+                    editor.actions.setPrompt(editor.actionKey, text)
+            }
+        }
+    }
+
+    Divider {}
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.topMargin: 7
+        Layout.bottomMargin: 7
+
+        SwitchLabel {
+            text: qsTr("Enabled")
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        SettingsSwitch {
+            objectName: "actionEnabledSwitch"
+            value: editor.isEnabled
+            Accessible.name: qsTr("Enabled")
+            onEdited: value => editor.actions.setEnabled(editor.actionKey, value)
+        }
+    }
+
+    Divider {}
+
+    // Dimmed while the action is off, yet still operable.
+    ColumnLayout {
+        objectName: "replaceBlock"
+        Layout.fillWidth: true
+        spacing: 0
+        opacity: editor.isEnabled ? 1 : 0.5
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 7
+            Layout.bottomMargin: 7
+            spacing: 4
+
+            SwitchLabel {
+                text: qsTr("Replace Content")
+            }
+            SystemSymbolIcon {
+                symbol: "arrow.triangle.2.circlepath"
+                pointSize: 10
+                color: SystemColors.orange
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            SettingsSwitch {
+                objectName: "actionReplaceSwitch"
+                value: editor.replaceContent
+                Accessible.name: qsTr("Replace Content")
+                onEdited: value => editor.actions.setReplaceContent(editor.actionKey, value)
+            }
+        }
+        SettingsCaption {
+            objectName: "replaceNote"
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 7
+            visible: editor.replaceContent
+            text: qsTr("The AI result will replace the original clipboard content.")
+            color: SystemColors.orange
+        }
+    }
+}

@@ -1,0 +1,215 @@
+#include "features/Settings/AIActionListModel.h"
+
+#include "core/Settings/SettingsManager.h"
+
+#include <QHash>
+
+namespace {
+
+SettingsManager &settingsManager()
+{
+    return SettingsManager::shared();
+}
+
+} // namespace
+
+AIActionListModel::AIActionListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    m_actions = settingsManager().settings().aiActions;
+    m_keys = keysOf(m_actions);
+    connect(&settingsManager(), &SettingsManager::settingsChanged, this, &AIActionListModel::sync);
+}
+
+int AIActionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_actions.size());
+}
+
+QVariant AIActionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AIActionConfig &action = m_actions.at(index.row());
+    switch (role) {
+    case KeyRole:
+        return m_keys.at(index.row());
+    case IdRole:
+        return action.id;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return action.title;
+    case PromptRole:
+        return action.prompt;
+    case IconRole:
+        return action.icon;
+    case IsEnabledRole:
+        return action.isEnabled;
+    case ReplaceContentRole:
+        return action.replaceContent;
+    case IsExpandedRole:
+        return m_expandedIds.contains(action.id);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AIActionListModel::roleNames() const
+{
+    return {
+        {KeyRole, "actionKey"},
+        {IdRole, "actionId"},
+        {TitleRole, "title"},
+        {PromptRole, "prompt"},
+        {IconRole, "icon"},
+        {IsEnabledRole, "isEnabled"},
+        {ReplaceContentRole, "replaceContent"},
+        {IsExpandedRole, "isExpanded"},
+    };
+}
+
+QStringList AIActionListModel::keysOf(const QList<AIActionConfig> &actions)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const AIActionConfig &action : actions) {
+        const int ordinal = ++seen[action.id];
+        keys.append(ordinal == 1 ? action.id : action.id + QLatin1Char('#') + QString::number(ordinal));
+    }
+    return keys;
+}
+
+void AIActionListModel::sync()
+{
+    const QList<AIActionConfig> &next = settingsManager().settings().aiActions;
+    const QStringList nextKeys = keysOf(next);
+    const qsizetype countBefore = m_actions.size();
+
+    for (qsizetype row = m_keys.size() - 1; row >= 0; --row) {
+        if (nextKeys.contains(m_keys.at(row)))
+            continue;
+        beginRemoveRows({}, int(row), int(row));
+        m_keys.removeAt(row);
+        m_actions.removeAt(row);
+        endRemoveRows();
+    }
+
+    QStringList kept;
+    for (const QString &key : nextKeys) {
+        if (m_keys.contains(key))
+            kept.append(key);
+    }
+    if (kept != m_keys) {
+        beginResetModel();
+        m_actions = next;
+        m_keys = nextKeys;
+        endResetModel();
+    } else {
+        // What is left is in the new order: every place where the lists differ is a new row.
+        for (qsizetype row = 0; row < nextKeys.size(); ++row) {
+            if (row < m_keys.size() && m_keys.at(row) == nextKeys.at(row))
+                continue;
+            beginInsertRows({}, int(row), int(row));
+            m_keys.insert(row, nextKeys.at(row));
+            m_actions.insert(row, next.at(row));
+            endInsertRows();
+        }
+        for (qsizetype row = 0; row < next.size(); ++row) {
+            if (m_actions.at(row) == next.at(row))
+                continue;
+            m_actions[row] = next.at(row);
+            const QModelIndex changed = index(int(row));
+            emit dataChanged(changed, changed);
+        }
+    }
+    if (m_actions.size() != countBefore)
+        emit countChanged();
+}
+
+void AIActionListModel::writeActions(const QList<AIActionConfig> &actions)
+{
+    settingsManager().update([&](AppSettings &settings) { settings.aiActions = actions; });
+}
+
+void AIActionListModel::editAction(const QString &key, const std::function<void(AIActionConfig &)> &change)
+{
+    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
+    const qsizetype row = keysOf(actions).indexOf(key);
+    if (row < 0)
+        return;
+    AIActionConfig edited = actions.at(row);
+    change(edited);
+    if (edited == actions.at(row))
+        return;
+    actions[row] = edited;
+    writeActions(actions);
+}
+
+void AIActionListModel::setTitle(const QString &key, const QString &title)
+{
+    editAction(key, [&](AIActionConfig &action) { action.title = title; });
+}
+
+void AIActionListModel::setIcon(const QString &key, const QString &icon)
+{
+    editAction(key, [&](AIActionConfig &action) { action.icon = icon; });
+}
+
+void AIActionListModel::setPrompt(const QString &key, const QString &prompt)
+{
+    editAction(key, [&](AIActionConfig &action) { action.prompt = prompt; });
+}
+
+void AIActionListModel::setEnabled(const QString &key, bool enabled)
+{
+    editAction(key, [&](AIActionConfig &action) { action.isEnabled = enabled; });
+}
+
+void AIActionListModel::setReplaceContent(const QString &key, bool replace)
+{
+    editAction(key, [&](AIActionConfig &action) { action.replaceContent = replace; });
+}
+
+void AIActionListModel::addAction()
+{
+    AIActionConfig action;
+    action.id = AIActionConfig::newId();
+    action.title = QStringLiteral("New Action");
+    action.prompt = QStringLiteral("Enter your prompt here:");
+    action.icon = QStringLiteral("sparkles");
+    action.isEnabled = true;
+    action.replaceContent = false;
+    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
+    actions.append(action);
+    writeActions(actions);
+}
+
+void AIActionListModel::restoreDefaults()
+{
+    writeActions(AIActionConfig::defaults());
+}
+
+void AIActionListModel::deleteAction(const QString &key)
+{
+    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
+    const qsizetype row = keysOf(actions).indexOf(key);
+    if (row < 0)
+        return;
+    actions.removeAt(row);
+    writeActions(actions);
+}
+
+void AIActionListModel::toggleExpanded(const QString &key)
+{
+    const qsizetype row = m_keys.indexOf(key);
+    if (row < 0)
+        return;
+    const QString id = m_actions.at(row).id;
+    if (!m_expandedIds.remove(id))
+        m_expandedIds.insert(id);
+    for (qsizetype other = 0; other < m_actions.size(); ++other) {
+        if (m_actions.at(other).id != id)
+            continue;
+        const QModelIndex changed = index(int(other));
+        emit dataChanged(changed, changed, {IsExpandedRole});
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/AI/AIActionConfig.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The AI actions of the shared settings as the AI settings tab edits them: one row per action
+// in stored order, kept in step with the settings (rows are inserted, removed and changed by
+// key, so an open editor keeps its place), plus which cards are expanded. Every verb writes
+// only the settings' `aiActions` and saves at once. Main thread.
+//
+// Rows are addressed by key: the action's id, or for a later action carrying an id already
+// used above it (a hand-edited file), the id followed by "#" and its ordinal, so every card
+// edits its own action. A key no longer in the list is ignored by every verb.
+class AIActionListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The AI settings tab owns the list.")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        IdRole,
+        TitleRole,
+        PromptRole,
+        IconRole,
+        IsEnabledRole,
+        ReplaceContentRole,
+        IsExpandedRole,
+    };
+
+    explicit AIActionListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<AIActionConfig> &actions() const { return m_actions; }
+    const QStringList &keys() const { return m_keys; }
+    // The row keys of a list of actions.
+    static QStringList keysOf(const QList<AIActionConfig> &actions);
+
+    Q_INVOKABLE void setTitle(const QString &key, const QString &title);
+    Q_INVOKABLE void setIcon(const QString &key, const QString &icon);
+    Q_INVOKABLE void setPrompt(const QString &key, const QString &prompt);
+    Q_INVOKABLE void setEnabled(const QString &key, bool enabled);
+    Q_INVOKABLE void setReplaceContent(const QString &key, bool replace);
+
+    // Appends "New Action" (a fresh id, enabled, not replacing), collapsed.
+    Q_INVOKABLE void addAction();
+    // Replaces the whole list with the four built-in actions, without asking. Their ids are
+    // the same all run long, so a card expanded under one of them is expanded again.
+    Q_INVOKABLE void restoreDefaults();
+    // Removes the action at once, without asking; expanded cards stay as they are.
+    Q_INVOKABLE void deleteAction(const QString &key);
+
+    // Expands or collapses every card of the action's id. Not saved.
+    Q_INVOKABLE void toggleExpanded(const QString &key);
+    bool isExpanded(const QString &id) const { return m_expandedIds.contains(id); }
+
+signals:
+    void countChanged();
+
+private:
+    // Follows the settings' list: rows gone are removed, new ones inserted, changed ones
+    // reported; only a change of order rebuilds the whole list.
+    void sync();
+    // Changes the action `key` names in the shared settings, which saves; nothing for an
+    // unknown key.
+    void editAction(const QString &key, const std::function<void(AIActionConfig &)> &change);
+    void writeActions(const QList<AIActionConfig> &actions);
+
+    QList<AIActionConfig> m_actions;
+    QStringList m_keys;
+    QSet<QString> m_expandedIds;
+};

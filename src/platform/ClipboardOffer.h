@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+// What one change of the clipboard offered, taken off the clipboard as it came: the offered
+// type names and the raw bytes of the kinds the capture loop takes (file URLs win over an
+// image, an image over text; the text is kept beside an image, for an image that cannot be
+// decoded). Nothing here is decoded beyond the file list.
+struct ClipboardOffer {
+    enum class Status {
+        Read,       // taken off the clipboard; the fields below hold what was offered
+        NoOwner,    // nobody holds the clipboard
+        Superseded, // the clipboard changed again before this change could be read
+        Failed,     // the owner refused, did not answer in time, or went away meanwhile
+    };
+
+    Status status = Status::Failed;
+    QString failure; // why, when Failed
+    QStringList types;
+    // A password manager marked the offer: the hint type holding "secret", or the concealed
+    // or transient type present. Nothing else is read then.
+    bool concealed = false;
+    // The file URLs of "text/uri-list", file URLs only, in offer order.
+    QList<QUrl> fileUrls;
+    // The bytes of the chosen image type: "image/png" when offered, else the first offered
+    // image type that can be decoded. Empty when there are files or no image.
+    QByteArray image;
+    QString imageType;
+    // The plain text as offered (UTF-8, or Latin-1 when `textIsLatin1`). Empty when there are
+    // files or no text.
+    QByteArray text;
+    bool textIsLatin1 = false;
+
+    bool isRead() const { return status == Status::Read; }
+    // The text decoded; a null string when there is none.
+    QString decodedText() const;
+};
+
+// The file URLs of a "text/uri-list" body: one URI a line, "#" lines are comments; file URLs
+// only, in order.
+QList<QUrl> fileUrlsFromUriList(const QByteArray &uriList);
+
+} // namespace platform

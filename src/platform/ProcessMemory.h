@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+
+// How the process's allocator deals with large blocks. A clip of tens of megabytes passes
+// through several threads as it is read (in pieces of a few hundred kilobytes), decoded and
+// saved; left to itself, glibc raises its thresholds after the first large block and keeps
+// every later piece in the threads' heaps, so a single large copy would stay in memory.
+class ProcessMemory {
+public:
+    // Blocks from this size on come straight from the system and go back to it when freed:
+    // glibc's own starting value, kept from then on.
+    static constexpr int kLargeBlockBytes = 128 * 1024;
+
+    // Fixes the thresholds at kLargeBlockBytes; call once, before any thread starts.
+    static void returnLargeBlocksToTheSystem();
+};
+
+} // namespace platform

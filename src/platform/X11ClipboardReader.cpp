@@ -1,0 +1,562 @@
+#include "platform/X11ClipboardReader.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <poll.h>
+
+Q_LOGGING_CATEGORY(lcClipboardReader, "me.kelmor.quellbox.Clipboard", QtInfoMsg)
+
+namespace platform {
+
+namespace {
+
+const QString kUriListType = QStringLiteral("text/uri-list");
+const QString kPngType = QStringLiteral("image/png");
+const QString kPasswordManagerHintType = QStringLiteral("x-kde-passwordManagerHint");
+const QString kConcealedType = QStringLiteral("org.nspasteboard.ConcealedType");
+const QString kTransientType = QStringLiteral("org.nspasteboard.TransientType");
+// Plain-text targets in the order we prefer them.
+const QStringList kTextTypes = {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING"),
+                                QStringLiteral("text/plain"), QStringLiteral("STRING"), QStringLiteral("TEXT")};
+// Asked for in pieces of this many 32-bit units (16 MiB).
+constexpr uint32_t kPropertyChunkUnits = 4 * 1024 * 1024;
+// An incremental transfer's announced size is trusted this far when making room for it.
+constexpr quint32 kMaxReservedBytes = 256 * 1024 * 1024;
+
+struct FreeDeleter {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using XcbEvent = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
+
+} // namespace
+
+// Lives on the reader's thread; everything below runs there.
+class X11ClipboardReaderWorker : public QObject {
+public:
+    X11ClipboardReaderWorker(X11ClipboardReader *facade, xcb_connection_t *connection, xcb_window_t root,
+                             std::chrono::milliseconds readTimeout)
+        : m_facade(facade), m_connection(connection), m_root(root), m_readTimeout(readTimeout)
+    {
+    }
+
+    ~X11ClipboardReaderWorker() override { xcb_disconnect(m_connection); }
+
+    // Sets up the connection's window, atoms and event selections; false when it cannot.
+    bool initialise();
+    void read(quint64 serial, const X11ClipboardReader::Done &done);
+    void requestStop() { m_stopping = true; }
+
+private:
+    enum class Answer { Ok, Refused, TimedOut, Interrupted, Broken };
+    struct Property {
+        xcb_atom_t type = XCB_NONE;
+        QByteArray bytes;
+    };
+
+    xcb_atom_t intern(const char *name);
+    QString atomName(xcb_atom_t atom);
+    void readEvents();
+    void handleEvent(const xcb_generic_event_t *event);
+    void noteOwner(xcb_window_t owner, xcb_timestamp_t time);
+    void lookAtOwner();
+    xcb_window_t currentOwner();
+
+    ClipboardOffer readOffer(xcb_timestamp_t time);
+    // Asks the owner to put `target` on our window and reads it, incremental transfers too.
+    Answer convert(xcb_atom_t target, xcb_timestamp_t time, Property &result, QString &failure);
+    bool readProperty(xcb_atom_t property, Property &result);
+    // Waits for an event that `match` takes, handling the others; nothing when the time-out
+    // passed or the read was interrupted (see isInterrupted()).
+    XcbEvent waitFor(const std::function<bool(const xcb_generic_event_t *)> &match, Answer &why);
+    bool isInterrupted() const;
+
+    X11ClipboardReader *m_facade;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    std::chrono::milliseconds m_readTimeout;
+    std::atomic<bool> m_stopping{false};
+    xcb_window_t m_window = XCB_NONE;
+    uint8_t m_xfixesEventBase = 0;
+    bool m_hasXFixes = false;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_fallback = nullptr;
+    QHash<xcb_atom_t, QString> m_atomNames;
+    xcb_atom_t m_clipboard = XCB_NONE, m_targets = XCB_NONE, m_incr = XCB_NONE, m_property = XCB_NONE;
+
+    xcb_window_t m_lastOwner = XCB_NONE;
+    xcb_timestamp_t m_lastOwnerTime = XCB_CURRENT_TIME;
+    quint64 m_serial = 0;
+
+    // The read under way.
+    struct Job {
+        quint64 serial = 0;
+        xcb_window_t owner = XCB_NONE;
+        bool ownerGone = false;
+        // Until the data's answer arrived, a newer owner means this change's content is gone.
+        bool supersedable = true;
+    };
+    std::optional<Job> m_job;
+};
+
+bool X11ClipboardReaderWorker::initialise()
+{
+    m_clipboard = intern("CLIPBOARD");
+    m_targets = intern("TARGETS");
+    m_incr = intern("INCR");
+    m_property = intern("QUELLBOX_CLIPBOARD");
+    if (!m_clipboard || !m_targets || !m_incr || !m_property)
+        return false;
+
+    m_window = xcb_generate_id(m_connection);
+    const uint32_t values[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, values);
+
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr));
+        if (version && version->major_version >= 1) {
+            m_hasXFixes = true;
+            m_xfixesEventBase = xfixes->first_event;
+            xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        }
+    }
+    if (!m_hasXFixes)
+        qCWarning(lcClipboardReader) << "The X server reports no clipboard owners (no XFixes); looking every"
+                                     << X11ClipboardReader::kFallbackInterval.count() << "ms instead";
+    m_lastOwner = currentOwner();
+
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
+    m_fallback = new QTimer(this);
+    m_fallback->setInterval(X11ClipboardReader::kFallbackInterval);
+    connect(m_fallback, &QTimer::timeout, this, [this] { lookAtOwner(); });
+    m_fallback->start();
+    xcb_flush(m_connection);
+    return !xcb_connection_has_error(m_connection);
+}
+
+xcb_atom_t X11ClipboardReaderWorker::intern(const char *name)
+{
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, false, uint16_t(std::strlen(name)), name), nullptr));
+    if (!reply)
+        return XCB_NONE;
+    m_atomNames.insert(reply->atom, QString::fromLatin1(name));
+    return reply->atom;
+}
+
+QString X11ClipboardReaderWorker::atomName(xcb_atom_t atom)
+{
+    const auto known = m_atomNames.constFind(atom);
+    if (known != m_atomNames.constEnd())
+        return *known;
+    XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr));
+    QString name;
+    if (reply)
+        name = QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    m_atomNames.insert(atom, name);
+    return name;
+}
+
+xcb_window_t X11ClipboardReaderWorker::currentOwner()
+{
+    XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
+void X11ClipboardReaderWorker::readEvents()
+{
+    while (XcbEvent event{xcb_poll_for_event(m_connection)})
+        handleEvent(event.get());
+    // A broken connection stays readable forever; stop listening rather than spin.
+    if (xcb_connection_has_error(m_connection)) {
+        m_notifier->setEnabled(false);
+        m_fallback->stop();
+    }
+}
+
+void X11ClipboardReaderWorker::handleEvent(const xcb_generic_event_t *event)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    if (m_hasXFixes && type == m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
+        if (notify->selection == m_clipboard)
+            noteOwner(notify->owner, notify->selection_timestamp);
+    } else if (type == XCB_DESTROY_NOTIFY) {
+        const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+        if (m_job && destroyed->window == m_job->owner)
+            m_job->ownerGone = true;
+    }
+    // Anything else (a late answer of a read given up, our own property changes) is stale.
+}
+
+void X11ClipboardReaderWorker::noteOwner(xcb_window_t owner, xcb_timestamp_t time)
+{
+    m_lastOwner = owner;
+    m_lastOwnerTime = time;
+    emit m_facade->ownerChanged(owner, ++m_serial);
+}
+
+void X11ClipboardReaderWorker::lookAtOwner()
+{
+    const xcb_window_t owner = currentOwner();
+    // A report of the server that came in meanwhile goes first: it already names this owner.
+    while (XcbEvent event{xcb_poll_for_queued_event(m_connection)})
+        handleEvent(event.get());
+    if (owner != m_lastOwner)
+        noteOwner(owner, XCB_CURRENT_TIME);
+}
+
+void X11ClipboardReaderWorker::read(quint64 serial, const X11ClipboardReader::Done &done)
+{
+    // Reports already queued may make this change old news.
+    while (XcbEvent event{xcb_poll_for_event(m_connection)})
+        handleEvent(event.get());
+    ClipboardOffer offer;
+    if (serial < m_serial) {
+        offer.status = ClipboardOffer::Status::Superseded;
+        done(std::move(offer));
+        return;
+    }
+    const xcb_window_t owner = currentOwner();
+    if (owner == XCB_NONE) {
+        offer.status = ClipboardOffer::Status::NoOwner;
+        done(std::move(offer));
+        return;
+    }
+    m_job = Job{serial, owner, false, true};
+    // Told when the owner goes away mid-read, so a vanished owner costs no time-out.
+    const uint32_t watch[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_change_window_attributes(m_connection, owner, XCB_CW_EVENT_MASK, watch);
+    offer = readOffer(serial == m_serial ? m_lastOwnerTime : XCB_CURRENT_TIME);
+    const uint32_t none[] = {0};
+    xcb_change_window_attributes(m_connection, owner, XCB_CW_EVENT_MASK, none);
+    xcb_flush(m_connection);
+    m_job.reset();
+    done(std::move(offer));
+}
+
+ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
+{
+    ClipboardOffer offer;
+    // The read ends early: superseded when a newer change interrupted it, else failed.
+    const auto give = [&offer](Answer answer, const QString &failure) {
+        const bool superseded = answer == Answer::Interrupted && failure.isEmpty();
+        offer.status = superseded ? ClipboardOffer::Status::Superseded : ClipboardOffer::Status::Failed;
+        offer.failure = failure;
+        return offer;
+    };
+
+    Property targets;
+    QString failure;
+    Answer answer = convert(m_targets, time, targets, failure);
+    if (answer != Answer::Ok)
+        return give(answer, failure);
+    const auto *atoms = reinterpret_cast<const xcb_atom_t *>(targets.bytes.constData());
+    const qsizetype count = targets.bytes.size() / qsizetype(sizeof(xcb_atom_t));
+    QHash<QString, xcb_atom_t> byName;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = atomName(atoms[i]);
+        if (!name.isEmpty() && !byName.contains(name)) {
+            byName.insert(name, atoms[i]);
+            offer.types.append(name);
+        }
+    }
+    offer.status = ClipboardOffer::Status::Read;
+
+    // Fetches one offered type; false when the answer ends the whole read.
+    const auto fetch = [&](const QString &type, Property &result) {
+        answer = convert(byName.value(type), time, result, failure);
+        return answer == Answer::Ok || answer == Answer::Refused;
+    };
+
+    if (offer.types.contains(kConcealedType) || offer.types.contains(kTransientType)) {
+        offer.concealed = true;
+        return offer;
+    }
+    if (offer.types.contains(kPasswordManagerHintType)) {
+        Property hint;
+        if (!fetch(kPasswordManagerHintType, hint))
+            return give(answer, failure);
+        if (hint.bytes.trimmed() == QByteArrayLiteral("secret")) {
+            offer.concealed = true;
+            return offer;
+        }
+    }
+    if (offer.types.contains(kUriListType)) {
+        Property uriList;
+        if (!fetch(kUriListType, uriList))
+            return give(answer, failure);
+        offer.fileUrls = fileUrlsFromUriList(uriList.bytes);
+        if (!offer.fileUrls.isEmpty())
+            return offer;
+    }
+
+    QString imageType;
+    if (offer.types.contains(kPngType)) {
+        imageType = kPngType;
+    } else {
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        for (const QString &type : std::as_const(offer.types)) {
+            if (type.startsWith(QLatin1String("image/")) && readable.contains(type.toLatin1())) {
+                imageType = type;
+                break;
+            }
+        }
+    }
+    if (!imageType.isEmpty()) {
+        Property image;
+        if (!fetch(imageType, image))
+            return give(answer, failure);
+        if (!image.bytes.isEmpty()) {
+            offer.image = std::move(image.bytes);
+            offer.imageType = imageType;
+        }
+    }
+
+    for (const QString &type : kTextTypes) {
+        if (!offer.types.contains(type))
+            continue;
+        Property text;
+        if (!fetch(type, text))
+            return give(answer, failure);
+        if (answer == Answer::Refused)
+            continue;
+        offer.textIsLatin1 = text.type == XCB_ATOM_STRING;
+        offer.text = std::move(text.bytes);
+        break;
+    }
+    return offer;
+}
+
+bool X11ClipboardReaderWorker::isInterrupted() const
+{
+    if (m_stopping || !m_job)
+        return m_stopping;
+    return m_job->ownerGone || (m_job->supersedable && m_serial > m_job->serial);
+}
+
+XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_generic_event_t *)> &match,
+                                           Answer &why)
+{
+    xcb_flush(m_connection);
+    const QDeadlineTimer deadline(m_readTimeout);
+    pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    for (;;) {
+        while (XcbEvent event{xcb_poll_for_event(m_connection)}) {
+            if (match(event.get()))
+                return event;
+            handleEvent(event.get());
+        }
+        if (xcb_connection_has_error(m_connection)) {
+            why = Answer::Broken;
+            return nullptr;
+        }
+        if (isInterrupted()) {
+            why = Answer::Interrupted;
+            return nullptr;
+        }
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining <= 0) {
+            why = Answer::TimedOut;
+            return nullptr;
+        }
+        // Wakes now and then so a stop request is seen.
+        ::poll(&descriptor, 1, int(std::min<qint64>(remaining, 200)));
+    }
+}
+
+X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t target, xcb_timestamp_t time,
+                                                                   Property &result, QString &failure)
+{
+    const QString targetName = atomName(target);
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, time);
+
+    Answer why = Answer::Ok;
+    XcbEvent answer = waitFor(
+        [&](const xcb_generic_event_t *event) {
+            if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+            // An answer to a read given up earlier names another time or target.
+            return notify->requestor == m_window && notify->selection == m_clipboard && notify->target == target &&
+                   notify->time == time;
+        },
+        why);
+    if (!answer) {
+        if (why == Answer::TimedOut)
+            failure = QStringLiteral("the owner did not answer for %1 within %2 ms")
+                          .arg(targetName)
+                          .arg(m_readTimeout.count());
+        else if (why == Answer::Broken)
+            failure = QStringLiteral("the connection to the X server broke");
+        else if (m_job && m_job->ownerGone)
+            failure = QStringLiteral("the owner went away");
+        return why;
+    }
+    const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(answer.get());
+    if (notify->property == XCB_NONE)
+        return Answer::Refused;
+
+    // From here on the bytes are this owner's, even if another client takes the clipboard.
+    if (m_job)
+        m_job->supersedable = false;
+    Property first;
+    if (!readProperty(m_property, first)) {
+        failure = QStringLiteral("cannot read the answer for %1").arg(targetName);
+        return Answer::Broken;
+    }
+    if (first.type != m_incr) {
+        xcb_delete_property(m_connection, m_window, m_property);
+        xcb_flush(m_connection);
+        result = std::move(first);
+        return Answer::Ok;
+    }
+
+    // Incremental: deleting the property asks for the next piece; an empty piece ends it. The
+    // owner names (at least) the total size: one block of that size is made at once, since
+    // growing it piece by piece leaves the whole size behind in this thread's heap.
+    result = Property();
+    if (first.bytes.size() >= qsizetype(sizeof(quint32))) {
+        quint32 announced = 0;
+        std::memcpy(&announced, first.bytes.constData(), sizeof announced);
+        result.bytes.reserve(qsizetype(std::min<quint32>(announced, kMaxReservedBytes)));
+    }
+    xcb_delete_property(m_connection, m_window, m_property);
+    for (;;) {
+        XcbEvent piece = waitFor(
+            [this](const xcb_generic_event_t *event) {
+                if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                    return false;
+                const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+                return property->window == m_window && property->atom == m_property &&
+                       property->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            why);
+        if (!piece) {
+            failure = why == Answer::TimedOut
+                          ? QStringLiteral("the owner stopped sending %1 for %2 ms")
+                                .arg(targetName)
+                                .arg(m_readTimeout.count())
+                          : (m_job && m_job->ownerGone ? QStringLiteral("the owner went away")
+                                                       : QStringLiteral("the transfer of %1 broke off").arg(targetName));
+            return why == Answer::Interrupted ? Answer::Broken : why;
+        }
+        Property chunk;
+        if (!readProperty(m_property, chunk)) {
+            failure = QStringLiteral("cannot read a piece of %1").arg(targetName);
+            return Answer::Broken;
+        }
+        xcb_delete_property(m_connection, m_window, m_property);
+        if (chunk.bytes.isEmpty())
+            break;
+        if (result.bytes.isEmpty())
+            result.type = chunk.type;
+        result.bytes.append(chunk.bytes);
+    }
+    xcb_flush(m_connection);
+    return Answer::Ok;
+}
+
+bool X11ClipboardReaderWorker::readProperty(xcb_atom_t property, Property &result)
+{
+    result = Property();
+    uint32_t offset = 0;
+    for (;;) {
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, false, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, offset,
+                             kPropertyChunkUnits),
+            nullptr));
+        if (!reply)
+            return false;
+        const int length = xcb_get_property_value_length(reply.get());
+        if (offset == 0)
+            result.type = reply->type;
+        result.bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        if (reply->bytes_after == 0)
+            return true;
+        // Offsets count 32-bit units; every piece but the last is a whole number of them.
+        offset += uint32_t(length / 4);
+    }
+}
+
+X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, QObject *parent) : QObject(parent)
+{
+    m_thread.setObjectName(QStringLiteral("ClipboardReader"));
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        qCWarning(lcClipboardReader) << "Cannot open a connection to the X server: the clipboard is not watched";
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(connection);
+        return;
+    }
+    m_worker = new X11ClipboardReaderWorker(this, connection, screens.data->root, readTimeout);
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_valid = m_worker->initialise(); }, Qt::BlockingQueuedConnection);
+    if (!m_valid)
+        qCWarning(lcClipboardReader) << "Cannot watch the clipboard on the X server";
+}
+
+X11ClipboardReader::~X11ClipboardReader()
+{
+    if (!m_worker)
+        return;
+    m_worker->requestStop();
+    // Reads still queued run first and end at once, each calling its `done`.
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void X11ClipboardReader::read(quint64 serial, Done done)
+{
+    if (!m_worker || !m_valid) {
+        ClipboardOffer offer;
+        offer.failure = QStringLiteral("the clipboard cannot be read without an X display");
+        done(std::move(offer));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, serial, done = std::move(done)] { worker->read(serial, done); },
+        Qt::QueuedConnection);
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ClipboardOffer.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <chrono>
+#include <functional>
+
+namespace platform {
+
+class X11ClipboardReaderWorker;
+
+// Watches and reads the CLIPBOARD selection on an X connection and a thread of its own, so
+// neither a new owner nor one that never answers ever holds up the main thread. The X server
+// reports each new owner (XFixes); a look at the owner every 250 ms is the safety net for a
+// report that never came. Transfers of any size are read, the incremental (INCR) ones too.
+// Without an X display it reports nothing and reads nothing.
+class X11ClipboardReader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kReadTimeout{5000};
+    static constexpr std::chrono::milliseconds kFallbackInterval{250};
+
+    using Done = std::function<void(ClipboardOffer)>;
+
+    // `readTimeout` is how long the owner may take over one answer (the types, one kind of
+    // data, or one piece of an incremental transfer) before the change is given up.
+    explicit X11ClipboardReader(std::chrono::milliseconds readTimeout = kReadTimeout, QObject *parent = nullptr);
+    // Stops the thread; a read under way ends first (at most one time-out).
+    ~X11ClipboardReader() override;
+
+    bool isValid() const { return m_valid; }
+
+    // Reads what the clipboard offers for the change numbered `serial` (as ownerChanged()
+    // numbered it). `done` runs on the reader's thread, once per call, in the order of the
+    // calls. A change seen before that offer's data arrived makes the read Superseded: what
+    // the clipboard held for `serial` is gone. Any thread.
+    void read(quint64 serial, Done done);
+
+signals:
+    // A client took the clipboard, or its owner went away (`owner` 0). Numbered in order from
+    // 1; emitted on the reader's thread.
+    void ownerChanged(quint32 owner, quint64 serial);
+
+private:
+    QThread m_thread;
+    X11ClipboardReaderWorker *m_worker = nullptr;
+    bool m_valid = false;
+};
+
+} // namespace platform

@@ -1,0 +1,831 @@
+// The AI settings tab on a real X display with a window manager, driven by real pointer and
+// key input, over the real settings file and the Secret Service (gnome-keyring) of the test's
+// private session; one case runs in a child process on a bus with no Secret Service at all.
+#include "SettingsFixtures.h"
+#include "SettingsWindowFixtures.h"
+
+#include "core/AppState.h"
+#include "core/Settings/KeychainHelper.h"
+#include "features/Settings/AISettingsModel.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ClipCardInteraction.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "platform/SystemSymbols.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextOption>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using namespace settings_fixtures;
+using namespace settings_window;
+
+namespace {
+
+const char *const kWithoutSecretService = "QUELLBOX_TEST_WITHOUT_SECRET_SERVICE";
+const QString kBullets(16, QChar(0x2022));
+
+const AppSettings &settings()
+{
+    return SettingsManager::shared().settings();
+}
+
+AISettingsModel *aiModel()
+{
+    return root() ? root()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel")) : nullptr;
+}
+
+QJsonObject storedFile()
+{
+    QFile file(SettingsManager::shared().filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject storedAction(int index)
+{
+    return storedFile().value(QStringLiteral("aiActions")).toArray().at(index).toObject();
+}
+
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            found.append(child);
+        collect(child, name, found);
+    }
+}
+
+// The action cards shown, in list order (a card just added may not have its place yet).
+QList<QQuickItem *> cards()
+{
+    QList<QQuickItem *> found;
+    if (window())
+        collect(window()->contentItem(), QStringLiteral("actionCard"), found);
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->property("index").toInt() < b->property("index").toInt(); });
+    return found;
+}
+
+QStringList cardTitles()
+{
+    QStringList titles;
+    for (QQuickItem *card : cards())
+        titles.append(card->property("title").toString());
+    return titles;
+}
+
+QQuickItem *in(QQuickItem *item, const char *name)
+{
+    return findBelow(item, QString::fromLatin1(name));
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+QString hiddenKeyText()
+{
+    return textOf(find("hiddenApiKey"));
+}
+
+QColor colour(SystemColors::Name name)
+{
+    return SystemColors::color(name, SystemColors::instance()->effectiveDark());
+}
+
+// Scrolls the form until `item` is inside it, as a user would before clicking.
+void scrollTo(QQuickItem *item)
+{
+    QQuickItem *form = item->parentItem();
+    while (form && !form->inherits("QQuickFlickable"))
+        form = form->parentItem();
+    if (!form)
+        return;
+    const QRectF shown = form->mapRectToScene(QRectF(0, 0, form->width(), form->height()));
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    qreal contentY = form->property("contentY").toReal();
+    if (place.bottom() > shown.bottom())
+        contentY += place.bottom() - shown.bottom() + 10;
+    else if (place.top() < shown.top())
+        contentY -= shown.top() - place.top() + 10;
+    else
+        return;
+    form->setProperty("contentY", std::max<qreal>(0, contentY));
+    settle();
+}
+
+void clickShown(QQuickItem *item)
+{
+    QVERIFY(item);
+    scrollTo(item);
+    click(item);
+}
+
+// Types `text` key by key, as a keyboard does (Shift for capitals and ":"; "\n" is Return).
+void typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            FakeInput::key(XK_Return);
+        else if (c == QLatin1Char(':'))
+            pressCombination({XK_Shift_L, XK_colon});
+        else if (c.isUpper())
+            pressCombination({XK_Shift_L, xcb_keysym_t(c.toLower().unicode())});
+        else
+            FakeInput::key(xcb_keysym_t(c.unicode()));
+    }
+}
+
+// Puts the keyboard into a field and selects what it holds, so typing replaces it.
+void focusAndSelectAll(QQuickItem *field)
+{
+    QVERIFY(field);
+    clickShown(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    pressCombination({XK_Control_L, XK_a});
+}
+
+// What the keyring holds now; "<absent>" when it holds nothing.
+QString storedKey()
+{
+    std::optional<QString> key;
+    bool answered = false;
+    QObject context;
+    KeychainHelper::get(KeychainHelper::kApiKeyAccount, &context, [&](std::optional<QString> value) {
+        key = std::move(value);
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        return QStringLiteral("<no answer>");
+    return key.value_or(QStringLiteral("<absent>"));
+}
+
+void storeKey(const QString &key)
+{
+    bool done = false;
+    QObject context;
+    KeychainHelper::set(key, KeychainHelper::kApiKeyAccount, &context, [&](bool) { done = true; });
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+}
+
+void removeKey()
+{
+    bool done = false;
+    QObject context;
+    KeychainHelper::remove(KeychainHelper::kApiKeyAccount, &context, [&](bool) { done = true; });
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+}
+
+AIActionConfig action(const QString &title, const QString &icon, bool enabled = true, bool replace = false)
+{
+    AIActionConfig made;
+    made.id = AIActionConfig::newId();
+    made.title = title;
+    made.prompt = title + QStringLiteral(" this:");
+    made.icon = icon;
+    made.isEnabled = enabled;
+    made.replaceContent = replace;
+    return made;
+}
+
+// Receives the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+class AISettingsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+
+    // Opens the tab scrolled to its top, once the cards collapsed between tests have settled.
+    void openAITab()
+    {
+        openWindow();
+        selectTab("aiTab");
+        QVERIFY(aiModel());
+        const auto settled = [] {
+            const QList<QQuickItem *> shown = cards();
+            return std::all_of(shown.cbegin(), shown.cend(), [](QQuickItem *card) {
+                const qreal expansion = card->property("expansion").toReal();
+                return expansion == 0.0 || expansion == 1.0;
+            });
+        };
+        QTRY_VERIFY(settled());
+        if (QQuickItem *form = find("aiSettingsForm")) {
+            form->setProperty("contentY", 0);
+            settle();
+        }
+    }
+
+    // Clicks a card's header in its padding, away from every element of it.
+    void clickHeader(QQuickItem *card)
+    {
+        QQuickItem *header = in(card, "actionHeader");
+        QVERIFY(header);
+        scrollTo(header);
+        settle();
+        clickAt(globalPoint(header, QPointF(header->width() * 0.6, 3)));
+    }
+
+    void expand(QQuickItem *card)
+    {
+        clickHeader(card);
+        QTRY_COMPARE(card->property("expansion").toReal(), 1.0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        AppStateForeign::setInstance(&m_state);
+        SettingsWindowManager::shared().configure(&m_state);
+        FakeInput::moveTo(QPoint(960, 100));
+    }
+
+    void init()
+    {
+        // Any warning of the QML engine fails the test.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+        resetSettings();
+        if (AISettingsModel *model = aiModel()) {
+            if (model->isKeyRevealed())
+                model->toggleKeyReveal();
+            AIActionListModel *actions = model->actions();
+            for (const AIActionConfig &shown : actions->actions()) {
+                if (actions->isExpanded(shown.id))
+                    actions->toggleExpanded(shown.id);
+            }
+        }
+    }
+
+    void cleanup() { closeWindow(); }
+
+    // --- Provider Settings ---
+
+    void baseUrlShowsOnlyForTheCustomProvider()
+    {
+        SettingsManager::shared().update([](AppSettings &s) {
+            s.aiBaseUrl = QStringLiteral("https://llm.example/v1");
+            s.aiModel = QStringLiteral("my-model");
+        });
+        openAITab();
+        QQuickItem *picker = find("providerPicker");
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("DeepSeek"));
+        QVERIFY(!find("baseUrlRow")->isVisible());
+
+        choose(picker, 1);
+        QCOMPARE(storedFile().value(QStringLiteral("aiProvider")).toString(), QStringLiteral("custom"));
+        QTRY_VERIFY(find("baseUrlRow")->isVisible());
+        QCOMPARE(textOf(find("baseUrlField")), QStringLiteral("https://llm.example/v1"));
+
+        // Back to DeepSeek: the address and the model stay stored, only hidden.
+        choose(picker, 0);
+        QTRY_VERIFY(!find("baseUrlRow")->isVisible());
+        const QJsonObject file = storedFile();
+        QCOMPARE(file.value(QStringLiteral("aiProvider")).toString(), QStringLiteral("deepseek"));
+        QCOMPARE(file.value(QStringLiteral("aiBaseUrl")).toString(), QStringLiteral("https://llm.example/v1"));
+        QCOMPARE(file.value(QStringLiteral("aiModel")).toString(), QStringLiteral("my-model"));
+
+        // "Custom" is the label, not a stored value: neither choice, no address field.
+        SettingsManager::shared().update([](AppSettings &s) { s.aiProvider = QStringLiteral("Custom"); });
+        selectTab("generalTab");
+        selectTab("aiTab");
+        QCOMPARE(picker->property("currentIndex").toInt(), -1);
+        QCOMPARE(picker->property("displayText").toString(), QString());
+        QVERIFY(!find("baseUrlRow")->isVisible());
+        choose(picker, 1);
+        QCOMPARE(settings().aiProvider, QStringLiteral("custom"));
+        QTRY_VERIFY(find("baseUrlRow")->isVisible());
+    }
+
+    void textFieldsStoreEachKeystrokeInTheirOwnField()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.aiProvider = QStringLiteral("custom"); });
+        openAITab();
+        QQuickItem *modelField = find("modelNameField");
+        focusAndSelectAll(modelField);
+        const int writes = SettingsManager::shared().writeCount();
+        typeText(QStringLiteral("gpt-4o"));
+        QTRY_COMPARE(settings().aiModel, QStringLiteral("gpt-4o"));
+        QCOMPARE(SettingsManager::shared().writeCount(), writes + 6);
+        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o"));
+
+        // Another tab chooses a theme meanwhile; the next keystrokes keep it.
+        SettingsManager::shared().update([](AppSettings &s) { s.uiTheme = QStringLiteral("brutalism"); });
+        typeText(QStringLiteral("-mini"));
+        QTRY_COMPARE(settings().aiModel, QStringLiteral("gpt-4o-mini"));
+        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o-mini"));
+        QCOMPARE(storedFile().value(QStringLiteral("uiTheme")).toString(), QStringLiteral("brutalism"));
+        QCOMPARE(textOf(modelField), QStringLiteral("gpt-4o-mini"));
+
+        // Stored exactly as typed, an empty address included.
+        QQuickItem *urlField = find("baseUrlField");
+        focusAndSelectAll(urlField);
+        typeText(QStringLiteral("http://localhost:8080/v1 "));
+        QTRY_COMPARE(settings().aiBaseUrl, QStringLiteral("http://localhost:8080/v1 "));
+        pressCombination({XK_Control_L, XK_a});
+        FakeInput::key(XK_BackSpace);
+        QTRY_COMPARE(settings().aiBaseUrl, QString());
+        QCOMPARE(storedFile().value(QStringLiteral("aiBaseUrl")).toString(), QString());
+        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o-mini"));
+    }
+
+    // --- the API key ---
+
+    void keyRowStoresEachKeystrokeInTheKeyring()
+    {
+        removeKey();
+        openAITab();
+        QQuickItem *hidden = find("hiddenApiKey");
+        QQuickItem *reveal = find("revealKeyButton");
+        QQuickItem *field = find("apiKeyField");
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+        QCOMPARE(hidden->property("horizontalAlignment").toInt(), int(Qt::AlignLeft));
+        QCOMPARE(hidden->property("color").value<QColor>().rgba(), colour(SystemColors::Name::SecondaryLabel).rgba());
+        QCOMPARE(find("revealKeySymbol")->property("symbol").toString(), QStringLiteral("eye"));
+        QVERIFY(!find("keyStoreError")->isVisible());
+
+        // Revealing with nothing stored: an empty field; hiding it untouched: "Not configured".
+        click(reveal);
+        QTRY_VERIFY(field->isVisible());
+        QCOMPARE(textOf(field), QString());
+        QCOMPARE(find("revealKeySymbol")->property("symbol").toString(), QStringLiteral("eye.slash"));
+        click(reveal);
+        QTRY_VERIFY(hidden->isVisible());
+        QCOMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+
+        // Every keystroke is stored.
+        click(reveal);
+        QTRY_VERIFY(field->isVisible());
+        clickShown(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QString typed;
+        for (const QChar c : QStringLiteral("sk-7")) {
+            typed.append(c);
+            typeText(QString(c));
+            QTRY_COMPARE(storedKey(), typed);
+        }
+        QVERIFY(!find("keyStoreError")->isVisible());
+
+        // Hidden: sixteen bullets in the primary colour, whatever the key's length.
+        click(reveal);
+        QTRY_VERIFY(hidden->isVisible());
+        QTRY_COMPARE(hiddenKeyText(), kBullets);
+        QCOMPARE(hidden->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
+        QCOMPARE(hidden->property("color").value<QColor>().rgba(), colour(SystemColors::Name::Label).rgba());
+
+        // Revealed again it reads the stored key; emptying the field removes it.
+        click(reveal);
+        QTRY_COMPARE(textOf(field), QStringLiteral("sk-7"));
+        focusAndSelectAll(field);
+        FakeInput::key(XK_BackSpace);
+        QTRY_COMPARE(storedKey(), QStringLiteral("<absent>"));
+        click(reveal);
+        QTRY_VERIFY(hidden->isVisible());
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+    }
+
+    void keyRowShowsOutsideChangesAtTheNextAppearance()
+    {
+        removeKey();
+        openAITab();
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+
+        storeKey(QStringLiteral("sk-from-elsewhere"));
+        QTest::qWait(300);
+        QCOMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+        selectTab("generalTab");
+        selectTab("aiTab");
+        QTRY_COMPARE(hiddenKeyText(), kBullets);
+
+        removeKey();
+        QTest::qWait(300);
+        QCOMPARE(hiddenKeyText(), kBullets);
+        closeWindow();
+        openWindow();
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+
+        // A revealed key stays revealed, with its text, when the tab comes back.
+        storeKey(QStringLiteral("sk-kept"));
+        click(find("revealKeyButton"));
+        QQuickItem *field = find("apiKeyField");
+        QTRY_COMPARE(textOf(field), QStringLiteral("sk-kept"));
+        closeWindow();
+        openWindow();
+        QVERIFY(field->isVisible());
+        QCOMPARE(textOf(field), QStringLiteral("sk-kept"));
+        selectTab("aboutTab");
+        selectTab("aiTab");
+        QTest::qWait(300);
+        QVERIFY(field->isVisible());
+        QCOMPARE(textOf(field), QStringLiteral("sk-kept"));
+        removeKey();
+    }
+
+    // Runs itself again in a child process on a D-Bus of its own with no service folders, so
+    // nothing can be activated there and there is no Secret Service; the child types a key.
+    void keyRowWithoutSecretService()
+    {
+        if (qEnvironmentVariableIsSet(kWithoutSecretService)) {
+            openAITab();
+            click(find("revealKeyButton"));
+            QQuickItem *field = find("apiKeyField");
+            QTRY_VERIFY(field->isVisible());
+            clickShown(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            typeText(QStringLiteral("sk-lost"));
+            QQuickItem *error = find("keyStoreError");
+            QTRY_VERIFY(error->isVisible());
+            QCOMPARE(textOf(error), QStringLiteral("The API key could not be stored in the system keyring."));
+            QCOMPARE(error->property("color").value<QColor>().rgba(), colour(SystemColors::Name::Red).rgba());
+            QCOMPARE(textOf(field), QStringLiteral("sk-lost"));
+            click(find("revealKeyButton"));
+            QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+            QVERIFY(error->isVisible());
+            return;
+        }
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:dir=%1</listen>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n")
+                .arg(dir.path())
+                .toUtf8());
+        config.close();
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QVERIFY2(bus.waitForStarted(5000), qPrintable(bus.errorString()));
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kWithoutSecretService), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("me.kelmor.quellbox.*.debug=true"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("keyRowWithoutSecretService")});
+        const bool finished = child.waitForFinished(120000);
+        if (!finished)
+            child.kill();
+        bus.terminate();
+        bus.waitForFinished(5000);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        const QString log = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(finished, qPrintable(output));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output + log));
+        QVERIFY2(output.contains(QLatin1String("PASS   : AISettingsWindowTest::keyRowWithoutSecretService")),
+                 qPrintable(output));
+
+        // The key went nowhere: not into a log line, not into any file of the child's home.
+        QVERIFY(!output.contains(QLatin1String("sk-lost")) && !log.contains(QLatin1String("sk-lost")));
+        QDirIterator files(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int looked = 0;
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("sk-lost"), qPrintable(file.fileName()));
+            ++looked;
+        }
+        QVERIFY(looked > 0); // the settings file at least
+    }
+
+    // --- AI Actions ---
+
+    void headerClicksExpandAndCollapseTheCard()
+    {
+        openAITab();
+        QCOMPARE(cards().size(), 4);
+        QQuickItem *card = cards().at(1);
+        QQuickItem *chevron = in(card, "actionChevron");
+        QVERIFY(!in(card, "actionEditorPlace")->isVisible());
+        QCOMPARE(chevron->rotation(), 0.0);
+
+        QSignalSpy turning(chevron, &QQuickItem::rotationChanged);
+        clickHeader(card);
+        QTRY_VERIFY(card->property("isExpanded").toBool());
+        QTRY_COMPARE(chevron->rotation(), 90.0);
+        QVERIFY(turning.count() > 2); // animated, not set at once
+        QTRY_COMPARE(card->property("expansion").toReal(), 1.0);
+        QQuickItem *editor = in(card, "actionEditor");
+        QVERIFY(editor && editor->isVisible());
+        QTRY_COMPARE(in(card, "actionEditorPlace")->height(), editor->implicitHeight());
+        for (QQuickItem *other : {cards().at(0), cards().at(2), cards().at(3)})
+            QVERIFY(!other->property("isExpanded").toBool());
+
+        // The title takes the click as the padding does.
+        click(in(card, "actionTitle"));
+        QTRY_COMPARE(chevron->rotation(), 0.0);
+        QTRY_VERIFY(!in(card, "actionEditorPlace")->isVisible());
+        QTRY_COMPARE(card->height(), in(card, "actionHeader")->height());
+        QCOMPARE(settings().aiActions, AIActionConfig::defaults()); // expanding stores nothing
+    }
+
+    void editorFieldsStoreEachKeystroke()
+    {
+        openAITab();
+        QQuickItem *card = cards().at(0);
+        expand(card);
+
+        focusAndSelectAll(in(card, "actionNameField"));
+        typeText(QStringLiteral("Brief"));
+        QTRY_COMPARE(settings().aiActions.at(0).title, QStringLiteral("Brief"));
+        QCOMPARE(storedAction(0).value(QStringLiteral("title")).toString(), QStringLiteral("Brief"));
+        QTRY_COMPARE(textOf(in(card, "actionTitle")), QStringLiteral("Brief"));
+
+        // The symbol's preview and the header's symbol follow every keystroke: a name of the
+        // table, a name of the icon theme, and a name of neither (drawn as the generic glyph).
+        QQuickItem *preview = in(card, "actionSymbolPreview");
+        QQuickItem *headerSymbol = in(card, "actionSymbol");
+        focusAndSelectAll(in(card, "actionSymbolField"));
+        typeText(QStringLiteral("globe"));
+        QTRY_COMPARE(preview->property("iconName").toString(), QStringLiteral("web-browser-symbolic"));
+        QCOMPARE(headerSymbol->property("iconName").toString(), QStringLiteral("web-browser-symbolic"));
+        pressCombination({XK_Control_L, XK_a});
+        typeText(QStringLiteral("face-smile"));
+        QTRY_COMPARE(preview->property("iconName").toString(), QStringLiteral("face-smile-symbolic"));
+        QCOMPARE(headerSymbol->property("iconName").toString(), QStringLiteral("face-smile-symbolic"));
+        typeText(QStringLiteral("x"));
+        QTRY_COMPARE(settings().aiActions.at(0).icon, QStringLiteral("face-smilex"));
+        QTRY_COMPARE(preview->property("iconName").toString(), QString());
+        QCOMPARE(headerSymbol->property("iconName").toString(), QString());
+        QCOMPARE(storedAction(0).value(QStringLiteral("icon")).toString(), QStringLiteral("face-smilex"));
+
+        // The prompt takes several lines.
+        QQuickItem *prompt = in(card, "actionPromptArea");
+        QCOMPARE(prompt->property("font").value<QFont>().family(), QStringLiteral("JetBrains Mono"));
+        focusAndSelectAll(prompt);
+        typeText(QStringLiteral("Be short:\nno lists"));
+        QTRY_COMPARE(settings().aiActions.at(0).prompt, QStringLiteral("Be short:\nno lists"));
+        QCOMPARE(storedAction(0).value(QStringLiteral("prompt")).toString(), QStringLiteral("Be short:\nno lists"));
+        QVERIFY(in(card, "actionPromptArea")->parentItem()->height() >= 84 + 12);
+
+        // Nothing else of the action changed, and no other action.
+        const AIActionConfig &edited = settings().aiActions.at(0);
+        QCOMPARE(edited.id, AIActionConfig::defaults().at(0).id);
+        QVERIFY(edited.isEnabled && !edited.replaceContent);
+        QCOMPARE(settings().aiActions.mid(1), AIActionConfig::defaults().mid(1));
+    }
+
+    void switchesMarkTheHeader()
+    {
+        openAITab();
+        QQuickItem *card = cards().at(0);
+        expand(card);
+        QQuickItem *badge = in(card, "disabledBadge");
+        QQuickItem *marker = in(card, "replaceMarker");
+        QQuickItem *block = in(card, "replaceBlock");
+        QVERIFY(!badge->isVisible() && !marker->isVisible() && !in(card, "replaceNote")->isVisible());
+        QCOMPARE(block->opacity(), 1.0);
+        QVERIFY(showsColour(grab(), in(card, "actionSymbol"), colour(SystemColors::Name::Accent), 12));
+
+        // Off: the badge shows and the replace block dims, yet still switches.
+        clickShown(in(card, "actionEnabledSwitch"));
+        QTRY_VERIFY(!settings().aiActions.at(0).isEnabled);
+        QTRY_VERIFY(badge->isVisible());
+        QCOMPARE(textOf(badge->childItems().at(0)), QStringLiteral("Disabled"));
+        QCOMPARE(block->opacity(), 0.5);
+        clickShown(in(card, "actionReplaceSwitch"));
+        QTRY_VERIFY(settings().aiActions.at(0).replaceContent);
+
+        // Replacing: an orange symbol, the marker, and the note under the switch.
+        QTRY_VERIFY(marker->isVisible());
+        QQuickItem *note = in(card, "replaceNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(textOf(note), QStringLiteral("The AI result will replace the original clipboard content."));
+        QCOMPARE(note->property("wrapMode").toInt(), int(QTextOption::WrapAtWordBoundaryOrAnywhere));
+        QVERIFY(showsColour(grab(), in(card, "actionSymbol"), colour(SystemColors::Name::Orange), 12));
+        QVERIFY(!showsColour(grab(), in(card, "actionSymbol"), colour(SystemColors::Name::Accent), 12));
+        QVERIFY(showsColour(grab(), marker, colour(SystemColors::Name::Orange), 12));
+        const QJsonObject stored = storedAction(0);
+        QCOMPARE(stored.value(QStringLiteral("isEnabled")), QJsonValue(false));
+        QCOMPARE(stored.value(QStringLiteral("replaceContent")), QJsonValue(true));
+
+        clickShown(in(card, "actionEnabledSwitch"));
+        QTRY_VERIFY(settings().aiActions.at(0).isEnabled);
+        QTRY_VERIFY(!badge->isVisible());
+        QCOMPARE(block->opacity(), 1.0);
+    }
+
+    void addDeleteAndRestoreDefaults()
+    {
+        openAITab();
+        aiModel()->actions()->setTitle(AIActionConfig::defaults().at(0).id, QStringLiteral("Edited"));
+        clickShown(find("addActionButton"));
+        QTRY_COMPARE(cards().size(), 5);
+        clickShown(find("addActionButton"));
+        QTRY_COMPARE(cards().size(), 6);
+        const QList<AIActionConfig> actions = settings().aiActions;
+        const AIActionConfig &first = actions.at(4);
+        const AIActionConfig &second = actions.at(5);
+        QVERIFY(first.id != second.id);
+        for (const AIActionConfig &added : {first, second}) {
+            QCOMPARE(added.title, QStringLiteral("New Action"));
+            QCOMPARE(added.prompt, QStringLiteral("Enter your prompt here:"));
+            QCOMPARE(added.icon, QStringLiteral("sparkles"));
+            QVERIFY(added.isEnabled && !added.replaceContent);
+            QVERIFY(AIActionConfig::normalizedId(added.id) == added.id);
+        }
+        QCOMPARE(cardTitles().mid(4), (QStringList{QStringLiteral("New Action"), QStringLiteral("New Action")}));
+        QVERIFY(!cards().at(4)->property("isExpanded").toBool() && !cards().at(5)->property("isExpanded").toBool());
+        QCOMPARE(storedFile().value(QStringLiteral("aiActions")).toArray().size(), 6);
+
+        // Deleting every card: an empty stored list, and only the buttons and the hint.
+        while (!cards().isEmpty()) {
+            const qsizetype before = cards().size();
+            clickShown(in(cards().first(), "deleteActionButton"));
+            QTRY_COMPARE(cards().size(), before - 1);
+        }
+        QVERIFY(storedFile().value(QStringLiteral("aiActions")).isArray());
+        QCOMPARE(storedFile().value(QStringLiteral("aiActions")).toArray().size(), 0);
+        QVERIFY(!find("actionCardsRow")->isVisible());
+        QVERIFY(find("addActionButton")->isVisible() && find("iconNamesHint")->isVisible());
+
+        // Restoring brings exactly the four built-in actions back, unasked.
+        clickShown(find("restoreDefaultsButton"));
+        QTRY_COMPARE(cards().size(), 4);
+        QCOMPARE(settings().aiActions, AIActionConfig::defaults());
+        QCOMPARE(cardTitles(), (QStringList{QStringLiteral("Summarize"), QStringLiteral("Translate"),
+                                            QStringLiteral("Explain Code"), QStringLiteral("Fix Grammar")}));
+
+        // Expanded under a built-in id, deleted, restored: expanded again.
+        expand(cards().at(2));
+        clickShown(in(cards().at(2), "deleteActionButton"));
+        QTRY_COMPARE(cards().size(), 3);
+        QCOMPARE(cardTitles().at(2), QStringLiteral("Fix Grammar"));
+        QVERIFY(!cards().at(2)->property("isExpanded").toBool());
+        clickShown(find("restoreDefaultsButton"));
+        QTRY_COMPARE(cards().size(), 4);
+        QVERIFY(cards().at(2)->property("isExpanded").toBool());
+        QTRY_VERIFY(in(cards().at(2), "actionEditor")->isVisible());
+    }
+
+    void cardsFollowTheContextMenu()
+    {
+        const QList<AIActionConfig> actions = {
+            action(QStringLiteral("Globe"), QStringLiteral("globe")),
+            action(QStringLiteral("Off"), QStringLiteral("face-smile"), false),
+            action(QStringLiteral("Replacer"), QStringLiteral("no.such.symbol"), true, true),
+            action(QStringLiteral("Smile"), QStringLiteral("face-smile")),
+            action(QStringLiteral("Path"),
+                   QStringLiteral("/usr/share/icons/Adwaita/scalable/emotes/face-smile-symbolic")),
+        };
+        SettingsManager::shared().update([&](AppSettings &s) { s.aiActions = actions; });
+        openAITab();
+        QCOMPARE(cardTitles(), (QStringList{QStringLiteral("Globe"), QStringLiteral("Off"), QStringLiteral("Replacer"),
+                                            QStringLiteral("Smile"), QStringLiteral("Path")}));
+
+        // The card menu of a text clip offers the enabled ones, in the cards' order, each
+        // with the symbol its card draws.
+        ClipCardInteraction interaction;
+        ClipRecord clip;
+        clip.uuid = ClipRecord::makeUuid();
+        clip.clipType = ClipRecord::kTypeText;
+        clip.content = "some text";
+        clip.textPreview = QStringLiteral("some text");
+        interaction.setClip(clip);
+        const std::unique_ptr<QMenu> menu = interaction.buildContextMenu();
+        QStringList offered;
+        for (QAction *entry : menu->actions()) {
+            if (entry->isSeparator())
+                break;
+            offered.append(entry->text());
+            QVERIFY(!entry->icon().isNull());
+        }
+        QCOMPARE(offered, (QStringList{QStringLiteral("Globe"), QStringLiteral("Replacer"), QStringLiteral("Smile"),
+                                       QStringLiteral("Path")}));
+
+        const QList<QQuickItem *> shown = cards();
+        const QStringList drawn = {QStringLiteral("web-browser-symbolic"), QStringLiteral("face-smile-symbolic"),
+                                   QString(), QStringLiteral("face-smile-symbolic"), QString()};
+        for (int i = 0; i < shown.size(); ++i) {
+            QQuickItem *symbol = in(shown.at(i), "actionSymbol");
+            QCOMPARE(symbol->property("iconName").toString(), drawn.at(i));
+            QCOMPARE(platform::SystemSymbols::iconName(actions.at(i).icon, actions.at(i).replaceContent), drawn.at(i));
+        }
+        // Neither a symbol nor an icon name: the generic glyph, in the menu as on the card.
+        QCOMPARE(platform::SystemSymbols::glyph(QStringLiteral("no.such.symbol")), QStringLiteral("\u25CF"));
+        const QImage image = grab();
+        QVERIFY(showsColour(image, in(shown.at(2), "actionSymbol"), colour(SystemColors::Name::Orange), 12));
+        QVERIFY(showsColour(image, in(shown.at(4), "actionSymbol"), colour(SystemColors::Name::Accent), 12));
+        QVERIFY(showsColour(image, in(shown.at(3), "actionSymbol"), colour(SystemColors::Name::Accent), 12));
+    }
+
+    void hintLinkOpensTheIconNameList()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        openAITab();
+        QQuickItem *hint = find("iconNamesHint");
+        scrollTo(hint);
+        settle();
+        QPointF onLink(-1, -1);
+        for (qreal y = 2; y < hint->height() && onLink.x() < 0; y += 3) {
+            for (qreal x = hint->width() - 2; x > 0; x -= 4) {
+                QString link;
+                QMetaObject::invokeMethod(hint, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
+                if (!link.isEmpty()) {
+                    onLink = QPointF(x, y);
+                    break;
+                }
+            }
+        }
+        QVERIFY(onLink.x() >= 0);
+        // The link shows the address without its scheme.
+        const QString address = AISettingsModel::kIconNamesUrl;
+        QVERIFY(address.startsWith(QLatin1String("https://")));
+        QCOMPARE(textOf(hint), QStringLiteral("Browse available icon names at <a href=\"%1\">%2</a>")
+                                   .arg(address, address.mid(int(qstrlen("https://")))));
+        clickAt(globalPoint(hint, onLink));
+        QTRY_COMPARE(catcher.urls, QList<QUrl>{QUrl(AISettingsModel::kIconNamesUrl)});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+
+    // --- the whole tab, light and dark, collapsed and with a card open ---
+
+    void drawsInBothSchemes()
+    {
+        const QString shots = QString::fromLocal8Bit(qgetenv("QUELLBOX_SETTINGS_SHOTS"));
+        storeKey(QStringLiteral("sk-shown-as-bullets"));
+        openAITab();
+        for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            const bool dark = scheme == QLatin1String("dark");
+            SettingsManager::shared().update([&](AppSettings &s) {
+                s.theme = scheme;
+                s.aiActions = AIActionConfig::defaults();
+                s.aiActions[1].replaceContent = true;
+                s.aiActions[3].isEnabled = false;
+                s.aiProvider = QStringLiteral("deepseek");
+            });
+            selectTab("generalTab");
+            selectTab("aiTab");
+            QTRY_COMPARE(hiddenKeyText(), kBullets);
+            QImage image = grab();
+            QCOMPARE(image.pixelColor(2, 100), SystemColors::color(SystemColors::Name::WindowBackground, dark));
+            QVERIFY(
+                showsColour(image, cards().at(0), SystemColors::color(SystemColors::Name::ControlBackground, dark), 2));
+            if (!shots.isEmpty())
+                QVERIFY(image.save(QDir(shots).filePath(QStringLiteral("ai-%1.png").arg(scheme))));
+
+            SettingsManager::shared().update([&](AppSettings &s) { s.aiProvider = QStringLiteral("custom"); });
+            expand(cards().at(1));
+            scrollTo(in(cards().at(1), "replaceNote"));
+            image = grab();
+            if (!shots.isEmpty())
+                QVERIFY(image.save(QDir(shots).filePath(QStringLiteral("ai-expanded-%1.png").arg(scheme))));
+            clickHeader(cards().at(1));
+            QTRY_VERIFY(!in(cards().at(1), "actionEditorPlace")->isVisible());
+        }
+        removeKey();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    AISettingsWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ai_settings_window.moc"

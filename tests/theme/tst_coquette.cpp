@@ -1,0 +1,831 @@
+// The Coquette family as the screen shows it (Xvfb, OpenGL): its card's looks probed pixel by
+// pixel over a fixed opaque backdrop, its pills and bar buttons, its container's layers, and its
+// control bar in the pop-up panel driven by real keys and clicks. Built twice: with a compositor
+// (rounded, translucent corners) and without one (square and opaque).
+#include "PixelProbe.h"
+#include "ThemeFixtures.h"
+#include "windows/FakeInput.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppState.h"
+#include "core/Settings/SettingsManager.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "features/ThemeShared/ThemeCopyMarks.h"
+#include "features/ThemeShared/ThemeGeometry.h"
+#include "windows/PopupPanel.h"
+#include "windows/SettingsWindowManager.h"
+#include "windows/UiEngine.h"
+#include "windows/WindowEffects.h"
+#include "windows/WindowManager.h"
+#include "platform/BackgroundTasks.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlProperty>
+#include <QQuickView>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+#include <QThreadPool>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The palette, as the looks name it.
+const QColor kNightBase = QColor::fromRgbF(0.11f, 0.06f, 0.07f);
+const QColor kCherryDark = QColor::fromRgbF(0.42f, 0.12f, 0.16f);
+const QColor kCherryMid = QColor::fromRgbF(0.58f, 0.18f, 0.24f);
+const QColor kDustyMauve = QColor::fromRgbF(0.78f, 0.55f, 0.63f);
+const QColor kBlushLight = QColor::fromRgbF(0.98f, 0.82f, 0.85f);
+const QColor kRoseDeep = QColor::fromRgbF(0.71f, 0.37f, 0.36f);
+const QColor kBarCream = QColor::fromRgbF(0.96f, 0.87f, 0.89f);
+// What the card and the pills are shown on: a green none of the looks uses.
+const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
+
+const QStringList kRibbons = {QStringLiteral("🎀"), QStringLiteral("♡"), QStringLiteral("✦"), QStringLiteral("❧"),
+                              QStringLiteral("✿")};
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// `top` drawn over an opaque `bottom`.
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+// A vertical gradient's colour at t, interpolated with premultiplied alpha.
+QColor between(const QColor &from, const QColor &to, qreal t)
+{
+    const auto lerp = [t](qreal a, qreal b) { return a + (b - a) * t; };
+    const qreal alpha = lerp(from.alphaF(), to.alphaF());
+    if (alpha <= 0)
+        return QColor(0, 0, 0, 0);
+    const auto channel = [&](qreal a, qreal b) { return lerp(a * from.alphaF(), b * to.alphaF()) / alpha; };
+    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+                            float(channel(from.blueF(), to.blueF())), float(alpha));
+}
+
+QString hex(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+bool close(const QColor &seen, const QColor &expected, int tolerance)
+{
+    return std::abs(seen.red() - expected.red()) <= tolerance &&
+           std::abs(seen.green() - expected.green()) <= tolerance &&
+           std::abs(seen.blue() - expected.blue()) <= tolerance &&
+           std::abs(seen.alpha() - expected.alpha()) <= tolerance;
+}
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+QQuickItem *inPanel(const char *name)
+{
+    return panel() && panel()->rootObject() ? theme::item(panel()->rootObject(), QString::fromLatin1(name)) : nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    return panel()->mapToGlobal(scene.toPoint());
+}
+
+// As a user clicks: the pointer comes to the item first, then presses and releases.
+void click(QQuickItem *item)
+{
+    QVERIFY(item);
+    FakeInput::moveTo(centreOf(item));
+    QTest::qWait(50);
+    FakeInput::click(centreOf(item));
+}
+
+void setScheme(const QString &scheme)
+{
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });
+}
+
+// The first item below `root` named `name`, through the visual tree (the bar's pills are made
+// by a repeater, which gives them no object parent).
+QQuickItem *visualChild(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = visualChild(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every item below `root` named `name`, in the order they are laid out.
+QList<QQuickItem *> namedBelow(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        found += namedBelow(child, name);
+    }
+    return found;
+}
+
+bool isCompositing()
+{
+    return WindowEffects::shared().isCompositing();
+}
+
+} // namespace
+
+class CoquetteTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<theme::PixelProbe> m_probe;
+    QList<ClipRecord> m_clips; // newest first
+
+    // Shows `qml` (a document importing Quellbox whose root is an Item) alone in a window of
+    // `size` on `background`; the window is prepared as the panel's is when `background` is
+    // clear.
+    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
+    {
+        m_probe.reset();
+        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
+        if (background.alpha() == 0)
+            WindowEffects::prepareWindow(m_view.get());
+        else
+            m_view->setColor(background);
+        m_view->resize(size);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_coquette/Scene.qml")));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        if (!root)
+            return false;
+        root->setParent(m_view.get());
+        root->setParentItem(m_view->contentItem());
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            return false;
+        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
+        return m_probe->grab();
+    }
+
+    QQuickItem *item(const char *name) const
+    {
+        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
+    }
+    QQuickItem *cardPart(const char *name) const { return theme::item(item("card"), QString::fromLatin1(name)); }
+
+    bool showCard()
+    {
+        return showScene(R"(
+import QtQuick
+import Quellbox
+Item {
+    CoquetteClipCard { objectName: "card"; x: 70.4; y: 40; height: 198 }
+    CoquetteClipCard { objectName: "rebuilt"; x: 400; y: 40; height: 198 }
+}
+)",
+                         QSize(660, 300));
+    }
+
+    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false)
+    {
+        QQuickItem *card = item("card");
+        card->setProperty("clipRecord", QVariant::fromValue(clip));
+        card->setProperty("isSelected", selected);
+        card->setProperty("isHoveringCard", hovered);
+    }
+
+    // Waits until the card's looks have come to rest at its state's.
+    void settle(bool selected, bool hovered)
+    {
+        QObject *motion = item("card")->findChild<QObject *>(QStringLiteral("cardMotion"));
+        QVERIFY(motion);
+        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+        QVERIFY(m_probe->grab());
+    }
+
+    // The background gradient's colour at the card's point under the pixel that `point` falls
+    // in, over the card's own shadow (which the translucent card lets through, well inside its
+    // edges at the look's full opacity) over the backdrop.
+    QColor backgroundAt(QPointF point, const QColor &top, const QColor &bottom, qreal shadowOpacity) const
+    {
+        QQuickItem *card = item("card");
+        const QPoint pixel = m_probe->pixelOf(card, point);
+        const QPointF centre = card->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+        return over(between(top, bottom, centre.y() / card->height()),
+                    over(withAlpha(kRoseDeep, shadowOpacity), kBackdrop));
+    }
+
+    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance)
+    {
+        return m_probe->matches(on, point, expected, tolerance);
+    }
+
+    QQuickItem *list() const { return inPanel("CoquetteClipItem"); }
+
+    QQuickItem *panelCard(int row) const
+    {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row));
+        return cell ? cell->property("card").value<QQuickItem *>() : nullptr;
+    }
+
+    void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_COMPARE(panel()->activeFocusItem(), list());
+        // The panel hands the keyboard to the strip once more on the next turn of the loop.
+        QTest::qWait(100);
+        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+    }
+
+    static void skipWithoutCompositor()
+    {
+#ifndef EXPECT_COMPOSITOR
+        QSKIP("drawn the same with or without a compositor; run by the composited build");
+#endif
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY2(QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
+                     QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown,
+                 "the pixels are pinned on the OpenGL backend");
+#ifdef EXPECT_COMPOSITOR
+        QVERIFY(isCompositing());
+#else
+        QVERIFY(!isCompositing());
+#endif
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        AppStateForeign::setInstance(&m_state);
+        SettingsWindowManager::shared().configure(&m_state);
+        SettingsManager::shared().update([](AppSettings &settings) {
+            settings.uiTheme = QStringLiteral("coquette");
+            settings.theme = QStringLiteral("light");
+        });
+        m_state.setUiTheme(QStringLiteral("coquette"));
+
+        ClipRecord meeting = theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail"));
+        ClipRecord code = theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"));
+        ClipRecord note = theme::textClip(QStringLiteral("Buy ribbons"));
+        int minutes = 10;
+        for (ClipRecord *clip : {&note, &meeting, &code}) {
+            clip->createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 * minutes--);
+            theme::store(*clip);
+        }
+        m_clips = {code, meeting, note};
+
+        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        QVERIFY(panel() && panel()->rootObject());
+        QTRY_VERIFY(list());
+    }
+
+    void init()
+    {
+        theme::failOnAnyWarning();
+        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
+        m_state.setShowSearch(false);
+        m_state.setSearchQuery(QString());
+        m_state.setSelectedFolderId(std::nullopt);
+        m_state.setDragTargetFolderId(std::nullopt);
+    }
+
+    void cleanup()
+    {
+        m_probe.reset();
+        m_view.reset();
+        if (panel() && panel()->isVisible()) {
+            WindowManager::shared().hide();
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+        setScheme(QStringLiteral("light"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (auto *window = SettingsWindowManager::shared().window())
+            window->hide();
+        platform::BackgroundTasks::waitForDone();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // Each state's background gradient (probed near its top, under the header, and near its
+    // bottom, above the fade), border, glow and scale once its spring has settled; selected wins
+    // over the pointer.
+    void cardLooks_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<qreal>("shadow");
+
+        const QColor idleTop = withAlpha(kCherryDark, 0.55), idleBottom = withAlpha(kNightBase, 0.9);
+        const QColor selectedTop = withAlpha(kCherryMid, 0.85), selectedBottom = withAlpha(kCherryDark, 0.95);
+        QTest::newRow("idle") << false << false << idleTop << idleBottom << 1.0 << 0.14;
+        QTest::newRow("pointer over the card")
+            << false << true << withAlpha(kCherryDark, 0.8) << withAlpha(kNightBase, 0.95) << 1.02 << 0.28;
+        QTest::newRow("selected") << true << false << selectedTop << selectedBottom << 1.04 << 0.55;
+        QTest::newRow("selected under the pointer")
+            << true << true << selectedTop << selectedBottom << 1.04 << 0.55;
+    }
+
+    void cardLooks()
+    {
+        skipWithoutCompositor();
+        QFETCH(bool, selected);
+        QFETCH(bool, hovered);
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QFETCH(qreal, scale);
+        QFETCH(qreal, shadow);
+
+        QVERIFY(showCard());
+        // An empty text: nothing but the background shows between the lace rule and the fade.
+        showClip(theme::textClip(QString()), selected, hovered);
+        settle(selected, hovered);
+        QQuickItem *card = item("card");
+        QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
+
+        for (const QPointF point : {QPointF(20, 33.5), QPointF(110, 153.5)})
+            QVERIFY2(probe(card, point, backgroundAt(point, top, bottom, shadow), 3), qPrintable(m_probe->message()));
+
+        // The glow at the top centre: blush at 0.12 fading out over 80 points, when selected.
+        const QPointF underGlow(110, 33.5);
+        const qreal glow = selected ? 0.12 * (1 - 33.5 / 80) : 0;
+        QVERIFY2(probe(card, underGlow, over(withAlpha(kBlushLight, glow), backgroundAt(underGlow, top, bottom, shadow)), 3),
+                 qPrintable(m_probe->message()));
+
+        // The border: the clip leaves the inner half of the stroke, 1 point of rose when selected,
+        // half a point of mauve at 0.5 (half a pixel's worth) otherwise; inside it the background.
+        const QColor edge = m_probe->colourAt(card, {0.5, 100});
+        const QColor inside = m_probe->colourAt(card, {2.5, 100});
+        const QColor border = selected ? kRoseDeep : over(withAlpha(kDustyMauve, 0.25), inside);
+        QVERIFY2(close(edge, border, 12), qPrintable(hex(edge) + " != " + hex(border)));
+        QVERIFY2(!close(inside, kRoseDeep, 40), qPrintable(hex(inside)));
+    }
+
+    // The rose shadow: deeper below a selected card than below an idle one.
+    void shadowDeepensWhenSelected()
+    {
+        skipWithoutCompositor();
+        QVERIFY(showCard());
+        QQuickItem *card = item("card");
+        const auto alphaBelow = [&] {
+            const QPointF bottom = card->mapToScene(QPointF(card->width() / 2, card->height()));
+            const QColor seen = m_probe->image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
+            return (seen.redF() - kBackdrop.redF()) / (kRoseDeep.redF() - kBackdrop.redF());
+        };
+        showClip(theme::textClip(QStringLiteral("shadow")));
+        settle(false, false);
+        const qreal idle = alphaBelow();
+        showClip(theme::textClip(QStringLiteral("shadow")), true);
+        settle(true, false);
+        const qreal chosen = alphaBelow();
+        QVERIFY2(idle > 0.005, qPrintable(QString::number(idle)));
+        QVERIFY2(chosen > idle + 0.1, qPrintable(QStringLiteral("%1 → %2").arg(idle).arg(chosen)));
+    }
+
+    void cardHeaderNames_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("icon");
+
+        const QString png = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
+        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+        withIcon.sourceIcon = png;
+        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+        badIcon.sourceIcon = QStringLiteral("not base64!");
+        QTest::newRow("text without a source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
+        QTest::newRow("an empty source") << theme::textClip(QStringLiteral("a"), QString()) << QString() << false;
+        QTest::newRow("a readable icon") << withIcon << QStringLiteral("Terminal") << true;
+        QTest::newRow("an icon that is not base64") << badIcon << QStringLiteral("Terminal") << false;
+    }
+
+    // The name as stored (the kind upper-cased without a source), the source icon 13 × 13 at
+    // 0.85 when it reads, else a mauve "✦".
+    void cardHeaderNames()
+    {
+        skipWithoutCompositor();
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, name);
+        QFETCH(bool, icon);
+        QVERIFY(showCard());
+        showClip(clip);
+        QCOMPARE(cardPart("cardSourceName")->property("text").toString(), name);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceMark")->isVisible(), !icon);
+        QCOMPARE(cardPart("cardSourceMark")->property("text").toString(), QStringLiteral("✦"));
+        if (icon) {
+            QTRY_COMPARE(cardPart("cardSourceIcon")->size(), QSizeF(13, 13));
+            QCOMPARE(cardPart("cardSourceIcon")->opacity(), 0.85);
+        }
+    }
+
+    void cardBadges_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<QString>("badge");
+
+        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 chars");
+        QTest::newRow("a long text keeps 300 in its preview")
+            << theme::textClip(QString(500, QLatin1Char('y'))) << QStringLiteral("300 chars");
+        ClipRecord image = theme::imageClip();
+        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
+        QTest::newRow("an image of 12 KB") << image << QStringLiteral("12 KB");
+    }
+
+    void cardBadges()
+    {
+        skipWithoutCompositor();
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, badge);
+        QVERIFY(showCard());
+        showClip(clip);
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), badge);
+    }
+
+    // "✓" in blush on a capsule of rose at 0.7 for 1.5 s after a press, then "♡" in mauve on
+    // rose at 0.25 again.
+    void copyCapsuleMarksACopy()
+    {
+        skipWithoutCompositor();
+        QVERIFY(showCard());
+        showClip(theme::textClip(QStringLiteral("copy me"), QStringLiteral("A")));
+        settle(false, false);
+        QQuickItem *capsule = cardPart("cardCopyCapsule");
+        QQuickItem *mark = cardPart("cardCopyMark");
+        const QPointF inside(2.5, capsule->height() / 2);
+        const QColor header = m_probe->colourAt(capsule, {-3, capsule->height() / 2});
+        QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_probe->message()));
+        QVERIFY(close(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
+
+        QQuickItem *button = cardPart("cardCopyButton");
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
+        QVERIFY(close(mark->property("color").value<QColor>(), kBlushLight, 1));
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3), qPrintable(m_probe->message()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
+        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_probe->message()));
+    }
+
+    // The ribbon is the clip's pick of five glyphs, in their order: the same whenever a card is
+    // made for the clip, and over a hundred clips every glyph shows.
+    void ribbonIsTheClipsPick()
+    {
+        skipWithoutCompositor();
+        QVERIFY(showCard());
+        QQuickItem *ribbon = cardPart("cardRibbon");
+        QQuickItem *rebuilt = theme::item(item("rebuilt"), QStringLiteral("cardRibbon"));
+        QSet<QString> seen;
+        for (int i = 0; i < 100; ++i) {
+            const ClipRecord clip = theme::textClip(QStringLiteral("ribbon"));
+            showClip(clip);
+            const QString expected = kRibbons[ThemeGeometry::pickIndex(ThemeGeometry::clipHash(clip.uuid), 5)];
+            QCOMPARE(ribbon->property("text").toString(), expected);
+            if (i < 10) {
+                item("rebuilt")->setProperty("clipRecord", QVariant::fromValue(theme::textClip(QStringLiteral("other"))));
+                item("rebuilt")->setProperty("clipRecord", QVariant::fromValue(clip));
+                QCOMPARE(rebuilt->property("text").toString(), expected);
+            }
+            seen.insert(expected);
+        }
+        QCOMPARE(seen.size(), 5);
+        // The one hash without a signed magnitude still picks a glyph.
+        QCOMPARE(kRibbons[ThemeGeometry::pickIndex(std::numeric_limits<qint64>::min(), 5)], QStringLiteral("❧"));
+    }
+
+    // The lace glyph comes from Noto Sans Math (no other font here draws it in this style), and
+    // it draws: lighter strokes on the card in its box.
+    void glyphsDrawFromTheirFonts()
+    {
+        skipWithoutCompositor();
+        QVERIFY(showCard());
+        showClip(theme::textClip(QString()));
+        settle(false, false);
+        QQuickItem *glyph = cardPart("laceGlyph");
+        const QString text = glyph->property("text").toString();
+        QCOMPARE(text, QStringLiteral(" 𝒌 "));
+        QTextLayout layout(text, glyph->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().rawFont().familyName(), QStringLiteral("Noto Sans Math"));
+        for (const quint32 index : runs.first().glyphIndexes())
+            QVERIFY(index != 0);
+
+        const QColor plain = m_probe->colourAt(glyph, {0.5, 0.5});
+        int inked = 0;
+        for (int y = 0; y < glyph->height(); ++y) {
+            for (int x = 0; x < glyph->width(); ++x)
+                inked += m_probe->colourAt(glyph, QPointF(x + 0.5, y + 0.5)).green() > plain.green() + 40;
+        }
+        QVERIFY2(inked >= 6, qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_probe->save()));
+
+        // The bow is the colour emoji; the other ribbons come from fonts that draw them in the
+        // text's mauve.
+        const QFont ribbonFont = cardPart("cardRibbon")->property("font").value<QFont>();
+        for (const QString &ribbon : kRibbons) {
+            QTextLayout ribbonLayout(ribbon, ribbonFont);
+            ribbonLayout.beginLayout();
+            ribbonLayout.createLine();
+            ribbonLayout.endLayout();
+            const QList<QGlyphRun> ribbonRuns = ribbonLayout.glyphRuns();
+            QCOMPARE(ribbonRuns.size(), 1);
+            QVERIFY2(ribbonRuns.first().glyphIndexes().value(0) != 0, qPrintable(ribbon));
+            QCOMPARE(ribbonRuns.first().rawFont().familyName() == QLatin1String("Noto Color Emoji"),
+                     ribbon == kRibbons.first());
+        }
+    }
+
+    // "All" selected while no folder is: "✦", cream semibold, a fuller plate; the others mauve
+    // at 0.65, regular, on 0.25; counts only from 1; a dragged clip outlines a folder's pill in
+    // mauve, never "All"; the settings circle fainter than the glyph circles.
+    void pillsAndButtons()
+    {
+        skipWithoutCompositor();
+        const QList<FolderWithCount> before = m_state.folders();
+        FolderWithCount work;
+        work.folder.id = 41;
+        work.folder.name = QStringLiteral("Work");
+        work.clipCount = 0;
+        FolderWithCount ideas;
+        ideas.folder.id = 42;
+        ideas.folder.name = QStringLiteral("Ideas");
+        ideas.clipCount = 1;
+        m_state.setFolders({work, ideas});
+        QVERIFY(showScene(R"(
+import QtQuick
+import Quellbox
+CoquetteControlBarView { width: 700 }
+)",
+                          QSize(700, 40)));
+        QQuickItem *all = nullptr;
+        QTRY_VERIFY((all = item("allFolderPill")));
+        QList<QQuickItem *> pills;
+        QTRY_VERIFY((pills = namedBelow(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QQuickItem *workPill = pills[0];
+        QQuickItem *ideasPill = pills[1];
+        const auto part = [](QQuickItem *pill, const char *name) { return theme::item(pill, QString::fromLatin1(name)); };
+        const auto font = [&](QQuickItem *pill) { return part(pill, "folderPillName")->property("font").value<QFont>(); };
+        QVERIFY(m_probe->grab());
+
+        QVERIFY(part(all, "folderPillMarker")->isVisible());
+        QCOMPARE(part(all, "folderPillMarker")->property("text").toString(), QStringLiteral("✦"));
+        QVERIFY(close(part(all, "folderPillName")->property("color").value<QColor>(), kBarCream, 1));
+        QCOMPARE(font(all).weight(), QFont::DemiBold);
+        QVERIFY(font(all).italic());
+        QVERIFY2(probe(all, {2.5, all->height() / 2}, over(withAlpha(kCherryDark, 0.65), kBackdrop), 3),
+                 qPrintable(m_probe->message()));
+
+        QCOMPARE(part(workPill, "folderPillName")->property("text").toString(), QStringLiteral("Work"));
+        QVERIFY(!part(workPill, "folderPillMarker")->isVisible());
+        QVERIFY(close(part(workPill, "folderPillName")->property("color").value<QColor>(),
+                      withAlpha(kDustyMauve, 0.65), 1));
+        QCOMPARE(font(workPill).weight(), QFont::Normal);
+        QVERIFY2(probe(workPill, {2.5, workPill->height() / 2}, over(withAlpha(kCherryDark, 0.25), kBackdrop), 3),
+                 qPrintable(m_probe->message()));
+        QVERIFY(!part(workPill, "folderPillCount")->isVisible());
+        QVERIFY(part(ideasPill, "folderPillCount")->isVisible());
+        QCOMPARE(part(ideasPill, "folderPillCount")->property("text").toString(), QStringLiteral("1"));
+
+        // The pointing hand over every pill.
+        for (QQuickItem *pill : {all, workPill, ideasPill})
+            QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
+
+        // A clip dragged over Work: a 1.5-point mauve outline straddling its edge.
+        const QColor edgeBefore = m_probe->colourAt(workPill, {0.5, workPill->height() / 2});
+        m_state.setDragTargetFolderId(41);
+        QVERIFY(m_probe->grab());
+        const QColor edge = m_probe->colourAt(workPill, {0.5, workPill->height() / 2});
+        QVERIFY2(close(edge, over(withAlpha(kDustyMauve, 0.75), edgeBefore), 16),
+                 qPrintable(hex(edgeBefore) + " → " + hex(edge)));
+        QCOMPARE(part(all, "folderPillPlate")->property("strokeWidth").toReal(), 0.5);
+        m_state.setDragTargetFolderId(std::nullopt);
+
+        // Choosing Work eases its look in over 250 ms.
+        QElapsedTimer clock;
+        clock.start();
+        QList<qreal> steps;
+        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this, [&] {
+            steps.append(workPill->property("selection").toReal());
+        });
+        m_state.setSelectedFolderId(41);
+        QTRY_COMPARE(workPill->property("selection").toReal(), 1.0);
+        disconnect(recording);
+        QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](qreal s) { return s > 0.1 && s < 0.9; }));
+        QTRY_COMPARE(all->property("selection").toReal(), 0.0);
+        QVERIFY(!part(all, "folderPillMarker")->isVisible());
+
+        // The settings circle is a shade fainter than the glyph circles.
+        QQuickItem *newFolder = item("newFolderButton");
+        QQuickItem *settings = item("settingsButton");
+        QVERIFY2(probe(newFolder, {13, 4.5}, over(withAlpha(kCherryDark, 0.5), kBackdrop), 3),
+                 qPrintable(m_probe->message()));
+        QVERIFY2(probe(settings, {13, 4.5}, over(withAlpha(kCherryDark, 0.35), kBackdrop), 3),
+                 qPrintable(m_probe->message()));
+        QCOMPARE(qRound(theme::item(settings, QStringLiteral("circleSymbol"))->property("color").value<QColor>().alphaF() * 100),
+                 70);
+        QCOMPARE(qRound(theme::item(newFolder, QStringLiteral("circleGlyph"))->property("color").value<QColor>().alphaF() * 100),
+                 100);
+        m_state.setFolders(before);
+    }
+
+    // The container: 268 high with the Coquette metrics; rounded by 16 where a compositor shows
+    // it (the corner clear of the plate), square and opaque without one; the glow's disc centred
+    // at the top; the lattice's diamond at (20, 14) lighter than the plate beside it.
+    void container()
+    {
+        QVERIFY(showScene(R"(
+import QtQuick
+import Quellbox
+CoquetteThemeContainer { objectName: "container"; width: 400 }
+)",
+                          QSize(400, 268), QColor(Qt::transparent)));
+        QQuickItem *container = item("container");
+        QCOMPARE(container->height(), 268.0);
+
+        const QColor corner = m_probe->colourAt(container, {0.5, 0.5});
+        const QColor plate = m_probe->colourAt(container, {40, 100});
+        QCOMPARE(plate.alpha(), 255);
+        if (isCompositing()) {
+            QVERIFY2(corner.alpha() < 64, qPrintable(hex(corner)));
+        } else {
+            QCOMPARE(corner.alpha(), 255);
+        }
+
+        // The rose outline along the edge, over the plate.
+        const QColor outline = m_probe->colourAt(container, {200, 0.5});
+        const QColor inside = m_probe->colourAt(container, {200, 6});
+        QVERIFY2(outline.red() > inside.red() + 40, qPrintable(hex(outline) + " / " + hex(inside)));
+
+        QQuickItem *glow = item("containerGlow");
+        QCOMPARE(glow->x(), 50.0);
+        QCOMPARE(glow->y(), -100.0);
+        QCOMPARE(glow->width(), 300.0);
+        const QColor left = m_probe->colourAt(container, {100, 35});
+        const QColor middle = m_probe->colourAt(container, {200, 35});
+        const QColor right = m_probe->colourAt(container, {300, 35});
+        QVERIFY2(close(left, right, 2), qPrintable(hex(left) + " / " + hex(right)));
+        QVERIFY2(middle.red() > left.red() + 2, qPrintable(hex(left) + " → " + hex(middle)));
+
+        const QColor diamond = m_probe->colourAt(container, {20, 14});
+        const QColor beside = m_probe->colourAt(container, {34, 14});
+        QVERIFY2(diamond.green() > beside.green() + 8, qPrintable(hex(diamond) + " / " + hex(beside)));
+    }
+
+    // The heart opens the 270-point field with the caret in it; typing filters the strip; "✕"
+    // or Escape brings the heart back and empties the query, leaving the keys with the strip.
+    void searchOpensAndCloses_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void searchOpensAndCloses()
+    {
+        skipWithoutCompositor();
+        QFETCH(bool, escape);
+        showPanel();
+        QQuickItem *heart = inPanel("searchButton");
+        QVERIFY(heart);
+        click(heart);
+        QTRY_VERIFY(m_state.showSearch());
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
+        QVERIFY(input->property("cursorVisible").toBool());
+        QCOMPARE(inPanel("searchField")->width(), 270.0);
+        QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
+        QCOMPARE(inPanel("searchPrompt")->property("text").toString(), QStringLiteral("Search..."));
+        QVERIFY(inPanel("searchPrompt")->isVisible());
+
+        for (const xcb_keysym_t key : {XK_p, XK_r, XK_i})
+            FakeInput::key(key);
+        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("pri"));
+        QTRY_COMPARE(m_state.clips().size(), 1);
+        QCOMPARE(m_state.clips().first().uuid, m_clips.first().uuid);
+        QVERIFY(!inPanel("searchPrompt")->isVisible());
+
+        if (escape)
+            FakeInput::key(XK_Escape);
+        else
+            click(inPanel("searchCloseButton"));
+        QTRY_VERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.searchQuery(), QString());
+        QTRY_VERIFY(inPanel("searchButton") && !inPanel("searchInput"));
+        QVERIFY(panel()->isVisible());
+        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        QTRY_COMPARE(panel()->activeFocusItem(), list());
+    }
+
+    // The prompt is the scheme's placeholder colour; the typed text the bar's cream.
+    void searchPromptFollowsTheScheme()
+    {
+        skipWithoutCompositor();
+        m_state.setShowSearch(true);
+        QVERIFY(showScene(R"(
+import QtQuick
+import Quellbox
+CoquetteControlBarView { width: 700 }
+)",
+                          QSize(700, 40)));
+        QQuickItem *prompt = nullptr;
+        QTRY_VERIFY((prompt = item("searchPrompt")));
+        for (const bool dark : {false, true}) {
+            setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QTRY_VERIFY(close(prompt->property("color").value<QColor>(),
+                              SystemColors::color(SystemColors::Name::Placeholder, dark), 1));
+            QVERIFY(QQmlProperty::read(prompt, QStringLiteral("font.italic")).toBool());
+        }
+        QVERIFY(close(item("searchInput")->property("color").value<QColor>(), kBarCream, 1));
+    }
+
+    // Tab moves between the strip and the search field only, never to a bar button or pill; the
+    // pointing hand shows over the pills and the copy button, the arrow over the card.
+    void keyboardAndPointer()
+    {
+        skipWithoutCompositor();
+        showPanel();
+        const QStringList barControls = {QStringLiteral("searchButton"),     QStringLiteral("newFolderButton"),
+                                         QStringLiteral("settingsButton"),   QStringLiteral("allFolderPill"),
+                                         QStringLiteral("folderPill"),       QStringLiteral("searchCloseButton"),
+                                         QStringLiteral("cardCopyButton")};
+        const auto focusIsAllowed = [&] {
+            for (QQuickItem *focused = panel()->activeFocusItem(); focused; focused = focused->parentItem()) {
+                if (barControls.contains(focused->objectName()))
+                    return false;
+            }
+            return true;
+        };
+        for (const bool searching : {false, true}) {
+            m_state.setShowSearch(searching);
+            QTest::qWait(300);
+            for (int i = 0; i < 6; ++i) {
+                FakeInput::key(XK_Tab);
+                QTest::qWait(50);
+                QVERIFY2(focusIsAllowed(), qPrintable(panel()->activeFocusItem()
+                                                          ? panel()->activeFocusItem()->objectName()
+                                                          : QStringLiteral("nothing")));
+            }
+        }
+        m_state.setShowSearch(false);
+        QTRY_COMPARE(panel()->activeFocusItem(), list());
+
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = panelCard(1)));
+        FakeInput::moveTo(centreOf(inPanel("allFolderPill")));
+        QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
+        FakeInput::moveTo(centreOf(theme::item(card, QStringLiteral("cardCopyButton"))));
+        QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
+        FakeInput::moveTo(centreOf(card));
+        QTRY_COMPARE(panel()->cursor().shape(), Qt::ArrowCursor);
+        QTRY_VERIFY(card->property("isHoveringCard").toBool());
+        QTRY_COMPARE(qRound(card->scale() * 1000), 1020);
+    }
+};
+
+QTEST_MAIN(CoquetteTest)
+#include "tst_coquette.moc"
