@@ -199,7 +199,8 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     Program program;
     QVERIFY(program.start());
     QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
-    QVERIFY(program.errors().contains(QLatin1String("No system tray")));
+    // Said right after the hot key is on, in a write of its own that may come a moment later.
+    QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
     QTest::qWait(500);
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
     // It says what happens: the icon comes with a tray, the hot key opens the panel meanwhile.
