@@ -1,8 +1,10 @@
 // Capture-to-stored latency (another process copies; the row is committed and announced) for
 // a short text on an empty store and on one of 100,000 clips, a 4000 x 3000 image, a
 // 12-megapixel noise image and a 50 MiB text, with the longest time the main thread was kept
-// from its events meanwhile (a 10 ms ping); 50 copies 100 ms apart by xclip; and the
-// program's idle CPU and main-thread wake-ups with the monitor running.
+// from its events meanwhile (a 10 ms ping); 50 copies 100 ms apart by xclip; the program's
+// idle CPU and main-thread wake-ups with the monitor running; and the memory a copy over the
+// size bound costs while it is turned away and once it is (a 100 MB text as Qt sends it, one
+// whose owner announces 1000 bytes and sends 100 MB, and a 10 MB text that is stored).
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
@@ -10,6 +12,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
+#include "platform/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -277,6 +280,89 @@ void BM_FiftyCopies100msApart(benchmark::State &state)
     }
 }
 
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak (VmHWM) over from the present size.
+bool resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// One copy by `tool`; the memory the program holds before it, at its peak while the copy was
+// taken (or turned away) and once it was, in MiB.
+void runCopyMemory(benchmark::State &state, const QString &tool, const QStringList &arguments)
+{
+    ClipboardMonitor &capture = monitor();
+    std::vector<double> rises;
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        capture.waitForCaptures(std::chrono::seconds(60));
+        waitFor([] { return false; }, 300);
+        const qint64 before = statusKiB("VmRSS");
+        if (before < 0 || !resetPeakMemory()) {
+            state.SkipWithError("cannot read or reset the process's memory figures");
+            break;
+        }
+        const qint64 count = platform::Pasteboard::general().changeCount();
+        QProcess owner;
+        owner.start(buildPath(QStringLiteral("tests/tools/") + tool), arguments);
+        const qint64 start = steadyNow();
+        if (!waitFor([&] { return platform::Pasteboard::general().changeCount() > count; }, 60000) ||
+            !waitFor([&] { return capture.lastChangeCount() == platform::Pasteboard::general().changeCount(); }, 10000) ||
+            !capture.waitForCaptures(std::chrono::seconds(60))) {
+            state.SkipWithError("the copy was not taken (is the tool built and a display there?)");
+            break;
+        }
+        state.SetIterationTime(double(steadyNow() - start) / 1e9);
+        waitFor([] { return false; }, 300);
+        const qint64 after = statusKiB("VmRSS");
+        const qint64 peak = statusKiB("VmHWM");
+        rises.push_back(double(after - before) / 1024.0);
+        peaks.push_back(double(peak - before) / 1024.0);
+        owner.terminate();
+        owner.waitForFinished(3000);
+    }
+    if (!rises.empty()) {
+        state.counters["held_after_MiB"] = *std::max_element(rises.begin(), rises.end());
+        state.counters["peak_rise_MiB"] = *std::max_element(peaks.begin(), peaks.end());
+    }
+}
+
+void BM_MemoryText100MBTurnedAway(benchmark::State &state)
+{
+    const int seed = int(steadyNow() % 100000);
+    runCopyMemory(state, QStringLiteral("clipboard-owner"),
+                  {QStringLiteral("--text-size"), QStringLiteral("100000000"), QStringLiteral("--seed"),
+                   QString::number(seed)});
+}
+
+void BM_MemoryText100MBUnderannouncedTurnedAway(benchmark::State &state)
+{
+    runCopyMemory(state, QStringLiteral("incr-clipboard-owner"),
+                  {QStringLiteral("--announce"), QStringLiteral("1000"), QStringLiteral("--send"),
+                   QStringLiteral("100000000"), QStringLiteral("--chunk"), QStringLiteral("262144")});
+}
+
+void BM_MemoryText10MBStored(benchmark::State &state)
+{
+    const int seed = int(steadyNow() % 100000);
+    runCopyMemory(state, QStringLiteral("clipboard-owner"),
+                  {QStringLiteral("--text-size"), QStringLiteral("10000000"), QStringLiteral("--seed"),
+                   QString::number(seed)});
+}
+
 struct ProcessCpu {
     qint64 ticks = 0;
     qint64 voluntarySwitches = 0;
@@ -350,10 +436,15 @@ BENCHMARK(BM_CaptureNoiseImage12MP)->UseManualTime()->Iterations(3)->Unit(benchm
 BENCHMARK(BM_CaptureText50MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiftyCopies100msApart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureShortTextAt100kClips)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryText100MBTurnedAway)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryText100MBUnderannouncedTurnedAway)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryText10MBStored)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramIdleCpu30s)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the program does at its start.
+    platform::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

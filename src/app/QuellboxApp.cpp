@@ -1,6 +1,7 @@
 #include "app/QuellboxApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/StartupMessage.h"
 #include "core/Analytics.h"
 #include "core/AppState.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
@@ -41,12 +42,22 @@ int QuellboxApp::run()
 
     platform::TerminationSignals::quitApplicationOnTermination();
     installPasteStrategy();
-    AppDatabase::shared();
+    // Whatever is wrong with the store, the user hears of it, and no history is thrown away.
+    const AppDatabase::StartOutcome store = AppDatabase::openShared();
+    if (store.kind == AppDatabase::StartOutcome::Kind::Unusable) {
+        StartupMessage::fatal(store.message());
+        QApplication::exec();
+        return kStoreUnusableStatus;
+    }
 
     m_delegate = std::make_unique<AppDelegate>();
     connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
             [] { WindowManager::shared().show(); });
     m_delegate->applicationDidFinishLaunching();
+    if (store.kind == AppDatabase::StartOutcome::Kind::SetAside) {
+        qCWarning(lcApp).noquote() << store.message();
+        StartupMessage::notice(store.message());
+    }
 
     const int status = QApplication::exec();
     // A copy made just before quitting is still saved.

@@ -16,6 +16,8 @@ class SingleInstance;
 class QuellboxApp : public QObject {
     Q_OBJECT
 public:
+    // The exit status when no clip store can be used (after a window said why).
+    static constexpr int kStoreUnusableStatus = 1;
     // How long quitting waits for copies still being saved.
     static constexpr std::chrono::seconds kCaptureWaitOnQuit{10};
 
@@ -26,7 +28,7 @@ public:
     ~QuellboxApp() override;
 
     // The program's exit status: 0 at once when another copy already runs (it was asked to
-    // show its panel).
+    // show its panel), kStoreUnusableStatus when no clip store can be used.
     int run();
 
 private:

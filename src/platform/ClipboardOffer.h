@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 namespace platform {
 
 // What one change of the clipboard offered, taken off the clipboard as it came: the offered
@@ -13,15 +15,33 @@ namespace platform {
 // image, an image over text; the text is kept beside an image, for an image that cannot be
 // decoded). Nothing here is decoded beyond the file list.
 struct ClipboardOffer {
+    // A text or an image (its bytes as offered) larger than this is not taken off the
+    // clipboard: a clip of that size would hold up everything that reads the history.
+    static constexpr qint64 kMaxPayloadBytes = 64 * 1024 * 1024;
+
     enum class Status {
         Read,       // taken off the clipboard; the fields below hold what was offered
         NoOwner,    // nobody holds the clipboard
         Superseded, // the clipboard changed again before this change could be read
         Failed,     // the owner refused, did not answer in time, or went away meanwhile
+        TooLarge,   // the payload to capture is over the bound; `oversized` says which and how large
+    };
+
+    // A payload left on the clipboard for its size; nothing of it was kept.
+    struct Oversized {
+        enum class Kind { Text, Image };
+        Kind kind = Kind::Text;
+        // The size the owner named, or, when `isExact` is false, the bytes that had arrived
+        // when the transfer was stopped (the payload is at least that large).
+        qint64 bytes = 0;
+        bool isExact = true;
     };
 
     Status status = Status::Failed;
     QString failure; // why, when Failed
+    // With TooLarge: the image, or the text when no image was offered. With Read: the text
+    // offered beside an image, which is then left empty.
+    std::optional<Oversized> oversized;
     QStringList types;
     // A password manager marked the offer: the hint type holding "secret", or the concealed
     // or transient type present. Nothing else is read then.

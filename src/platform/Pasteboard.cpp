@@ -21,7 +21,7 @@ Pasteboard &Pasteboard::general()
 }
 
 Pasteboard::Pasteboard(QClipboard *clipboard)
-    : QObject(clipboard), m_clipboard(clipboard), m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, this))
+    : QObject(clipboard), m_clipboard(clipboard), m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, ClipboardOffer::kMaxPayloadBytes, this))
 {
     // Windows our own connection made (the clipboard owner of our writes among them) carry
     // its resource base: a change they report is our own write, counted when it was made.

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -37,6 +38,8 @@ const QStringList kTextTypes = {QStringLiteral("text/plain;charset=utf-8"), QStr
 constexpr uint32_t kPropertyChunkUnits = 4 * 1024 * 1024;
 // An incremental transfer's announced size is trusted this far when making room for it.
 constexpr quint32 kMaxReservedBytes = 256 * 1024 * 1024;
+// The bound of what is not a text or an image: the types, a file list, a hint.
+constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
 
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
@@ -50,8 +53,9 @@ using XcbEvent = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
 class X11ClipboardReaderWorker : public QObject {
 public:
     X11ClipboardReaderWorker(X11ClipboardReader *facade, xcb_connection_t *connection, xcb_window_t root,
-                             std::chrono::milliseconds readTimeout)
-        : m_facade(facade), m_connection(connection), m_root(root), m_readTimeout(readTimeout)
+                             std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes)
+        : m_facade(facade), m_connection(connection), m_root(root), m_readTimeout(readTimeout),
+          m_maxPayloadBytes(maxPayloadBytes)
     {
     }
 
@@ -63,10 +67,13 @@ public:
     void requestStop() { m_stopping = true; }
 
 private:
-    enum class Answer { Ok, Refused, TimedOut, Interrupted, Broken };
+    enum class Answer { Ok, Refused, TooLarge, TimedOut, Interrupted, Broken };
     struct Property {
         xcb_atom_t type = XCB_NONE;
         QByteArray bytes;
+        // TooLarge: the size known when the transfer stopped (the owner's, or at least this).
+        qint64 oversizedBytes = 0;
+        bool oversizedIsExact = true;
     };
 
     xcb_atom_t intern(const char *name);
@@ -78,9 +85,12 @@ private:
     xcb_window_t currentOwner();
 
     ClipboardOffer readOffer(xcb_timestamp_t time);
-    // Asks the owner to put `target` on our window and reads it, incremental transfers too.
-    Answer convert(xcb_atom_t target, xcb_timestamp_t time, Property &result, QString &failure);
-    bool readProperty(xcb_atom_t property, Property &result);
+    // Asks the owner to put `target` on the requestor window and reads it, incremental
+    // transfers too; TooLarge (with nothing kept) as soon as it is known to pass `limit` bytes.
+    Answer convert(xcb_atom_t target, xcb_timestamp_t time, qint64 limit, Property &result, QString &failure);
+    // Reads a property of the requestor window: Ok, TooLarge when it holds more than `limit`
+    // bytes (then nothing of it is fetched), or Broken.
+    Answer readProperty(xcb_atom_t property, qint64 limit, Property &result);
     // Waits for an event that `match` takes, handling the others; nothing when the time-out
     // passed or the read was interrupted (see isInterrupted()).
     XcbEvent waitFor(const std::function<bool(const xcb_generic_event_t *)> &match, Answer &why);
@@ -90,8 +100,13 @@ private:
     xcb_connection_t *m_connection;
     xcb_window_t m_root;
     std::chrono::milliseconds m_readTimeout;
+    qint64 m_maxPayloadBytes;
     std::atomic<bool> m_stopping{false};
+    // Told of the clipboard's owners.
     xcb_window_t m_window = XCB_NONE;
+    // Receives the data, a new one for each read: a transfer given up (too large, too slow,
+    // superseded) ends with its window, so its owner can never write into a later read.
+    xcb_window_t m_requestor = XCB_NONE;
     uint8_t m_xfixesEventBase = 0;
     bool m_hasXFixes = false;
     QSocketNotifier *m_notifier = nullptr;
@@ -124,9 +139,8 @@ bool X11ClipboardReaderWorker::initialise()
         return false;
 
     m_window = xcb_generate_id(m_connection);
-    const uint32_t values[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, values);
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
     if (xfixes && xfixes->present) {
@@ -252,7 +266,14 @@ void X11ClipboardReaderWorker::read(quint64 serial, const X11ClipboardReader::Do
     // Told when the owner goes away mid-read, so a vanished owner costs no time-out.
     const uint32_t watch[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_change_window_attributes(m_connection, owner, XCB_CW_EVENT_MASK, watch);
+    m_requestor = xcb_generate_id(m_connection);
+    const uint32_t propertyChanges[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_requestor, m_root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, propertyChanges);
     offer = readOffer(serial == m_serial ? m_lastOwnerTime : XCB_CURRENT_TIME);
+    // Whatever is left on it (a transfer stopped halfway) goes with it.
+    xcb_destroy_window(m_connection, m_requestor);
+    m_requestor = XCB_NONE;
     const uint32_t none[] = {0};
     xcb_change_window_attributes(m_connection, owner, XCB_CW_EVENT_MASK, none);
     xcb_flush(m_connection);
@@ -273,7 +294,7 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
 
     Property targets;
     QString failure;
-    Answer answer = convert(m_targets, time, targets, failure);
+    Answer answer = convert(m_targets, time, kUnbounded, targets, failure);
     if (answer != Answer::Ok)
         return give(answer, failure);
     const auto *atoms = reinterpret_cast<const xcb_atom_t *>(targets.bytes.constData());
@@ -288,10 +309,14 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     offer.status = ClipboardOffer::Status::Read;
 
-    // Fetches one offered type; false when the answer ends the whole read.
-    const auto fetch = [&](const QString &type, Property &result) {
-        answer = convert(byName.value(type), time, result, failure);
-        return answer == Answer::Ok || answer == Answer::Refused;
+    // Fetches one offered type of at most `limit` bytes; false when the answer ends the
+    // whole read.
+    const auto fetch = [&](const QString &type, qint64 limit, Property &result) {
+        answer = convert(byName.value(type), time, limit, result, failure);
+        return answer == Answer::Ok || answer == Answer::Refused || answer == Answer::TooLarge;
+    };
+    const auto oversized = [](ClipboardOffer::Oversized::Kind kind, const Property &property) {
+        return ClipboardOffer::Oversized{kind, property.oversizedBytes, property.oversizedIsExact};
     };
 
     if (offer.types.contains(kConcealedType) || offer.types.contains(kTransientType)) {
@@ -300,7 +325,7 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     if (offer.types.contains(kPasswordManagerHintType)) {
         Property hint;
-        if (!fetch(kPasswordManagerHintType, hint))
+        if (!fetch(kPasswordManagerHintType, kUnbounded, hint))
             return give(answer, failure);
         if (hint.bytes.trimmed() == QByteArrayLiteral("secret")) {
             offer.concealed = true;
@@ -309,7 +334,7 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     if (offer.types.contains(kUriListType)) {
         Property uriList;
-        if (!fetch(kUriListType, uriList))
+        if (!fetch(kUriListType, kUnbounded, uriList))
             return give(answer, failure);
         offer.fileUrls = fileUrlsFromUriList(uriList.bytes);
         if (!offer.fileUrls.isEmpty())
@@ -330,8 +355,15 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     if (!imageType.isEmpty()) {
         Property image;
-        if (!fetch(imageType, image))
+        if (!fetch(imageType, m_maxPayloadBytes, image))
             return give(answer, failure);
+        // The text beside it is only there for an image that cannot be decoded: too large an
+        // image is not stored, not exchanged for its text.
+        if (answer == Answer::TooLarge) {
+            offer.status = ClipboardOffer::Status::TooLarge;
+            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Image, image);
+            return offer;
+        }
         if (!image.bytes.isEmpty()) {
             offer.image = std::move(image.bytes);
             offer.imageType = imageType;
@@ -342,10 +374,17 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
         if (!offer.types.contains(type))
             continue;
         Property text;
-        if (!fetch(type, text))
+        if (!fetch(type, m_maxPayloadBytes, text))
             return give(answer, failure);
         if (answer == Answer::Refused)
             continue;
+        if (answer == Answer::TooLarge) {
+            // Every text type holds the same text.
+            if (offer.image.isEmpty())
+                offer.status = ClipboardOffer::Status::TooLarge;
+            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Text, text);
+            break;
+        }
         offer.textIsLatin1 = text.type == XCB_ATOM_STRING;
         offer.text = std::move(text.bytes);
         break;
@@ -391,11 +430,11 @@ XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_ge
 }
 
 X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t target, xcb_timestamp_t time,
-                                                                   Property &result, QString &failure)
+                                                                   qint64 limit, Property &result, QString &failure)
 {
     const QString targetName = atomName(target);
-    xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, time);
+    xcb_delete_property(m_connection, m_requestor, m_property);
+    xcb_convert_selection(m_connection, m_requestor, m_clipboard, target, m_property, time);
 
     Answer why = Answer::Ok;
     XcbEvent answer = waitFor(
@@ -404,8 +443,8 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
                 return false;
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
             // An answer to a read given up earlier names another time or target.
-            return notify->requestor == m_window && notify->selection == m_clipboard && notify->target == target &&
-                   notify->time == time;
+            return notify->requestor == m_requestor && notify->selection == m_clipboard &&
+                   notify->target == target && notify->time == time;
         },
         why);
     if (!answer) {
@@ -427,34 +466,40 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
     if (m_job)
         m_job->supersedable = false;
     Property first;
-    if (!readProperty(m_property, first)) {
+    const Answer read = readProperty(m_property, limit, first);
+    if (read == Answer::Broken) {
         failure = QStringLiteral("cannot read the answer for %1").arg(targetName);
         return Answer::Broken;
     }
-    if (first.type != m_incr) {
-        xcb_delete_property(m_connection, m_window, m_property);
+    if (read == Answer::TooLarge || first.type != m_incr) {
+        xcb_delete_property(m_connection, m_requestor, m_property);
         xcb_flush(m_connection);
         result = std::move(first);
-        return Answer::Ok;
+        return read;
     }
 
     // Incremental: deleting the property asks for the next piece; an empty piece ends it. The
-    // owner names (at least) the total size: one block of that size is made at once, since
-    // growing it piece by piece leaves the whole size behind in this thread's heap.
+    // owner names (at least) the total size: over the bound, no piece is asked for (the
+    // transfer ends with the requestor window). Otherwise one block of that size is made at
+    // once, since growing it piece by piece leaves the whole size behind in this thread's heap.
     result = Property();
     if (first.bytes.size() >= qsizetype(sizeof(quint32))) {
         quint32 announced = 0;
         std::memcpy(&announced, first.bytes.constData(), sizeof announced);
+        if (qint64(announced) > limit) {
+            result.oversizedBytes = announced;
+            return Answer::TooLarge;
+        }
         result.bytes.reserve(qsizetype(std::min<quint32>(announced, kMaxReservedBytes)));
     }
-    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_delete_property(m_connection, m_requestor, m_property);
     for (;;) {
         XcbEvent piece = waitFor(
             [this](const xcb_generic_event_t *event) {
                 if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-                return property->window == m_window && property->atom == m_property &&
+                return property->window == m_requestor && property->atom == m_property &&
                        property->state == XCB_PROPERTY_NEW_VALUE;
             },
             why);
@@ -468,45 +513,80 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
             return why == Answer::Interrupted ? Answer::Broken : why;
         }
         Property chunk;
-        if (!readProperty(m_property, chunk)) {
+        const Answer chunkRead = readProperty(m_property, limit - result.bytes.size(), chunk);
+        if (chunkRead == Answer::Broken) {
             failure = QStringLiteral("cannot read a piece of %1").arg(targetName);
             return Answer::Broken;
         }
-        xcb_delete_property(m_connection, m_window, m_property);
+        if (chunkRead == Answer::TooLarge) {
+            // More than the owner named: what arrived is dropped, and no further piece is
+            // asked for.
+            const qint64 arrived = result.bytes.size() + chunk.oversizedBytes;
+            result = Property();
+            result.oversizedBytes = arrived;
+            result.oversizedIsExact = false;
+            return Answer::TooLarge;
+        }
+        xcb_delete_property(m_connection, m_requestor, m_property);
         if (chunk.bytes.isEmpty())
             break;
         if (result.bytes.isEmpty())
             result.type = chunk.type;
+        // An owner that named too small a size: the block grows in place (reserve reallocates,
+        // where append would copy it into a new one beside the old), and never past the bound.
+        const qint64 needed = qint64(result.bytes.size()) + chunk.bytes.size();
+        if (needed > result.bytes.capacity())
+            result.bytes.reserve(qsizetype(std::min(limit, std::max(needed, 2 * qint64(result.bytes.capacity())))));
         result.bytes.append(chunk.bytes);
     }
     xcb_flush(m_connection);
     return Answer::Ok;
 }
 
-bool X11ClipboardReaderWorker::readProperty(xcb_atom_t property, Property &result)
+X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::readProperty(xcb_atom_t property, qint64 limit,
+                                                                        Property &result)
 {
     result = Property();
+    // Its size first (a request for none of its bytes): the X server would send a property
+    // of any size in one reply.
+    XcbReply<xcb_get_property_reply_t> head(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, false, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    if (!head)
+        return Answer::Broken;
+    result.type = head->type;
+    if (qint64(head->bytes_after) > limit) {
+        result.oversizedBytes = head->bytes_after;
+        return Answer::TooLarge;
+    }
+    result.bytes.reserve(qsizetype(head->bytes_after));
     uint32_t offset = 0;
     for (;;) {
+        // Never more than one unit past the bound, should the owner add to it meanwhile.
+        const qint64 room = limit - result.bytes.size();
+        const auto units = uint32_t(std::min<qint64>(kPropertyChunkUnits, room / 4 + 1));
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             m_connection,
-            xcb_get_property(m_connection, false, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, offset,
-                             kPropertyChunkUnits),
+            xcb_get_property(m_connection, false, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, offset, units),
             nullptr));
         if (!reply)
-            return false;
+            return Answer::Broken;
         const int length = xcb_get_property_value_length(reply.get());
-        if (offset == 0)
-            result.type = reply->type;
+        if (length > room || (length == room && reply->bytes_after > 0)) {
+            result.oversizedBytes = result.bytes.size() + length + qint64(reply->bytes_after);
+            result.bytes = QByteArray();
+            return Answer::TooLarge;
+        }
         result.bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
         if (reply->bytes_after == 0)
-            return true;
+            return Answer::Ok;
         // Offsets count 32-bit units; every piece but the last is a whole number of them.
         offset += uint32_t(length / 4);
     }
 }
 
-X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, QObject *parent) : QObject(parent)
+X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes, QObject *parent)
+    : QObject(parent)
 {
     m_thread.setObjectName(QStringLiteral("ClipboardReader"));
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -526,7 +606,7 @@ X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, QO
         xcb_disconnect(connection);
         return;
     }
-    m_worker = new X11ClipboardReaderWorker(this, connection, screens.data->root, readTimeout);
+    m_worker = new X11ClipboardReaderWorker(this, connection, screens.data->root, readTimeout, maxPayloadBytes);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(

@@ -15,7 +15,8 @@ class X11ClipboardReaderWorker;
 // Watches and reads the CLIPBOARD selection on an X connection and a thread of its own, so
 // neither a new owner nor one that never answers ever holds up the main thread. The X server
 // reports each new owner (XFixes); a look at the owner every 250 ms is the safety net for a
-// report that never came. Transfers of any size are read, the incremental (INCR) ones too.
+// report that never came. Transfers in one piece and incremental (INCR) ones are read, up to
+// the size bound for texts and images.
 // Without an X display it reports nothing and reads nothing.
 class X11ClipboardReader : public QObject {
     Q_OBJECT
@@ -26,8 +27,11 @@ public:
     using Done = std::function<void(ClipboardOffer)>;
 
     // `readTimeout` is how long the owner may take over one answer (the types, one kind of
-    // data, or one piece of an incremental transfer) before the change is given up.
-    explicit X11ClipboardReader(std::chrono::milliseconds readTimeout = kReadTimeout, QObject *parent = nullptr);
+    // data, or one piece of an incremental transfer) before the change is given up. A text or
+    // image larger than `maxPayloadBytes` is left on the clipboard: its transfer stops as soon
+    // as its size is known to be over, and the offer reports it TooLarge.
+    explicit X11ClipboardReader(std::chrono::milliseconds readTimeout = kReadTimeout,
+                                qint64 maxPayloadBytes = ClipboardOffer::kMaxPayloadBytes, QObject *parent = nullptr);
     // Stops the thread; a read under way ends first (at most one time-out).
     ~X11ClipboardReader() override;
 

@@ -34,13 +34,12 @@ void AIResultWindowManager::show(const AIResultState &result)
     window->setTitle(result.action());
     setSheet(result.text(), result.didReplace());
     window->showNormalIfHidden();
-    window->raise();
 }
 
 void AIResultWindowManager::hide()
 {
     if (m_window)
-        m_window->hide();
+        m_window->orderOut();
 }
 
 StandardWindow *AIResultWindowManager::ensureWindow()

@@ -9,6 +9,7 @@
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
+#include "windows/WindowShowGate.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -35,14 +36,12 @@ ClipPreviewPanel &ClipPreviewPanel::shared()
     return *g_instance;
 }
 
-ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr)
+ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr), m_showGate(new WindowShowGate(this))
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     platform::WindowSystem::showWithoutActivating(this);
     WindowEffects::prepareWindow(this);
     setResizeMode(QQuickView::SizeRootObjectToView);
-    m_withdrawalWait.setInterval(kWithdrawalCheckMs);
-    connect(&m_withdrawalWait, &QTimer::timeout, this, &ClipPreviewPanel::checkWithdrawal);
 }
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
@@ -78,24 +77,13 @@ void ClipPreviewPanel::showWhole(const ClipRecord &clip)
         resize(size);
 
     setShowing(true);
-    // Closed a moment ago (Space twice, say): map it again only once the window manager has
-    // let go of it, or the new map can be lost and the preview never appear.
-    m_waitedForWithdrawal = 0;
-    if (isWithdrawing())
-        m_withdrawalWait.start();
-    else
-        orderFront();
-}
-
-bool ClipPreviewPanel::isWithdrawing()
-{
-    // Still exposed: Qt itself has not yet seen the window go.
-    return !isVisible() && (isExposed() || platform::WindowSystem::isBeingWithdrawn(this));
+    // Closed a moment ago (Space twice, say): mapped again once the window manager is done
+    // with the close.
+    m_showGate->show([this] { orderFront(); });
 }
 
 void ClipPreviewPanel::orderFront()
 {
-    m_withdrawalWait.stop();
     if (!isVisible())
         platform::WindowSystem::setOnAllDesktops(this);
     QQuickView::show();
@@ -107,17 +95,10 @@ void ClipPreviewPanel::orderFront()
         overlay->raise();
 }
 
-void ClipPreviewPanel::checkWithdrawal()
-{
-    // A window manager that never marks the window withdrawn is waited for no longer than this.
-    if (!isWithdrawing() || ++m_waitedForWithdrawal >= kWithdrawalChecks)
-        orderFront();
-}
-
 void ClipPreviewPanel::setShowing(bool showing)
 {
     if (!showing) {
-        m_withdrawalWait.stop();
+        m_showGate->cancel();
         m_pendingUuid.clear();
     }
     if (m_isShowing == showing)

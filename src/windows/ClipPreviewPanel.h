@@ -3,7 +3,8 @@
 #include "core/Database/ClipRecord.h"
 
 #include <QQuickView>
-#include <QTimer>
+
+class WindowShowGate;
 
 // The one floating preview window: shows one clip at 620 × 500, centred on the screen under
 // the pointer, above ordinary windows. It never takes the keyboard, so the pop-up panel's
@@ -23,7 +24,7 @@ public:
     // metadata bar), re-centres the window on the screen under the pointer and orders it
     // front without activating it. While it shows, this swaps the clip. `isShowing` turns true
     // at once; a window closed a moment before is mapped once the window manager has let go of
-    // it (within half a second). A clip a page holds only in part is read whole first, off the
+    // it (see WindowShowGate). A clip a page holds only in part is read whole first, off the
     // main thread; closing or a later show() meanwhile drops it.
     void show(const ClipRecord &clip);
     using QQuickView::show;
@@ -42,20 +43,13 @@ private Q_SLOTS:
     void closeFromContent();
 
 private:
-    static constexpr int kWithdrawalCheckMs = 10;
-    static constexpr int kWithdrawalChecks = 50;
-
     ClipPreviewPanel();
     void showWhole(const ClipRecord &clip);
     // Maps the window (if hidden) and raises it below the pop-up panel and its overlay.
     void orderFront();
-    void checkWithdrawal();
-    // Hidden, but not yet let go of by Qt and the window manager.
-    bool isWithdrawing();
 
+    WindowShowGate *m_showGate;
     ClipRecord m_clip;
     QString m_pendingUuid;
     bool m_isShowing = false;
-    QTimer m_withdrawalWait;
-    int m_waitedForWithdrawal = 0;
 };

@@ -16,7 +16,8 @@ PopupPanel::PopupPanel() : QQuickView(UiEngine::shared(), nullptr)
 
 void PopupPanel::activateWhenExposed()
 {
-    if (isExposed()) {
+    // A panel just hidden can still count as exposed until Qt has read its unmapping.
+    if (isVisible() && isExposed()) {
         m_activationPending = false;
         platform::WindowSystem::activate(this);
     } else {

@@ -45,7 +45,6 @@ void SettingsWindowManager::show()
     WindowManager::shared().hide();
     StandardWindow *window = ensureWindow();
     window->showNormalIfHidden();
-    window->raise();
     window->activateWhenExposed();
 }
 

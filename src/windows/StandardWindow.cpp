@@ -2,8 +2,10 @@
 
 #include "platform/WindowSystem.h"
 #include "windows/UiEngine.h"
+#include "windows/WindowShowGate.h"
 
-StandardWindow::StandardWindow(Qt::WindowFlags buttons) : QQuickView(UiEngine::shared(), nullptr)
+StandardWindow::StandardWindow(Qt::WindowFlags buttons)
+    : QQuickView(UiEngine::shared(), nullptr), m_showGate(new WindowShowGate(this))
 {
     // A tool window gets no taskbar entry; the custom hint makes the window manager draw only
     // the buttons asked for.
@@ -14,12 +16,22 @@ void StandardWindow::showNormalIfHidden()
 {
     if (windowStates().testFlag(Qt::WindowMinimized))
         setWindowStates(windowStates() & ~Qt::WindowMinimized);
-    show();
+    m_showGate->show([this] {
+        show();
+        raise();
+    });
+}
+
+void StandardWindow::orderOut()
+{
+    m_showGate->cancel();
+    hide();
 }
 
 void StandardWindow::activateWhenExposed()
 {
-    if (isExposed()) {
+    // A window just hidden can still count as exposed until Qt has read its unmapping.
+    if (isVisible() && isExposed()) {
         m_activationPending = false;
         platform::WindowSystem::activate(this);
     } else {
@@ -33,7 +45,7 @@ bool StandardWindow::event(QEvent *event)
     if (event->type() == QEvent::Close) {
         event->ignore();
         emit windowWillClose();
-        hide();
+        orderOut();
         return true;
     }
     return QQuickView::event(event);

@@ -2,6 +2,8 @@
 
 #include <QQuickView>
 
+class WindowShowGate;
+
 // An ordinary titled window of the program (settings, AI result) on the shared QML engine.
 // Closing it, by its close button or the window manager, only orders it out: the window keeps
 // its content and its place for the next showing, and says so through windowWillClose().
@@ -11,8 +13,12 @@ class StandardWindow : public QQuickView {
 public:
     explicit StandardWindow(Qt::WindowFlags buttons);
 
-    // Shows the window, or brings it back from the minimised state, without moving it.
+    // Shows the window, or brings it back from the minimised state, without moving it, and
+    // raises it. A window closed a moment before is mapped once the window manager has let go
+    // of it (see WindowShowGate).
     void showNormalIfHidden();
+    // Hides the window, and drops a showing still waiting for the window manager.
+    void orderOut();
 
     // Asks the window manager to make the window active as soon as it is on screen.
     void activateWhenExposed();
@@ -25,5 +31,6 @@ protected:
     void exposeEvent(QExposeEvent *event) override;
 
 private:
+    WindowShowGate *m_showGate;
     bool m_activationPending = false;
 };

@@ -11,6 +11,7 @@
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowAnimations.h"
+#include "windows/WindowShowGate.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -71,6 +72,7 @@ void WindowManager::setUp(const QUrl &content)
     auto *panel = new PopupPanel;
     panel->setSource(content);
     m_panel = panel;
+    m_showGate = new WindowShowGate(panel);
     qAddPostRoutine(destroyPanel);
 
     m_fade = new QPropertyAnimation(panel, "opacity", this);
@@ -221,6 +223,13 @@ void WindowManager::show()
     m_panelHeldKeyboard = m_panel->isVisible() && m_panel->isActive();
     positionPanel(false);
     m_panel->setOpacity(0);
+    // Hidden a moment ago (the hot key pressed twice, say): mapped again once the window
+    // manager is done with the hide.
+    m_showGate->show([this] { orderPanelFront(); });
+}
+
+void WindowManager::orderPanelFront()
+{
     if (!m_panel->isVisible())
         platform::WindowSystem::setOnAllDesktops(m_panel);
     m_panel->show();
@@ -241,6 +250,7 @@ void WindowManager::hide()
 {
     if (!m_panel)
         return;
+    m_showGate->cancel();
     ClipPreviewPanel &preview = ClipPreviewPanel::shared();
     preview.hide();
     preview.setShowing(false);

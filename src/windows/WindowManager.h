@@ -10,6 +10,7 @@
 class QPropertyAnimation;
 class QQuickItem;
 class QVariantAnimation;
+class WindowShowGate;
 
 namespace platform {
 class GlobalMouseMonitor;
@@ -63,6 +64,8 @@ public:
 
 private:
     WindowManager();
+    // Maps the panel, gives it the keyboard and fades it in.
+    void orderPanelFront();
     void focusPanelForKeyboardInput();
     void panelDidResignKey();
     void applicationDidResignActive();
@@ -71,6 +74,7 @@ private:
     void endWarmUp();
 
     QPointer<PopupPanel> m_panel;
+    WindowShowGate *m_showGate = nullptr;
     platform::GlobalMouseMonitor *m_outsideClickMonitor = nullptr;
     QPropertyAnimation *m_fade = nullptr;
     QVariantAnimation *m_move = nullptr;

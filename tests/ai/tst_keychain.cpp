@@ -3,11 +3,6 @@
 #include "core/Settings/KeychainHelper.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,22 +53,23 @@ bool removeKey()
 }
 
 // The items of the Secret Service that belong to our service and account, asked of the
-// Secret Service itself rather than through the code under test. -1 when the search fails.
+// Secret Service itself (over the session bus, by dbus-send) rather than through the code
+// under test. -1 when the search fails.
 int storedItemCount()
 {
-    using Attributes = QMap<QString, QString>;
-    qDBusRegisterMetaType<Attributes>();
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
-    const Attributes attributes{{QStringLiteral("server"), KeychainHelper::kService},
-                                {QStringLiteral("user"), kApiKeyAccount}};
-    const QDBusMessage reply = service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+    QProcess search;
+    search.start(QStringLiteral("dbus-send"),
+                 {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                  QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                  QStringLiteral("org.freedesktop.Secret.Service.SearchItems"),
+                  QStringLiteral("dict:string:string:server,%1,user,%2").arg(KeychainHelper::kService, kApiKeyAccount)});
+    if (!search.waitForFinished(10000) || search.exitStatus() != QProcess::NormalExit || search.exitCode() != 0)
         return -1;
-    int count = 0;
-    for (const QVariant &paths : reply.arguments())
-        count += int(qdbus_cast<QList<QDBusObjectPath>>(paths.value<QDBusArgument>()).size());
-    return count;
+    // The reply holds two arrays of object paths: the unlocked items and the locked ones.
+    const QByteArray reply = search.readAllStandardOutput();
+    if (!reply.startsWith("method return") || reply.count("array [") != 2)
+        return -1;
+    return int(reply.count("object path \""));
 }
 
 } // namespace

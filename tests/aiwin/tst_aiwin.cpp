@@ -1,6 +1,6 @@
 #include "analytics/LoopbackServer.h"
 #include "windows/FakeInput.h"
-#include "windows/WindowWithdrawal.h"
+#include "windows/WindowOnScreen.h"
 
 #include "core/Analytics.h"
 #include "core/AppState.h"
@@ -141,10 +141,8 @@ void AuxiliaryWindowsTest::cleanup()
 {
     WindowManager::shared().hide();
     QTRY_VERIFY(!panel()->isVisible());
-    if (StandardWindow *window = SettingsWindowManager::shared().window()) {
+    if (StandardWindow *window = SettingsWindowManager::shared().window())
         window->hide();
-        QVERIFY(waitUntilWithdrawn(window));
-    }
     AIResultWindowManager::shared().hide();
     m_state->setAiResult(std::nullopt);
 }
@@ -214,10 +212,8 @@ void AuxiliaryWindowsTest::settingsOpenOnlyAfterConfigureAndAlwaysCount()
 
     // The status menu's opening sends no event of its own here.
     window->hide();
-    QVERIFY(waitUntilWithdrawn(window));
     SettingsWindowManager::shared().show();
-    QTRY_VERIFY(window->isVisible());
-    QTRY_VERIFY(window->isExposed());
+    QVERIFY(staysOnScreen(window));
     QCOMPARE(flushedSettingsEvents().size(), 3);
 }
 
@@ -228,16 +224,14 @@ void AuxiliaryWindowsTest::settingsWindowIsBuiltOnceAndKeepsItsPlace()
     manager.show();
     QPointer<StandardWindow> window = manager.window();
     QVERIFY(window);
+    QVERIFY(staysOnScreen(window));
     QTRY_VERIFY(window->isActive());
     QPointer<QQuickItem> content = window->rootObject();
     window->setPosition(60, 40); // the user moved it
 
-    // The window manager closes only windows it manages.
-    QTRY_VERIFY(!isWithdrawn(window));
     closeWithWindowManager(window);
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(window); // closing keeps the window
-    QVERIFY(waitUntilWithdrawn(window));
 
     showPanelAndWait();
     manager.show();
@@ -272,7 +266,7 @@ void AuxiliaryWindowsTest::aiFirstResultOpensWithoutTakingKeyboard()
     manager.show(waiting);
     StandardWindow *window = manager.window();
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     QCOMPARE(window->size(), QSize(520, 380));
     QCOMPARE(window->geometry(), centredOnScreen(QSize(520, 380)));
     QCOMPARE(window->title(), QStringLiteral("Summarize"));
@@ -296,7 +290,7 @@ void AuxiliaryWindowsTest::aiNextResultReusesWindowWithFreshSheet()
     showPanelAndWait();
     manager.show(AIResultState(QStringLiteral("Translate"), QStringLiteral("Thinking…"), false));
     StandardWindow *window = manager.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     QPointer<QQuickItem> firstSheet = window->rootObject();
     QVERIFY(firstSheet);
 
@@ -340,7 +334,7 @@ void AuxiliaryWindowsTest::aiLongAnswerScrollsInsideFixedSheet()
         longAnswer += QStringLiteral("Line %1 of a long answer\n").arg(line);
     manager.show(AIResultState(QStringLiteral("Explain"), longAnswer, true));
     StandardWindow *window = manager.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     window->resize(700, 600); // the window may grow; the sheet keeps its size, centred
 
     QQuickItem *sheet = item(window, "sheet");
@@ -363,7 +357,7 @@ void AuxiliaryWindowsTest::aiClosingClearsResultAndReopensInPlace()
     m_state->setAiResult(answer);
     manager.show(answer);
     QPointer<StandardWindow> window = manager.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     window->setPosition(100, 80); // the user moved it
 
     closeWithWindowManager(window);
@@ -376,7 +370,7 @@ void AuxiliaryWindowsTest::aiClosingClearsResultAndReopensInPlace()
     // The request still running answers: the same window comes back where it was.
     manager.show(answer);
     QCOMPARE(manager.window(), window.data());
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     QCOMPARE(window->position(), QPoint(100, 80));
     QCOMPARE(window->title(), QStringLiteral("Fix Grammar"));
 
@@ -402,7 +396,7 @@ void AuxiliaryWindowsTest::aiCopyWritesAnOrdinaryCopyAndClearsResult()
     const AIResultState answer(QStringLiteral("Translate"), text, true);
     manager.show(AIResultState(QStringLiteral("Translate"), QStringLiteral("Thinking…"), false));
     StandardWindow *window = manager.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     QSignalSpy drawn(window, &QQuickWindow::frameSwapped); // the sheet is laid out once drawn
     m_state->setAiResult(answer);
     manager.show(answer);
@@ -464,7 +458,7 @@ void AuxiliaryWindowsTest::namedColoursFollowTheColourScheme()
     const AIResultState replaced(QStringLiteral("Summarize"), QStringLiteral("Short."), true);
     AIResultWindowManager::shared().show(replaced);
     StandardWindow *window = AIResultWindowManager::shared().window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(staysOnScreen(window));
     QQuickItem *label = item(window, "replacedText");
     for (const QString &theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
         SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = theme; });

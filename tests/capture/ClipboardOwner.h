@@ -7,18 +7,18 @@
 #include <memory>
 #include <vector>
 
-// Starts tests/tools/clipboard-owner, which takes the clipboard from a process of its own,
-// and keeps track of the processes so a test can end them.
+// Starts tests/tools/clipboard-owner (or another owner tool), which takes the clipboard from
+// a process of its own, and keeps track of the processes so a test can end them.
 class ClipboardOwner {
 public:
     ~ClipboardOwner() { stopAll(); }
 
     // Copies what `arguments` describe; false when the tool did not report "ready".
-    bool copy(const QStringList &arguments)
+    bool copy(const QStringList &arguments, const QString &tool = QStringLiteral("clipboard-owner"))
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/clipboard-owner"), arguments);
+        process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/") + tool, arguments);
         if (!process->waitForStarted(5000))
             return false;
         // Wait with the event loop running: our own clipboard must see the change.
@@ -30,6 +30,17 @@ public:
     }
 
     bool copyText(const QString &text) { return copy({QStringLiteral("--text"), text}); }
+
+    // Waits for the next line the latest owner prints after "ready"; empty when none came.
+    QString nextReport(int timeoutMs = 10000)
+    {
+        if (m_processes.empty())
+            return {};
+        QProcess &latest = *m_processes.back();
+        (void)QTest::qWaitFor([&] { return latest.canReadLine() || latest.state() == QProcess::NotRunning; },
+                              timeoutMs);
+        return latest.canReadLine() ? QString::fromUtf8(latest.readLine()).trimmed() : QString();
+    }
 
     void stopAll()
     {

@@ -1,4 +1,5 @@
 #include "ClipboardOwner.h"
+#include "core/StoreFixtures.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
@@ -12,9 +13,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +29,7 @@
 
 using namespace std::chrono_literals;
 using db::Connection;
+using platform::ClipboardOffer;
 using platform::Pasteboard;
 
 namespace {
@@ -104,7 +109,28 @@ class CaptureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SourceAppTracker::shared().start(); }
+    void initTestCase()
+    {
+        // Why a change gave no clip, should a test miss one.
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Capture.debug=true"));
+        SourceAppTracker::shared().start();
+
+        // Offered as images: 64 MiB and a byte of noise (its bytes as offered are what counts),
+        // and a PNG of a few hundred kilobytes whose 12000 x 12000 grey picture would take
+        // 144 MB to decode.
+        QVERIFY(m_files.isValid());
+        QFile noise(m_files.filePath(QStringLiteral("over.png")));
+        QVERIFY(noise.open(QIODevice::WriteOnly));
+        QByteArray bytes(ClipboardOffer::kMaxPayloadBytes + 4, Qt::Uninitialized);
+        QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        bytes.chop(3);
+        QVERIFY(noise.write(bytes) == bytes.size());
+        noise.close();
+        bytes = QByteArray();
+        QImage picture(12000, 12000, QImage::Format_Grayscale8);
+        picture.fill(0);
+        QVERIFY(QImageWriter(m_files.filePath(QStringLiteral("huge-picture.png")), "png").write(picture));
+    }
 
     void init()
     {
@@ -601,6 +627,95 @@ private slots:
         QCOMPARE(clips[0].textPreview, ClipRecord::previewOfText(QString::fromUtf8(clips[0].content.left(4000))));
     }
 
+    void clipsOverTheBoundAreNotStored_data()
+    {
+        QTest::addColumn<QStringList>("copy");
+        // What is stored: a clip of this type and content size, or nothing.
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<qint64>("storedBytes");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("100 MB text")
+            << QStringList{QStringLiteral("--text-size"), QStringLiteral("100000000")} << QString() << qint64(0)
+            << QStringList{QStringLiteral(
+                   "A copy of a text was not stored: 100000000 bytes, more than the 67108864 bytes a clip may hold")};
+        QTest::newRow("10 MB text") << QStringList{QStringLiteral("--text-size"), QStringLiteral("10000000")}
+                                    << QStringLiteral("text") << qint64(10000000) << QStringList();
+        QTest::newRow("image over the bound, its text not taken instead")
+            << QStringList{QStringLiteral("--image-file"), m_files.filePath(QStringLiteral("over.png")),
+                           QStringLiteral("--text"), QStringLiteral("beside")}
+            << QString() << qint64(0)
+            << QStringList{QStringLiteral(
+                   "A copy of an image was not stored: 67108865 bytes, more than the 67108864 bytes a clip may hold")};
+        // Qt refuses to decode a picture past its allocation limit: it is no image to store, and
+        // the text beside it is taken as for any image that cannot be decoded.
+        QTest::newRow("picture too large to decode")
+            << QStringList{QStringLiteral("--image-file"), m_files.filePath(QStringLiteral("huge-picture.png")),
+                           QStringLiteral("--text"), QStringLiteral("beside")}
+            << QStringLiteral("text") << qint64(6) << QStringList();
+    }
+
+    void clipsOverTheBoundAreNotStored()
+    {
+        QFETCH(QStringList, copy);
+        QFETCH(QString, storedType);
+        QFETCH(qint64, storedBytes);
+        QFETCH(QStringList, warnings);
+        LogCapture log("me.kelmor.quellbox.Capture");
+        QVERIFY(copyAndCapture(copy));
+        const QList<ClipRecord> clips = allClips();
+        if (storedType.isEmpty()) {
+            QVERIFY(clips.isEmpty());
+        } else {
+            QCOMPARE(clips.size(), 1);
+            QCOMPARE(clips[0].clipType, storedType);
+            QCOMPARE(clips[0].content.size(), storedBytes);
+        }
+        QVERIFY(pngFiles().isEmpty());
+        QCOMPARE(log.texts(QtWarningMsg), warnings);
+    }
+
+    void offersPastTheBoundOnTheWayStoreNothing()
+    {
+        LogCapture log("me.kelmor.quellbox.Capture");
+        // A Latin-1 text within the bound as offered, past it once in UTF-8.
+        ClipboardOffer latin1;
+        latin1.status = ClipboardOffer::Status::Read;
+        latin1.text = QByteArray(40 * 1024 * 1024, '\xe9');
+        latin1.textIsLatin1 = true;
+        ClipboardMonitor::capture({}, latin1);
+        // An image that cannot be decoded, beside a text too large to take its place.
+        ClipboardOffer undecodable;
+        undecodable.status = ClipboardOffer::Status::Read;
+        undecodable.image = "not a picture";
+        undecodable.imageType = QStringLiteral("image/png");
+        undecodable.oversized = ClipboardOffer::Oversized{ClipboardOffer::Oversized::Kind::Text, 80000000, false};
+        ClipboardMonitor::capture({}, undecodable);
+        settle();
+        QVERIFY(allClips().isEmpty());
+        QCOMPARE(log.texts(QtWarningMsg),
+                 (QStringList{QStringLiteral("A copy of a text was not stored: 83886080 bytes, more than the 67108864 "
+                                             "bytes a clip may hold"),
+                              QStringLiteral("A copy of a text was not stored: at least 80000000 bytes, more than the "
+                                             "67108864 bytes a clip may hold")}));
+    }
+
+    void trimmedImagesLeaveNoFiles()
+    {
+        SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 5; });
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(copyAndCapture({QStringLiteral("--image"), QStringLiteral("24x24"), QStringLiteral("--seed"),
+                                    QString::number(1000 + i)}));
+        const QList<ClipRecord> clips = liveClips();
+        QCOMPARE(clips.size(), 5);
+        QStringList expected;
+        for (const ClipRecord &clip : clips)
+            expected.append(clip.uuid + QStringLiteral(".png"));
+        expected.sort();
+        QStringList files = pngFiles();
+        files.sort();
+        QCOMPARE(files, expected);
+    }
+
     void maxItemsOneKeepsOneLiveClip()
     {
         SettingsManager::shared().update([](AppSettings &s) { s.maxItems = 1; });
@@ -747,6 +862,7 @@ private:
 
     ClipboardOwner m_owner;
     std::unique_ptr<ClipboardMonitor> m_monitor;
+    QTemporaryDir m_files;
 };
 
 QTEST_MAIN(CaptureTest)

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QSignalSpy>
@@ -25,7 +26,9 @@ namespace {
 // read's answer.
 class Reader {
 public:
-    explicit Reader(std::chrono::milliseconds timeout) : m_reader(timeout)
+    explicit Reader(std::chrono::milliseconds timeout,
+                    qint64 maxPayloadBytes = ClipboardOffer::kMaxPayloadBytes)
+        : m_reader(timeout, maxPayloadBytes)
     {
         QObject::connect(
             &m_reader, &X11ClipboardReader::ownerChanged, &m_receiver,
@@ -80,6 +83,36 @@ template <typename Wait> qint64 longestMainThreadGapMs(Wait wait)
     return std::max(longest, clock.elapsed() - last);
 }
 
+// What an offer holds, in a line a table row can name: its status, the sizes of the text and
+// the image it holds, and the payload left out for its size.
+QString describe(const ClipboardOffer &offer)
+{
+    QStringList parts;
+    switch (offer.status) {
+    case ClipboardOffer::Status::Read:
+        parts << QStringLiteral("read");
+        break;
+    case ClipboardOffer::Status::TooLarge:
+        parts << QStringLiteral("too large");
+        break;
+    default:
+        parts << QStringLiteral("not read: %1").arg(offer.failure);
+        break;
+    }
+    if (!offer.image.isEmpty())
+        parts << QStringLiteral("image %1").arg(offer.image.size());
+    if (!offer.text.isEmpty())
+        parts << QStringLiteral("text %1").arg(offer.text.size());
+    if (offer.oversized) {
+        const bool image = offer.oversized->kind == ClipboardOffer::Oversized::Kind::Image;
+        parts << QStringLiteral("over: %1 %2%3")
+                     .arg(image ? QStringLiteral("image") : QStringLiteral("text"),
+                          offer.oversized->isExact ? QString() : QStringLiteral("at least "))
+                     .arg(offer.oversized->bytes);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 // The clipboard as the capture loop sees it, with another process owning it: the change
@@ -88,6 +121,19 @@ class PasteboardTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Offered as images: their bytes as they are, noise that no decoder is asked about.
+        QVERIFY(m_files.isValid());
+        for (const auto &[name, size] : {std::pair{QStringLiteral("2MiB"), 2 * 1024 * 1024}, {QStringLiteral("1000B"), 1000}}) {
+            QFile file(m_files.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(size, Qt::Uninitialized);
+            QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+            QVERIFY(file.write(bytes) == size);
+        }
+    }
+
     void cleanup() { m_owner.stopAll(); }
 
     void ownWriteBumpsTheCountOnceAndAtOnce()
@@ -190,6 +236,85 @@ private slots:
         QCOMPARE(offer.text.size(), kBytes);
         QVERIFY(offer.text.startsWith("5:0 "));
         QCOMPARE(offer.text.count('\n'), offer.text.split('\n').size() - 1);
+    }
+
+    void textsAndImagesOverTheBoundStayOnTheClipboard_data()
+    {
+        constexpr qint64 kMiB = 1024 * 1024;
+        // 64 KiB pieces: 16 of them fill the bound, the 17th passes it.
+        const QString pieces = QStringLiteral("65536");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("copy");
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QString>("expected");
+        // What the owner says of its transfer once the read is over; empty: nothing to say.
+        QTest::addColumn<QString>("ownerReport");
+
+        const QString qtOwner = QStringLiteral("clipboard-owner");
+        const QString incrOwner = QStringLiteral("incr-clipboard-owner");
+        QTest::newRow("text in one piece, at the bound")
+            << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(kMiB)} << kMiB
+            << QStringLiteral("read, text 1048576") << QString();
+        QTest::newRow("text in one piece, a byte over")
+            << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(kMiB + 1)} << kMiB
+            << QStringLiteral("too large, over: text 1048577") << QString();
+        QTest::newRow("pieces announced over the bound: none is asked for")
+            << incrOwner
+            << QStringList{QStringLiteral("--announce"), QString::number(2 * kMiB), QStringLiteral("--send"),
+                           QString::number(2 * kMiB), QStringLiteral("--chunk"), pieces}
+            << kMiB << QStringLiteral("too large, over: text 2097152") << QStringLiteral("abandoned 0");
+        QTest::newRow("pieces announced small, sent past the bound: stopped there")
+            << incrOwner
+            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"), QStringLiteral("--send"),
+                           QString::number(4 * kMiB), QStringLiteral("--chunk"), pieces}
+            << kMiB << QStringLiteral("too large, over: text at least 1114112") << QStringLiteral("abandoned 1114112");
+        QTest::newRow("pieces announced small, sent within the bound")
+            << incrOwner
+            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"), QStringLiteral("--send"),
+                           QString::number(kMiB), QStringLiteral("--chunk"), pieces}
+            << kMiB << QStringLiteral("read, text 1048576") << QStringLiteral("done 1048576");
+        QTest::newRow("image over the bound, text beside it not taken")
+            << qtOwner
+            << QStringList{QStringLiteral("--image-file"), m_files.filePath(QStringLiteral("2MiB")),
+                           QStringLiteral("--text"), QStringLiteral("beside")}
+            << kMiB << QStringLiteral("too large, over: image 2097152") << QString();
+        QTest::newRow("text beside an image over the bound")
+            << qtOwner
+            << QStringList{QStringLiteral("--image-file"), m_files.filePath(QStringLiteral("1000B")),
+                           QStringLiteral("--text-size"), QString::number(2 * kMiB)}
+            << kMiB << QStringLiteral("read, image 1000, over: text 2097152") << QString();
+        // The program's own bound, on texts sent in pieces as Qt announces them.
+        QTest::newRow("64 MiB text")
+            << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB)}
+            << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("read, text 67108864") << QString();
+        QTest::newRow("64 MiB and a byte")
+            << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB + 1)}
+            << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("too large, over: text 67108865") << QString();
+    }
+
+    void textsAndImagesOverTheBoundStayOnTheClipboard()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, copy);
+        QFETCH(qint64, bound);
+        QFETCH(QString, expected);
+        QFETCH(QString, ownerReport);
+        Reader reader(5s, bound);
+        QVERIFY(m_owner.copy(copy, tool));
+        QTRY_VERIFY(reader.serial() > 0);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 30000));
+        QCOMPARE(describe(reader.answer()), expected);
+        if (!ownerReport.isEmpty())
+            QCOMPARE(m_owner.nextReport(), ownerReport);
+
+        // A transfer stopped halfway leaves nothing behind that could mix into the next read.
+        const quint64 before = reader.serial();
+        QVERIFY(m_owner.copyText(QStringLiteral("the next copy")));
+        QTRY_VERIFY(reader.serial() > before);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QCOMPARE(reader.answer().decodedText(), QStringLiteral("the next copy"));
     }
 
     void concealedOffers_data()
@@ -306,6 +431,7 @@ private:
     }
 
     ClipboardOwner m_owner;
+    QTemporaryDir m_files;
 };
 
 QTEST_MAIN(PasteboardTest)

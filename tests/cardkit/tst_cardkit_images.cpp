@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -145,17 +146,29 @@ void CardKitImagesTest::unreadableOrRefusedPathsGiveNothing()
     // A row that names a file outside the program folder.
     ClipRecord outside = imageClip();
     storeImageClip(outside, QStringLiteral("images/../../outside.png"), pictureBytes("png"));
+    // A link planted in the images folder, to a picture outside it.
+    QTemporaryDir elsewhere;
+    const QString picture = elsewhere.filePath(QStringLiteral("private.png"));
+    QVERIFY(writeFile(picture, pictureBytes("png")));
+    ClipRecord linked = imageClip();
+    QVERIFY(QFile::link(picture, imageFilePath(linked)));
+    storeImageClip(linked, relativeImagePath(linked));
 
     LogLines log({kImageLoadCategory, kTimingCategory});
     QCOMPARE(fetchImageDataNow(folderInstead), std::nullopt);
     QCOMPARE(fetchImageDataNow(outside), std::nullopt);
+    QCOMPARE(fetchImageDataNow(linked), std::nullopt);
     QVERIFY(!imageDataCache().contains(folderInstead.uuid));
     QVERIFY(!imageDataCache().contains(outside.uuid));
+    QVERIFY(!imageDataCache().contains(linked.uuid));
     const QStringList lines = log.texts(kImageLoadCategory, QtCriticalMsg);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(
         QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(folderInstead))));
     QVERIFY(lines[1].startsWith(QStringLiteral("Image file missing or unreadable at images/../../outside.png: ")));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(linked))) &&
+                 lines[2].contains(QLatin1String("outside the images folder")),
+             qPrintable(lines[2]));
 }
 
 void CardKitImagesTest::rowsWithoutFilePathGiveTheirOwnBytes()

@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 using db::Connection;
+using namespace std::chrono_literals;
 using db::Row;
 
 namespace {
@@ -110,8 +113,13 @@ private slots:
     void failedMigrationIsRolledBackAndNotRecorded();
     void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
-    void programStopsWhenTheStoreCannotOpen_data();
-    void programStopsWhenTheStoreCannotOpen();
+    void damagedStoresAreSetAsideWhole_data();
+    void damagedStoresAreSetAsideWhole();
+    void lockedStoreIsWaitedForThenRefused();
+    void storeThatCannotBeBroughtUpToDateIsNotTouched();
+    void programStartsOverADamagedStore();
+    void programEndsWithStatusOneWhenNoStoreCanBeUsed_data();
+    void programEndsWithStatusOneWhenNoStoreCanBeUsed();
     void programOpensTheStoreAndKeepsRunning();
     void deletesCascadeToImagesAndDetachFromFolders();
     void sweepRemovesOnlyOldUnreferencedPngFiles();
@@ -122,10 +130,12 @@ private slots:
     void resolveImagePathAppendsTheStoredPath();
     void resolveImagePathRefusesPathsOutsideTheFolder_data();
     void resolveImagePathRefusesPathsOutsideTheFolder();
+    void resolveImagePathFollowsLinks();
     void imagesDirectoryIsCreatedOnRequest();
 
 private:
     QString freshPath() { return m_dir->filePath(QStringLiteral("store-%1.db").arg(++m_counter)); }
+    void startProgram(QProcess &program, const QTemporaryDir &home);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_dataHome;
@@ -430,67 +440,243 @@ void TestAppDatabase::migratorRollsBackAFailedStepAndStops()
     pool.read([](Connection &c) { QCOMPARE(db::DatabaseMigrator::appliedIdentifiers(c), QStringList{"first"}); });
 }
 
-void TestAppDatabase::programStopsWhenTheStoreCannotOpen_data()
+void TestAppDatabase::damagedStoresAreSetAsideWhole_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("detail");
-    QTest::newRow("a migration fails") << "migration"
-                                       << "duplicate column name: height";
-    QTest::newRow("not a database") << "garbage"
-                                    << "file is not a database";
-    QTest::newRow("a file where the program folder goes") << "folder"
-                                                          << "me.kelmor.quellbox";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("malformed pages") << "malformed";
+    QTest::newRow("a folder in its place") << "folder";
 }
 
-void TestAppDatabase::programStopsWhenTheStoreCannotOpen()
+void TestAppDatabase::damagedStoresAreSetAsideWhole()
 {
     QFETCH(QString, fault);
-    QFETCH(QString, detail);
+    const QString path = freshPath();
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else if (fault == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'x'));
+    } else {
+        // A real store with a history, then cut short or scribbled over past its first page.
+        {
+            auto store = AppDatabase::open(path);
+            store->pool().write([](Connection &c) {
+                for (int i = 0; i < 400; ++i)
+                    fixtures::textClip(QStringLiteral("clip %1 ").arg(i) + QString(200, QLatin1Char('c')),
+                                       fixtures::utc(2024, 1, 1, 9, 0, i % 60))
+                        .insert(c);
+            });
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (fault == QLatin1String("truncated")) {
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            file.seek(4096);
+            file.write(QByteArray(4 * 4096, '\xee'));
+        }
+    }
+    QFile wal(path + QStringLiteral("-wal"));
+    if (fault == QLatin1String("garbage")) {
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write("left by the damaged store");
+        wal.close();
+    }
+    const QByteArray damagedBytes = QFileInfo(path).isFile() ? [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }() : QByteArray();
+
+    AppDatabase::StartOutcome outcome;
+    LogCapture log;
+    auto store = AppDatabase::openForStart(path, outcome, 1000ms, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    QVERIFY2(store, qPrintable(outcome.problem));
+    QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::SetAside);
+    QCOMPARE(outcome.setAsidePath, path + QStringLiteral(".damaged-20250304-050607"));
+    // The new store is whole and empty.
+    QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
+    QCOMPARE(store->pool().read([](Connection &c) { return ClipRecord::getHistorySize(c); }), 0);
+    // The old one lies beside it untouched, its companions with it; the message names it.
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(outcome.setAsidePath + QStringLiteral("/inside")).isDir());
+    } else {
+        QFile aside(outcome.setAsidePath);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damagedBytes);
+    }
+    if (fault == QLatin1String("garbage")) {
+        QFile movedWal(outcome.setAsidePath + QStringLiteral("-wal"));
+        QVERIFY(movedWal.open(QIODevice::ReadOnly));
+        QCOMPARE(movedWal.readAll(), QByteArray("left by the damaged store"));
+    }
+    QVERIFY2(outcome.message().contains(outcome.setAsidePath), qPrintable(outcome.message()));
+    QVERIFY(log.texts(QtCriticalMsg).join(QLatin1Char('\n')).contains(outcome.setAsidePath));
+
+    // A second damaged store in the same second gets a name of its own.
+    store.reset();
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::WriteOnly));
+    again.write(QByteArray(5000, 'y'));
+    again.close();
+    store = AppDatabase::openForStart(path, outcome, 1000ms, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    QVERIFY(store);
+    QCOMPARE(outcome.setAsidePath, path + QStringLiteral(".damaged-20250304-050607-2"));
+}
+
+void TestAppDatabase::lockedStoreIsWaitedForThenRefused()
+{
+    const QString path = freshPath();
+    AppDatabase::open(path).reset();
+    auto locker = std::make_unique<Connection>(path, Connection::Access::ReadWrite);
+    locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+
+    // Held for the whole wait: refused, with the reason, and nothing moved.
+    AppDatabase::StartOutcome outcome;
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!AppDatabase::openForStart(path, outcome, 1000ms));
+    QVERIFY(waited.elapsed() >= 1000);
+    QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::Unusable);
+    QVERIFY2(outcome.message().startsWith(QStringLiteral("Quellbox cannot start: another program keeps")) &&
+                 outcome.message().contains(QLatin1String("locked")),
+             qPrintable(outcome.message()));
+    QVERIFY(QFileInfo(path).isFile());
+
+    // Let go of while it waits: opened.
+    QThread *release = QThread::create([&locker] {
+        QThread::msleep(800);
+        locker->executeScript(QStringLiteral("COMMIT"));
+    });
+    release->start();
+    auto store = AppDatabase::openForStart(path, outcome, 20000ms);
+    QVERIFY(release->wait(10000));
+    delete release;
+    QVERIFY(store);
+    QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::Opened);
+    QVERIFY(outcome.message().isEmpty());
+}
+
+void TestAppDatabase::storeThatCannotBeBroughtUpToDateIsNotTouched()
+{
+    // A schema this version cannot migrate (a newer or foreign one): not damage, so it stays.
+    const QString path = freshPath();
+    writeVersion2File(path, QStringLiteral(",\n    height INTEGER"));
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    AppDatabase::StartOutcome outcome;
+    LogCapture log;
+    QVERIFY(!AppDatabase::openForStart(path, outcome, 1000ms));
+    QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::Unusable);
+    QVERIFY2(outcome.problem.contains(QLatin1String("duplicate column name: height")), qPrintable(outcome.problem));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}),
+             QStringList());
+}
+
+void TestAppDatabase::programStartsOverADamagedStore()
+{
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("data/me.kelmor.quellbox"));
-    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray garbage(8192, 'g');
+    QFile file(folder + QStringLiteral("/quellbox.db"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(garbage);
+    file.close();
+
+    QProcess program;
+    startProgram(program, home);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError())).contains(kAllDone), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError()))
+                                 .contains(QLatin1String("a new, empty clip history was started")),
+                             10000);
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(errors.contains(folder + QLatin1Char('/') + aside[0]), qPrintable(errors));
+    QFile kept(folder + QLatin1Char('/') + aside[0]);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+    QCOMPARE(fixtures::appliedMigrations(folder + QStringLiteral("/quellbox.db")), kAllMigrations);
+    QVERIFY2(!program.waitForFinished(500), qPrintable(errors));
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestAppDatabase::programEndsWithStatusOneWhenNoStoreCanBeUsed_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the program folder goes") << "folder"
+                                                          << "its folder cannot be written to";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "locked";
+}
+
+void TestAppDatabase::programEndsWithStatusOneWhenNoStoreCanBeUsed()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("data/me.kelmor.quellbox"));
+    std::unique_ptr<Connection> locker;
     if (fault == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     } else {
         QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + QStringLiteral("/quellbox.db");
-        if (fault == QLatin1String("migration")) {
-            writeVersion2File(path, QStringLiteral(",\n    height INTEGER"));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-        }
+        AppDatabase::open(folder + QStringLiteral("/quellbox.db")).reset();
+        locker = std::make_unique<Connection>(folder + QStringLiteral("/quellbox.db"), Connection::Access::ReadWrite);
+        locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     }
 
     QProcess program;
+    startProgram(program, home);
+    // The reason goes to the log as the window shows it; the window waits for the user.
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError()))
+                                 .contains(QLatin1String("Quellbox cannot start: ")),
+                             30000);
+    QVERIFY2(errors.contains(reason), qPrintable(errors));
+    QVERIFY2(!program.waitForFinished(500), qPrintable(errors));
+    program.terminate(); // as the user closing the window
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+}
+
+void TestAppDatabase::startProgram(QProcess &program, const QTemporaryDir &home)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(home.path()); // a core dump, if any, lands in the temporary folder
     program.start(QStringLiteral(QUELLBOX_BINARY), QStringList());
     QVERIFY(program.waitForStarted());
-    QVERIFY2(program.waitForFinished(20000), "the program kept running");
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0, qPrintable(errors));
-    const qsizetype at = errors.indexOf(QLatin1String("Failed to open database: "));
-    QVERIFY2(at >= 0, qPrintable(errors));
-    QVERIFY2(errors.indexOf(detail, at) > at, qPrintable(errors));
 }
 
 void TestAppDatabase::programOpensTheStoreAndKeepsRunning()
 {
     QTemporaryDir home;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
-    program.start(QStringLiteral(QUELLBOX_BINARY), QStringList());
-    QVERIFY(program.waitForStarted());
+    startProgram(program, home);
     // Wait for the program's own word before opening the file: a second connection while it
     // is still being created could stop the switch to write-ahead logging.
     QString errors;
@@ -696,12 +882,40 @@ void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder_data()
     QTest::newRow("ends in parent") << "images/..";
     QTest::newRow("empty") << "";
     QTest::newRow("Qt resource") << ":/qt/etc/x.png";
+    QTest::newRow("outside the images folder") << "settings.json";
+    QTest::newRow("beside the images folder") << "./quellbox.db";
 }
 
 void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder()
 {
     QFETCH(QString, stored);
     QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(stored));
+}
+
+void TestAppDatabase::resolveImagePathFollowsLinks()
+{
+    const QString images = AppDatabase::imagesDirectory();
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.png"));
+    QFile file(secret);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile own(images + QStringLiteral("/own.png"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    QVERIFY(QFile::link(secret, images + QStringLiteral("/planted.png")));
+    QVERIFY(QFile::link(outside.path(), images + QStringLiteral("/elsewhere")));
+    QVERIFY(QFile::link(images + QStringLiteral("/gone.png"), images + QStringLiteral("/dangling.png")));
+    QVERIFY(QFile::link(images + QStringLiteral("/own.png"), images + QStringLiteral("/alias.png")));
+
+    for (const char *refused : {"images/planted.png", "images/elsewhere/secret.png", "images/elsewhere/new.png",
+                                "images/dangling.png"})
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QString::fromLatin1(refused)));
+    // A link that stays inside the folder, a file there and one not written yet are fine.
+    for (const char *kept : {"images/alias.png", "images/own.png", "images/new.png"})
+        QCOMPARE(AppDatabase::resolveImagePath(QString::fromLatin1(kept)),
+                 QFileInfo(images).path() + QLatin1Char('/') + QString::fromLatin1(kept));
+    QVERIFY(QDir(images).removeRecursively());
 }
 
 void TestAppDatabase::imagesDirectoryIsCreatedOnRequest()

@@ -494,7 +494,11 @@ void TestClipRecord::trimKeepsTheNewestLiveClips()
         c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES "
                                  "('OLDIMAGE', x'', 1, 'images/OLDIMAGE.png')"));
     });
-    m_store->pool().write([](Connection &c) { ClipRecord::trimToLimit(c, 100, 30); });
+    const ClipRecord::RemovedRows removed =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 100, 30); });
+    // The image file of a removed row is named, for removal once the write has committed.
+    QCOMPARE(removed.imageFiles, QStringList{QStringLiteral("images/OLDIMAGE.png")});
+    QCOMPARE(removed.clips, 51);
     m_store->pool().read([&](Connection &c) {
         QCOMPARE(ClipRecord::getHistorySize(c), 100);
         QCOMPARE(c.fetchValue(QStringLiteral("SELECT MIN(created_at) FROM clips WHERE is_deleted = 0")).toString(),
@@ -526,8 +530,13 @@ void TestClipRecord::trimPurgesOldDeletedClips()
         c.execute(QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, is_deleted, created_at) "
                                  "VALUES ('SQLFORM', 'text', x'', 'h', 1, ?)"),
                   {now.addDays(-40).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES "
+                                 "('SQLFORM', x'', 1, 'images/SQLFORM.png')"));
     });
-    m_store->pool().write([](Connection &c) { ClipRecord::trimToLimit(c, 0, 30); });
+    const ClipRecord::RemovedRows removed =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 0, 30); });
+    QCOMPARE(removed.imageFiles, QStringList{QStringLiteral("images/SQLFORM.png")});
+    QCOMPARE(removed.clips, 2);
     const auto left = m_store->pool().read([](Connection &c) {
         QStringList previews;
         for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT text_preview FROM clips ORDER BY created_at")))

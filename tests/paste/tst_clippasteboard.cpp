@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 using platform::Pasteboard;
@@ -181,6 +182,27 @@ private slots:
         QCOMPARE(log.messages(QStringLiteral("Timing")).size(), 1);
         QVERIFY(log.messages(QStringLiteral("Timing"))[0].startsWith(
             QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
+    }
+
+    void imageLinkedOutsideTheFolderIsNotPasted()
+    {
+        // The row names a file in the images folder, but that file is a link to another one.
+        const QByteArray png = pngOf(QSize(9, 9), Qt::green);
+        const ClipRecord clip = fixtures::storedImage(png, true);
+        QTemporaryDir elsewhere;
+        const QString picture = elsewhere.filePath(QStringLiteral("private.png"));
+        QVERIFY(QFile::rename(fixtures::imageFilePath(clip), picture));
+        QVERIFY(QFile::link(picture, fixtures::imageFilePath(clip)));
+        LogCapture log;
+        const qint64 count = Pasteboard::general().changeCount();
+        ClipPasteboardService::paste(clip);
+        ClipPasteboardService::copy(clip);
+        QTRY_COMPARE(log.messages(QStringLiteral("ImageLoad")).size(), 2);
+        QVERIFY2(log.messages(QStringLiteral("ImageLoad"))[0].contains(QLatin1String("outside the images folder")),
+                 qPrintable(log.messages(QStringLiteral("ImageLoad"))[0]));
+        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        QCOMPARE(Pasteboard::general().changeCount(), count);
+        QCOMPARE(m_strategy->count(), 0);
     }
 
     void inlineRowImageIsPastedWithoutUrl()

@@ -7,10 +7,11 @@
 #include "platform/Workspace.h"
 #include "platform/X11KeyEventPoster.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QRasterWindow>
+#include <QRegularExpression>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -91,14 +92,97 @@ bool frontmostIs(qint64 processId)
 
 } // namespace
 
-// Receives the paste signal on a bus connection of its own, as another process would.
-class PasteSignalListener : public QObject {
-    Q_OBJECT
+// Watches the session bus from outside, as another process listening for the paste signal
+// would: dbus-monitor with match rules for the program's interface, read back as messages.
+class BusSignalWatcher {
 public:
-    QList<QDBusMessage> received;
+    struct Message {
+        QString header; // "signal time=… sender=… -> destination=… serial=… path=…; interface=…; member=…"
+        QStringList arguments;
 
-public slots:
-    void onPaste(const QDBusMessage &message) { received.append(message); }
+        QString field(const QString &name) const
+        {
+            const QRegularExpression pattern(QStringLiteral("(?:^| )%1=([^;\\s]*)").arg(name));
+            return pattern.match(header).captured(1);
+        }
+        bool isSignal() const { return header.startsWith(QLatin1String("signal ")); }
+    };
+
+    explicit BusSignalWatcher(const QString &interface)
+    {
+        m_monitor.start(QStringLiteral("dbus-monitor"),
+                        {QStringLiteral("--session"), QStringLiteral("type='signal',interface='%1'").arg(interface),
+                         QStringLiteral("type='signal',interface='%1'").arg(kProbeInterface)});
+    }
+    ~BusSignalWatcher()
+    {
+        m_monitor.terminate();
+        if (!m_monitor.waitForFinished(3000))
+            m_monitor.kill();
+        m_monitor.waitForFinished(3000);
+    }
+
+    // Sends signals of our own until the monitor shows one: from then on it sees whatever is
+    // sent. (The monitor subscribes some time after it started; a probe sent before that is
+    // never shown.)
+    bool waitUntilListening()
+    {
+        if (!m_monitor.waitForStarted(5000))
+            return false;
+        const auto probeShown = [this] {
+            for (const Message &message : messages()) {
+                if (message.field(QStringLiteral("interface")) == kProbeInterface)
+                    return true;
+            }
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && m_monitor.state() == QProcess::Running) {
+            QProcess probe;
+            probe.start(QStringLiteral("dbus-send"),
+                        {QStringLiteral("--session"), QStringLiteral("--type=signal"), QStringLiteral("/probe"),
+                         kProbeInterface + QStringLiteral(".ready")});
+            if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+                return false;
+            if (QTest::qWaitFor(probeShown, 500))
+                return true;
+        }
+        return false;
+    }
+
+    // The messages of the watched interface shown so far (the monitor's own and the probe
+    // left out).
+    QList<Message> received()
+    {
+        QList<Message> watched;
+        for (const Message &message : messages()) {
+            const QString interface = message.field(QStringLiteral("interface"));
+            if (interface != kProbeInterface && interface != QLatin1String("org.freedesktop.DBus"))
+                watched.append(message);
+        }
+        return watched;
+    }
+
+private:
+    // A message is a header line, then one indented line for each argument.
+    QList<Message> messages()
+    {
+        m_output += QString::fromUtf8(m_monitor.readAllStandardOutput());
+        QList<Message> parsed;
+        const QStringList lines = m_output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            if (!line.startsWith(QLatin1Char(' ')))
+                parsed.append({line, {}});
+            else if (!parsed.isEmpty())
+                parsed.last().arguments.append(line.trimmed());
+        }
+        return parsed;
+    }
+
+    inline static const QString kProbeInterface = QStringLiteral("me.kelmor.quellbox.test");
+    QProcess m_monitor;
+    QString m_output;
 };
 
 // The paste road on a real X display with openbox: the clip goes on the clipboard, the key
@@ -125,24 +209,21 @@ private slots:
     void notificationStrategyAnnouncesThePasteOnTheBus()
     {
         QVERIFY(dynamic_cast<NotificationPasteStrategy *>(PasteStrategyProvider::current().get()));
-        QDBusConnection listenerBus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener"));
-        QVERIFY(listenerBus.isConnected());
-        PasteSignalListener listener;
-        QVERIFY(listenerBus.connect(QString(), QStringLiteral("/me/kelmor/quellbox"),
-                                    QStringLiteral("me.kelmor.quellbox"), QStringLiteral("paste"), &listener,
-                                    SLOT(onPaste(QDBusMessage))));
+        BusSignalWatcher listener(QStringLiteral("me.kelmor.quellbox"));
+        QVERIFY(listener.waitUntilListening());
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("announced")));
-        QTRY_COMPARE(listener.received.size(), 1);
-        const QDBusMessage &message = listener.received.first();
-        QCOMPARE(message.type(), QDBusMessage::SignalMessage);
-        QCOMPARE(message.path(), QStringLiteral("/me/kelmor/quellbox"));
-        QCOMPARE(message.interface(), QStringLiteral("me.kelmor.quellbox"));
-        QCOMPARE(message.member(), QStringLiteral("paste"));
-        QVERIFY(message.arguments().isEmpty());
+        QTRY_COMPARE(listener.received().size(), 1);
+        const BusSignalWatcher::Message message = listener.received().first();
+        QVERIFY2(message.isSignal(), qPrintable(message.header));
+        QCOMPARE(message.field(QStringLiteral("path")), QStringLiteral("/me/kelmor/quellbox"));
+        QCOMPARE(message.field(QStringLiteral("interface")), QStringLiteral("me.kelmor.quellbox"));
+        QCOMPARE(message.field(QStringLiteral("member")), QStringLiteral("paste"));
+        QVERIFY2(message.arguments.isEmpty(), qPrintable(message.arguments.join(QLatin1Char('|'))));
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("announced"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
+        // Announced once.
+        QTest::qWait(200);
+        QCOMPARE(listener.received().size(), 1);
     }
 
     void pastesIntoTheFrontApplication()

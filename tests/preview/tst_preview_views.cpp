@@ -4,6 +4,7 @@
 #include "PreviewFixtures.h"
 #include "cardkit/CardKitFixtures.h"
 #include "windows/FakeInput.h"
+#include "windows/WindowOnScreen.h"
 
 #include "app/AppDelegate.h"
 #include "core/AppState.h"
@@ -126,7 +127,7 @@ void setScheme(const QString &scheme)
 bool showAndWait(const ClipRecord &clip, const QString &renderer)
 {
     previewWindow().show(clip);
-    if (!QTest::qWaitForWindowExposed(&previewWindow()))
+    if (!staysOnScreen(&previewWindow()))
         return false;
     return QTest::qWaitFor([&] { return find(renderer) && find(renderer)->height() > 0; });
 }
@@ -667,7 +668,7 @@ private slots:
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_second.uuid));
         FakeInput::key(XK_space);
         QTRY_VERIFY(previewWindow().isShowing());
-        QVERIFY(QTest::qWaitForWindowExposed(&previewWindow()));
+        QVERIFY(staysOnScreen(&previewWindow()));
         QTRY_COMPARE(textOf(QStringLiteral("previewBody")), QStringLiteral("second clip"));
 
         QQuickItem *close = find(QStringLiteral("closeButton"));
@@ -702,7 +703,7 @@ private slots:
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_selectable.uuid));
         FakeInput::key(XK_space);
         QTRY_VERIFY(previewWindow().isShowing());
-        QVERIFY(QTest::qWaitForWindowExposed(&previewWindow()));
+        QVERIFY(staysOnScreen(&previewWindow()));
         QTRY_COMPARE(textOf(QStringLiteral("previewBody")), QString::fromUtf8(m_selectable.content));
         QQuickItem *body = find(QStringLiteral("previewBody"));
         QVERIFY(body);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "windows/FakeInput.h"
-#include "windows/WindowWithdrawal.h"
+#include "windows/WindowOnScreen.h"
 
 #include "features/Settings/GeneralSettingsModel.h"
 #include "windows/SettingsWindowManager.h"
@@ -124,21 +124,20 @@ inline void click(QQuickItem *item)
     clickAt(globalCentre(item));
 }
 
-// Opens the window (or brings it back) and waits until it holds the keyboard.
+// Opens the window (or brings it back) and waits until it is on screen and holds the keyboard.
 inline void openWindow()
 {
     SettingsWindowManager::shared().show();
-    QTRY_VERIFY(window() && window()->isExposed());
+    QVERIFY(window());
+    QVERIFY(staysOnScreen(window()));
     QTRY_VERIFY(window()->isActive());
 }
 
-// Closes the window as its close button does and waits until the window manager has let it go.
+// Closes the window as its close button does.
 inline void closeWindow()
 {
-    if (!window())
-        return;
-    window()->close();
-    QVERIFY(waitUntilWithdrawn(window()));
+    if (window())
+        window()->close();
 }
 
 inline void selectTab(const char *tabName)

@@ -33,6 +33,29 @@ QJsonObject fileObject(const QString &path)
     return QJsonDocument::fromJson(readFile(path)).object();
 }
 
+// Collects the lines of the "Settings" log while it lives.
+class LogLines {
+public:
+    LogLines()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (s_current && QByteArrayView(context.category) == "me.kelmor.quellbox.Settings")
+                s_current->lines.append(text);
+        });
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static inline LogLines *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 const char *const kValidAction =
     R"({"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false})";
 
@@ -178,34 +201,108 @@ private slots:
         QCOMPARE(readFile(path()), text);
     }
 
+    void aWronglyTypedKeyTakesItsDefaultAlone_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("maxItems as text") << QByteArray(R"({"maxItems":"100","theme":"dark"})") << "maxItems";
+        QTest::newRow("maxItems fractional") << QByteArray(R"({"maxItems":1.5,"theme":"dark"})") << "maxItems";
+        QTest::newRow("maxItems out of range") << QByteArray(R"({"maxItems":1e12,"theme":"dark"})") << "maxItems";
+        QTest::newRow("flag as number") << QByteArray(R"({"startupAtLogin":1,"theme":"dark"})") << "startupAtLogin";
+        QTest::newRow("ignoredApps item not text")
+            << QByteArray(R"({"ignoredApps":["Terminal",3],"theme":"dark"})") << "ignoredApps";
+        QTest::newRow("ignoredApps not a list") << QByteArray(R"({"ignoredApps":"Terminal","theme":"dark"})")
+                                                << "ignoredApps";
+        QTest::newRow("action without replaceContent")
+            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true}]})")
+            << "aiActions";
+        QTest::newRow("action with a bad id")
+            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"nope","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false}]})")
+            << "aiActions";
+        QTest::newRow("legacy title not text") << QByteArray(R"({"theme":"dark","aiTitleTranslate":5})")
+                                               << "aiTitleTranslate";
+    }
+
+    void aWronglyTypedKeyTakesItsDefaultAlone()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        writeFile(path(), text);
+        LogLines log;
+        SettingsManager manager(path());
+        AppSettings expected;
+        expected.theme = QStringLiteral("dark");
+        QCOMPARE(manager.settings(), expected);
+        QCOMPARE(log.lines, QStringList{QStringLiteral("settings.json: \"%1\" holds a value of the wrong type; it "
+                                                       "takes its default")
+                                            .arg(key)});
+        QCOMPARE(manager.writeCount(), 0);
+        QCOMPARE(readFile(path()), text);
+    }
+
+    void everyOtherKeyKeepsItsValue()
+    {
+        // As reported: one wrongly typed flag, a valid limit and the rest of a real file.
+        writeFile(path(), R"({"autoPaste":1,"maxItems":3,"ignoredApps":["KeePassXC"],"aiModel":"m1","aiProvider":"x"})");
+        LogLines log;
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().maxItems, 3);
+        QCOMPARE(manager.settings().autoPaste, false);
+        QCOMPARE(manager.settings().ignoredApps, QStringList{QStringLiteral("KeePassXC")});
+        QCOMPARE(manager.settings().aiModel, QStringLiteral("m1"));
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(log.lines[0].contains(QLatin1String("\"autoPaste\"")));
+    }
+
     void unusableFileGivesDefaults_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("maxItems as text") << QByteArray(R"({"maxItems":"100","theme":"dark"})");
-        QTest::newRow("maxItems fractional") << QByteArray(R"({"maxItems":1.5,"theme":"dark"})");
-        QTest::newRow("maxItems out of range") << QByteArray(R"({"maxItems":1e12,"theme":"dark"})");
-        QTest::newRow("flag as number") << QByteArray(R"({"startupAtLogin":1,"theme":"dark"})");
-        QTest::newRow("ignoredApps item not text") << QByteArray(R"({"ignoredApps":["Terminal",3],"theme":"dark"})");
-        QTest::newRow("ignoredApps not a list") << QByteArray(R"({"ignoredApps":"Terminal","theme":"dark"})");
-        QTest::newRow("action without replaceContent")
-            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true}]})");
-        QTest::newRow("action with a bad id")
-            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"nope","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false}]})");
-        QTest::newRow("legacy title not text") << QByteArray(R"({"theme":"dark","aiTitleTranslate":5})");
-        QTest::newRow("array at top") << QByteArray("[1,2]");
-        QTest::newRow("not JSON") << QByteArray("maxItems = 100");
-        QTest::newRow("truncated") << QByteArray(R"({"maxItems":100,"theme":"da)");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("array at top") << QByteArray("[1,2]") << "it holds no JSON object";
+        QTest::newRow("not JSON") << QByteArray("maxItems = 100") << "at byte";
+        QTest::newRow("truncated") << QByteArray("{\"maxItems\":100,\"theme\":\"da") << "at byte";
+        QTest::newRow("empty file") << QByteArray() << "it is empty";
+        QTest::newRow("20 MB") << QByteArray(20 * 1024 * 1024, ' ') << "larger than 16 MB";
     }
 
     void unusableFileGivesDefaults()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
         writeFile(path(), text);
+        LogLines log;
         SettingsManager manager(path());
         QCOMPARE(manager.settings(), AppSettings());
         QCOMPARE(manager.writeCount(), 0);
         QCOMPARE(readFile(path()), text);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines[0].startsWith(QStringLiteral("settings.json cannot be read (")) &&
+                     log.lines[0].contains(reason) && log.lines[0].contains(QLatin1String("settings.json.bak")),
+                 qPrintable(log.lines[0]));
+    }
+
+    void keysOfAnotherVersionSurviveASave()
+    {
+        writeFile(path(), R"({"maxItems":100,"futureKey":{"nested":[1,"two/three"]},"zeta":"ü"})");
+        SettingsManager manager(path());
+        QCOMPARE(manager.settings().maxItems, 100);
+        manager.update([](AppSettings &s) { s.maxItems = 500; });
+        const QByteArray text = readFile(path());
+        const QJsonObject object = QJsonDocument::fromJson(text).object();
+        QCOMPARE(object.value("maxItems").toInt(), 500);
+        QCOMPARE(object.value("futureKey").toObject(),
+                 (QJsonObject{{"nested", QJsonArray{1, QStringLiteral("two/three")}}}));
+        QCOMPARE(object.value("zeta").toString(), QStringLiteral("ü"));
+        QCOMPARE(object.size(), 18);
+        // Known keys first, in their order; the others after them.
+        QVERIFY(text.indexOf("\"demoMode\"") < text.indexOf("\"futureKey\""));
+        // The legacy keys are still never written back.
+        writeFile(path(), R"({"aiTitleTranslate":"Mine","other":true})");
+        SettingsManager legacy(path());
+        legacy.save();
+        const QJsonObject rewritten = fileObject(path());
+        QVERIFY(!rewritten.contains("aiTitleTranslate"));
+        QCOMPARE(rewritten.value("other").toBool(), true);
     }
 
     void folderInPlaceOfTheFile()
@@ -319,7 +416,7 @@ private slots:
 
     void otherProvidersStayAsStored()
     {
-        writeFile(path(), R"({"aiProvider":"OpenAI","aiModel":"gpt-4o","aiBaseUrl":"http://127.0.0.1:8080/v1"})");
+        writeFile(path(), "{\"aiProvider\":\"OpenAI\",\"aiModel\":\"gpt-4o\",\"aiBaseUrl\":\"http:\\/\\/127.0.0.1:8080\\/v1\"}");
         SettingsManager manager(path());
         QCOMPARE(manager.settings().aiProvider, QStringLiteral("OpenAI"));
         QCOMPARE(manager.settings().aiModel, QStringLiteral("gpt-4o"));
@@ -440,7 +537,10 @@ private slots:
         writeFile(path(), broken);
         writeFile(path() + ".bak", "older copy");
         SettingsManager manager(path());
-        QCOMPARE(manager.settings(), AppSettings());
+        // The wrongly typed limit is set aside; the copy keeps it for the user.
+        AppSettings expected;
+        expected.ignoredApps = {QStringLiteral("Secret Tool")};
+        QCOMPARE(manager.settings(), expected);
         QCOMPARE(readFile(path() + ".bak"), QByteArray("older copy"));
 
         manager.update([](AppSettings &s) { s.maxItems = 100; });

@@ -5,12 +5,13 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -40,12 +41,25 @@ public:
         return m_process.waitForStarted(5000);
     }
 
-    // Whether a copy owns the session-bus name. It claims the name first thing, long before
-    // it is ready.
-    static bool isServing()
+    // Whether a copy owns the session-bus name, asked of the bus itself (by dbus-send);
+    // nothing when the bus did not answer. A copy claims the name first thing, long before it
+    // is ready.
+    static std::optional<bool> isServing()
     {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QLatin1String(platform::SingleInstance::kServiceName));
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                   QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:") + QLatin1String(platform::SingleInstance::kServiceName)});
+        if (!ask.waitForFinished(5000) || ask.exitStatus() != QProcess::NormalExit || ask.exitCode() != 0)
+            return std::nullopt;
+        const QByteArray reply = ask.readAllStandardOutput();
+        if (reply.contains("boolean true"))
+            return true;
+        if (reply.contains("boolean false"))
+            return false;
+        return std::nullopt;
     }
 
     // Waits until the program has grabbed its hot key, the last step of its launch a user can
@@ -110,6 +124,7 @@ private slots:
     void secondStartHandsOverToTheRunningCopy();
     void withoutATrayTheProgramWarnsOnceAndRuns();
     void quitInTheStatusMenuEndsTheProgram();
+    void aDamagedStoreIsSetAsideAndAWindowSaysWhere();
 
 private:
     XDisplay m_display;
@@ -118,12 +133,13 @@ private:
 void StartupTest::initTestCase()
 {
     QVERIFY(m_display.isUsable());
-    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    // The session bus answers.
+    QVERIFY(Program::isServing().has_value());
 }
 
 void StartupTest::cleanup()
 {
-    QTRY_VERIFY(!Program::isServing());
+    QTRY_VERIFY(Program::isServing() == false);
 }
 
 void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
@@ -183,7 +199,8 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     Program program;
     QVERIFY(program.start());
     QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
-    QVERIFY(program.errors().contains(QLatin1String("No system tray")));
+    // Said right after the hot key is on, in a write of its own that may come a moment later.
+    QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
     QTest::qWait(500);
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
     // It says what happens: the icon comes with a tray, the hot key opens the panel meanwhile.
@@ -242,5 +259,30 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QCOMPARE(program.process().exitCode(), 0);
 }
 
+void StartupTest::aDamagedStoreIsSetAsideAndAWindowSaysWhere()
+{
+    setHasLaunchedBefore(true);
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/me.kelmor.quellbox");
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("quellbox.db*")}, QDir::Files))
+        QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
+    QFile store(folder + QStringLiteral("/quellbox.db"));
+    QVERIFY(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(4096, 'z'));
+    store.close();
+
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(program.waitUntilReady());
+    // A window of its own says what happened and where the old store lies; the program runs on.
+    QTRY_VERIFY(m_display.isOtherWindowVisible());
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(program.errors().contains(folder + QLatin1Char('/') + aside[0]), qPrintable(program.errors()));
+    QVERIFY(program.isRunning());
+    QCOMPARE(program.stop(), 0);
+}
+
 QTEST_MAIN(StartupTest)
 #include "tst_startup.moc"
+

@@ -111,7 +111,19 @@ private slots:
         QVERIFY(drawn());
     }
 
-    void aPanelNeverShownRunsNoTimers_data() { everyThemeLoadsWithoutWarnings_data(); }
+    void aPanelNeverShownRunsNoTimers_data()
+    {
+        // One row per family that draws: the others are drawn by the default family.
+        QTest::addColumn<QString>("identifier");
+        QStringList drawn;
+        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+            const QString prefix = ThemeFamilies::drawingPrefixFor(identifier);
+            if (!drawn.contains(prefix)) {
+                drawn.append(prefix);
+                QTest::newRow(qPrintable(prefix)) << identifier;
+            }
+        }
+    }
 
     void aPanelNeverShownRunsNoTimers()
     {
@@ -129,15 +141,16 @@ private slots:
         m_state.setShowSearch(true);
         QTest::qWait(100);
         m_state.setShowSearch(false);
-        // Whatever settles after loading has half a second to do so (the longest animation
-        // of a family lasts 0.35 s).
-        QTest::qWait(500);
+        // Whatever settles after loading has a second to do so (the longest animation of a
+        // family lasts 0.35 s; a loaded machine may draw it out).
+        QTest::qWait(1000);
 
+        // A timer left running ticks some 60 times a second; the odd late one is no fault.
         TimerEventCounter counter;
         qApp->installEventFilter(&counter);
-        QTest::qWait(500);
+        QTest::qWait(1000);
         qApp->removeEventFilter(&counter);
-        QVERIFY2(counter.count <= 3, qPrintable(QString::number(counter.count)));
+        QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "FakeInput.h"
 #include "OtherApplicationWindow.h"
+#include "WindowOnScreen.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
@@ -494,7 +495,7 @@ void PopupPanelTest::previewNeverTakesKeyboard()
     showPanelAndWait();
     preview.show(textClip(QStringLiteral("first clip")));
     QVERIFY(preview.isShowing());
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(staysOnScreen(&preview));
     QTest::qWait(200);
     QCOMPARE(QGuiApplication::focusWindow(), panel());
     QVERIFY(panel()->isActive());
@@ -539,7 +540,7 @@ void PopupPanelTest::previewClosesWhenPanelHides()
     ClipPreviewPanel &preview = ClipPreviewPanel::shared();
     showPanelAndWait();
     preview.show(textClip(QStringLiteral("clip")));
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(staysOnScreen(&preview));
 
     WindowManager::shared().hide();
     // The preview goes first, before the panel's fade-out ends.
@@ -560,7 +561,7 @@ void PopupPanelTest::previewCloseButtonLeavesPanel()
     ClipPreviewPanel &preview = ClipPreviewPanel::shared();
     showPanelAndWait();
     preview.show(textClip(QStringLiteral("clip")));
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(staysOnScreen(&preview));
     auto *close = preview.rootObject()->findChild<QQuickItem *>(QStringLiteral("closeButton"));
     QVERIFY(close);
     FakeInput::click(

@@ -1,6 +1,7 @@
 #include "core/Clipboard/ClipboardMonitor.h"
 
 #include "core/AppNotifications.h"
+#include "core/Clipboard/SaveHealth.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
@@ -26,6 +27,9 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
+
+#include <sqlite3.h>
 
 using db::Connection;
 using platform::ClipboardOffer;
@@ -78,9 +82,21 @@ ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArra
     return clip;
 }
 
-void trim(Connection &db, const AppSettings &settings)
+QStringList trim(Connection &db, const AppSettings &settings)
 {
-    ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays);
+    return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays).imageFiles;
+}
+
+// One line for a copy left out for its size: its kind and size, never its content.
+void logOversized(const ClipboardOffer::Oversized &oversized)
+{
+    const QString kind = oversized.kind == ClipboardOffer::Oversized::Kind::Image ? QStringLiteral("an image")
+                                                                                 : QStringLiteral("a text");
+    const QString size = oversized.isExact ? QStringLiteral("%1 bytes").arg(oversized.bytes)
+                                           : QStringLiteral("at least %1 bytes").arg(oversized.bytes);
+    qCWarning(lcCapture).noquote() << QStringLiteral("A copy of %1 was not stored: %2, more than the %3 bytes a clip may hold")
+                                          .arg(kind, size)
+                                          .arg(ClipboardOffer::kMaxPayloadBytes);
 }
 
 // Writes to a temporary file beside `path` that then replaces it. Throws QuellboxError.
@@ -91,7 +107,84 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         throw QuellboxError(QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
 }
 
+constexpr qint64 kBusyRetryPauseMs = 250;
+
+bool isBusy(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs one save's write transaction and gives the image files its trim removed. A store busy
+// with another writer is tried again until `limit` has passed since the first try. Throws
+// the last error.
+QStringList writeSave(const std::function<QStringList(Connection &)> &block, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        try {
+            return AppDatabase::shared().pool().write(block);
+        } catch (const db::DatabaseError &error) {
+            if (!isBusy(error.code()) || deadline.hasExpired())
+                throw;
+            qCDebug(lcCapture) << "The clip store is busy; the save is tried again";
+            QThread::msleep(qBound<qint64>(1, deadline.remainingTime(), kBusyRetryPauseMs));
+        }
+    }
+}
+
+ClipboardMonitor::SaveFailure failureOf(const std::exception &error)
+{
+    if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error))
+        return {database->code(), database->description()};
+    if (const auto *described = dynamic_cast<const QuellboxError *>(&error))
+        return {0, described->description()};
+    return {0, QString::fromUtf8(error.what())};
+}
+
+// The end of every save: a failure is logged and reported, a success removes the image files
+// the trim took, is reported, and announces the change.
+std::optional<ClipboardMonitor::SaveFailure> concludeSave(const QString &kind,
+                                                          const std::optional<ClipboardMonitor::SaveFailure> &failure,
+                                                          const QStringList &removedImageFiles)
+{
+    if (failure) {
+        qCCritical(lcCapture).noquote()
+            << QStringLiteral("A copied %1 could not be saved: %2 (%3)").arg(kind, failure->reason(), failure->description);
+        SaveHealth::shared().saveFailed(failure->reason());
+        return failure;
+    }
+    AppDatabase::removeImageFiles(removedImageFiles);
+    SaveHealth::shared().saveSucceeded();
+    ClipboardMonitor::notifyChange();
+    return std::nullopt;
+}
+
 } // namespace
+
+QString ClipboardMonitor::SaveFailure::reason() const
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QCoreApplication::translate("ClipboardMonitor", "the disk is full");
+    case SQLITE_READONLY:
+        return QCoreApplication::translate("ClipboardMonitor", "the clip store cannot be written to");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("ClipboardMonitor", "the clip store is damaged");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QCoreApplication::translate("ClipboardMonitor", "another program keeps the clip store locked");
+    case SQLITE_IOERR:
+        return QCoreApplication::translate("ClipboardMonitor", "the disk cannot be written to");
+    case SQLITE_CANTOPEN:
+        return QCoreApplication::translate("ClipboardMonitor", "the clip store cannot be opened");
+    case SQLITE_CONSTRAINT:
+        return QCoreApplication::translate("ClipboardMonitor", "the clip store refused the copy");
+    default:
+        return QCoreApplication::translate("ClipboardMonitor", "the clip store failed");
+    }
+}
 
 ClipboardMonitor &ClipboardMonitor::shared()
 {
@@ -218,6 +311,7 @@ void ClipboardMonitor::checkForChanges()
     if (noted.sourceApp && isIgnored(*noted.sourceApp, noted.settings.ignoredApps))
         return;
     noted.ignoreHash = m_ignoreHash;
+    noted.busyRetryLimit = m_busyRetryLimit;
 
     const std::shared_ptr<CaptureQueue> queue = m_queue;
     {
@@ -241,6 +335,14 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
 {
     if (offer.status == ClipboardOffer::Status::Failed)
         qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+    else if (offer.status == ClipboardOffer::Status::Superseded)
+        qCDebug(lcCapture) << "A clipboard change was replaced by a newer one before it could be read";
+    else if (offer.status == ClipboardOffer::Status::NoOwner)
+        qCDebug(lcCapture) << "A clipboard change left the clipboard empty";
+    if (offer.status == ClipboardOffer::Status::TooLarge && offer.oversized) {
+        logOversized(*offer.oversized);
+        return;
+    }
     // A password manager's copy is treated like a copy from an ignored application.
     if (!offer.isRead() || offer.concealed)
         return;
@@ -248,21 +350,31 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
 
     if (const std::optional<FileResult> files = readFileURLs(offer)) {
         if (!ignored(files->hash))
-            saveFiles(*files, noted.sourceApp, noted.sourceIcon, noted.settings);
+            saveFiles(*files, noted.sourceApp, noted.sourceIcon, noted.settings, noted.busyRetryLimit);
         return;
     }
     if (const std::optional<ImageResult> image = readImage(offer)) {
         if (!ignored(image->hash))
-            saveImage(*image, noted.sourceApp, noted.sourceIcon, noted.settings);
+            saveImage(*image, noted.sourceApp, noted.sourceIcon, noted.settings, noted.busyRetryLimit);
+        return;
+    }
+    // The image beside it could not be decoded, and the text is too large to take its place.
+    if (offer.oversized) {
+        logOversized(*offer.oversized);
         return;
     }
     const std::optional<TextResult> text = readText(offer);
     if (!text)
         return;
+    // A Latin-1 text can grow past the bound on its way to UTF-8.
+    if (text->content.size() > ClipboardOffer::kMaxPayloadBytes) {
+        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true});
+        return;
+    }
     if (noted.settings.ignoreGhostClips && isGhostText(text->text))
         return;
     if (!ignored(text->hash))
-        saveText(*text, noted.sourceApp, noted.sourceIcon, noted.settings);
+        saveText(*text, noted.sourceApp, noted.sourceIcon, noted.settings, noted.busyRetryLimit);
 }
 
 std::optional<ClipboardMonitor::FileResult> ClipboardMonitor::readFileURLs(const ClipboardOffer &offer)
@@ -317,30 +429,38 @@ std::optional<ClipboardMonitor::TextResult> ClipboardMonitor::readText(const Cli
     return result;
 }
 
-void ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> &sourceApp,
-                                const std::optional<QString> &sourceIcon, const AppSettings &settings)
+std::optional<ClipboardMonitor::SaveFailure>
+ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> &sourceApp,
+                           const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                           std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const QString preview = ClipRecord::previewOfText(text.text);
+    std::optional<SaveFailure> failure;
+    QStringList removedImageFiles;
     try {
-        AppDatabase::shared().pool().write([&](Connection &db) {
-            if (const std::optional<qint64> existing = findLiveClip(db, text.hash)) {
-                moveToTop(db, *existing, sourceApp, sourceIcon);
-            } else {
-                ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash, sourceApp,
-                                          sourceIcon, std::nullopt);
-                clip.insert(db);
-            }
-            trim(db, settings);
-        });
-    } catch (const std::exception &) {
-        return;
+        removedImageFiles = writeSave(
+            [&](Connection &db) {
+                if (const std::optional<qint64> existing = findLiveClip(db, text.hash)) {
+                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                } else {
+                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
+                                              sourceApp, sourceIcon, std::nullopt);
+                    clip.insert(db);
+                }
+                return trim(db, settings);
+            },
+            busyRetryLimit);
+    } catch (const std::exception &error) {
+        failure = failureOf(error);
     }
-    notifyChange();
+    return concludeSave(QStringLiteral("text"), failure, removedImageFiles);
 }
 
-void ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
-                                 const std::optional<QString> &sourceIcon, const AppSettings &settings)
+std::optional<ClipboardMonitor::SaveFailure>
+ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
+                            const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                            std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const QString metadata = ClipRecord::imageMetadata(image.width, image.height, image.pngData.size());
@@ -364,36 +484,47 @@ void ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<Q
         }
     }
 
+    const auto removeSavedFile = [&savedPath] {
+        if (!savedPath)
+            return;
+        try {
+            QFile::remove(AppDatabase::resolveImagePath(*savedPath));
+        } catch (const std::exception &) {
+        }
+    };
+    std::optional<SaveFailure> failure;
+    QStringList removedImageFiles;
     try {
-        AppDatabase::shared().pool().write([&](Connection &db) {
-            if (const std::optional<qint64> existing = findLiveClip(db, image.hash)) {
-                moveToTop(db, *existing, sourceApp, sourceIcon);
-                if (savedPath) {
-                    try {
-                        QFile::remove(AppDatabase::resolveImagePath(*savedPath));
-                    } catch (const std::exception &) {
-                    }
+        removedImageFiles = writeSave(
+            [&](Connection &db) {
+                if (const std::optional<qint64> existing = findLiveClip(db, image.hash)) {
+                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                    removeSavedFile();
+                } else {
+                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
+                                              image.hash, sourceApp, sourceIcon, metadata);
+                    clip.insert(db);
+                    if (savedPath)
+                        db.execute(kInsertFileImageRow, {uuid, QByteArray(), *savedPath,
+                                                         qint64(image.pngData.size()), image.width, image.height});
+                    else
+                        db.execute(kInsertInlineImageRow, {uuid, image.pngData, qint64(image.pngData.size())});
                 }
-            } else {
-                ClipRecord clip = newClip(uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
-                                          image.hash, sourceApp, sourceIcon, metadata);
-                clip.insert(db);
-                if (savedPath)
-                    db.execute(kInsertFileImageRow, {uuid, QByteArray(), *savedPath, qint64(image.pngData.size()),
-                                                     image.width, image.height});
-                else
-                    db.execute(kInsertInlineImageRow, {uuid, image.pngData, qint64(image.pngData.size())});
-            }
-            trim(db, settings);
-        });
-    } catch (const std::exception &) {
-        return;
+                return trim(db, settings);
+            },
+            busyRetryLimit);
+    } catch (const std::exception &error) {
+        failure = failureOf(error);
+        // No row names the file: it would only wait for the sweep of a later start.
+        removeSavedFile();
     }
-    notifyChange();
+    return concludeSave(QStringLiteral("image"), failure, removedImageFiles);
 }
 
-void ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
-                                 const std::optional<QString> &sourceIcon, const AppSettings &settings)
+std::optional<ClipboardMonitor::SaveFailure>
+ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
+                            const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                            std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const qsizetype count = files.urls.size();
@@ -413,21 +544,25 @@ void ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QS
     const QString summary = ClipRecord::fileSummary(files.paths);
     const QString metadata = ClipRecord::fileListMetadata(infos);
 
+    std::optional<SaveFailure> failure;
+    QStringList removedImageFiles;
     try {
-        TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
-            AppDatabase::shared().pool().write([&](Connection &db) {
-                if (const std::optional<qint64> existing = findLiveClip(db, files.hash)) {
-                    moveToTop(db, *existing, sourceApp, sourceIcon);
-                } else {
-                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
-                                              sourceApp, sourceIcon, metadata);
-                    clip.insert(db);
-                }
-                trim(db, settings);
-            });
+        removedImageFiles = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
+            return writeSave(
+                [&](Connection &db) {
+                    if (const std::optional<qint64> existing = findLiveClip(db, files.hash)) {
+                        moveToTop(db, *existing, sourceApp, sourceIcon);
+                    } else {
+                        ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
+                                                  sourceApp, sourceIcon, metadata);
+                        clip.insert(db);
+                    }
+                    return trim(db, settings);
+                },
+                busyRetryLimit);
         });
-    } catch (const std::exception &) {
-        return;
+    } catch (const std::exception &error) {
+        failure = failureOf(error);
     }
-    notifyChange();
+    return concludeSave(QStringLiteral("file list"), failure, removedImageFiles);
 }

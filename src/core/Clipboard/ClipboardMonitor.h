@@ -31,6 +31,8 @@ class ClipboardMonitor : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kIgnoreHashLifetime{1000};
+    // How long a save waits for a store another writer holds before it counts as failed.
+    static constexpr std::chrono::milliseconds kBusyRetryLimit{30000};
 
     // A copied file list: URLs and their paths in clipboard order, the compact JSON array
     // of the paths, and the order-independent content hash.
@@ -85,28 +87,47 @@ public:
     bool waitForCaptures(std::chrono::milliseconds timeout) const;
 
     // What one change noted gives: the payload its offer holds, decoded and hashed, once the
-    // rules (concealed offers, ghost texts, the ignore-hash of that moment) let it through.
-    // Runs on the capture thread; exposed for tests.
+    // rules (concealed offers, the size bound, ghost texts, the ignore-hash of that moment)
+    // let it through; a payload over the bound is logged by kind and size. Runs on the capture
+    // thread; exposed for tests.
     struct Capture {
         AppSettings settings;
         std::optional<QString> sourceApp;
         std::optional<QString> sourceIcon;
         std::optional<QString> ignoreHash;
+        std::chrono::milliseconds busyRetryLimit = kBusyRetryLimit;
     };
     static void capture(const Capture &capture, const platform::ClipboardOffer &offer);
+
+    // How long a save waits for a busy store (kBusyRetryLimit unless set).
+    void setBusyRetryLimit(std::chrono::milliseconds limit) { m_busyRetryLimit = limit; }
 
     // Posts clipboardDidChange on the main thread. Safe from any thread.
     static void notifyChange();
 
+    // Why a save did not keep its clip.
+    struct SaveFailure {
+        int code = 0; // the store's result code; 0 when the failure did not come from the store
+        QString description;
+        // The reason in words for the user ("the disk is full").
+        QString reason() const;
+    };
+
     // The savers: each writes one payload in one write transaction of the store (moving a
-    // live clip with the same hash to the top, or inserting a new one, then trimming) and
-    // notifies after a successful commit. They run on a background thread.
-    static void saveText(const TextResult &text, const std::optional<QString> &sourceApp,
-                         const std::optional<QString> &sourceIcon, const AppSettings &settings);
-    static void saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
-                          const std::optional<QString> &sourceIcon, const AppSettings &settings);
-    static void saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
-                          const std::optional<QString> &sourceIcon, const AppSettings &settings);
+    // live clip with the same hash to the top, or inserting a new one, then trimming), removes
+    // the image files of the rows the trim took once that has committed, and notifies. A store
+    // busy with another writer is tried again until `busyRetryLimit` has passed, the payload
+    // kept meanwhile. A failure is logged with the clip's kind and its reason and reported to
+    // SaveHealth, and so is a success. They run on a background thread.
+    static std::optional<SaveFailure> saveText(const TextResult &text, const std::optional<QString> &sourceApp,
+                                               const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                                               std::chrono::milliseconds busyRetryLimit = kBusyRetryLimit);
+    static std::optional<SaveFailure> saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
+                                                const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                                                std::chrono::milliseconds busyRetryLimit = kBusyRetryLimit);
+    static std::optional<SaveFailure> saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
+                                                const std::optional<QString> &sourceIcon, const AppSettings &settings,
+                                                std::chrono::milliseconds busyRetryLimit = kBusyRetryLimit);
 
     // Case-insensitive exact match of `appName` against the entries; no trimming, no partial match.
     static bool isIgnored(const QString &appName, const QStringList &ignoredApps);
@@ -129,6 +150,7 @@ private:
     std::optional<QString> m_ignoreHash;
     QTimer m_ignoreHashClearWork;
     qint64 m_lastChangeCount = 0;
+    std::chrono::milliseconds m_busyRetryLimit = kBusyRetryLimit;
     bool m_started = false;
     std::shared_ptr<CaptureQueue> m_queue;
 };

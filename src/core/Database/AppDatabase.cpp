@@ -7,7 +7,14 @@
 #include "platform/Logging.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+#include <sqlite3.h>
 #include <QSet>
 #include <QThreadPool>
 
@@ -87,33 +94,208 @@ ALTER TABLE clip_images ADD COLUMN original_filename TEXT;
 
 } // namespace
 
+namespace {
+
+std::atomic<AppDatabase *> g_shared{nullptr};
+std::once_flag g_sharedOnce;
+AppDatabase::StartOutcome g_sharedOutcome;
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isLock(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString describe(const std::exception &error)
+{
+    const auto *described = dynamic_cast<const QuellboxError *>(&error);
+    return described ? described->description() : QString::fromUtf8(error.what());
+}
+
+// A file shorter than the size its own header gives has lost pages: SQLite itself may read
+// it without complaint until it reaches them.
+bool isCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return false;
+    const auto byteAt = [&header](int index) { return quint32(quint8(header.at(index))); };
+    qint64 pageSize = (byteAt(16) << 8) | byteAt(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const qint64 pages = (qint64(byteAt(28)) << 24) | (byteAt(29) << 16) | (byteAt(30) << 8) | byteAt(31);
+    return pages > 0 && file.size() < pages * pageSize;
+}
+
+// An empty or missing file becomes a new store; anything else must start as SQLite's do.
+bool looksLikeAStore(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // SQLite says why it cannot be read
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// "quellbox.db.damaged-<date-time>", made unique; its -wal and -shm take the same name.
+QString setAsideName(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+QString AppDatabase::StartOutcome::message() const
+{
+    switch (kind) {
+    case Kind::Opened:
+        return {};
+    case Kind::SetAside:
+        return QCoreApplication::translate(
+                   "AppDatabase", "The clip history could not be read: its store was damaged (%1). It was kept as "
+                                  "\"%2\", and a new, empty clip history was started.")
+            .arg(problem, setAsidePath);
+    case Kind::Unusable:
+        return QCoreApplication::translate("AppDatabase", "Quellbox cannot start: %1.").arg(problem);
+    }
+    return {};
+}
+
+std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePath, StartOutcome &outcome,
+                                                       std::chrono::milliseconds lockWait, const QDateTime &now)
+{
+    outcome = StartOutcome();
+    outcome.path = databasePath;
+    const QDeadlineTimer deadline(lockWait);
+    bool setAside = false;
+    for (;;) {
+        QString damage;
+        if (QFileInfo(databasePath).isDir())
+            damage = QStringLiteral("a folder stands in its place");
+        else if (!looksLikeAStore(databasePath))
+            // Told apart before SQLite opens it, which would discard the files beside it.
+            damage = QStringLiteral("it is not a database");
+        else if (isCutShort(databasePath))
+            damage = QStringLiteral("it is shorter than its own header says");
+        if (damage.isEmpty()) {
+            try {
+                return open(databasePath);
+            } catch (const db::DatabaseError &error) {
+                if (isLock(error.code())) {
+                    if (!deadline.hasExpired()) {
+                        QThread::msleep(200);
+                        continue;
+                    }
+                    outcome.kind = StartOutcome::Kind::Unusable;
+                    outcome.problem = QCoreApplication::translate(
+                                          "AppDatabase", "another program keeps its clip store %1 locked")
+                                          .arg(databasePath);
+                    return nullptr;
+                }
+                if (!isDamage(error.code())) {
+                    outcome.kind = StartOutcome::Kind::Unusable;
+                    outcome.problem = QCoreApplication::translate("AppDatabase", "its clip store %1 cannot be used: %2")
+                                          .arg(databasePath, error.description());
+                    return nullptr;
+                }
+                damage = error.description();
+            } catch (const std::exception &error) {
+                outcome.kind = StartOutcome::Kind::Unusable;
+                outcome.problem = QCoreApplication::translate("AppDatabase", "its clip store %1 cannot be used: %2")
+                                      .arg(databasePath, describe(error));
+                return nullptr;
+            }
+        }
+        if (setAside) {
+            // The new store is damaged too: nothing more to try.
+            outcome.kind = StartOutcome::Kind::Unusable;
+            outcome.problem =
+                QCoreApplication::translate("AppDatabase", "a new clip store at %1 cannot be made: %2")
+                    .arg(databasePath, damage);
+            return nullptr;
+        }
+        // Kept whole under a new name; the files SQLite keeps beside it go with it.
+        const QString aside = setAsideName(databasePath, now);
+        if (!QFile::rename(databasePath, aside) && !QDir().rename(databasePath, aside)) {
+            outcome.kind = StartOutcome::Kind::Unusable;
+            outcome.problem = QCoreApplication::translate(
+                                  "AppDatabase", "its damaged clip store %1 cannot be moved aside (%2)")
+                                  .arg(databasePath, damage);
+            return nullptr;
+        }
+        for (const char *suffix : {"-wal", "-shm"}) {
+            const QString companion = databasePath + QLatin1String(suffix);
+            if (QFileInfo::exists(companion))
+                QFile::rename(companion, aside + QLatin1String(suffix));
+        }
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("The clip store %1 is damaged (%2); it was moved to %3").arg(databasePath, damage, aside);
+        setAside = true;
+        outcome.kind = StartOutcome::Kind::SetAside;
+        outcome.setAsidePath = aside;
+        outcome.problem = damage;
+    }
+}
+
+AppDatabase::StartOutcome AppDatabase::openShared(std::chrono::milliseconds lockWait)
+{
+    std::call_once(g_sharedOnce, [lockWait] {
+        QString path;
+        try {
+            path = databaseURL();
+        } catch (const QuellboxError &error) {
+            g_sharedOutcome.kind = StartOutcome::Kind::Unusable;
+            g_sharedOutcome.problem =
+                QCoreApplication::translate("AppDatabase", "its folder cannot be written to (%1)").arg(error.description());
+            qCCritical(lcAppDatabase).noquote() << g_sharedOutcome.message();
+            return;
+        }
+        std::unique_ptr<AppDatabase> opened = openForStart(path, g_sharedOutcome, lockWait);
+        if (!opened) {
+            qCCritical(lcAppDatabase).noquote() << g_sharedOutcome.message();
+            return;
+        }
+        AppDatabase *database = opened.release();
+        g_shared.store(database);
+        // The store lives until the process ends; its statistics are refreshed on the way out.
+        qAddPostRoutine([] { g_shared.load()->pool().optimize(); });
+        platform::BackgroundTasks::start([database] {
+            QString folder;
+            try {
+                folder = imagesDirectory();
+            } catch (const QuellboxError &) {
+                return;
+            }
+            cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
+                                    platform::FileDates::creationDate);
+        });
+    });
+    return g_sharedOutcome;
+}
+
 AppDatabase &AppDatabase::shared()
 {
-    static AppDatabase *instance = [] {
-        try {
-            std::unique_ptr<AppDatabase> opened = open(databaseURL());
-            AppDatabase *database = opened.release();
-            // The store lives until the process ends; its statistics are refreshed on the way out.
-            qAddPostRoutine([] { AppDatabase::shared().pool().optimize(); });
-            platform::BackgroundTasks::start([database] {
-                QString folder;
-                try {
-                    folder = imagesDirectory();
-                } catch (const QuellboxError &) {
-                    return;
-                }
-                cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
-                                        platform::FileDates::creationDate);
-            });
-            return database;
-        } catch (const std::exception &error) {
-            const auto *described = dynamic_cast<const QuellboxError *>(&error);
-            const QString text = described ? described->description() : QString::fromUtf8(error.what());
-            qFatal("Failed to open database: %s", qUtf8Printable(text));
-        }
-        return static_cast<AppDatabase *>(nullptr);
-    }();
-    return *instance;
+    if (AppDatabase *database = g_shared.load())
+        return *database;
+    const StartOutcome outcome = openShared();
+    AppDatabase *database = g_shared.load();
+    if (!database)
+        qFatal("Failed to open database: %s", qUtf8Printable(outcome.problem));
+    return *database;
 }
 
 std::unique_ptr<AppDatabase> AppDatabase::open(const QString &databasePath)
@@ -142,10 +324,34 @@ QString AppDatabase::imagesDirectory()
 
 QString AppDatabase::resolveImagePath(const QString &relativePath)
 {
+    const auto refuse = [&relativePath](const char *why) {
+        return QuellboxError(
+            QStringLiteral("refusing the stored image path \"%1\": %2").arg(relativePath, QLatin1String(why)));
+    };
+    const QString imagesPrefix = QString::fromLatin1(kImagesFolderName) + QLatin1Char('/');
     if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) ||
         relativePath.split(QLatin1Char('/')).contains(QLatin1String("..")))
-        throw QuellboxError(QStringLiteral("refusing the stored image path \"%1\"").arg(relativePath));
-    return programFolderOrThrow() + QLatin1Char('/') + relativePath;
+        throw refuse("it leaves the program folder");
+    if (!QDir::cleanPath(relativePath).startsWith(imagesPrefix))
+        throw refuse("it is not in the images folder");
+    const QString folder = programFolderOrThrow();
+    const QString path = folder + QLatin1Char('/') + relativePath;
+
+    // Where it really leads: a link is followed to its end, which must lie in the images folder.
+    const QString images = QFileInfo(folder + QLatin1Char('/') + QLatin1String(kImagesFolderName)).canonicalFilePath();
+    const auto inImages = [&images](const QString &real) {
+        return !images.isEmpty() && real.startsWith(images + QLatin1Char('/'));
+    };
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink()) {
+        if (!inImages(target.canonicalFilePath()))
+            throw refuse("it leads outside the images folder");
+    } else {
+        const QString parent = QFileInfo(target.path()).canonicalFilePath();
+        if (!parent.isEmpty() && parent != images && !inImages(parent))
+            throw refuse("it leads outside the images folder");
+    }
+    return path;
 }
 
 int AppDatabase::removeImageFiles(const QStringList &relativePaths)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,10 +19,44 @@ public:
     static constexpr const char *kImagesFolderName = "images";
     static constexpr int kOrphanGraceSeconds = 60;
 
-    // The single instance. The first call opens and migrates the store on the calling thread
-    // (other first callers wait) and starts the orphan sweep in the background; when that
-    // fails the program stops with "Failed to open database: " and the error.
+    // How long the start waits for a store another program keeps locked.
+    static constexpr std::chrono::milliseconds kLockWait{10000};
+
+    // What opening the store at start came to.
+    struct StartOutcome {
+        enum class Kind {
+            Opened,   // the store is open
+            SetAside, // the store was too damaged to open: it now lies under `setAsidePath`, and
+                      // a new, empty one is open
+            Unusable, // no store could be opened: the program cannot run
+        };
+        Kind kind = Kind::Opened;
+        QString path;         // the store's file
+        QString setAsidePath; // SetAside: the damaged file's new name (its -wal and -shm beside it)
+        QString problem;      // SetAside: what was wrong with it; Unusable: why nothing could be opened
+        // What the user is told (empty when Opened).
+        QString message() const;
+    };
+
+    // The single instance: opened by openShared() at start; a first call before that opens
+    // it the same way (other first callers wait) and, should no store be usable, stops the
+    // program with "Failed to open database: " and the reason.
     static AppDatabase &shared();
+
+    // Opens the program's store as openForStart() does and makes it the one shared() gives,
+    // starting the orphan sweep in the background. Runs once; later calls give the first
+    // outcome. Never throws.
+    static StartOutcome openShared(std::chrono::milliseconds lockWait = kLockWait);
+
+    // Opens and migrates the store at `databasePath` for the program's start, never throwing:
+    // a file too damaged to open (not a database, malformed, cut short, or a folder in its
+    // place) is moved aside whole, with its -wal and -shm, as "quellbox.db.damaged-<date-time>"
+    // and a new store is made; nothing is deleted. A store locked by another program is
+    // waited for up to `lockWait`. Nothing (and the reason in `outcome`) when no store can be
+    // used: still locked, or a folder that cannot be written.
+    static std::unique_ptr<AppDatabase> openForStart(const QString &databasePath, StartOutcome &outcome,
+                                                     std::chrono::milliseconds lockWait = kLockWait,
+                                                     const QDateTime &now = QDateTime::currentDateTime());
 
     // Opens and migrates the store at `databasePath`, without the sweep. Throws QuellboxError.
     static std::unique_ptr<AppDatabase> open(const QString &databasePath);
@@ -31,8 +66,10 @@ public:
     // Program folder / "images", created when missing. Throws QuellboxError.
     static QString imagesDirectory();
     // Program folder / `relativePath` (as stored in clip_images.file_path). Refuses an empty
-    // or absolute path or one with a ".." component, so a tampered row cannot name a file
-    // outside the program folder. Throws QuellboxError.
+    // or absolute path, one with a ".." component, one outside "images/", and one that leads
+    // outside the images folder once symbolic links are followed (a dangling link included),
+    // so neither a tampered row nor a link planted in the folder can name another file.
+    // Throws QuellboxError.
     static QString resolveImagePath(const QString &relativePath);
 
     // Removes the image files named by stored relative paths (as clip_images.file_path holds

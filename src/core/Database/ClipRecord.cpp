@@ -319,13 +319,38 @@ ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
     return removed;
 }
 
-void ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
+ClipRecord::RemovedRows ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
 {
-    if (maxItems > 0)
+    // The image files of the rows each step removes, read just before it under the same condition.
+    const auto filesOf = [&db](const QString &condition, const QVariantList &arguments) {
+        QStringList files;
+        for (const db::Row &row : db.fetchAll(QStringLiteral("SELECT ci.file_path FROM clip_images ci JOIN clips c ON "
+                                                             "c.uuid = ci.clip_uuid WHERE ci.file_path IS NOT NULL "
+                                                             "AND ") +
+                                                  condition,
+                                              arguments)) {
+            const QVariant path = row.value(0);
+            if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
+                files.append(path.toString());
+        }
+        return files;
+    };
+    RemovedRows removed;
+    if (maxItems > 0) {
+        removed.imageFiles += filesOf(QStringLiteral("c.id IN ( SELECT id FROM clips WHERE is_deleted = 0 ORDER BY "
+                                                     "created_at DESC LIMIT -1 OFFSET ? )"),
+                                      {maxItems});
         db.execute(QStringLiteral("DELETE FROM clips WHERE id IN ( SELECT id FROM clips WHERE is_deleted = 0 ORDER BY "
                                   "created_at DESC LIMIT -1 OFFSET ? )"),
                    {maxItems});
-    if (autoDeleteDays > 0)
-        db.execute(QStringLiteral("DELETE FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"),
-                   {QStringLiteral("-%1 days").arg(autoDeleteDays)});
+        removed.clips += db.changes();
+    }
+    if (autoDeleteDays > 0) {
+        const QString age = QStringLiteral("-%1 days").arg(autoDeleteDays);
+        removed.imageFiles +=
+            filesOf(QStringLiteral("c.is_deleted = 1 AND c.created_at < datetime('now', ?)"), {age});
+        db.execute(QStringLiteral("DELETE FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"), {age});
+        removed.clips += db.changes();
+    }
+    return removed;
 }

@@ -113,8 +113,10 @@ struct ClipRecord {
     // Run it inside a write.
     static RemovedRows deleteAll(db::Connection &db);
     // Keeps the `maxItems` newest live clips and purges soft-deleted clips captured more than
-    // `autoDeleteDays` days ago; a value of 0 or less switches its step off.
-    static void trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays);
+    // `autoDeleteDays` days ago; a value of 0 or less switches its step off. Returns the image
+    // files of the rows it removed, for AppDatabase::removeImageFiles() once the write has
+    // committed.
+    static RemovedRows trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays);
 };
 
 Q_DECLARE_METATYPE(ClipRecord)

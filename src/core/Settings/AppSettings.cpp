@@ -10,15 +10,31 @@
 
 namespace {
 
-// Fails the whole decoding; caught once in decode().
+// Ends the reading of one key; caught in StrictReader::read().
 struct WrongType {};
 
+// Reads one key at a time: a missing or null key leaves its target as it is, and so does a
+// value of the wrong type, whose key is then named in `wrongKeys`.
 class StrictReader {
 public:
-    explicit StrictReader(const QJsonObject &object) : m_object(object) {}
+    StrictReader(const QJsonObject &object, QStringList *wrongKeys) : m_object(object), m_wrongKeys(wrongKeys) {}
 
-    // Missing and null keys leave `target` as it is.
-    void read(const char *key, int &target) const
+    template <typename T> void read(const char *key, T &target) const
+    {
+        T value = target;
+        try {
+            readStrictly(key, value);
+        } catch (const WrongType &) {
+            if (m_wrongKeys)
+                m_wrongKeys->append(QString::fromLatin1(key));
+            return;
+        }
+        target = std::move(value);
+    }
+
+private:
+    // Missing and null keys leave `target` as it is; a wrong type throws WrongType.
+    void readStrictly(const char *key, int &target) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (isAbsent(value))
@@ -32,7 +48,7 @@ public:
         target = static_cast<int>(number);
     }
 
-    void read(const char *key, bool &target) const
+    void readStrictly(const char *key, bool &target) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (isAbsent(value))
@@ -42,7 +58,7 @@ public:
         target = value.toBool();
     }
 
-    void read(const char *key, QString &target) const
+    void readStrictly(const char *key, QString &target) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (isAbsent(value))
@@ -52,7 +68,7 @@ public:
         target = value.toString();
     }
 
-    void read(const char *key, QStringList &target) const
+    void readStrictly(const char *key, QStringList &target) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (isAbsent(value))
@@ -68,7 +84,7 @@ public:
         target = list;
     }
 
-    void read(const char *key, QList<AIActionConfig> &target) const
+    void readStrictly(const char *key, QList<AIActionConfig> &target) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (isAbsent(value))
@@ -85,10 +101,10 @@ public:
         target = list;
     }
 
-private:
     static bool isAbsent(const QJsonValue &value) { return value.isUndefined() || value.isNull(); }
 
     QJsonObject m_object;
+    QStringList *m_wrongKeys;
 };
 
 // Title and prompt keys of files written before actions were configurable, by default action.
@@ -96,6 +112,23 @@ constexpr const char *kLegacyTitleKeys[] = {"aiTitleSummarize", "aiTitleTranslat
                                             "aiTitleFixGrammar"};
 constexpr const char *kLegacyPromptKeys[] = {"aiPromptSummarize", "aiPromptTranslate", "aiPromptExplainCode",
                                              "aiPromptFixGrammar"};
+
+// The sixteen keys and the legacy ones: everything else in a file belongs to another version.
+bool isKnownKey(const QString &key)
+{
+    static const QStringList known = [] {
+        QStringList keys{"maxItems",   "autoDeleteDays",   "startupAtLogin", "showDebugOutlines", "alignWithScreenBottom",
+                         "uiTheme",    "theme",            "language",       "autoPaste",         "ignoreGhostClips",
+                         "ignoredApps", "aiProvider",      "aiModel",        "aiBaseUrl",         "aiActions",
+                         "demoMode"};
+        for (const char *legacy : kLegacyTitleKeys)
+            keys.append(QString::fromLatin1(legacy));
+        for (const char *legacy : kLegacyPromptKeys)
+            keys.append(QString::fromLatin1(legacy));
+        return keys;
+    }();
+    return known.contains(key);
+}
 
 QList<AIActionConfig> actionsFromLegacyKeys(const StrictReader &reader)
 {
@@ -133,12 +166,18 @@ class OrderedObject {
 public:
     OrderedObject &add(const char *key, const QJsonValue &value)
     {
-        append(key, valueText(value));
+        append(QString::fromLatin1(key), valueText(value));
         return *this;
     }
     OrderedObject &addRaw(const char *key, const QByteArray &json)
     {
-        append(key, json);
+        append(QString::fromLatin1(key), json);
+        return *this;
+    }
+    OrderedObject &addAll(const QJsonObject &object)
+    {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            append(it.key(), valueText(it.value()));
         return *this;
     }
     QByteArray text() const { return m_text + '}'; }
@@ -151,10 +190,10 @@ public:
     }
 
 private:
-    void append(const char *key, const QByteArray &json)
+    void append(const QString &key, const QByteArray &json)
     {
         m_text += m_text.isEmpty() ? "{" : ",";
-        m_text += valueText(QString::fromLatin1(key));
+        m_text += valueText(key);
         m_text += ':';
         m_text += json;
     }
@@ -176,40 +215,48 @@ QByteArray actionText(const AIActionConfig &action)
 
 } // namespace
 
-std::optional<AppSettings> AppSettings::decode(const QByteArray &json)
+std::optional<AppSettings> AppSettings::decode(const QByteArray &json, QStringList *wrongKeys, QString *failure)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        if (failure)
+            *failure = error.error != QJsonParseError::NoError
+                           ? QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)
+                           : QStringLiteral("it holds no JSON object");
         return std::nullopt;
-    const StrictReader reader(document.object());
+    }
+    const QJsonObject object = document.object();
+    const StrictReader reader(object, wrongKeys);
     AppSettings settings;
-    try {
-        reader.read("maxItems", settings.maxItems);
-        reader.read("autoDeleteDays", settings.autoDeleteDays);
-        reader.read("startupAtLogin", settings.startupAtLogin);
-        reader.read("showDebugOutlines", settings.showDebugOutlines);
-        reader.read("alignWithScreenBottom", settings.alignWithScreenBottom);
-        reader.read("uiTheme", settings.uiTheme);
-        reader.read("theme", settings.theme);
-        reader.read("language", settings.language);
-        reader.read("autoPaste", settings.autoPaste);
-        reader.read("ignoreGhostClips", settings.ignoreGhostClips);
-        reader.read("ignoredApps", settings.ignoredApps);
-        reader.read("aiProvider", settings.aiProvider);
-        reader.read("aiModel", settings.aiModel);
-        reader.read("aiBaseUrl", settings.aiBaseUrl);
-        QList<AIActionConfig> actions;
-        reader.read("aiActions", actions);
-        reader.read("demoMode", settings.demoMode);
+    reader.read("maxItems", settings.maxItems);
+    reader.read("autoDeleteDays", settings.autoDeleteDays);
+    reader.read("startupAtLogin", settings.startupAtLogin);
+    reader.read("showDebugOutlines", settings.showDebugOutlines);
+    reader.read("alignWithScreenBottom", settings.alignWithScreenBottom);
+    reader.read("uiTheme", settings.uiTheme);
+    reader.read("theme", settings.theme);
+    reader.read("language", settings.language);
+    reader.read("autoPaste", settings.autoPaste);
+    reader.read("ignoreGhostClips", settings.ignoreGhostClips);
+    reader.read("ignoredApps", settings.ignoredApps);
+    reader.read("aiProvider", settings.aiProvider);
+    reader.read("aiModel", settings.aiModel);
+    reader.read("aiBaseUrl", settings.aiBaseUrl);
+    QList<AIActionConfig> actions;
+    reader.read("aiActions", actions);
+    reader.read("demoMode", settings.demoMode);
 
-        if (settings.aiProvider == QLatin1String("openai")) {
-            settings.aiProvider = QStringLiteral("deepseek");
-            settings.aiModel = QStringLiteral("deepseek-chat");
-        }
-        settings.aiActions = actions.isEmpty() ? actionsFromLegacyKeys(reader) : actions;
-    } catch (const WrongType &) {
-        return std::nullopt;
+    if (settings.aiProvider == QLatin1String("openai")) {
+        settings.aiProvider = QStringLiteral("deepseek");
+        settings.aiModel = QStringLiteral("deepseek-chat");
+    }
+    settings.aiActions = actions.isEmpty() ? actionsFromLegacyKeys(reader) : actions;
+
+    // Keys of a newer (or another) version are kept, to be written back as they came.
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!isKnownKey(it.key()))
+            settings.otherKeys.insert(it.key(), it.value());
     }
     return settings;
 }
@@ -241,6 +288,7 @@ QByteArray AppSettings::encode() const
                           .add("aiBaseUrl", aiBaseUrl)
                           .addRaw("aiActions", actions)
                           .add("demoMode", demoMode)
+                          .addAll(otherKeys)
                           .text();
     // A '/' can only stand inside a JSON string, where "\/" means the same.
     text.replace('/', "\\/");

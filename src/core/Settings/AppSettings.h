@@ -3,6 +3,7 @@
 #include "core/AI/AIActionConfig.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -29,14 +30,21 @@ struct AppSettings {
     QString aiBaseUrl;
     QList<AIActionConfig> aiActions = AIActionConfig::defaults();
     bool demoMode = false;
+    // Keys the file held that this version does not know (a newer one wrote them): written
+    // back unchanged after the sixteen.
+    QJsonObject otherKeys;
 
     bool operator==(const AppSettings &) const = default;
 
-    // Strict decoding of a settings file: a missing or null key takes its default; one value
-    // of the wrong type (or a malformed AI action) gives nothing. Applies the "openai" provider
-    // repair and rebuilds empty `aiActions` from the legacy per-action keys.
-    static std::optional<AppSettings> decode(const QByteArray &json);
-    // One line of compact JSON with all sixteen keys in member order; forward slashes escaped.
+    // Decodes a settings file key by key: a missing or null key takes its default, and so does
+    // a value of the wrong type (or a malformed AI action list), whose key is then named in
+    // `wrongKeys`; every other key keeps its value. Nothing when the text is no JSON object
+    // (`failure` says why). Applies the "openai" provider repair and rebuilds empty
+    // `aiActions` from the legacy per-action keys.
+    static std::optional<AppSettings> decode(const QByteArray &json, QStringList *wrongKeys = nullptr,
+                                             QString *failure = nullptr);
+    // One line of compact JSON with all sixteen keys in member order, then `otherKeys`; forward
+    // slashes escaped.
     QByteArray encode() const;
 };
 

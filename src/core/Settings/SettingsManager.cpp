@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QLoggingCategory>
 #include <QThread>
+
+Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
 
 const QStringList &SettingsManager::themeIdentifiers()
 {
@@ -61,19 +64,39 @@ QString SettingsManager::filePath() const
 void SettingsManager::load()
 {
     const QString path = filePath();
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    const QString name = QString::fromLatin1(kFileName);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return;
+    QString failure;
     std::optional<AppSettings> decoded;
-    if (file.size() <= kMaxFileSize)
-        decoded = AppSettings::decode(file.readAll());
+    QStringList wrongKeys;
+    if (!QFileInfo(path).isFile())
+        failure = QStringLiteral("it is not a file");
+    else if (!file.open(QIODevice::ReadOnly))
+        failure = file.errorString();
+    else if (file.size() > kMaxFileSize)
+        failure = QStringLiteral("it is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024));
+    else if (file.size() == 0)
+        failure = QStringLiteral("it is empty");
+    else
+        decoded = AppSettings::decode(file.readAll(), &wrongKeys, &failure);
     file.close();
     if (!decoded) {
-        m_backupPending = true;
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("%1 cannot be read (%2): every setting takes its default, and the file is kept as "
+                              "%1%3 when the settings are next saved")
+                   .arg(name, failure, QLatin1String(kBackupSuffix));
+        // A folder in its place is left alone: there is nothing to keep and nothing to write.
+        m_backupPending = QFileInfo(path).isFile();
         return;
     }
+    for (const QString &key : std::as_const(wrongKeys))
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("%1: \"%2\" holds a value of the wrong type; it takes its default").arg(name, key);
+    // The values that were set aside survive in the copy the first save keeps.
+    if (!wrongKeys.isEmpty())
+        m_backupPending = true;
     m_settings = *decoded;
 
     if (!themeIdentifiers().contains(m_settings.uiTheme)) {

@@ -16,6 +16,7 @@ ColumnLayout {
     Text {
         objectName: "sectionTitle"
         Layout.leftMargin: 4
+        visible: section.title !== ""
         text: section.title
         color: SystemColors.label
         font.family: "Inter"

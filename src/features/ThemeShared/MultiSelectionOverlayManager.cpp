@@ -6,6 +6,7 @@
 #include "windows/WindowAnimations.h"
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
+#include "windows/WindowShowGate.h"
 
 #include <QCoreApplication>
 #include <QPropertyAnimation>
@@ -65,6 +66,7 @@ void MultiSelectionOverlayManager::ensurePanel()
     panel->setInitialProperties({{QStringLiteral("countText"), countText(0)}, {QStringLiteral("message"), message()}});
     panel->setSource(kContent);
     m_panel = panel;
+    m_showGate = new WindowShowGate(panel);
     m_fade = new QPropertyAnimation(panel, "opacity", this);
     connect(m_fade, &QPropertyAnimation::finished, this, [this] {
         if (m_panel && m_fade->endValue().toReal() == 0.0) {
@@ -98,16 +100,27 @@ void MultiSelectionOverlayManager::show(int count)
     if (!mainPanel || !mainPanel->isVisible())
         return;
     m_panel->setOpacity(0);
-    platform::WindowSystem::setOnAllDesktops(m_panel);
-    m_panel->show();
-    m_panel->raise();
-    fadeTo(1, kFadeInMs);
+    // Hidden a moment ago: mapped again once the window manager is done with the hide.
+    m_showGate->show([this] {
+        PopupPanel *mainPanel = WindowManager::shared().panel();
+        if (!mainPanel || !mainPanel->isVisible())
+            return;
+        positionAboveMainPanel();
+        platform::WindowSystem::setOnAllDesktops(m_panel);
+        m_panel->show();
+        m_panel->raise();
+        fadeTo(1, kFadeInMs);
+    });
 }
 
 void MultiSelectionOverlayManager::hide(bool resetCount)
 {
     if (resetCount)
         m_lastKnownCount = 0;
+    if (m_showGate && m_showGate->isWaiting()) {
+        m_showGate->cancel();
+        m_currentCount = 0;
+    }
     if (!m_panel || !m_panel->isVisible())
         return;
     m_currentCount = 0;

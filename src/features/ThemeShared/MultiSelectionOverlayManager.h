@@ -6,6 +6,7 @@
 
 class QPropertyAnimation;
 class QQuickView;
+class WindowShowGate;
 
 // The small dark capsule centred on the pop-up panel's top edge that tells how many clips are
 // selected and that Enter pastes them. The strip reports every selection count; the window
@@ -46,6 +47,7 @@ private:
     void fadeTo(qreal opacity, int durationMs);
 
     QPointer<QQuickView> m_panel;
+    QPointer<WindowShowGate> m_showGate;
     QPropertyAnimation *m_fade = nullptr;
     int m_currentCount = 0;
     int m_lastKnownCount = 0;

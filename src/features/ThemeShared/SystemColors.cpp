@@ -27,6 +27,8 @@ QColor SystemColors::color(Name name, bool dark)
         return dark ? white(0.55) : black(0.5);
     case Name::TertiaryLabel:
         return dark ? white(0.25) : black(0.26);
+    case Name::QuaternaryLabel:
+        return dark ? white(0.1) : black(0.1);
     case Name::Gray:
         return QColor(0x8E, 0x8E, 0x93);
     case Name::Green:

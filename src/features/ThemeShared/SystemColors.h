@@ -19,6 +19,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor label READ label NOTIFY colorsChanged)
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY colorsChanged)
     Q_PROPERTY(QColor tertiaryLabel READ tertiaryLabel NOTIFY colorsChanged)
+    Q_PROPERTY(QColor quaternaryLabel READ quaternaryLabel NOTIFY colorsChanged)
     Q_PROPERTY(QColor gray READ gray NOTIFY colorsChanged)
     Q_PROPERTY(QColor green READ green NOTIFY colorsChanged)
     Q_PROPERTY(QColor orange READ orange NOTIFY colorsChanged)
@@ -45,6 +46,7 @@ public:
         Label,
         SecondaryLabel,
         TertiaryLabel,
+        QuaternaryLabel,
         Gray,
         Green,
         Orange,
@@ -77,6 +79,7 @@ public:
     QColor label() const { return color(Name::Label); }
     QColor secondaryLabel() const { return color(Name::SecondaryLabel); }
     QColor tertiaryLabel() const { return color(Name::TertiaryLabel); }
+    QColor quaternaryLabel() const { return color(Name::QuaternaryLabel); }
     QColor gray() const { return color(Name::Gray); }
     QColor green() const { return color(Name::Green); }
     QColor orange() const { return color(Name::Orange); }

@@ -1,0 +1,226 @@
+// Saving captured clips when the store fails from outside: a disk that fills up (a small
+// tmpfs holds the program's data folder) and another program holding the store's write lock.
+// Copies come from another process, notifications go to a notification server on the test's
+// session bus.
+#include "ClipboardOwner.h"
+#include "NotificationServer.h"
+#include "core/Clipboard/ClipboardMonitor.h"
+#include "core/Clipboard/SaveHealth.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "platform/Pasteboard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList storedTexts()
+{
+    return AppDatabase::shared().pool().read([](db::Connection &c) {
+        QStringList texts;
+        for (const db::Row &row :
+             c.fetchAll(QStringLiteral("SELECT content FROM clips WHERE is_deleted = 0 ORDER BY created_at, id")))
+            texts.append(QString::fromUtf8(row.value(0).toByteArray().left(40)));
+        return texts;
+    });
+}
+
+// Collects the lines of the "Capture" log while it lives.
+class CaptureLog {
+public:
+    CaptureLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (s_current && type == QtCriticalMsg && QByteArrayView(context.category) == "me.kelmor.quellbox.Capture")
+                s_current->errors.append(text);
+        });
+    }
+    ~CaptureLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList errors;
+
+private:
+    static inline CaptureLog *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+class SaveFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The data folder on a tmpfs of its own, small enough to fill.
+        QVERIFY(m_mountPoint.isValid());
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=8m"), QStringLiteral("tmpfs"), m_mountPoint.path()});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP("a tmpfs cannot be mounted here (the tests need root)");
+        m_mounted = true;
+        qputenv("XDG_DATA_HOME", m_mountPoint.path().toUtf8());
+        AppDatabase::shared();
+        SettingsManager::shared().setSettings(AppSettings());
+        QVERIFY(m_notifications.start());
+    }
+
+    void cleanupTestCase()
+    {
+        m_owner.stopAll();
+        m_monitor.reset();
+        if (m_mounted) {
+            QFile::remove(fillerPath());
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
+        }
+    }
+
+    void init()
+    {
+        m_monitor = std::make_unique<ClipboardMonitor>(platform::Pasteboard::general());
+        m_monitor->start();
+        AppDatabase::shared().pool().write([](db::Connection &c) { c.execute(QStringLiteral("DELETE FROM clips")); });
+    }
+
+    void cleanup()
+    {
+        m_owner.stopAll();
+        m_monitor.reset();
+        QFile::remove(fillerPath());
+    }
+
+    void aFullDiskIsSaidOnceAndTheFirstCopyAfterIsKept()
+    {
+        QVERIFY(copy(QStringLiteral("kept before")));
+        fillTheDisk();
+        CaptureLog log;
+        // Larger than whatever room the store's files still have.
+        QVERIFY(copy({QStringLiteral("--text-size"), QStringLiteral("300000"), QStringLiteral("--seed"),
+                      QStringLiteral("1")}));
+        QVERIFY(copy({QStringLiteral("--image"), QStringLiteral("300x300"), QStringLiteral("--noise")}));
+        QCOMPARE(log.errors.size(), 2);
+        QVERIFY2(log.errors[0].startsWith(QStringLiteral("A copied text could not be saved: the disk is full")),
+                 qPrintable(log.errors[0]));
+        QVERIFY2(log.errors[1].startsWith(QStringLiteral("A copied image could not be saved: the disk is full")),
+                 qPrintable(log.errors[1]));
+        // Nothing of the image stays behind.
+        QCOMPARE(QDir(AppDatabase::imagesDirectory()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
+        QTRY_COMPARE(m_notifications.notifications().size(), 1);
+        QCOMPARE(m_notifications.notifications()[0],
+                 SaveHealth::failingSummary() + QStringLiteral(" | ") +
+                     SaveHealth::failingBody(QStringLiteral("the disk is full")));
+
+        QVERIFY(QFile::remove(fillerPath()));
+        QVERIFY(copy(QStringLiteral("kept after")));
+        QCOMPARE(storedTexts(), (QStringList{"kept before", "kept after"}));
+        QTRY_COMPARE(m_notifications.notifications().size(), 2);
+        QCOMPARE(m_notifications.notifications()[1],
+                 SaveHealth::recoveredSummary() + QStringLiteral(" | ") + SaveHealth::recoveredBody());
+        QCOMPARE(log.errors.size(), 2);
+    }
+
+    void copiesWaitForAStoreAnotherProgramHoldsAWhile()
+    {
+        const qsizetype notified = m_notifications.notifications().size();
+        // Another program writes to the store for longer than one wait of the store itself.
+        auto locker = std::make_unique<db::Connection>(storePath(), db::Connection::Access::ReadWrite);
+        locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        const QStringList texts{"first while locked", "second while locked", "third while locked"};
+        for (const QString &text : texts)
+            QVERIFY(m_owner.copyText(text));
+        QTRY_COMPARE_WITH_TIMEOUT(m_monitor->readsUnderWay(), 0, 10000);
+        QVERIFY(m_monitor->capturesUnderWay() > 0);
+        QTest::qWait(7000);
+        locker->executeScript(QStringLiteral("COMMIT"));
+        locker.reset();
+        QVERIFY(m_monitor->waitForCaptures(60s));
+        QCOMPARE(storedTexts(), texts);
+        // Waiting is no failure: nothing to tell.
+        QCOMPARE(m_notifications.notifications().size(), notified);
+    }
+
+    void aStoreHeldTooLongIsSaidAndTheCopyCountsAsFailed()
+    {
+        m_monitor->setBusyRetryLimit(1s);
+        const qsizetype before = m_notifications.notifications().size();
+        CaptureLog log;
+        auto locker = std::make_unique<db::Connection>(storePath(), db::Connection::Access::ReadWrite);
+        locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        QVERIFY(m_owner.copyText(QStringLiteral("held out")));
+        QVERIFY(QTest::qWaitFor([&] { return !log.errors.isEmpty(); }, 30000));
+        QVERIFY2(log.errors[0].startsWith(
+                     QStringLiteral("A copied text could not be saved: another program keeps the clip store locked")),
+                 qPrintable(log.errors[0]));
+        QTRY_COMPARE(m_notifications.notifications().size(), before + 1);
+        QVERIFY(m_notifications.notifications().last().startsWith(SaveHealth::failingSummary()));
+        locker->executeScript(QStringLiteral("COMMIT"));
+        locker.reset();
+
+        QVERIFY(copy(QStringLiteral("stored again")));
+        QCOMPARE(storedTexts(), QStringList{"stored again"});
+        QTRY_COMPARE(m_notifications.notifications().size(), before + 2);
+        QVERIFY(m_notifications.notifications().last().startsWith(SaveHealth::recoveredSummary()));
+    }
+
+private:
+    QString storePath() const
+    {
+        return m_mountPoint.filePath(QStringLiteral("me.kelmor.quellbox/") +
+                                     QString::fromLatin1(AppDatabase::kDatabaseFileName));
+    }
+    QString fillerPath() const { return m_mountPoint.filePath(QStringLiteral("filler")); }
+
+    bool copy(const QString &text) { return copy(QStringList{QStringLiteral("--text"), text}); }
+
+    // Copies from another process and waits until the capture is saved or dropped.
+    bool copy(const QStringList &arguments)
+    {
+        const qint64 count = platform::Pasteboard::general().changeCount();
+        if (!m_owner.copy(arguments) ||
+            !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > count; }, 10000) ||
+            !QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == platform::Pasteboard::general().changeCount(); },
+                             10000))
+            return false;
+        const bool done = m_monitor->waitForCaptures(60s);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return done;
+    }
+
+    void fillTheDisk()
+    {
+        QFile filler(fillerPath());
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        // The last bytes, one at a time, until nothing more fits.
+        while (filler.write("f", 1) == 1 && filler.flush()) {
+        }
+        filler.close();
+    }
+
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+    NotificationServer m_notifications;
+    ClipboardOwner m_owner;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+};
+
+QTEST_MAIN(SaveFaultsTest)
+#include "tst_savefaults.moc"

@@ -1,0 +1,317 @@
+// The Themes tab of the real settings window on a real X display with a window manager, driven
+// by real pointer input, with the pop-up panel as the program builds it: a click on a theme
+// stores it, redraws the panel in it and places or shows the panel at its height.
+#include "SettingsFixtures.h"
+#include "SettingsWindowFixtures.h"
+
+#include "app/AppDelegate.h"
+#include "core/AppState.h"
+#include "core/Animation/SpringCurve.h"
+#include "core/ThemeManager.h"
+#include "features/Settings/ThemeSettingsModel.h"
+#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
+#include "features/ThemeShared/ThemeAnimation.h"
+#include "features/ThemeShared/ThemeGradient.h"
+#include "features/ThemeShared/ThemeMetrics.h"
+#include "platform/BackgroundTasks.h"
+#include "windows/WindowManager.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QThreadPool>
+#include <QtTest>
+
+using namespace settings_fixtures;
+using namespace settings_window;
+
+namespace {
+
+const QStringList kNames = {"Default",      "Cyberpunk",    "Hacker Terminal", "Liquid Glass", "Wabi-sabi",
+                            "Classic Mac",  "Linear",       "Glassmorphism",   "Pixel Art",    "Steampunk",
+                            "Brutalism",    "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
+                            "Coquette",     "Fairycore",    "Decora"};
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+QQuickItem *themeRow(const QString &id)
+{
+    return find(QStringLiteral("themeRow_") + id);
+}
+
+QQuickItem *partOf(QQuickItem *row, const char *name)
+{
+    return row ? findBelow(row, QString::fromLatin1(name)) : nullptr;
+}
+
+ThemeSettingsModel *model()
+{
+    return root() ? root()->findChild<ThemeSettingsModel *>(QStringLiteral("themeSettingsModel")) : nullptr;
+}
+
+int heightOf(const QString &id)
+{
+    return qRound(ThemeManager::theme(id)->contentHeight());
+}
+
+// The name of the family view the panel shows.
+QString panelView()
+{
+    QQuickItem *content = panel() && panel()->rootObject()
+                              ? panel()->rootObject()->findChild<QQuickItem *>(QStringLiteral("themeContent"))
+                              : nullptr;
+    const auto *view = content ? content->property("item").value<QQuickItem *>() : nullptr;
+    return view ? view->objectName() : QString();
+}
+
+bool isMarked(const QString &id)
+{
+    QQuickItem *row = themeRow(id);
+    return row->property("isSelected").toBool() && partOf(row, "themeCheckmark")->isVisible();
+}
+
+bool close(const QColor &a, const QColor &b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+class ThemesTabTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+
+    void useTheme(const QString &id)
+    {
+        SettingsManager::shared().update([&](AppSettings &s) { s.uiTheme = id; });
+        m_state.setUiTheme(id);
+    }
+
+    void openThemes()
+    {
+        openWindow();
+        selectTab("themesTab");
+        settle();
+    }
+
+    void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(panel()->isActive());
+        QTest::qWait(100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        AppStateForeign::setInstance(&m_state);
+        SettingsWindowManager::shared().configure(&m_state);
+        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        FakeInput::moveTo(QPoint(960, 100));
+    }
+
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+        resetSettings();
+        useTheme(QStringLiteral("default"));
+    }
+
+    void cleanup()
+    {
+        if (panel()->isVisible()) {
+            WindowManager::shared().hide();
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+        closeWindow();
+        QThreadPool::globalInstance()->waitForDone();
+        platform::BackgroundTasks::waitForDone();
+    }
+
+    void eighteenRowsInOrderWithTheirSwatches()
+    {
+        openThemes();
+        const QVariantList themes = model()->themes();
+        QCOMPARE(themes.size(), 18);
+        qreal previousY = -1;
+        for (int i = 0; i < 18; ++i) {
+            const QString id = themes.at(i).toMap().value(QStringLiteral("id")).toString();
+            QQuickItem *row = themeRow(id);
+            QVERIFY2(row, qPrintable(id));
+            QCOMPARE(partOf(row, "themeName")->property("text").toString(), kNames.at(i));
+            QCOMPARE(attached(row, "Accessible.name").toString(), kNames.at(i));
+            QVERIFY(row->y() > previousY);
+            previousY = row->y();
+            // A two-colour gradient of the theme's own swatch colours, 36 × 20.
+            QQuickItem *swatch = partOf(row, "themeSwatch");
+            QCOMPARE(swatch->size(), QSizeF(36, 20));
+            auto *gradient = swatch->property("fillGradient").value<ThemeGradient *>();
+            QVERIFY(gradient);
+            QCOMPARE(gradient->colors(), ThemeMetrics::instance()->swatchColorsFor(id));
+            QCOMPARE(gradient->colors().size(), 2);
+            QCOMPARE(gradient->start(), QPointF(0, 0.5));
+            QCOMPARE(gradient->end(), QPointF(1, 0.5));
+        }
+        // The default row shows the default theme's colours; only it is marked.
+        QCOMPARE(themeRow(QStringLiteral("default"))->findChild<ThemeGradient *>()->colors().first().value<QColor>(),
+                 ThemeManager::theme(QStringLiteral("default"))->swatchColors().first());
+        QTRY_VERIFY(isMarked(QStringLiteral("default")));
+        for (const QVariant &theme : themes) {
+            const QString id = theme.toMap().value(QStringLiteral("id")).toString();
+            if (id != QLatin1String("default"))
+                QVERIFY(!isMarked(id));
+        }
+        // The list is taller than the page: it scrolls.
+        QQuickItem *scroller = find("themeScroller");
+        QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+    }
+
+    void classicMacSwatchRunsFromWhiteToNearBlack()
+    {
+        openThemes();
+        QQuickItem *swatch = partOf(themeRow(QStringLiteral("classicmac")), "themeSwatch");
+        for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            SettingsManager::shared().update([&](AppSettings &s) { s.theme = scheme; });
+            const QImage image = grab();
+            // The first and the last pixel column inside the swatch, half way down.
+            const QPoint origin = swatch->mapToScene(QPointF(0, 0)).toPoint();
+            const QColor start = image.pixelColor(origin + QPoint(0, 10));
+            const QColor end = image.pixelColor(origin + QPoint(35, 10));
+            QVERIFY2(close(start, Qt::white, 10), qPrintable(start.name() + QLatin1Char(' ') + scheme));
+            QVERIFY2(close(end, QColor::fromRgbF(0.04f, 0.04f, 0.04f), 10),
+                     qPrintable(end.name() + QLatin1Char(' ') + scheme));
+        }
+        resetSettings();
+    }
+
+    void choosingAThemeShowsTheHiddenPanelInIt()
+    {
+        openThemes();
+        QVERIFY(!panel()->isVisible());
+        const int writes = SettingsManager::shared().writeCount();
+        click(themeRow(QStringLiteral("pixelart")));
+        QTRY_VERIFY(panel()->isVisible());
+        QCOMPARE(m_state.uiTheme(), QStringLiteral("pixelart"));
+        QCOMPARE(SettingsManager::shared().settings().uiTheme, QStringLiteral("pixelart"));
+        QVERIFY(SettingsManager::shared().writeCount() > writes);
+        QCOMPARE(model()->selectedTheme(), QStringLiteral("pixelart"));
+        // At Pixel Art's height, drawn by the default family until Pixel Art has its own.
+        QTRY_COMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
+        QTRY_COMPARE(panelView(), QStringLiteral("DefaultSystemThemeView"));
+
+        // The mark moved with the spring; the plate is the accent at 10 %.
+        QTRY_VERIFY(isMarked(QStringLiteral("pixelart")));
+        QTRY_VERIFY(!partOf(themeRow(QStringLiteral("default")), "themeCheckmark")->isVisible());
+        QQuickItem *row = themeRow(QStringLiteral("pixelart"));
+        QTRY_COMPARE(row->property("selection").toReal(), 1.0);
+        const bool dark = SystemColors::instance()->effectiveDark();
+        QColor plate = SystemColors::color(SystemColors::Name::Accent, dark);
+        plate.setAlphaF(0.1f);
+        QCOMPARE(partOf(row, "themeHighlight")->property("color").value<QColor>().rgba(), plate.rgba());
+        QCOMPARE(partOf(row, "themeName")->property("font").value<QFont>().weight(), QFont::DemiBold);
+        QCOMPARE(partOf(themeRow(QStringLiteral("default")), "themeName")->property("font").value<QFont>().weight(),
+                 QFont::Normal);
+        QCOMPARE(partOf(themeRow(QStringLiteral("default")), "themeHighlight")->property("color").value<QColor>().alpha(),
+                 0);
+    }
+
+    void markFollowsASpringOfPointTwoSeconds()
+    {
+        openThemes();
+        QObject *animation = themeRow(QStringLiteral("default"))->findChild<QObject *>(QStringLiteral("themeSelectionAnimation"));
+        QVERIFY(animation);
+        QCOMPARE(animation->property("duration").toInt(), ThemeAnimation::create(nullptr, nullptr)->springDuration(0.2, 1.0));
+        const QEasingCurve curve = animation->property("easing").value<QEasingCurve>();
+        QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
+        const SpringCurve spring(0.2, 1.0);
+        QCOMPARE(curve.toCubicSpline(), spring.bezierSpline());
+        // Half way through, the mark is on its way in.
+        click(themeRow(QStringLiteral("linear")));
+        QQuickItem *row = themeRow(QStringLiteral("linear"));
+        QTRY_VERIFY(row->property("selection").toReal() > 0);
+        QTRY_COMPARE(row->property("selection").toReal(), 1.0);
+        QTRY_COMPARE(themeRow(QStringLiteral("default"))->property("selection").toReal(), 0.0);
+    }
+
+    void aVisiblePanelMovesToTheNewHeight()
+    {
+        useTheme(QStringLiteral("classicmac"));
+        openThemes();
+        showPanel();
+        QCOMPARE(panel()->height(), heightOf(QStringLiteral("classicmac")));
+        QTRY_COMPARE(panelView(), QStringLiteral("ClassicMacThemeView"));
+        QVERIFY(heightOf(QStringLiteral("pixelart")) - heightOf(QStringLiteral("classicmac")) > 40);
+        QSignalSpy moved(panel(), &QWindow::yChanged);
+        QSignalSpy hidden(panel(), &QWindow::visibleChanged);
+        click(themeRow(QStringLiteral("pixelart")));
+        QTRY_COMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
+        QTRY_COMPARE(panel()->geometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom() - 8);
+        QVERIFY(moved.count() > 2); // through the frames between
+        QCOMPARE(hidden.count(), 0);
+        QTRY_COMPARE(panelView(), QStringLiteral("DefaultSystemThemeView"));
+
+        // The row in use once more: stored again, placed again, nothing else changes.
+        const int writes = SettingsManager::shared().writeCount();
+        click(themeRow(QStringLiteral("pixelart")));
+        QTRY_VERIFY(SettingsManager::shared().writeCount() > writes);
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(model()->selectedTheme(), QStringLiteral("pixelart"));
+        QCOMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
+        QVERIFY(isMarked(QStringLiteral("pixelart")));
+    }
+
+    void aFamilyOfItsOwnDrawsThePanel()
+    {
+        openThemes();
+        click(themeRow(QStringLiteral("brutalism")));
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_COMPARE(panelView(), QStringLiteral("BrutalismThemeView"));
+        QCOMPARE(panel()->height(), heightOf(QStringLiteral("brutalism")));
+    }
+
+    void reclickingWithTheHiddenPanelShowsItAgain()
+    {
+        useTheme(QStringLiteral("classicmac"));
+        openThemes();
+        QTRY_VERIFY(isMarked(QStringLiteral("classicmac")));
+        const int writes = SettingsManager::shared().writeCount();
+        click(themeRow(QStringLiteral("classicmac")));
+        QTRY_VERIFY(panel()->isVisible());
+        QVERIFY(SettingsManager::shared().writeCount() > writes);
+        QCOMPARE(panel()->height(), heightOf(QStringLiteral("classicmac")));
+        QTRY_COMPARE(panelView(), QStringLiteral("ClassicMacThemeView"));
+    }
+
+    void theStoredThemeIsMarkedWhenTheTabIsShown()
+    {
+        openThemes();
+        QTRY_VERIFY(isMarked(QStringLiteral("default")));
+        selectTab("generalTab");
+        SettingsManager::shared().update([](AppSettings &s) { s.uiTheme = QStringLiteral("coquette"); });
+        selectTab("themesTab");
+        QTRY_VERIFY(isMarked(QStringLiteral("coquette")));
+        QTRY_VERIFY(!partOf(themeRow(QStringLiteral("default")), "themeCheckmark")->isVisible());
+        // A tab made afresh (the next run) starts on the stored theme.
+        ThemeSettingsModel fresh;
+        QCOMPARE(fresh.selectedTheme(), QStringLiteral("coquette"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    ThemesTabTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_themes_tab.moc"

@@ -1,0 +1,172 @@
+// Owns the desktop clipboard on an X connection of its own and offers one text (UTF8_STRING),
+// always sent incrementally (INCR) and announced as whatever size it is told, true or not, the
+// way an owner the reader must not trust behaves.
+//
+//   incr-clipboard-owner --announce BYTES --send BYTES [--chunk BYTES] [--timeout S]
+//
+// Prints "ready" once the clipboard is its own. For each transfer it then prints "done N" when
+// the reader took all N bytes, or "abandoned N" when the reader's window went away after N
+// bytes had been sent. Exits when another client takes the clipboard or the time-out passes
+// (default 60 s).
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+long long option(int argc, char **argv, const char *name, long long fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoll(argv[i + 1]);
+    }
+    return fallback;
+}
+
+void answer(xcb_connection_t *connection, const xcb_selection_request_event_t *request, xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = property;
+    xcb_send_event(connection, false, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&notify));
+}
+
+struct Transfer {
+    xcb_window_t requestor = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    long long sent = 0;
+    bool lastPieceSent = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const long long announced = option(argc, argv, "--announce", -1);
+    const long long total = option(argc, argv, "--send", -1);
+    const long long chunk = option(argc, argv, "--chunk", 64 * 1024);
+    const long long timeoutSeconds = option(argc, argv, "--timeout", 60);
+    if (announced < 0 || total < 0 || chunk <= 0) {
+        std::fprintf(stderr, "incr-clipboard-owner: --announce and --send are needed\n");
+        return 2;
+    }
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "incr-clipboard-owner: no X display\n");
+        return 2;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t clipboard = intern(connection, "CLIPBOARD");
+    const xcb_atom_t targets = intern(connection, "TARGETS");
+    const xcb_atom_t utf8 = intern(connection, "UTF8_STRING");
+    const xcb_atom_t incr = intern(connection, "INCR");
+
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+    const bool owned = owner && owner->owner == window;
+    std::free(owner);
+    if (!owned) {
+        std::fprintf(stderr, "incr-clipboard-owner: could not take the clipboard\n");
+        return 2;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    // The text: numbered lines, so a reader's copy can be told from garbage.
+    std::string text;
+    text.reserve(size_t(total) + 32);
+    for (long long line = 0; text.size() < size_t(total); ++line)
+        text += std::to_string(line) + " incremental\n";
+    text.resize(size_t(total));
+
+    Transfer transfer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        xcb_generic_event_t *event = xcb_poll_for_event(connection);
+        if (!event) {
+            if (xcb_connection_has_error(connection) || std::chrono::steady_clock::now() > deadline)
+                return 0;
+            ::poll(&descriptor, 1, 200);
+            continue;
+        }
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_SELECTION_CLEAR) {
+            std::free(event);
+            return 0;
+        }
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
+            if (request->target == targets) {
+                const xcb_atom_t offered[] = {targets, utf8};
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                    XCB_ATOM_ATOM, 32, 2, offered);
+                answer(connection, request, request->property);
+            } else if (request->target == utf8 && transfer.requestor == XCB_NONE) {
+                transfer = Transfer{request->requestor, request->property, 0, false};
+                const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+                xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, mask);
+                const auto size = uint32_t(announced);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr, 32,
+                                    1, &size);
+                answer(connection, request, request->property);
+            } else {
+                answer(connection, request, XCB_NONE);
+            }
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (notify->window == transfer.requestor && notify->atom == transfer.property &&
+                notify->state == XCB_PROPERTY_DELETE) {
+                if (transfer.lastPieceSent) {
+                    std::printf("done %lld\n", transfer.sent);
+                    std::fflush(stdout);
+                    const uint32_t none[] = {0};
+                    xcb_change_window_attributes(connection, transfer.requestor, XCB_CW_EVENT_MASK, none);
+                    transfer = Transfer();
+                } else {
+                    const long long piece = std::min(chunk, total - transfer.sent);
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, utf8,
+                                        8, uint32_t(piece), text.data() + transfer.sent);
+                    transfer.sent += piece;
+                    transfer.lastPieceSent = piece == 0;
+                }
+            }
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+            if (destroyed->window == transfer.requestor) {
+                std::printf("abandoned %lld\n", transfer.sent);
+                std::fflush(stdout);
+                transfer = Transfer();
+            }
+        }
+        // Errors (a requestor gone before its answer) end nothing.
+        std::free(event);
+        xcb_flush(connection);
+    }
+}
