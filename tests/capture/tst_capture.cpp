@@ -660,7 +660,7 @@ private slots:
         QFETCH(QString, storedType);
         QFETCH(qint64, storedBytes);
         QFETCH(QStringList, warnings);
-        LogCapture log("me.kelmor.quellbox.Capture");
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});
         QVERIFY(copyAndCapture(copy));
         const QList<ClipRecord> clips = allClips();
         if (storedType.isEmpty()) {
@@ -676,7 +676,7 @@ private slots:
 
     void offersPastTheBoundOnTheWayStoreNothing()
     {
-        LogCapture log("me.kelmor.quellbox.Capture");
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});
         // A Latin-1 text within the bound as offered, past it once in UTF-8.
         ClipboardOffer latin1;
         latin1.status = ClipboardOffer::Status::Read;

@@ -11,6 +11,8 @@
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
 
+#include "common/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,28 +37,7 @@ QStringList storedTexts()
     });
 }
 
-// Collects the lines of the "Capture" log while it lives.
-class CaptureLog {
-public:
-    CaptureLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-            if (s_current && type == QtCriticalMsg && QByteArrayView(context.category) == "me.kelmor.quellbox.Capture")
-                s_current->errors.append(text);
-        });
-    }
-    ~CaptureLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList errors;
-
-private:
-    static inline CaptureLog *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
+const QString kCaptureLog = QStringLiteral("me.kelmor.quellbox.Capture");
 
 } // namespace
 
@@ -108,16 +89,17 @@ private slots:
     {
         QVERIFY(copy(QStringLiteral("kept before")));
         fillTheDisk();
-        CaptureLog log;
+        LogCapture log({kCaptureLog});
         // Larger than whatever room the store's files still have.
         QVERIFY(copy({QStringLiteral("--text-size"), QStringLiteral("300000"), QStringLiteral("--seed"),
                       QStringLiteral("1")}));
         QVERIFY(copy({QStringLiteral("--image"), QStringLiteral("300x300"), QStringLiteral("--noise")}));
-        QCOMPARE(log.errors.size(), 2);
-        QVERIFY2(log.errors[0].startsWith(QStringLiteral("A copied text could not be saved: the disk is full")),
-                 qPrintable(log.errors[0]));
-        QVERIFY2(log.errors[1].startsWith(QStringLiteral("A copied image could not be saved: the disk is full")),
-                 qPrintable(log.errors[1]));
+        const QStringList errors = log.texts(QtCriticalMsg);
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[0].startsWith(QStringLiteral("A copied text could not be saved: the disk is full")),
+                 qPrintable(errors[0]));
+        QVERIFY2(errors[1].startsWith(QStringLiteral("A copied image could not be saved: the disk is full")),
+                 qPrintable(errors[1]));
         // Nothing of the image stays behind.
         QCOMPARE(QDir(AppDatabase::imagesDirectory()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
         QTRY_COMPARE(m_notifications.notifications().size(), 1);
@@ -131,7 +113,7 @@ private slots:
         QTRY_COMPARE(m_notifications.notifications().size(), 2);
         QCOMPARE(m_notifications.notifications()[1],
                  SaveHealth::recoveredSummary() + QStringLiteral(" | ") + SaveHealth::recoveredBody());
-        QCOMPARE(log.errors.size(), 2);
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 2);
     }
 
     void copiesWaitForAStoreAnotherProgramHoldsAWhile()
@@ -158,14 +140,14 @@ private slots:
     {
         m_monitor->setBusyRetryLimit(1s);
         const qsizetype before = m_notifications.notifications().size();
-        CaptureLog log;
+        LogCapture log({kCaptureLog});
         auto locker = std::make_unique<db::Connection>(storePath(), db::Connection::Access::ReadWrite);
         locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
         QVERIFY(m_owner.copyText(QStringLiteral("held out")));
-        QVERIFY(QTest::qWaitFor([&] { return !log.errors.isEmpty(); }, 30000));
-        QVERIFY2(log.errors[0].startsWith(
+        QVERIFY(QTest::qWaitFor([&] { return !log.texts(QtCriticalMsg).isEmpty(); }, 30000));
+        QVERIFY2(log.texts(QtCriticalMsg)[0].startsWith(
                      QStringLiteral("A copied text could not be saved: another program keeps the clip store locked")),
-                 qPrintable(log.errors[0]));
+                 qPrintable(log.texts(QtCriticalMsg)[0]));
         QTRY_COMPARE(m_notifications.notifications().size(), before + 1);
         QVERIFY(m_notifications.notifications().last().startsWith(SaveHealth::failingSummary()));
         locker->executeScript(QStringLiteral("COMMIT"));

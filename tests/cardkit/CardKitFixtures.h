@@ -4,78 +4,20 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/StoredDate.h"
 
+#include "common/LogCapture.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace cardkit {
-
-// Collects what the named logging categories write while it lives, from any thread; other
-// messages go on to the handler that was there before.
-class LogLines {
-public:
-    struct Line {
-        QString category;
-        QtMsgType type;
-        QString text;
-    };
-
-    explicit LogLines(QStringList categories) : m_categories(std::move(categories))
-    {
-        QMutexLocker locker(&mutex());
-        s_active = this;
-        m_previous = qInstallMessageHandler(&LogLines::handle);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_previous);
-        QMutexLocker locker(&mutex());
-        s_active = nullptr;
-    }
-
-    QStringList texts(const QString &category, std::optional<QtMsgType> type = std::nullopt) const
-    {
-        QMutexLocker locker(&mutex());
-        QStringList result;
-        for (const Line &line : m_lines) {
-            if (line.category == category && (!type || line.type == *type))
-                result.append(line.text);
-        }
-        return result;
-    }
-
-private:
-    static QMutex &mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        QMutexLocker locker(&mutex());
-        if (!s_active)
-            return;
-        if (context.category && s_active->m_categories.contains(QLatin1String(context.category))) {
-            s_active->m_lines.append({QString::fromLatin1(context.category), type, text});
-            return;
-        }
-        if (s_active->m_previous)
-            s_active->m_previous(type, context, text);
-    }
-
-    static inline LogLines *s_active = nullptr;
-    QStringList m_categories;
-    QtMessageHandler m_previous = nullptr;
-    QList<Line> m_lines;
-};
 
 inline const QString kImageLoadCategory = QStringLiteral("me.kelmor.quellbox.ImageLoad");
 inline const QString kTimingCategory = QStringLiteral("me.kelmor.quellbox.Timing");

@@ -219,7 +219,7 @@ void CardKitDragTest::missingImageGivesNoPngButStillText()
 {
     ClipRecord clip = imageClip();
     storeImageClip(clip, relativeImagePath(clip));
-    LogLines log({kImageLoadCategory, kTimingCategory});
+    LogCapture log({kImageLoadCategory, kTimingCategory});
     const auto mimeData = dragData(clip);
     QVERIFY(mimeData->data(kPng).isEmpty());
     QCOMPARE(mimeData->text(), QStringLiteral("[Image]"));

@@ -103,7 +103,7 @@ void CardKitImagesTest::fileBytesAreCachedAndServedFromTheCache()
 
     // The file is gone now; the cache still answers, without a log line.
     QVERIFY(QFile::remove(imageFilePath(clip)));
-    LogLines log({kImageLoadCategory});
+    LogCapture log({kImageLoadCategory});
     QCOMPARE(fetchImageDataNow(clip), std::optional<QByteArray>(png));
     fetched = startFetch(clip, &m_context);
     QTRY_VERIFY(fetched->delivered);
@@ -115,7 +115,7 @@ void CardKitImagesTest::missingFileLogsEveryTimeAndCachesNothing()
 {
     ClipRecord clip = imageClip();
     storeImageClip(clip, relativeImagePath(clip), pictureBytes("png", Qt::yellow));
-    LogLines log({kImageLoadCategory, kTimingCategory});
+    LogCapture log({kImageLoadCategory, kTimingCategory});
     QCOMPARE(fetchImageDataNow(clip), std::nullopt);
     auto fetched = startFetch(clip, &m_context);
     QTRY_VERIFY(fetched->delivered);
@@ -154,7 +154,7 @@ void CardKitImagesTest::unreadableOrRefusedPathsGiveNothing()
     QVERIFY(QFile::link(picture, imageFilePath(linked)));
     storeImageClip(linked, relativeImagePath(linked));
 
-    LogLines log({kImageLoadCategory, kTimingCategory});
+    LogCapture log({kImageLoadCategory, kTimingCategory});
     QCOMPARE(fetchImageDataNow(folderInstead), std::nullopt);
     QCOMPARE(fetchImageDataNow(outside), std::nullopt);
     QCOMPARE(fetchImageDataNow(linked), std::nullopt);
@@ -192,7 +192,7 @@ void CardKitImagesTest::clipWithoutImageRowGivesNothing()
 {
     ClipRecord clip = imageClip();
     AppDatabase::shared().pool().write([&](db::Connection &connection) { clip.insert(connection); });
-    LogLines log({kImageLoadCategory});
+    LogCapture log({kImageLoadCategory});
     QCOMPARE(fetchImageDataNow(clip), std::nullopt);
     QVERIFY(!imageDataCache().contains(clip.uuid));
     QVERIFY(log.texts(kImageLoadCategory).isEmpty());
@@ -208,7 +208,7 @@ void CardKitImagesTest::textAndFileClipsGiveNothing()
     file.clipType = ClipRecord::kTypeFile;
     storeImageClip(file, std::nullopt, png);
 
-    LogLines log({kImageLoadCategory, kTimingCategory});
+    LogCapture log({kImageLoadCategory, kTimingCategory});
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Timing.debug=true\n"
                                                     "me.kelmor.quellbox.AppDatabase.info=false"));
     for (const ClipRecord &clip : {text, file}) {
@@ -229,7 +229,7 @@ void CardKitImagesTest::timingLines()
     ClipRecord missing = imageClip();
     storeImageClip(missing, relativeImagePath(missing));
 
-    LogLines log({kTimingCategory, kImageLoadCategory});
+    LogCapture log({kTimingCategory, kImageLoadCategory});
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Timing.debug=true\n"
                                                     "me.kelmor.quellbox.AppDatabase.info=false"));
     fetchImageDataNow(found);
@@ -260,7 +260,7 @@ void CardKitImagesTest::storeErrorGivesNothingAfterTheThrewLine()
     AppDatabase::shared().pool().write([](db::Connection &connection) {
         connection.execute(QStringLiteral("ALTER TABLE clip_images RENAME TO clip_images_away"));
     });
-    LogLines log({kImageLoadCategory, kTimingCategory});
+    LogCapture log({kImageLoadCategory, kTimingCategory});
     const std::optional<QByteArray> bytes = fetchImageDataNow(clip);
     AppDatabase::shared().pool().write([](db::Connection &connection) {
         connection.execute(QStringLiteral("ALTER TABLE clip_images_away RENAME TO clip_images"));

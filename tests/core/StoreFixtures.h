@@ -5,75 +5,16 @@
 #include "core/Database/DatabaseConnection.h"
 #include "core/Database/DatabaseMigrator.h"
 
+#include "common/LogCapture.h"
+
 #include <QDateTime>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 
-// Collects the lines one logging category writes while it lives; restores the previous
-// handler when it goes. Lines from any thread are kept.
-class LogCapture {
-public:
-    struct Line {
-        QtMsgType type;
-        QString text;
-    };
-
-    explicit LogCapture(const char *category = "me.kelmor.quellbox.AppDatabase") : m_category(category)
-    {
-        QMutexLocker locker(&mutex());
-        s_active = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        QMutexLocker locker(&mutex());
-        s_active = nullptr;
-    }
-
-    QList<Line> lines() const
-    {
-        QMutexLocker locker(&mutex());
-        return m_lines;
-    }
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Line &line : lines())
-            result.append(line.text);
-        return result;
-    }
-    QStringList texts(QtMsgType type) const
-    {
-        QStringList result;
-        for (const Line &line : lines()) {
-            if (line.type == type)
-                result.append(line.text);
-        }
-        return result;
-    }
-
-private:
-    static QMutex &mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        QMutexLocker locker(&mutex());
-        if (s_active && context.category && qstrcmp(context.category, s_active->m_category) == 0)
-            s_active->m_lines.append({type, text});
-    }
-
-    static inline LogCapture *s_active = nullptr;
-    const char *m_category;
-    QtMessageHandler m_previous = nullptr;
-    QList<Line> m_lines;
-};
+// What the store logs.
+inline const QString kDatabaseLog = QStringLiteral("me.kelmor.quellbox.AppDatabase");
 
 namespace fixtures {
 

@@ -225,7 +225,7 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
 
 void TestAppDatabase::freshStoreLogsEveryMigration()
 {
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(freshPath());
     QCOMPARE(
         log.texts(),
@@ -254,7 +254,7 @@ void TestAppDatabase::secondOpenAppliesNothing()
         connection.execute(QStringLiteral(
             "INSERT INTO folders (name, created_at, order_index) VALUES ('Work', '2024-01-01 09:00:00.000', 5)"));
     }
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
     QCOMPARE(log.texts(), (QStringList{kRunning, kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
@@ -283,7 +283,7 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
             QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, folder_id, created_at) "
                            "VALUES ('OLD', 'text', x'6869', 'h', 7, '2024-01-02 08:00:00.000')"));
     }
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
     const auto orders = store->pool().read(
         [](Connection &c) { return c.fetchAll(QStringLiteral("SELECT id, order_index FROM folders ORDER BY id")); });
@@ -315,7 +315,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexes()
             QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', 'v6_content_hash_lookup')")
                 .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
     QCOMPARE(log.texts(),
              (QStringList{kRunning, "Migration v5_composite_indexes: adding composite indexes for clip list queries",
@@ -349,7 +349,7 @@ void TestAppDatabase::duplicateLookupUsesTheHashIndex()
         connection.executeScript(QStringLiteral("COMMIT"));
     }
 
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
     QCOMPARE(log.texts(),
              (QStringList{kRunning,
@@ -380,7 +380,7 @@ void TestAppDatabase::failedMigrationIsRolledBackAndNotRecorded()
     // clip_images already has "height": v3 adds file_path and width, then fails on height.
     const QString path = freshPath();
     writeVersion2File(path, QStringLiteral(",\n    height INTEGER"));
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     try {
         AppDatabase::open(path);
         QFAIL("the open should have failed");
@@ -492,7 +492,7 @@ void TestAppDatabase::damagedStoresAreSetAsideWhole()
     }() : QByteArray();
 
     AppDatabase::StartOutcome outcome;
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     auto store = AppDatabase::openForStart(path, outcome, 1000ms, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
     QVERIFY2(store, qPrintable(outcome.problem));
     QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::SetAside);
@@ -574,7 +574,7 @@ void TestAppDatabase::storeThatCannotBeBroughtUpToDateIsNotTouched()
         return f.readAll();
     }();
     AppDatabase::StartOutcome outcome;
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     QVERIFY(!AppDatabase::openForStart(path, outcome, 1000ms));
     QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::Unusable);
     QVERIFY2(outcome.problem.contains(QLatin1String("duplicate column name: height")), qPrintable(outcome.problem));
@@ -773,7 +773,7 @@ void TestAppDatabase::sweepRemovesOnlyOldUnreferencedPngFiles()
         c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size) VALUES ('F', x'89', 1)"));
     });
 
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     QStringList asked;
     const auto report = AppDatabase::cleanOrphanedImageFiles(store->pool(), images, now, [&](const QFileInfo &file) {
         asked.append(file.fileName());
@@ -805,7 +805,7 @@ void TestAppDatabase::sweepWithoutPngFilesReadsNothingAndLogsNothing()
     QVERIFY(nested.open(QIODevice::WriteOnly));
     nested.close();
 
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     bool askedForDate = false;
     const auto report =
         AppDatabase::cleanOrphanedImageFiles(empty, images, QDateTime::currentDateTimeUtc(), [&](const QFileInfo &) {
@@ -828,7 +828,7 @@ void TestAppDatabase::sweepStopsWhenTheReferencedNamesCannotBeRead()
     QVERIFY(png.open(QIODevice::WriteOnly));
     png.close();
 
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto report = AppDatabase::cleanOrphanedImageFiles(
         empty, images, now, [&](const QFileInfo &) { return std::optional<QDateTime>(now.addDays(-1)); });
@@ -848,7 +848,7 @@ void TestAppDatabase::sweepStopsSilentlyWithoutAFolder()
     QFile notAFolder(folder.filePath(QStringLiteral("images")));
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
-    LogCapture log;
+    LogCapture log({kDatabaseLog});
     const auto report = AppDatabase::cleanOrphanedImageFiles(
         store->pool(), notAFolder.fileName(), QDateTime::currentDateTimeUtc(), platform::FileDates::creationDate);
     QVERIFY(!report.ran);

@@ -4,6 +4,8 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 
+#include "common/LogCapture.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QElapsedTimer>
@@ -11,70 +13,13 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QProcess>
 #include <QTest>
 
-#include <utility>
-
-// Records the log lines written while it lives, and passes them on to the previous handler.
-class LogCapture {
-public:
-    struct Line {
-        QtMsgType type;
-        QString category;
-        QString message;
-    };
-
-    LogCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-
-    QList<Line> lines() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_lines;
-    }
-    // The messages of one category ("me.kelmor.quellbox." + `category`).
-    QStringList messages(const QString &category) const
-    {
-        QStringList result;
-        for (const Line &line : lines()) {
-            if (line.category == QStringLiteral("me.kelmor.quellbox.") + category)
-                result.append(line.message);
-        }
-        return result;
-    }
-    int count(const QString &category, const QString &message) const { return int(messages(category).count(message)); }
-    void clear()
-    {
-        QMutexLocker locker(&m_mutex);
-        m_lines.clear();
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (LogCapture *capture = s_current) {
-            QMutexLocker locker(&capture->m_mutex);
-            capture->m_lines.append({type, QString::fromLatin1(context.category), message});
-        }
-        if (s_current && s_current->m_previous)
-            s_current->m_previous(type, context, message);
-    }
-
-    static inline LogCapture *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QList<Line> m_lines;
-};
+// The log categories the paste tests read.
+inline const QString kDirectPasteLog = QStringLiteral("me.kelmor.quellbox.DirectPaste");
+inline const QString kImageLoadLog = QStringLiteral("me.kelmor.quellbox.ImageLoad");
+inline const QString kTimingLog = QStringLiteral("me.kelmor.quellbox.Timing");
 
 // Counts the pastes the clipboard service asks for, with the time each came.
 class RecordingStrategy : public PasteStrategy {

@@ -125,7 +125,7 @@ private slots:
                  QByteArray("copy\nfile:///tmp/zeta%20file.txt\nfile:///tmp/alpha.txt"));
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
-        const QStringList timing = log.messages(QStringLiteral("Timing"));
+        const QStringList timing = log.texts(kTimingLog);
         QCOMPARE(timing.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^⏱ write 2 file URLs to pasteboard took \\d+\\.\\d\\d ms$"))
                      .match(timing[0])
@@ -179,8 +179,8 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
-        QCOMPARE(log.messages(QStringLiteral("Timing")).size(), 1);
-        QVERIFY(log.messages(QStringLiteral("Timing"))[0].startsWith(
+        QCOMPARE(log.texts(kTimingLog).size(), 1);
+        QVERIFY(log.texts(kTimingLog)[0].startsWith(
             QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
     }
 
@@ -197,9 +197,9 @@ private slots:
         const qint64 count = Pasteboard::general().changeCount();
         ClipPasteboardService::paste(clip);
         ClipPasteboardService::copy(clip);
-        QTRY_COMPARE(log.messages(QStringLiteral("ImageLoad")).size(), 2);
-        QVERIFY2(log.messages(QStringLiteral("ImageLoad"))[0].contains(QLatin1String("outside the images folder")),
-                 qPrintable(log.messages(QStringLiteral("ImageLoad"))[0]));
+        QTRY_COMPARE(log.texts(kImageLoadLog).size(), 2);
+        QVERIFY2(log.texts(kImageLoadLog)[0].contains(QLatin1String("outside the images folder")),
+                 qPrintable(log.texts(kImageLoadLog)[0]));
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(m_strategy->count(), 0);
@@ -225,7 +225,7 @@ private slots:
         ClipPasteboardService::copy(clip);
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(readClipboard(QStringLiteral("image/png")), png);
-        QVERIFY(log.messages(QStringLiteral("Timing")).isEmpty());
+        QVERIFY(log.texts(kTimingLog).isEmpty());
     }
 
     void unreadableImageFileIsNotPasted_data()
@@ -247,18 +247,18 @@ private slots:
         LogCapture log;
 
         ClipPasteboardService::paste(clip);
-        QTRY_COMPARE(log.messages(QStringLiteral("ImageLoad")).size(), 1);
+        QTRY_COMPARE(log.texts(kImageLoadLog).size(), 1);
         const LogCapture::Line line = [&] {
             for (const LogCapture::Line &l : log.lines()) {
-                if (l.category == QLatin1String("me.kelmor.quellbox.ImageLoad"))
+                if (l.category == kImageLoadLog)
                     return l;
             }
             return LogCapture::Line{};
         }();
         QCOMPARE(line.type, QtCriticalMsg);
-        QVERIFY2(line.message.startsWith(QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid)),
-                 qPrintable(line.message));
-        QVERIFY(line.message.size() > QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid).size());
+        QVERIFY2(line.text.startsWith(QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid)),
+                 qPrintable(line.text));
+        QVERIFY(line.text.size() > QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid).size());
         QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(m_strategy->count(), 0);

@@ -239,7 +239,7 @@ private slots:
         QTRY_COMPARE(target.text(), QStringLiteral("Hello from the history ✓"));
         QCOMPARE(target.modifiersOfV(), QList<int>{kControlOnly});
         // Another application was in front: nothing was re-activated.
-        QVERIFY(log.messages(QStringLiteral("DirectPaste")).isEmpty());
+        QVERIFY(log.texts(kDirectPasteLog).isEmpty());
     }
 
     void reactivatesTheRememberedApplicationWhenOurWindowIsInFront()
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(m_hides, hides + 1);
         QTRY_COMPARE(target.text(), QStringLiteral("back where it belongs"));
         QVERIFY(target.hasFocused(0));
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")),
+        QCOMPARE(log.texts(kDirectPasteLog),
                  QStringList{QStringLiteral("Re-activating target app: paste-target-window")});
         QVERIFY(m_ownWindow.modifiersOfV.isEmpty());
     }
@@ -289,7 +289,7 @@ private slots:
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("past the nameless one")));
         QTRY_COMPARE(target.text(), QStringLiteral("past the nameless one"));
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")),
+        QCOMPARE(log.texts(kDirectPasteLog),
                  QStringList{QStringLiteral("Re-activating target app: paste-target-window")});
         nameless.terminate();
         nameless.waitForFinished(3000);
@@ -353,7 +353,7 @@ private slots:
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("nowhere to go")));
         QTRY_COMPARE(m_ownWindow.modifiersOfV, QList<int>{kControlOnly});
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")), QStringList{kNoTrackedApp});
+        QCOMPARE(log.texts(kDirectPasteLog), QStringList{kNoTrackedApp});
     }
 
     void nothingTrackedPostsToTheFrontAtOnce()
@@ -364,7 +364,7 @@ private slots:
         LogCapture log;
         strategy->triggerPaste();
         QTRY_COMPARE(m_ownWindow.modifiersOfV, QList<int>{kControlOnly});
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")), QStringList{kNoTrackedApp});
+        QCOMPARE(log.texts(kDirectPasteLog), QStringList{kNoTrackedApp});
     }
 
     void withoutXTestNothingIsPosted()
@@ -379,19 +379,19 @@ private slots:
         LogCapture log;
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("written only")));
-        QTRY_COMPARE(log.count(QStringLiteral("DirectPaste"), kMissingPermission), 1);
+        QTRY_COMPARE(log.texts(kDirectPasteLog).count(kMissingPermission), 1);
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("written again")));
-        QTRY_COMPARE(log.count(QStringLiteral("DirectPaste"), kMissingPermission), 2);
+        QTRY_COMPARE(log.texts(kDirectPasteLog).count(kMissingPermission), 2);
         QCOMPARE(poster.posts, 0);
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("written again"));
         for (const LogCapture::Line &line : log.lines()) {
-            if (line.message == kMissingPermission)
+            if (line.text == kMissingPermission)
                 QCOMPARE(line.type, QtCriticalMsg);
         }
         // The refusal itself is explained once, as a warning.
         int warnings = 0;
         for (const LogCapture::Line &line : log.lines())
-            warnings += line.type == QtWarningMsg && line.category == QLatin1String("me.kelmor.quellbox.DirectPaste");
+            warnings += line.type == QtWarningMsg && line.category == kDirectPasteLog;
         QCOMPARE(warnings, 1);
         QTest::qWait(300);
         QCOMPARE(target.text(), QString());
@@ -408,18 +408,18 @@ private slots:
             QStringLiteral("Accessibility permission revoked. Auto-paste will not work until re-enabled.");
 
         QTest::qWait(10 * int(interval.count()));
-        QVERIFY(log.messages(QStringLiteral("DirectPaste")).isEmpty());
+        QVERIFY(log.texts(kDirectPasteLog).isEmpty());
 
         poster.trusted = false;
-        QTRY_COMPARE(log.count(QStringLiteral("DirectPaste"), revoked), 1);
+        QTRY_COMPARE(log.texts(kDirectPasteLog).count(revoked), 1);
         QTest::qWait(10 * int(interval.count()));
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")), QStringList{revoked});
+        QCOMPARE(log.texts(kDirectPasteLog), QStringList{revoked});
         QCOMPARE(log.lines().last().type, QtCriticalMsg);
 
         poster.trusted = true;
-        QTRY_COMPARE(log.count(QStringLiteral("DirectPaste"), granted), 1);
+        QTRY_COMPARE(log.texts(kDirectPasteLog).count(granted), 1);
         QTest::qWait(10 * int(interval.count()));
-        QCOMPARE(log.messages(QStringLiteral("DirectPaste")), (QStringList{revoked, granted}));
+        QCOMPARE(log.texts(kDirectPasteLog), (QStringList{revoked, granted}));
         QCOMPARE(log.lines().last().type, QtInfoMsg);
         QCOMPARE(poster.posts, 0);
     }

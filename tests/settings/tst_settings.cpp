@@ -2,6 +2,8 @@
 #include "core/Settings/AppSettings.h"
 #include "core/Settings/SettingsManager.h"
 
+#include "common/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -33,28 +35,7 @@ QJsonObject fileObject(const QString &path)
     return QJsonDocument::fromJson(readFile(path)).object();
 }
 
-// Collects the lines of the "Settings" log while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
-            if (s_current && QByteArrayView(context.category) == "me.kelmor.quellbox.Settings")
-                s_current->lines.append(text);
-        });
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static inline LogLines *s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
+const QString kSettingsLog = QStringLiteral("me.kelmor.quellbox.Settings");
 
 const char *const kValidAction =
     R"({"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false})";
@@ -228,12 +209,12 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, key);
         writeFile(path(), text);
-        LogLines log;
+        LogCapture log({kSettingsLog});
         SettingsManager manager(path());
         AppSettings expected;
         expected.theme = QStringLiteral("dark");
         QCOMPARE(manager.settings(), expected);
-        QCOMPARE(log.lines, QStringList{QStringLiteral("settings.json: \"%1\" holds a value of the wrong type; it "
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("settings.json: \"%1\" holds a value of the wrong type; it "
                                                        "takes its default")
                                             .arg(key)});
         QCOMPARE(manager.writeCount(), 0);
@@ -244,14 +225,14 @@ private slots:
     {
         // As reported: one wrongly typed flag, a valid limit and the rest of a real file.
         writeFile(path(), R"({"autoPaste":1,"maxItems":3,"ignoredApps":["KeePassXC"],"aiModel":"m1","aiProvider":"x"})");
-        LogLines log;
+        LogCapture log({kSettingsLog});
         SettingsManager manager(path());
         QCOMPARE(manager.settings().maxItems, 3);
         QCOMPARE(manager.settings().autoPaste, false);
         QCOMPARE(manager.settings().ignoredApps, QStringList{QStringLiteral("KeePassXC")});
         QCOMPARE(manager.settings().aiModel, QStringLiteral("m1"));
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY(log.lines[0].contains(QLatin1String("\"autoPaste\"")));
+        QCOMPARE(log.texts().size(), 1);
+        QVERIFY(log.texts()[0].contains(QLatin1String("\"autoPaste\"")));
     }
 
     void unusableFileGivesDefaults_data()
@@ -270,15 +251,16 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, reason);
         writeFile(path(), text);
-        LogLines log;
+        LogCapture log({kSettingsLog});
         SettingsManager manager(path());
         QCOMPARE(manager.settings(), AppSettings());
         QCOMPARE(manager.writeCount(), 0);
         QCOMPARE(readFile(path()), text);
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].startsWith(QStringLiteral("settings.json cannot be read (")) &&
-                     log.lines[0].contains(reason) && log.lines[0].contains(QLatin1String("settings.json.bak")),
-                 qPrintable(log.lines[0]));
+        const QStringList lines = log.texts();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("settings.json cannot be read (")) &&
+                     lines[0].contains(reason) && lines[0].contains(QLatin1String("settings.json.bak")),
+                 qPrintable(lines[0]));
     }
 
     void keysOfAnotherVersionSurviveASave()
