@@ -1,4 +1,5 @@
 #include "ClipboardOwner.h"
+#include "OtherApplication.h"
 #include "core/StoreFixtures.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
@@ -70,36 +71,8 @@ QStringList pngFiles()
     return QDir(imagesFolderPath()).entryList({QStringLiteral("*.png")}, QDir::Files);
 }
 
-// A top-level window of another process with the WM_CLASS asked for: an application the user
-// can work in.
-class OtherApplication {
-public:
-    explicit OtherApplication(const QString &className)
-    {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
-                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className,
-                         QStringLiteral("--icon"), QStringLiteral("32x32:3366cc")});
-        if (m_process.waitForReadyRead(5000))
-            m_window = m_process.readLine().trimmed().toUInt();
-    }
-    ~OtherApplication()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-
-    // Brings the window to the front and waits until the tracker names its application.
-    bool activate(const QString &expectedName) const
-    {
-        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
-            return false;
-        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
-    }
-
-private:
-    QProcess m_process;
-    quint32 m_window = 0;
-};
+// Another application's window gets an icon, for the clips copied under it.
+const QStringList kIconOption = {QStringLiteral("--icon"), QStringLiteral("32x32:3366cc")};
 
 } // namespace
 
@@ -300,7 +273,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(bool, captured);
         SettingsManager::shared().update([&](AppSettings &s) { s.ignoredApps = {QStringLiteral("Other"), entry}; });
-        OtherApplication vault(QStringLiteral("KeyVault"));
+        OtherApplication vault(QStringLiteral("KeyVault"), kIconOption);
         QVERIFY(vault.activate(QStringLiteral("KeyVault")));
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("copied in the vault")}));
         const QList<ClipRecord> clips = allClips();
@@ -315,8 +288,8 @@ private slots:
     void copyUnderAnIgnoredApplicationStaysUncaptured()
     {
         SettingsManager::shared().update([](AppSettings &s) { s.ignoredApps = {QStringLiteral("keyvault")}; });
-        OtherApplication vault(QStringLiteral("KeyVault"));
-        OtherApplication editor(QStringLiteral("Editor"));
+        OtherApplication vault(QStringLiteral("KeyVault"), kIconOption);
+        OtherApplication editor(QStringLiteral("Editor"), kIconOption);
         QVERIFY(vault.activate(QStringLiteral("KeyVault")));
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the password")}));
         QVERIFY(editor.activate(QStringLiteral("Editor")));

@@ -6,6 +6,7 @@
 #include "SettingsWindowFixtures.h"
 
 #include "capture/ClipboardOwner.h"
+#include "capture/OtherApplication.h"
 #include "windows/OtherApplicationWindow.h"
 
 #include "app/AppDelegate.h"
@@ -81,33 +82,6 @@ public:
     }
 };
 
-// A window of another process with the WM_CLASS asked for, which the user can work in.
-class OtherApplication {
-public:
-    explicit OtherApplication(const QString &className)
-    {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
-                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className});
-        if (m_process.waitForReadyRead(5000))
-            m_window = m_process.readLine().trimmed().toUInt();
-    }
-    ~OtherApplication()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    // Brings the window to the front and waits until the tracker names its application.
-    bool activate(const QString &expectedName) const
-    {
-        if (!m_window || !platform::Workspace::shared().activateWindow(m_window))
-            return false;
-        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
-    }
-
-private:
-    QProcess m_process;
-    quint32 m_window = 0;
-};
 
 // Waits until the capture loop has looked at the clipboard's latest change and whatever save
 // it started has finished.
