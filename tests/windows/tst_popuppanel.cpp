@@ -1,5 +1,6 @@
 #include "FakeInput.h"
 #include "OtherApplicationWindow.h"
+#include "WindowFixtures.h"
 #include "WindowOnScreen.h"
 
 #include "core/Settings/SettingsManager.h"
@@ -56,7 +57,6 @@ private:
     static QRect expectedFrame(int height, bool alignWithScreenBottom = false);
     static void setTheme(const QString &theme, bool alignWithScreenBottom = false);
     void showPanelAndWait();
-    static ClipRecord textClip(const QString &text);
 };
 
 namespace {
@@ -101,17 +101,6 @@ void PopupPanelTest::setTheme(const QString &theme, bool alignWithScreenBottom)
         settings.uiTheme = theme;
         settings.alignWithScreenBottom = alignWithScreenBottom;
     });
-}
-
-ClipRecord PopupPanelTest::textClip(const QString &text)
-{
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
 }
 
 void PopupPanelTest::showPanelAndWait()

@@ -1,7 +1,7 @@
+#include "WindowFixtures.h"
 #include "WindowOnScreen.h"
 
 #include "core/AppState.h"
-#include "core/Database/ClipRecord.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/ClipPreviewPanel.h"
@@ -78,17 +78,6 @@ void sleepUpToMs(int ms)
 {
     // Without running the event loop: the requests go out back to back, as from one handler.
     std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(ms * 1000 + 1)));
-}
-
-ClipRecord textClip(const QString &text)
-{
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
 }
 } // namespace
 
