@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "common/BusWithoutServices.h"
+
 #include "core/Settings/KeychainHelper.h"
 
 #include <QCoreApplication>
@@ -168,43 +170,10 @@ private slots:
 
     void absentWithoutSecretService()
     {
-        // A bus of our own with no service folders: nothing can be activated on it, so there
-        // is no Secret Service. The key store is asked from a child process, since a process
-        // keeps the first session bus it connected to.
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(
-            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <type>session</type>\n"
-                           "  <listen>unix:dir=%1</listen>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n")
-                .arg(dir.path())
-                .toUtf8());
-        config.close();
-
-        QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY2(bus.waitForStarted(5000), qPrintable(bus.errorString()));
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        QVERIFY(address.startsWith(QLatin1String("unix:")));
-
-        const QString home = dir.filePath(QStringLiteral("home"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        // The key store is asked from a child process on a bus with no Secret Service.
+        BusWithoutServices bus;
+        QVERIFY2(bus.start(), qPrintable(bus.failure()));
+        QProcessEnvironment environment = bus.childEnvironment();
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         QProcess probe;
         probe.setProcessEnvironment(environment);
@@ -214,8 +183,7 @@ private slots:
         const bool finished = probe.waitForFinished(10000);
         if (!finished)
             probe.kill();
-        bus.terminate();
-        bus.waitForFinished(5000);
+        bus.stop();
         QVERIFY2(finished, "the key store hung without a Secret Service");
         qInfo("no Secret Service: answered after %lld ms", clock.elapsed());
 
@@ -230,7 +198,7 @@ private slots:
         QVERIFY2(!log.contains(QLatin1String("sk-probe-secret")), "the key was logged");
 
         // No plain-text fallback: nothing the child could write holds the key.
-        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(bus.folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             QVERIFY(file.open(QIODevice::ReadOnly));

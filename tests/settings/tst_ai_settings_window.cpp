@@ -4,6 +4,8 @@
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 
+#include "common/BusWithoutServices.h"
+
 #include "core/AppState.h"
 #include "core/Settings/KeychainHelper.h"
 #include "features/Settings/AISettingsModel.h"
@@ -466,39 +468,11 @@ private slots:
             return;
         }
 
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(
-            QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <type>session</type>\n"
-                           "  <listen>unix:dir=%1</listen>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n")
-                .arg(dir.path())
-                .toUtf8());
-        config.close();
-        QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY2(bus.waitForStarted(5000), qPrintable(bus.errorString()));
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-
-        const QString home = dir.filePath(QStringLiteral("home"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        BusWithoutServices bus;
+        QVERIFY2(bus.start(), qPrintable(bus.failure()));
+        const QString home = bus.home();
+        QProcessEnvironment environment = bus.childEnvironment();
         environment.insert(QString::fromLatin1(kWithoutSecretService), QStringLiteral("1"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("me.kelmor.quellbox.*.debug=true"));
         QProcess child;
@@ -507,8 +481,7 @@ private slots:
         const bool finished = child.waitForFinished(120000);
         if (!finished)
             child.kill();
-        bus.terminate();
-        bus.waitForFinished(5000);
+        bus.stop();
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         const QString log = QString::fromUtf8(child.readAllStandardError());
         QVERIFY2(finished, qPrintable(output));
