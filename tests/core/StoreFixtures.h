@@ -4,6 +4,8 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/DatabaseConnection.h"
 #include "core/Database/DatabaseMigrator.h"
+#include "core/Database/DatabasePool.h"
+#include "core/Database/FolderRecord.h"
 
 #include "common/LogCapture.h"
 
@@ -12,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+
+#include <optional>
 
 // What the store logs.
 inline const QString kDatabaseLog = QStringLiteral("me.kelmor.quellbox.AppDatabase");
@@ -105,6 +109,42 @@ inline qint64 insertFolder(db::Connection &connection, const QString &name,
 {
     connection.execute(QStringLiteral("INSERT INTO folders (name, created_at) VALUES (?, ?)"), {name, createdAt});
     return connection.lastInsertRowId();
+}
+
+// A folder as the user makes it, not yet stored.
+inline FolderRecord folderRecord(const QString &name, qint64 orderIndex)
+{
+    FolderRecord folder;
+    folder.name = name;
+    folder.orderIndex = orderIndex;
+    folder.createdAt = QDateTime::currentDateTimeUtc();
+    return folder;
+}
+
+// Stores folderRecord(name, orderIndex); its id.
+inline qint64 insertFolder(db::DatabasePool &pool, const QString &name, qint64 orderIndex)
+{
+    return pool.write([&](db::Connection &connection) {
+        FolderRecord folder = folderRecord(name, orderIndex);
+        folder.insert(connection);
+        return *folder.id;
+    });
+}
+
+// A text clip that is its own uuid, for tests that care only where it is filed: in
+// `folderId` (or none), live or soft-deleted. Not yet stored.
+inline ClipRecord filedClip(std::optional<qint64> folderId, bool deleted = false)
+{
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = ClipRecord::kTypeText;
+    clip.content = clip.uuid.toUtf8();
+    clip.textPreview = clip.uuid;
+    clip.contentHash = ClipRecord::sha256(clip.content);
+    clip.folderId = folderId;
+    clip.isDeleted = deleted ? 1 : 0;
+    clip.createdAt = QDateTime::currentDateTimeUtc();
+    return clip;
 }
 
 } // namespace fixtures

@@ -4,6 +4,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
+#include "core/StoreFixtures.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
@@ -113,15 +114,7 @@ private:
 
     static QString storeClip(FolderId folderId, bool deleted = false)
     {
-        ClipRecord clip;
-        clip.uuid = ClipRecord::makeUuid();
-        clip.clipType = ClipRecord::kTypeText;
-        clip.content = clip.uuid.toUtf8();
-        clip.textPreview = clip.uuid;
-        clip.contentHash = ClipRecord::sha256(clip.content);
-        clip.folderId = folderId;
-        clip.isDeleted = deleted ? 1 : 0;
-        clip.createdAt = QDateTime::currentDateTimeUtc();
+        ClipRecord clip = fixtures::filedClip(folderId, deleted);
         AppDatabase::shared().pool().write([&](db::Connection &db) { clip.insert(db); });
         return clip.uuid;
     }

@@ -6,6 +6,8 @@
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 
+#include "core/StoreFixtures.h"
+
 #include "app/AppDelegate.h"
 #include "core/AppState.h"
 #include "features/Settings/FoldersSettingsModel.h"
@@ -55,14 +57,7 @@ QStringList storedNames()
 
 qint64 addFolder(const QString &name, qint64 orderIndex)
 {
-    return pool().write([&](db::Connection &db) {
-        FolderRecord folder;
-        folder.name = name;
-        folder.orderIndex = orderIndex;
-        folder.createdAt = QDateTime::currentDateTimeUtc();
-        folder.insert(db);
-        return *folder.id;
-    });
+    return fixtures::insertFolder(pool(), name, orderIndex);
 }
 
 // Live and soft-deleted text clips in a folder (or none).

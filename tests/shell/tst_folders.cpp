@@ -6,6 +6,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Folders/FolderOperations.h"
+#include "core/StoreFixtures.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "windows/UiEngine.h"
 
@@ -46,30 +47,12 @@ QList<StoredFolder> storedFolders()
 
 qint64 insertFolder(const QString &name, qint64 orderIndex)
 {
-    return pool().write([&](db::Connection &db) {
-        FolderRecord folder;
-        folder.name = name;
-        folder.orderIndex = orderIndex;
-        folder.createdAt = QDateTime::currentDateTimeUtc();
-        folder.insert(db);
-        return *folder.id;
-    });
+    return fixtures::insertFolder(pool(), name, orderIndex);
 }
 
 void insertClip(std::optional<qint64> folderId, bool deleted)
 {
-    pool().write([&](db::Connection &db) {
-        ClipRecord clip;
-        clip.uuid = ClipRecord::makeUuid();
-        clip.clipType = ClipRecord::kTypeText;
-        clip.content = clip.uuid.toUtf8();
-        clip.textPreview = clip.uuid;
-        clip.contentHash = ClipRecord::sha256(clip.content);
-        clip.folderId = folderId;
-        clip.isDeleted = deleted ? 1 : 0;
-        clip.createdAt = QDateTime::currentDateTimeUtc();
-        clip.insert(db);
-    });
+    pool().write([&](db::Connection &db) { fixtures::filedClip(folderId, deleted).insert(db); });
 }
 
 qint64 clipsWithoutFolder()

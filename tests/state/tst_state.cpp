@@ -4,6 +4,8 @@
 #include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
 
+#include "core/StoreFixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -13,29 +15,6 @@
 #include <memory>
 
 namespace {
-
-FolderRecord newFolder(const QString &name, qint64 orderIndex)
-{
-    FolderRecord folder;
-    folder.name = name;
-    folder.orderIndex = orderIndex;
-    folder.createdAt = QDateTime::currentDateTimeUtc();
-    return folder;
-}
-
-ClipRecord newClip(std::optional<qint64> folderId, bool deleted)
-{
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = clip.uuid.toUtf8();
-    clip.textPreview = clip.uuid;
-    clip.contentHash = ClipRecord::sha256(clip.content);
-    clip.folderId = folderId;
-    clip.isDeleted = deleted ? 1 : 0;
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
-}
 
 QList<qint64> orderIndexes(db::DatabasePool &pool, const QList<qint64> &ids)
 {
@@ -63,7 +42,7 @@ private:
     {
         pool().write([&](db::Connection &db) {
             for (qsizetype i = 0; i < ids.size(); ++i) {
-                FolderRecord folder = newFolder(QStringLiteral("F%1").arg(ids[i]), i + 1);
+                FolderRecord folder = fixtures::folderRecord(QStringLiteral("F%1").arg(ids[i]), i + 1);
                 folder.id = ids[i];
                 folder.insert(db);
             }
@@ -95,7 +74,7 @@ private slots:
 
     void insertSetsTheNewRowIdAndRoundTrips()
     {
-        FolderRecord folder = newFolder(QStringLiteral("Work  notes"), 3);
+        FolderRecord folder = fixtures::folderRecord(QStringLiteral("Work  notes"), 3);
         QVERIFY(!folder.id);
         pool().write([&](db::Connection &db) { folder.insert(db); });
         QVERIFY(folder.id);
@@ -118,7 +97,7 @@ private slots:
 
     void updateWritesEveryColumnButId()
     {
-        FolderRecord folder = newFolder(QStringLiteral("Old"), 1);
+        FolderRecord folder = fixtures::folderRecord(QStringLiteral("Old"), 1);
         pool().write([&](db::Connection &db) { folder.insert(db); });
         folder.name = QStringLiteral("New");
         folder.icon = QStringLiteral("star");
@@ -132,20 +111,20 @@ private slots:
         QCOMPARE(folders[0].folder.icon, std::optional<QString>(QStringLiteral("star")));
         QCOMPARE(folders[0].folder.orderIndex, 7);
 
-        FolderRecord neverInserted = newFolder(QStringLiteral("Ghost"), 1);
+        FolderRecord neverInserted = fixtures::folderRecord(QStringLiteral("Ghost"), 1);
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
                                  pool().write([&](db::Connection &db) { neverInserted.update(db); }));
     }
 
     void duplicateNameFailsAndLeavesNoId()
     {
-        FolderRecord first = newFolder(QStringLiteral("Same"), 1);
+        FolderRecord first = fixtures::folderRecord(QStringLiteral("Same"), 1);
         pool().write([&](db::Connection &db) { first.insert(db); });
-        FolderRecord second = newFolder(QStringLiteral("Same"), 2);
+        FolderRecord second = fixtures::folderRecord(QStringLiteral("Same"), 2);
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { second.insert(db); }));
         QVERIFY(!second.id);
         // The comparison is the column's exact one: another letter case is a different name.
-        FolderRecord other = newFolder(QStringLiteral("same"), 2);
+        FolderRecord other = fixtures::folderRecord(QStringLiteral("same"), 2);
         pool().write([&](db::Connection &db) { other.insert(db); });
         QVERIFY(other.id);
         QCOMPARE(pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); }).size(), 2);
@@ -153,12 +132,12 @@ private slots:
 
     void folderWithoutADateIsRefused()
     {
-        FolderRecord undated = newFolder(QStringLiteral("Undated"), 1);
+        FolderRecord undated = fixtures::folderRecord(QStringLiteral("Undated"), 1);
         undated.createdAt = QDateTime();
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { undated.insert(db); }));
         QVERIFY(!undated.id);
 
-        FolderRecord dated = newFolder(QStringLiteral("Dated"), 1);
+        FolderRecord dated = fixtures::folderRecord(QStringLiteral("Dated"), 1);
         pool().write([&](db::Connection &db) { dated.insert(db); });
         dated.createdAt = QDateTime();
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { dated.update(db); }));
@@ -213,19 +192,19 @@ private slots:
 
     void countsCoverLiveClipsOnly()
     {
-        FolderRecord full = newFolder(QStringLiteral("Full"), 1);
-        FolderRecord empty = newFolder(QStringLiteral("Empty"), 2);
-        FolderRecord trashed = newFolder(QStringLiteral("Trashed"), 3);
+        FolderRecord full = fixtures::folderRecord(QStringLiteral("Full"), 1);
+        FolderRecord empty = fixtures::folderRecord(QStringLiteral("Empty"), 2);
+        FolderRecord trashed = fixtures::folderRecord(QStringLiteral("Trashed"), 3);
         pool().write([&](db::Connection &db) {
             full.insert(db);
             empty.insert(db);
             trashed.insert(db);
             for (int i = 0; i < 3; ++i)
-                newClip(full.id, false).insert(db);
+                fixtures::filedClip(full.id, false).insert(db);
             for (int i = 0; i < 2; ++i)
-                newClip(full.id, true).insert(db);
-            newClip(trashed.id, true).insert(db);
-            newClip(std::nullopt, false).insert(db);
+                fixtures::filedClip(full.id, true).insert(db);
+            fixtures::filedClip(trashed.id, true).insert(db);
+            fixtures::filedClip(std::nullopt, false).insert(db);
         });
         const QList<FolderWithCount> folders =
             pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
@@ -242,7 +221,7 @@ private slots:
     {
         pool().write([](db::Connection &db) {
             for (const auto &[id, index] : {std::pair{30, 2}, {10, 2}, {20, 1}, {5, 3}}) {
-                FolderRecord folder = newFolder(QStringLiteral("F%1").arg(id), index);
+                FolderRecord folder = fixtures::folderRecord(QStringLiteral("F%1").arg(id), index);
                 folder.id = id;
                 folder.insert(db);
             }
@@ -354,13 +333,13 @@ private slots:
 
         state.setClips({});
         state.setClips({});
-        const QList<ClipRecord> page = {newClip(std::nullopt, false), newClip(std::nullopt, false)};
+        const QList<ClipRecord> page = {fixtures::filedClip(std::nullopt, false), fixtures::filedClip(std::nullopt, false)};
         state.setClips(page);
         state.setClips(page);
         QCOMPARE(clips.count(), 4);
 
         state.setFolders({});
-        const QList<FolderWithCount> list = {FolderWithCount{newFolder(QStringLiteral("A"), 1), 2}};
+        const QList<FolderWithCount> list = {FolderWithCount{fixtures::folderRecord(QStringLiteral("A"), 1), 2}};
         state.setFolders(list);
         state.setFolders(list);
         QCOMPARE(folders.count(), 3);
@@ -373,7 +352,7 @@ private slots:
     void inPlaceEditsAlwaysNotify()
     {
         AppState state;
-        state.setClips({newClip(std::nullopt, false)});
+        state.setClips({fixtures::filedClip(std::nullopt, false)});
         QSignalSpy clips(&state, &AppState::clipsChanged);
         QSignalSpy selection(&state, &AppState::selectedClipIdsChanged);
         QSignalSpy folders(&state, &AppState::foldersChanged);
