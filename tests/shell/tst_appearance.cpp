@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
-#include <QTextLayout>
 #include <QtTest>
 
 #include <functional>
@@ -331,19 +330,7 @@ void AppearanceTest::clipContentDrawsEmojiInColour()
 
     // Shaped as the Text shapes it: both emoji come from the colour font, the sequence as one
     // glyph, so two glyphs in all.
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QList<QRectF> emojiBoxes;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
-        if (run.rawFont().familyName() != QLatin1String("Noto Color Emoji"))
-            continue;
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-        for (qsizetype i = 0; i < positions.size(); ++i)
-            emojiBoxes.append(QRectF(positions[i].x(), 0, advances[i].x(), layout.lineAt(0).height()));
-    }
+    const QList<QRectF> emojiBoxes = theme::emojiGlyphBoxes(text, font);
     QCOMPARE(emojiBoxes.size(), 2);
 
     QQuickView view(UiEngine::shared(), nullptr);

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -111,6 +114,26 @@ inline FolderWithCount folderWithCount(qint64 id, const QString &name, qint64 cl
     folder.folder.name = name;
     folder.clipCount = clipCount;
     return folder;
+}
+
+// Where the glyphs `text` takes from the colour emoji font lie when laid out in one line in
+// `font`, as a Text shapes it: one box a glyph, from the line's top.
+inline QList<QRectF> emojiGlyphBoxes(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QRectF> boxes;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.rawFont().familyName() != QLatin1String("Noto Color Emoji"))
+            continue;
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            boxes.append(QRectF(positions[i].x(), 0, advances[i].x(), layout.lineAt(0).height()));
+    }
+    return boxes;
 }
 
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".

@@ -13,7 +13,6 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -369,19 +368,7 @@ private slots:
         const QString shownText = QStringLiteral("\U0001F469\u200D\U0001F4BB \u2615");
         show(theme::textClip(shownText));
         QQuickItem *text = part("cardText");
-        QTextLayout layout(shownText, text->property("font").value<QFont>());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        QList<QRectF> emojiBoxes;
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            if (run.rawFont().familyName() != QLatin1String("Noto Color Emoji"))
-                continue;
-            const QList<QPointF> positions = run.positions();
-            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-            for (qsizetype i = 0; i < positions.size(); ++i)
-                emojiBoxes.append(QRectF(positions[i].x(), 0, advances[i].x(), layout.lineAt(0).height()));
-        }
+        const QList<QRectF> emojiBoxes = theme::emojiGlyphBoxes(shownText, text->property("font").value<QFont>());
         QCOMPARE(emojiBoxes.size(), 2);
 
         QTRY_VERIFY(text->property("shownLineCount").toInt() == 1);
