@@ -35,14 +35,17 @@ using platform::SecretStore;
 // Hands `value` to `done` on the thread of `context`, unless the context is gone.
 template <typename T> void deliver(const QPointer<QObject> &context, const std::function<void(T)> &done, T value)
 {
-    if (!done || !context)
+    // The guard is read once: between two reads a context of another thread could go, and the
+    // second read would hand back a null object.
+    QObject *target = context.data();
+    if (!done || !target)
         return;
-    if (context->thread() == QThread::currentThread()) {
+    if (target->thread() == QThread::currentThread()) {
         done(std::move(value));
         return;
     }
     QMetaObject::invokeMethod(
-        context.data(), [done, value = std::move(value)]() mutable { done(std::move(value)); }, Qt::QueuedConnection);
+        target, [done, value = std::move(value)]() mutable { done(std::move(value)); }, Qt::QueuedConnection);
 }
 
 // The error text comes from the Secret Service layer (libsecret, D-Bus) and never holds the key.
