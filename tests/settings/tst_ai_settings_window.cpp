@@ -28,6 +28,8 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
+
 using namespace settings_fixtures;
 using namespace settings_window;
 
@@ -484,6 +486,11 @@ private slots:
         bus.stop();
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         const QString log = QString::fromUtf8(child.readAllStandardError());
+        // A failure message is cut short; the child's whole output (a crash's stack with it)
+        // goes to this test's log.
+        if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            std::fprintf(stderr, "--- the child's output ---\n%s\n--- the child's log ---\n%s\n", qPrintable(output),
+                         qPrintable(log));
         QVERIFY2(finished, qPrintable(output));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output + log));
         QVERIFY2(output.contains(QLatin1String("PASS   : AISettingsWindowTest::keyRowWithoutSecretService")),
