@@ -171,7 +171,8 @@ private slots:
             titles.append(button->property("title").toString());
         QCOMPARE(titles, (QStringList{QStringLiteral("Website"), QStringLiteral("Support"),
                                       QStringLiteral("Privacy Policy")}));
-        QVERIFY(buttons.at(0)->x() < buttons.at(1)->x() && buttons.at(1)->x() < buttons.at(2)->x());
+        // The row places the buttons at its next polish, which the frame waited for above may precede.
+        QTRY_VERIFY(buttons.at(0)->x() < buttons.at(1)->x() && buttons.at(1)->x() < buttons.at(2)->x());
         QCOMPARE(attached(buttons.at(1), "Accessible.role").toInt(), int(QAccessible::Link));
 
         m_urls.opened.clear();

@@ -605,12 +605,14 @@ ThemeControlBar {
         // The button's slot stays while the button comes and goes.
         QQuickItem *buttonSlot = button->parentItem();
         QCOMPARE(buttonSlot->opacity(), 1.0);
+        // The slot's opacity at each animation step while the leaving button still exists. Steps,
+        // not wall-clock time: the animation clock of an unsynchronised window may run ahead.
         QList<qreal> fading;
-        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this,
-                                                          [&] { fading.append(buttonSlot->opacity()); });
+        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
+            if (button)
+                fading.append(buttonSlot->opacity());
+        });
 
-        QElapsedTimer clock;
-        clock.start();
         m_state.setShowSearch(true);
         QQuickItem *input = visualChild(bar, QStringLiteral("fadingInput"));
         QVERIFY(input);
@@ -619,8 +621,9 @@ ThemeControlBar {
         QVERIFY(button && !button->isEnabled());
         QTRY_VERIFY(!button);
         disconnect(recording);
-        QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        // Kept past the middle of its fade, not taken away as it starts.
+        QVERIFY2(*std::min_element(fading.cbegin(), fading.cend()) < 0.5, qPrintable(QString::number(fading.size())));
         QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
 
         // Closed, and opened again before the field has faded out: the same field takes the keys.
