@@ -91,106 +91,77 @@ QMimeData *FileClipDragProvider::makeMimeData() const
     return withClipUuid(mimeData, clip);
 }
 
-struct ImageClipMimeData::PngJob {
+struct PendingClipMimeData::Job {
     QMutex mutex;
     QWaitCondition finished;
     bool done = false;
-    std::optional<QByteArray> png;
+    QVariant value;
 };
+
+PendingClipMimeData::PendingClipMimeData(const ClipRecord &clip, QString mimeType,
+                                         std::chrono::milliseconds waitLimit, std::function<QVariant()> makeValue,
+                                         const std::optional<QString> &plainText)
+    : m_mimeType(std::move(mimeType)), m_job(std::make_shared<Job>()), m_waitLimit(waitLimit)
+{
+    if (plainText)
+        setText(*plainText);
+    withClipUuid(this, clip);
+    // The work holds its own reference: the drag may end (and delete this) before it finishes.
+    QThreadPool::globalInstance()->start([job = m_job, makeValue = std::move(makeValue)] {
+        QVariant value = makeValue();
+        QMutexLocker locker(&job->mutex);
+        job->value = std::move(value);
+        job->done = true;
+        job->finished.wakeAll();
+    });
+}
+
+PendingClipMimeData::~PendingClipMimeData() = default;
+
+QStringList PendingClipMimeData::formats() const
+{
+    return QStringList{m_mimeType} + QMimeData::formats();
+}
+
+bool PendingClipMimeData::hasFormat(const QString &mimeType) const
+{
+    return mimeType == m_mimeType || QMimeData::hasFormat(mimeType);
+}
+
+QVariant PendingClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    if (mimeType != m_mimeType)
+        return QMimeData::retrieveData(mimeType, type);
+    QMutexLocker locker(&m_job->mutex);
+    QDeadlineTimer deadline(m_waitLimit);
+    while (!m_job->done) {
+        if (!m_job->finished.wait(&m_job->mutex, deadline))
+            return {};
+    }
+    return m_job->value;
+}
 
 ImageClipMimeData::ImageClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit)
-    : m_job(std::make_shared<PngJob>()), m_waitLimit(waitLimit)
+    : PendingClipMimeData(clip, kPngMimeType, waitLimit, [clip]() -> QVariant {
+          if (std::optional<QByteArray> bytes = ThemeClipCardLogic::fetchImageDataNow(clip))
+              return pngFrom(*bytes);
+          return {};
+      },
+      clip.textPreview.value_or(clip.uuid))
 {
-    setText(clip.textPreview.value_or(clip.uuid));
-    withClipUuid(this, clip);
-    // The job holds its own reference: the drag may end (and delete this) before it finishes.
-    QThreadPool::globalInstance()->start([job = m_job, clip] {
-        std::optional<QByteArray> png;
-        if (std::optional<QByteArray> bytes = ThemeClipCardLogic::fetchImageDataNow(clip))
-            png = pngFrom(*bytes);
-        QMutexLocker locker(&job->mutex);
-        job->png = std::move(png);
-        job->done = true;
-        job->finished.wakeAll();
-    });
 }
-
-ImageClipMimeData::~ImageClipMimeData() = default;
-
-QStringList ImageClipMimeData::formats() const
-{
-    return QStringList{kPngMimeType} + QMimeData::formats();
-}
-
-bool ImageClipMimeData::hasFormat(const QString &mimeType) const
-{
-    return mimeType == kPngMimeType || QMimeData::hasFormat(mimeType);
-}
-
-QVariant ImageClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
-{
-    if (mimeType != kPngMimeType)
-        return QMimeData::retrieveData(mimeType, type);
-    QMutexLocker locker(&m_job->mutex);
-    QDeadlineTimer deadline(m_waitLimit);
-    while (!m_job->done) {
-        if (!m_job->finished.wait(&m_job->mutex, deadline))
-            return {};
-    }
-    if (!m_job->png)
-        return {};
-    return *m_job->png;
-}
-
-struct TextClipMimeData::TextJob {
-    QMutex mutex;
-    QWaitCondition finished;
-    bool done = false;
-    QString text;
-};
 
 TextClipMimeData::TextClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit)
-    : m_job(std::make_shared<TextJob>()), m_waitLimit(waitLimit)
+    : PendingClipMimeData(clip, kPlainTextMimeType, waitLimit, [clip]() -> QVariant {
+          if (const std::optional<ClipRecord> whole = WholeClip::wholeNow(clip)) {
+              QStringDecoder decoder(QStringDecoder::Utf8);
+              const QString decoded = decoder.decode(whole->content);
+              if (!decoder.hasError())
+                  return decoded;
+          }
+          return clip.textPreview.value_or(QString());
+      })
 {
-    withClipUuid(this, clip);
-    QThreadPool::globalInstance()->start([job = m_job, clip] {
-        QString text = clip.textPreview.value_or(QString());
-        if (const std::optional<ClipRecord> whole = WholeClip::wholeNow(clip)) {
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            const QString decoded = decoder.decode(whole->content);
-            if (!decoder.hasError())
-                text = decoded;
-        }
-        QMutexLocker locker(&job->mutex);
-        job->text = std::move(text);
-        job->done = true;
-        job->finished.wakeAll();
-    });
-}
-
-TextClipMimeData::~TextClipMimeData() = default;
-
-QStringList TextClipMimeData::formats() const
-{
-    return QStringList{kPlainTextMimeType} + QMimeData::formats();
-}
-
-bool TextClipMimeData::hasFormat(const QString &mimeType) const
-{
-    return mimeType == kPlainTextMimeType || QMimeData::hasFormat(mimeType);
-}
-
-QVariant TextClipMimeData::retrieveData(const QString &mimeType, QMetaType type) const
-{
-    if (mimeType != kPlainTextMimeType)
-        return QMimeData::retrieveData(mimeType, type);
-    QMutexLocker locker(&m_job->mutex);
-    QDeadlineTimer deadline(m_waitLimit);
-    while (!m_job->done) {
-        if (!m_job->finished.wait(&m_job->mutex, deadline))
-            return {};
-    }
-    return m_job->text;
 }
 
 QByteArray ImageClipMimeData::pngFrom(const QByteArray &bytes)

@@ -3,6 +3,9 @@
 #include "core/Database/ClipRecord.h"
 
 #include <QMimeData>
+
+#include <functional>
+#include <optional>
 #include <QStringList>
 
 #include <chrono>
@@ -57,51 +60,48 @@ public:
     ClipRecord clip;
 };
 
-// Drag data whose "image/png" is made on a pool thread: the image bytes are fetched and
-// re-encoded as PNG there (bytes that do not decode go out unchanged). Asking for the PNG
-// waits for that work, at most `waitLimit`; no bytes give no data.
-class ImageClipMimeData final : public QMimeData {
+// Drag data whose one format is made on a pool thread when the drag starts. Asking for it waits
+// for that work, at most `waitLimit`; work that gives no value gives no data.
+class PendingClipMimeData : public QMimeData {
     Q_OBJECT
 public:
     static constexpr auto kDefaultWaitLimit = std::chrono::milliseconds(10000);
 
-    explicit ImageClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit = kDefaultWaitLimit);
-    ~ImageClipMimeData() override;
+    ~PendingClipMimeData() override;
 
     QStringList formats() const override;
     bool hasFormat(const QString &mimeType) const override;
+
+protected:
+    // `plainText`, when given, is offered at once as the drag's text.
+    PendingClipMimeData(const ClipRecord &clip, QString mimeType, std::chrono::milliseconds waitLimit,
+                        std::function<QVariant()> makeValue, const std::optional<QString> &plainText = std::nullopt);
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
+
+private:
+    struct Job;
+    QString m_mimeType;
+    std::shared_ptr<Job> m_job;
+    std::chrono::milliseconds m_waitLimit;
+};
+
+// Drag data whose "image/png" is the clip's image re-encoded as PNG on a pool thread (bytes
+// that do not decode go out unchanged); no bytes give no data.
+class ImageClipMimeData final : public PendingClipMimeData {
+    Q_OBJECT
+public:
+    explicit ImageClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit = kDefaultWaitLimit);
 
     // The PNG bytes from an image file's bytes; the bytes themselves when they do not decode
     // or encode.
     static QByteArray pngFrom(const QByteArray &bytes);
-
-protected:
-    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
-
-private:
-    struct PngJob;
-    std::shared_ptr<PngJob> m_job;
-    std::chrono::milliseconds m_waitLimit;
 };
 
-// Drag data whose plain text is the whole text of a clip that a page holds only in part: read
-// on a pool thread when the drag starts. Asking for the text waits for that, at most
-// `waitLimit`; a clip gone from the store, or stored bytes that are not UTF-8, give its preview.
-class TextClipMimeData final : public QMimeData {
+// Drag data whose plain text is the whole text of a clip that a page holds only in part, read
+// on a pool thread; a clip gone from the store, or stored bytes that are not UTF-8, give its
+// preview.
+class TextClipMimeData final : public PendingClipMimeData {
     Q_OBJECT
 public:
-    explicit TextClipMimeData(const ClipRecord &clip,
-                              std::chrono::milliseconds waitLimit = ImageClipMimeData::kDefaultWaitLimit);
-    ~TextClipMimeData() override;
-
-    QStringList formats() const override;
-    bool hasFormat(const QString &mimeType) const override;
-
-protected:
-    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
-
-private:
-    struct TextJob;
-    std::shared_ptr<TextJob> m_job;
-    std::chrono::milliseconds m_waitLimit;
+    explicit TextClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit = kDefaultWaitLimit);
 };
