@@ -1,10 +1,10 @@
 #include "core/AppState.h"
 
 #include "core/Settings/SettingsManager.h"
+#include "core/WholeNumber.h"
 
 #include <QDebug>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -38,14 +38,10 @@ std::optional<std::optional<qint64>> folderIdFromVariant(const QVariant &value, 
         if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
             return std::optional<qint64>(value.toLongLong());
         break;
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        // 2^63 itself is out of range; every double below it converts exactly.
-        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
-            number < 9223372036854775808.0)
-            return std::optional<qint64>(qint64(number));
+    case QMetaType::Double:
+        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
+            return std::optional<qint64>(number);
         break;
-    }
     default:
         break;
     }

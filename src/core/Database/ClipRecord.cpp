@@ -3,6 +3,7 @@
 #include "core/Database/ColumnValues.h"
 #include "core/Database/StoredDate.h"
 #include "core/GraphemeText.h"
+#include "core/WholeNumber.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -36,22 +36,6 @@ QDateTime dateValue(const QVariant &value)
 QByteArray compactJsonWithEscapedSlashes(const QJsonDocument &document)
 {
     return document.toJson(QJsonDocument::Compact).replace('/', "\\/");
-}
-
-// A JSON number that is integral and fits 64 bits (1 and 1.0 alike); nothing otherwise.
-std::optional<qint64> integerValue(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const QVariant number = value.toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    const double real = number.toDouble();
-    // 2^63 is exact as a double; anything from there up does not fit.
-    if (!std::isfinite(real) || real != std::trunc(real) || real < -9223372036854775808.0 ||
-        real >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(real);
 }
 
 QString requiredDate(const QDateTime &date, const char *column)
@@ -245,7 +229,7 @@ QList<ClipRecord::FileInfo> ClipRecord::fileInfos(const ClipRecord &clip)
         if (!path.isString() || !name.isString())
             continue;
         FileInfo info{path.toString(), name.toString(), std::nullopt, std::nullopt};
-        info.size = integerValue(entry.value(QLatin1String("size")));
+        info.size = WholeNumber::fromJson(entry.value(QLatin1String("size")));
         const QJsonValue uti = entry.value(QLatin1String("uti"));
         if (uti.isString())
             info.uti = uti.toString();

@@ -1,11 +1,10 @@
 #include "features/ClipPreview/ImageClipPreviewModel.h"
 
 #include "core/ByteCountFormatter.h"
+#include "core/WholeNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cmath>
 
 namespace {
 
@@ -17,18 +16,6 @@ std::optional<QJsonObject> metadataObject(const std::optional<QString> &metadata
     if (!document.isObject())
         return std::nullopt;
     return document.object();
-}
-
-// A JSON number that is whole and fits 64 bits.
-std::optional<qint64> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (number != std::trunc(number) || number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(number);
 }
 
 } // namespace
@@ -43,8 +30,8 @@ std::optional<QString> ImageClipPreviewModel::dimensions(const std::optional<QSt
     const std::optional<QJsonObject> object = metadataObject(metadata);
     if (!object)
         return std::nullopt;
-    const std::optional<qint64> width = wholeNumber(object->value(QLatin1String("width")));
-    const std::optional<qint64> height = wholeNumber(object->value(QLatin1String("height")));
+    const std::optional<qint64> width = WholeNumber::fromJson(object->value(QLatin1String("width")));
+    const std::optional<qint64> height = WholeNumber::fromJson(object->value(QLatin1String("height")));
     if (!width || !height)
         return std::nullopt;
     return dimensionsText(*width, *height);
@@ -55,7 +42,7 @@ std::optional<QString> ImageClipPreviewModel::sizeLabel(const std::optional<QStr
     const std::optional<QJsonObject> object = metadataObject(metadata);
     if (!object)
         return std::nullopt;
-    const std::optional<qint64> bytes = wholeNumber(object->value(QLatin1String("size_bytes")));
+    const std::optional<qint64> bytes = WholeNumber::fromJson(object->value(QLatin1String("size_bytes")));
     if (!bytes)
         return std::nullopt;
     return ByteCountFormatter::fileString(*bytes);

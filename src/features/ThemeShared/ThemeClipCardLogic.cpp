@@ -7,6 +7,7 @@
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
+#include "core/WholeNumber.h"
 #include "features/ThemeShared/ImageDataCache.h"
 #include "platform/Logging.h"
 
@@ -34,14 +35,7 @@ std::optional<qint64> imageSizeFromMetadata(const std::optional<QString> &metada
     const QJsonDocument document = QJsonDocument::fromJson(metadata->toUtf8());
     if (!document.isObject())
         return std::nullopt;
-    const QJsonValue value = document.object().value(QLatin1String("size_bytes"));
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (number != std::trunc(number) || number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(number);
+    return WholeNumber::fromJson(document.object().value(QLatin1String("size_bytes")));
 }
 
 // The stored image file, or nothing with the error line when it cannot be read.

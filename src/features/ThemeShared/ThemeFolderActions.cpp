@@ -3,11 +3,10 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
+#include "core/WholeNumber.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "platform/BackgroundTasks.h"
 
-
-#include <cmath>
 #include <exception>
 
 namespace ThemeFolderActions {
@@ -61,13 +60,10 @@ std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return std::optional<qint64>(value.toLongLong());
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && std::trunc(number) == number && number >= -9223372036854775808.0 &&
-            number < 9223372036854775808.0)
-            return std::optional<qint64>(qint64(number));
+    case QMetaType::Double:
+        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
+            return std::optional<qint64>(number);
         break;
-    }
     default:
         break;
     }
