@@ -1,5 +1,7 @@
 #include "platform/X11ClipboardReader.h"
 
+#include "platform/X11Connection.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHash>
@@ -591,22 +593,12 @@ X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qi
     m_thread.setObjectName(QStringLiteral("ClipboardReader"));
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    const std::optional<X11Connection> x11 = openX11Connection();
+    if (!x11) {
         qCWarning(lcClipboardReader) << "Cannot open a connection to the X server: the clipboard is not watched";
         return;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_worker = new X11ClipboardReaderWorker(this, connection, screens.data->root, readTimeout, maxPayloadBytes);
+    m_worker = new X11ClipboardReaderWorker(this, x11->connection, x11->root, readTimeout, maxPayloadBytes);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(

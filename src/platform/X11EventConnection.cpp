@@ -1,5 +1,7 @@
 #include "platform/X11EventConnection.h"
 
+#include "platform/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -22,23 +24,12 @@ X11EventConnection::X11EventConnection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    const std::optional<X11Connection> x11 = openX11Connection();
+    if (!x11)
         return;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-    m_screenNumber = screen;
-    m_root = it.data->root;
+    m_connection = x11->connection;
+    m_screenNumber = x11->screenNumber;
+    m_root = x11->root;
 
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11EventConnection::readEvents);

@@ -1,5 +1,7 @@
 #include "platform/X11KeyEventPoster.h"
 
+#include "platform/X11Connection.h"
+
 #include <QByteArray>
 
 #include <xcb/xcb.h>
@@ -40,22 +42,11 @@ bool X11KeyEventPoster::connect()
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    const std::optional<X11Connection> x11 = openX11Connection();
+    if (!x11)
         return false;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    m_connection = connection;
-    m_root = screens.data->root;
+    m_connection = x11->connection;
+    m_root = x11->root;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_test_id);
     m_hasXTest = extension && extension->present;
     return true;
