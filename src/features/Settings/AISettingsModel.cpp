@@ -6,7 +6,7 @@
 const QString AISettingsModel::kDeepSeek = QStringLiteral("deepseek");
 const QString AISettingsModel::kCustom = QStringLiteral("custom");
 const QString AISettingsModel::kIconNamesUrl =
-    QStringLiteral("https://specifications.freedesktop.org/icon-naming-spec/icon-naming-spec-latest.html");
+    QStringLiteral("https://specifications.freedesktop.org/icon-naming/latest/");
 
 namespace {
 
