@@ -39,61 +39,15 @@ public:
     int count = 0;
 };
 
-xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
-{
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(FakeInput::connection());
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    return code;
-}
-
-void sendKey(xcb_keycode_t code, bool press)
-{
-    xcb_test_fake_input(FakeInput::connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
-                        XCB_NONE, 0, 0, 0);
-    std::free(
-        xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()), nullptr));
-}
-
-// `keysym` with Control held, as a user types it.
-void controlKey(xcb_keysym_t keysym)
-{
-    const xcb_keycode_t control = keycodeOf(XK_Control_L);
-    sendKey(control, true);
-    FakeInput::key(keysym);
-    sendKey(control, false);
-}
-
 PopupPanel *panel()
 {
     return WindowManager::shared().panel();
 }
 
-// Counts the key releases a window receives.
-class KeyReleaseCounter : public QObject {
-public:
-    explicit KeyReleaseCounter(QObject *window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            ++count;
-        return false;
-    }
-};
-
-// Types `keysym` into the panel and returns once the panel has had the key's release, so its
-// press has been handled too. A key still on its way would act on whatever state the test sets
-// next (a second Left that lands after the selection was cleared selects the first card).
+// Types `keysym` into the panel and returns once the panel has had the key's release.
 bool typeKey(xcb_keysym_t keysym)
 {
-    KeyReleaseCounter releases(panel());
-    FakeInput::key(keysym);
-    return QTest::qWaitFor([&releases] { return releases.count > 0; }, 5000);
+    return FakeInput::typeInto(panel(), keysym);
 }
 
 AppState &state()
@@ -149,12 +103,12 @@ private:
     {
         const QPoint centre = cardCentre(row);
         QVERIFY2(!centre.isNull(), "the card is not on screen");
-        const xcb_keycode_t code = keycodeOf(XK_Control_L);
+        const xcb_keycode_t code = FakeInput::keycodeOf(XK_Control_L);
         if (control)
-            sendKey(code, true);
+            FakeInput::sendKey(code, true);
         FakeInput::click(centre);
         if (control)
-            sendKey(code, false);
+            FakeInput::sendKey(code, false);
         QTest::qWait(50);
     }
 
@@ -325,12 +279,12 @@ private slots:
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
 
         // Shift and Ctrl do not change the arrows.
-        const xcb_keycode_t shift = keycodeOf(XK_Shift_L);
-        sendKey(shift, true);
+        const xcb_keycode_t shift = FakeInput::keycodeOf(XK_Shift_L);
+        FakeInput::sendKey(shift, true);
         QVERIFY(typeKey(XK_Right));
-        sendKey(shift, false);
+        FakeInput::sendKey(shift, false);
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C001"});
-        controlKey(XK_Right);
+        FakeInput::keyWithControl(XK_Right);
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
 
         // The last card stays selected at the right end.
@@ -374,7 +328,7 @@ private slots:
         FakeInput::key(XK_f);
         QTest::qWait(50);
         QVERIFY(!m_state.showSearch());
-        controlKey(XK_f);
+        FakeInput::keyWithControl(XK_f);
         QTRY_VERIFY(m_state.showSearch());
         m_state.setShowSearch(false);
     }
@@ -478,7 +432,7 @@ private slots:
         QClipboard *clipboard = QGuiApplication::clipboard();
         FakeInput::key(XK_Right);
         QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C001"});
-        controlKey(XK_Return); // Ctrl+Return is Return
+        FakeInput::keyWithControl(XK_Return); // Ctrl+Return is Return
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(m_pasteStrategy->count, 1);
         QCOMPARE(clipboard->text(), QStringLiteral("clip number 1"));

@@ -47,51 +47,11 @@ QString numbered(int i)
     return QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0'));
 }
 
-// Counts the key releases a window receives.
-class KeyReleaseCounter : public QObject {
-public:
-    explicit KeyReleaseCounter(QObject *window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            ++count;
-        return false;
-    }
-};
-
-xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
-{
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(FakeInput::connection());
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    return code;
-}
-
-void sendKey(xcb_keycode_t code, bool press)
-{
-    xcb_test_fake_input(FakeInput::connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
-                        XCB_NONE, 0, 0, 0);
-    std::free(
-        xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()), nullptr));
-}
-
 // Types `keysym` (with Control held when asked) and returns once the panel has had its release,
 // so the press has been handled and the next step sees its effect.
 bool typeKey(xcb_keysym_t keysym, bool control = false)
 {
-    KeyReleaseCounter releases(panel());
-    const xcb_keycode_t controlCode = keycodeOf(XK_Control_L);
-    if (control)
-        sendKey(controlCode, true);
-    FakeInput::key(keysym);
-    if (control)
-        sendKey(controlCode, false);
-    return QTest::qWaitFor([&releases, control] { return releases.count >= (control ? 2 : 1); }, 5000);
+    return FakeInput::typeInto(panel(), keysym, control);
 }
 
 } // namespace

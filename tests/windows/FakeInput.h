@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QObject>
 #include <QPoint>
 #include <QTest>
 
@@ -36,20 +38,75 @@ public:
         sync();
     }
 
-    static void key(xcb_keysym_t keysym)
+    // The first key that gives `keysym`; 0 when none does.
+    static xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
     {
         xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection());
         xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
         const xcb_keycode_t code = codes ? codes[0] : 0;
         std::free(codes);
         xcb_key_symbols_free(symbols);
+        return code;
+    }
+
+    static void key(xcb_keysym_t keysym)
+    {
+        const xcb_keycode_t code = keycodeOf(keysym);
         QVERIFY(code != 0);
         xcb_test_fake_input(connection(), XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(connection(), XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
     }
 
+    // Presses or releases one key: a modifier held across other keys.
+    static void sendKey(xcb_keycode_t code, bool press)
+    {
+        xcb_test_fake_input(connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE,
+                            0, 0, 0);
+        sync();
+    }
+
+    // `keysym` with Control held, as a user types it.
+    static void keyWithControl(xcb_keysym_t keysym)
+    {
+        const xcb_keycode_t control = keycodeOf(kControlKeysym);
+        sendKey(control, true);
+        key(keysym);
+        sendKey(control, false);
+    }
+
+    // Types `keysym` (with Control held when asked) and returns once `window` has had the
+    // key's release, so its press has been handled too. A key still on its way would act on
+    // whatever state the test sets next (a second Left that lands after the selection was
+    // cleared selects the first card).
+    static bool typeInto(QObject *window, xcb_keysym_t keysym, bool control = false)
+    {
+        KeyReleaseCounter releases(window);
+        if (control)
+            keyWithControl(keysym);
+        else
+            key(keysym);
+        return QTest::qWaitFor([&releases, control] { return releases.count >= (control ? 2 : 1); }, 5000);
+    }
+
 private:
+    static constexpr xcb_keysym_t kControlKeysym = 0xffe3; // Control_L
+
+    // Counts the key releases a window receives.
+    class KeyReleaseCounter : public QObject {
+    public:
+        explicit KeyReleaseCounter(QObject *window) { window->installEventFilter(this); }
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                ++count;
+            return false;
+        }
+    };
+
     static void sync()
     {
         std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
