@@ -3,11 +3,15 @@
 #include "windows/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
+#include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
+#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -18,6 +22,18 @@
 
 // The settings window as the program builds it, driven by real pointer and key input.
 namespace settings_window {
+
+// A test's session with the settings window: on an X display, the store's routine log lines
+// quiet, `state` standing for the program's state. False when there is no X display.
+inline bool startSession(AppState &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    AppStateForeign::setInstance(&state);
+    SettingsWindowManager::shared().configure(&state);
+    return true;
+}
 
 inline StandardWindow *window()
 {

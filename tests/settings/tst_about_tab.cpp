@@ -100,10 +100,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        QVERIFY(settings_window::startSession(m_state));
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
         FakeInput::moveTo(QPoint(960, 100));
     }

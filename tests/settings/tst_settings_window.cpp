@@ -114,12 +114,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(settings_window::startSession(m_state));
         QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
         m_fooBarIcon = installFooBar();
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
         WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
         FakeInput::moveTo(QPoint(960, 100));
     }

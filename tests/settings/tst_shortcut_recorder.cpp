@@ -99,10 +99,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        QVERIFY(settings_window::startSession(m_state));
         WindowManager::shared().setUp(kStandIn);
         {
             auto defaults = platform::UserDefaults::open();

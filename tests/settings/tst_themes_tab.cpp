@@ -111,10 +111,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-        AppStateForeign::setInstance(&m_state);
-        SettingsWindowManager::shared().configure(&m_state);
+        QVERIFY(settings_window::startSession(m_state));
         WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
         FakeInput::moveTo(QPoint(960, 100));
     }
