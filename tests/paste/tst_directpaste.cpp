@@ -319,9 +319,12 @@ private slots:
     {
         PasteTarget target({QStringLiteral("--windows"), QStringLiteral("2")});
         QVERIFY(target.waitFor(1, false));
-        // The window manager gives the keyboard to the window mapped last; then the test moves it.
+        // The window manager gives the keyboard to the window mapped last; then the editor moves
+        // it. Asked through the editor, the move reaches the window manager after the editor's own
+        // request for its last window, which it sends once the windows are shown, so that request
+        // can no longer undo the move.
         QTRY_COMPARE(Workspace::shared().frontmostApplication()->window, target.window(1));
-        Workspace::shared().activateWindow(target.window(0));
+        target.send("activate 0");
         QTRY_COMPARE(Workspace::shared().frontmostApplication()->window, target.window(0));
         auto strategy = std::make_shared<DirectPasteStrategy>();
         PasteStrategyProvider::setCurrent(strategy);
