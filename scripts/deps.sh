@@ -19,7 +19,7 @@ quellbox_install_packages() {
     return 0
   fi
   local installed missing=() p
-  installed=" $(dpkg-query -W -f='${Package}=${db:Status-Status} ' "$@" 2>/dev/null) "
+  installed=" $(dpkg-query -W -f='${Package}=${db:Status-Status} ' "$@" 2>/dev/null || true) "
   for p in "$@"; do
     [[ $installed == *" $p=installed "* ]] || missing+=("$p")
   done
