@@ -1,6 +1,8 @@
 // The whole program as the user meets it, each run in a fresh process of its own (this
 // benchmark starts itself again with --child and the program's launch sequence, on an empty
 // data folder):
+//  - how long the panel's draw at start, where nobody sees it, takes from the launch to its end,
+//    and whether a drawn frame ended it before its time limit (WindowManager::kWarmUpLimitMs);
 //  - the hot key (pressed through XTest) to the first frame of the panel, at the first showing
 //    after the start and at a later one, and whether a second press during the first showing
 //    leaves the panel up;
@@ -169,9 +171,13 @@ void stopOwners(std::vector<std::unique_ptr<QProcess>> &owners)
 
 using Results = std::map<QString, double>;
 
-Results runFirstShow()
+Results runFirstShow(qint64 launchedAt)
 {
     Results results;
+    // Its limit runs from a moment after the launch: ended sooner, a frame ended it.
+    waitFor([] { return !WindowManager::shared().isWarmingUp(); }, 60000);
+    results["warm_up_ms"] = msSince(launchedAt);
+    results["warm_up_ended_by_a_frame"] = results["warm_up_ms"] < WindowManager::kWarmUpLimitMs ? 1 : 0;
     idle(3000);
     results["first_ms"] = hotKeyToFirstFrameMs(20000);
     idle(1000);
@@ -275,11 +281,12 @@ int runChild(const QString &scenario, int argc, char **argv)
     }
     AppDatabase::shared();
     AppDelegate delegate;
+    const qint64 launchedAt = steadyNow();
     delegate.applicationDidFinishLaunching();
 
     Results results;
     if (scenario == QLatin1String("first-show"))
-        results = runFirstShow();
+        results = runFirstShow(launchedAt);
     else if (scenario == QLatin1String("second-press"))
         results = runSecondPressDuringFirstShow();
     else if (scenario == QLatin1String("stuck-owner"))

@@ -98,7 +98,7 @@ Item {
         id: deleteDialog
         objectName: "deleteFolderDialog"
         title: qsTr("Delete Folder")
-        message: qsTr("Are you sure you want to delete '%1'? Clips inside will be moved to 'All'.").arg(AppState.folderToDeleteName)
+        message: qsTr("Are you sure you want to delete '%1'? Clips inside will be moved to 'All'.").arg(ThemeText.isolated(AppState.folderToDeleteName))
         confirmText: qsTr("Delete")
         destructive: true
         onCancelled: model.cancelDelete()

@@ -74,4 +74,11 @@ QString fileString(qint64 byteCount)
     return formatMagnitude(quint64(byteCount));
 }
 
+qint64 kilobytes(qint64 byteCount)
+{
+    if (byteCount <= 0)
+        return 0;
+    return byteCount / 1000 + (byteCount % 1000 >= 500 ? 1 : 0);
+}
+
 } // namespace ByteCountFormatter

@@ -9,4 +9,8 @@ namespace ByteCountFormatter {
 
 QString fileString(qint64 byteCount);
 
+// Whole kilobytes of a byte count by the same rule (1000 bytes each, rounded half up), for
+// labels that give a size in KB alone; 0 for counts below 500 and for negative ones.
+qint64 kilobytes(qint64 byteCount);
+
 } // namespace ByteCountFormatter

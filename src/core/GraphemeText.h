@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// User-perceived characters (grapheme clusters): an emoji or a letter with combining marks
-// counts as one, and a prefix never cuts inside one.
+// User-perceived characters (extended grapheme clusters, by ICU's rules): an emoji sequence, a
+// flag or a letter with combining marks counts as one, and a prefix never cuts inside one.
 namespace GraphemeText {
 qsizetype count(const QString &text);
 QString prefix(const QString &text, qsizetype maxGraphemes);

@@ -17,4 +17,11 @@ void ProcessMemory::returnLargeBlocksToTheSystem()
 #endif
 }
 
+void ProcessMemory::releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace platform

@@ -14,6 +14,10 @@ public:
 
     // Fixes the thresholds at kLargeBlockBytes; call once, before any thread starts.
     static void returnLargeBlocksToTheSystem();
+
+    // Hands the memory the allocator holds free (after a large view was taken down, say) back
+    // to the system. Takes a few milliseconds; any thread.
+    static void releaseFreeMemory();
 };
 
 } // namespace platform

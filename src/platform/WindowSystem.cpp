@@ -106,16 +106,35 @@ void WindowSystem::setBlurBehindRegion(QWindow *window, const QRegion &region)
     xcb_flush(connection);
 }
 
-bool WindowSystem::isInputFocusOnOwnWindow()
+namespace {
+// The window that holds the X server's keyboard focus; XCB_NONE for none, or without X.
+xcb_window_t inputFocus()
 {
     xcb_connection_t *connection = qtConnection();
     if (!connection)
-        return QGuiApplication::focusWindow() != nullptr;
+        return XCB_NONE;
     xcb_get_input_focus_reply_t *reply =
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
     std::free(reply);
-    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+    return focus == XCB_INPUT_FOCUS_POINTER_ROOT ? XCB_NONE : focus;
+}
+} // namespace
+
+bool WindowSystem::hasInputFocus(QWindow *window)
+{
+    if (!qtConnection())
+        return window && QGuiApplication::focusWindow() == window;
+    const xcb_window_t focus = inputFocus();
+    return window && window->handle() && focus != XCB_NONE && window->winId() == focus;
+}
+
+bool WindowSystem::isInputFocusOnOwnWindow()
+{
+    if (!qtConnection())
+        return QGuiApplication::focusWindow() != nullptr;
+    const xcb_window_t focus = inputFocus();
+    if (focus == XCB_NONE)
         return false;
     const QWindowList windows = QGuiApplication::topLevelWindows();
     for (QWindow *window : windows) {

@@ -36,6 +36,8 @@ public:
     // True when the X server's keyboard focus is on a top-level window of this process. Asks the
     // server, so it is right even before Qt has read the focus events already on their way.
     static bool isInputFocusOnOwnWindow();
+    // True when the X server's keyboard focus is on `window` itself (asked as above).
+    static bool hasInputFocus(QWindow *window);
 
     // True when a native event handed to QWindow::nativeEvent() is the X server giving that
     // window the keyboard. Qt itself says nothing when the window it still counts as active

@@ -2,7 +2,9 @@
 
 #include "core/Database/WholeClip.h"
 #include "features/ClipPreview/ClipPreviewContent.h"
+#include "features/ClipPreview/ClipPreviewRendererFactory.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "platform/ProcessMemory.h"
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
@@ -12,6 +14,8 @@
 #include "windows/WindowShowGate.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QScreen>
 
@@ -42,6 +46,14 @@ ClipPreviewPanel::ClipPreviewPanel() : QQuickView(UiEngine::shared(), nullptr), 
     platform::WindowSystem::showWithoutActivating(this);
     WindowEffects::prepareWindow(this);
     setResizeMode(QQuickView::SizeRootObjectToView);
+    // Let go of after a long text (see showWhole()): the memory it freed goes back then.
+    connect(
+        this, &QQuickWindow::sceneGraphInvalidated, this,
+        [this] {
+            if (isClosed())
+                platform::ProcessMemory::releaseFreeMemory();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClipPreviewPanel::show(const ClipRecord &clip)
@@ -65,10 +77,21 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 void ClipPreviewPanel::showWhole(const ClipRecord &clip)
 {
     m_clip = ClipPreviewContent::wholeClip(clip);
+    // A long text's layout takes the geometry of every glyph, which the graphics driver keeps
+    // for as long as the window's graphics live, a few hundred megabytes after a few openings.
+    // After such a text the preview lets go of its graphics when it hides; the next opening sets
+    // them up again, which costs it a fraction of a second, so shorter clips keep them.
+    const bool longText =
+        ClipPreviewRendererFactory::makeRenderer(m_clip) == ClipPreviewRendererFactory::Renderer::Text &&
+        m_clip.content.size() > kLongTextBytes;
+    setPersistentGraphics(!longText);
+    setPersistentSceneGraph(!longText);
     setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
-    if (QQuickItem *root = rootObject())
+    if (QQuickItem *root = rootObject()) {
         connect(root, SIGNAL(closeRequested()), this, SLOT(closeFromContent()));
+        connect(root, SIGNAL(moveStarted()), this, SLOT(beginMoveWithPointer()));
+    }
 
     const QSize size(kWidth, kHeight);
     if (QScreen *screen = PanelPlacement::screenForCursor())
@@ -100,6 +123,8 @@ void ClipPreviewPanel::setShowing(bool showing)
     if (!showing) {
         m_showGate->cancel();
         m_pendingUuid.clear();
+        // Later: the close button that got here belongs to the content.
+        QMetaObject::invokeMethod(this, &ClipPreviewPanel::releaseClosedContent, Qt::QueuedConnection);
     }
     if (m_isShowing == showing)
         return;
@@ -107,8 +132,61 @@ void ClipPreviewPanel::setShowing(bool showing)
     emit isShowingChanged();
 }
 
+void ClipPreviewPanel::releaseClosedContent()
+{
+    if (!isClosed() || (!rootObject() && m_clip.uuid.isEmpty()))
+        return;
+    setSource(QUrl());
+    m_clip = ClipRecord();
+    platform::ProcessMemory::releaseFreeMemory();
+}
+
 void ClipPreviewPanel::closeFromContent()
 {
     hide();
     setShowing(false);
+}
+
+void ClipPreviewPanel::beginMoveWithPointer()
+{
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    // The point pressed stays under the pointer, from the press on: the drag began a few
+    // pixels ago.
+    m_moving = true;
+    m_moveStartPosition = position();
+    followPointer();
+}
+
+void ClipPreviewPanel::followPointer()
+{
+    setPosition(m_moveStartPosition + (m_pointer - m_pressPointer).toPoint());
+}
+
+bool ClipPreviewPanel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pointer = mouse->globalPosition();
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            m_pressPointer = m_pointer;
+        if (m_moving && !(mouse->buttons() & Qt::LeftButton))
+            m_moving = false;
+        if (m_moving)
+            followPointer();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_moving = false;
+        break;
+    case QEvent::Hide:
+        m_moving = false;
+        break;
+    default:
+        break;
+    }
+    return QQuickView::event(event);
 }

@@ -54,11 +54,13 @@ WindowManager::WindowManager()
     connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {
         if (!isPanelVisible() || !m_panelHeldKeyboard)
             return;
-        // The keyboard went to nothing of ours: the user moved on. A menu or another window of
-        // ours (settings, AI result) keeps the panel, and so does the panel holding it again.
-        // The server is asked too: after a quick hide and show, Qt may still report a focus
-        // loss that the new showing has already undone.
-        if (!QGuiApplication::focusWindow() && !isOwnPopupOpen() && !platform::WindowSystem::isInputFocusOnOwnWindow())
+        // The keyboard went elsewhere: to another application, or to another window of ours
+        // (the settings, an AI result), which the panel, floating above everything, would
+        // otherwise cover. A menu of ours keeps the panel, and so does the panel holding the
+        // keyboard again. The server is asked too: after a quick hide and show, Qt may still
+        // report a focus loss that the new showing has already undone.
+        if (QGuiApplication::focusWindow() != m_panel && !isOwnPopupOpen() &&
+            !platform::WindowSystem::hasInputFocus(m_panel))
             hide();
     });
 }

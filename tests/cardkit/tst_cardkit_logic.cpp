@@ -179,20 +179,26 @@ void CardKitLogicTest::badge_data()
     const auto image = [](const QByteArray &content, std::optional<QString> metadata) {
         return clipOf(ClipRecord::kTypeImage, content, ClipRecord::kImagePreview, std::move(metadata));
     };
-    QTest::newRow("image 1536 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 1536)) << "1 KB";
+    // Kilobytes of 1000 bytes, rounded as the preview's and the file view's sizes are, so one
+    // picture reads the same on its card and in the preview.
+    QTest::newRow("image 1499 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 1499)) << "1 KB";
+    QTest::newRow("image 1500 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 1500)) << "2 KB";
+    QTest::newRow("image 15872 bytes, as in the preview")
+        << image({}, ClipRecord::imageMetadata(10, 10, 15872)) << ByteCountFormatter::fileString(15872);
     QTest::newRow("image 2048 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 2048)) << "2 KB";
+    QTest::newRow("image 499 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 499)) << "1 KB";
     QTest::newRow("image 0 bytes") << image({}, ClipRecord::imageMetadata(10, 10, 0)) << "1 KB";
     QTest::newRow("image without anything") << image({}, std::nullopt) << "1 KB";
     QTest::newRow("metadata wins over inline bytes")
         << image(QByteArray(5000, 'x'), ClipRecord::imageMetadata(10, 10, 2048)) << "2 KB";
-    QTest::newRow("inline bytes without metadata") << image(QByteArray(5000, 'x'), std::nullopt) << "4 KB";
-    QTest::newRow("size as a string") << image(QByteArray(3000, 'x'), R"({"size_bytes":"4096"})") << "2 KB";
-    QTest::newRow("size as a fraction") << image(QByteArray(3000, 'x'), R"({"size_bytes":4096.5})") << "2 KB";
-    QTest::newRow("size as a truth value") << image(QByteArray(3000, 'x'), R"({"size_bytes":true})") << "2 KB";
-    QTest::newRow("invalid JSON") << image(QByteArray(3000, 'x'), "{size_bytes:4096") << "2 KB";
-    QTest::newRow("not an object") << image(QByteArray(3000, 'x'), "[4096]") << "2 KB";
+    QTest::newRow("inline bytes without metadata") << image(QByteArray(5000, 'x'), std::nullopt) << "5 KB";
+    QTest::newRow("size as a string") << image(QByteArray(3000, 'x'), R"({"size_bytes":"4096"})") << "3 KB";
+    QTest::newRow("size as a fraction") << image(QByteArray(3000, 'x'), R"({"size_bytes":4096.5})") << "3 KB";
+    QTest::newRow("size as a truth value") << image(QByteArray(3000, 'x'), R"({"size_bytes":true})") << "3 KB";
+    QTest::newRow("invalid JSON") << image(QByteArray(3000, 'x'), "{size_bytes:4096") << "3 KB";
+    QTest::newRow("not an object") << image(QByteArray(3000, 'x'), "[4096]") << "3 KB";
     QTest::newRow("negative size") << image({}, R"({"size_bytes":-5000})") << "1 KB";
-    QTest::newRow("huge size") << image({}, R"({"size_bytes":9007199254740992})") << "8796093022208 KB";
+    QTest::newRow("huge size") << image({}, R"({"size_bytes":9007199254740992})") << "9007199254741 KB";
 
     QTest::newRow("one file of 0 bytes") << fileClip(1, 0) << "1 file";
     QTest::newRow("one file without size") << fileClip(1, std::nullopt) << "1 file";

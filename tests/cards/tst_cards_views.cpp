@@ -1,6 +1,8 @@
 #include "CardsFixtures.h"
 
+#include "features/ThemeShared/ClipThumbnails.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeMetrics.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -254,6 +256,45 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
+    }
+
+    // A large picture: the placeholder stays until the picture is decoded, small, off the main
+    // thread; a view made again for the clip takes the decoded picture at once.
+    void imageViewDecodesEachPictureOnceAndSmall()
+    {
+        const ClipRecord clip = imageClip(pngBytes(QSize(2400, 1600)));
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
+        QVERIFY(!m_imageView->property("hasImage").toBool());
+        QVERIFY(placeholder());
+        QTRY_VERIFY(m_imageView->property("hasImage").toBool());
+        QTRY_VERIFY(!placeholder());
+
+        // What the view holds is decoded and cached: no larger than a card and a quarter in
+        // device pixels, with the picture's proportions; the view still fits the whole size.
+        QObject *loader = nullptr;
+        for (QObject *child : m_imageView->children()) {
+            if (child->inherits("ThemeClipImageLoader"))
+                loader = child;
+        }
+        QVERIFY(loader);
+        const QSize bound = loader->property("maximumPixelSize").toSize();
+        const QSizeF card = ThemeMetrics::instance()->cardSize() * 1.25 * m_window->devicePixelRatio();
+        QCOMPARE(bound, QSize(qCeil(card.width()), qCeil(card.height())));
+        const std::optional<ClipThumbnails::Thumbnail> thumbnail =
+            ClipThumbnails::cached(ClipThumbnails::key(clip.uuid, bound));
+        QVERIFY(thumbnail);
+        QVERIFY(thumbnail->image.width() <= bound.width() && thumbnail->image.height() <= bound.height());
+        QVERIFY(thumbnail->image.width() == bound.width() || thumbnail->image.height() == bound.height());
+        QCOMPARE(thumbnail->pixelSize, QSize(2400, 1600));
+        QCOMPARE(loader->property("imageSize").toSizeF(), QSizeF(2400, 1600));
+
+        // Away and back (a card made anew for it): the picture is there at once.
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(cards::textClip(QStringLiteral("text"))));
+        QVERIFY(placeholder());
+        m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
+        QVERIFY(m_imageView->property("hasImage").toBool());
+        QVERIFY(!loader->property("isLoading").toBool());
+        QVERIFY(!placeholder());
     }
 
     void imageViewLoadsAStoredPicture()

@@ -120,6 +120,13 @@ private slots:
         row("skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1, 1);
         row("family (joined)", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1, 1);
         row("flag", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1, 1);
+        // A family of four joined by ZWJ, then a flag: two characters, however the emoji are drawn.
+        row("family then flag",
+            "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+            "\xF0\x9F\x91\xA6\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+            2, 1);
+        // Regional indicators pair from the left: the third stands alone.
+        row("three regional indicators", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB", 2, 1);
         row("combining accent", "e\xCC\x81", 1, 1);
         row("CR LF", "\r\n", 1, 0);
         row("no-break space", "a\xC2\xA0" "b", 3, 2);

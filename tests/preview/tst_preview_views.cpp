@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -117,6 +118,27 @@ void pressAt(const QPoint &point, bool down)
     std::free(xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()),
                                         nullptr));
 }
+
+// Counts the pointer events a window receives, so a test waits for each to arrive.
+class MouseMoveCounter : public QObject {
+public:
+    explicit MouseMoveCounter(QWindow *window) { window->installEventFilter(this); }
+    int presses = 0;
+    int moves = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        else if (event->type() == QEvent::MouseMove)
+            ++moves;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
 
 void setScheme(const QString &scheme)
 {
@@ -685,6 +707,77 @@ private slots:
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(m_second.uuid));
         WindowManager::shared().hide();
         QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    // Closed, the preview keeps nothing of its clip; after a long text it also lets go of its
+    // graphics, which hold the text's drawn layout.
+    void aClosedPreviewKeepsNothingOfItsClip()
+    {
+        const QByteArray longText(ClipPreviewPanel::kLongTextBytes + 1, 'w');
+        QVERIFY(showAndWait(preview::textClip(longText), QStringLiteral("TextClipPreviewRenderer")));
+        QVERIFY(!previewWindow().isPersistentGraphics());
+        QVERIFY(!previewWindow().isPersistentSceneGraph());
+        QSignalSpy invalidated(&previewWindow(), &QQuickWindow::sceneGraphInvalidated);
+        previewWindow().hide();
+        previewWindow().setShowing(false);
+        QTRY_VERIFY(!previewWindow().rootObject());
+        QVERIFY(previewWindow().clip().uuid.isEmpty());
+        QTRY_VERIFY(invalidated.count() > 0);
+
+        // A short text keeps the graphics for the next opening, which is then quicker.
+        QVERIFY(showAndWait(preview::textClip("short"), QStringLiteral("TextClipPreviewRenderer")));
+        QVERIFY(previewWindow().isPersistentGraphics());
+        previewWindow().hide();
+        previewWindow().setShowing(false);
+        QTRY_VERIFY(!previewWindow().rootObject());
+    }
+
+    // Dragged by its background, the window follows the pointer while the button is down and
+    // stays where it was let go: later moves of the pointer leave it, and a click reaches it.
+    void draggingTheBackgroundMovesTheWindowUntilRelease()
+    {
+        QVERIFY(showAndWait(preview::textClip("drag me"), QStringLiteral("TextClipPreviewRenderer")));
+        QQuickItem *header = find(QStringLiteral("previewHeader"));
+        QVERIFY(header);
+        QTRY_VERIFY(header->width() > 0);
+        const QPoint start = globalPoint(header, QPointF(header->width() / 2, header->height() / 2));
+        const QPoint origin = previewWindow().position();
+
+        MouseMoveCounter moves(&previewWindow());
+        pressAt(start, true);
+        // Let go whatever happens, so no later test starts with the button down.
+        bool released = false;
+        const auto letGo = qScopeGuard([&] {
+            if (!released)
+                pressAt(start, false);
+        });
+        QTRY_VERIFY(moves.presses == 1);
+        const QPoint offset(-150, 90);
+        for (int step = 1; step <= 10; ++step) {
+            FakeInput::moveTo(start + offset * step / 10);
+            // Each step reaches the window before the next, as a hand's would.
+            QTRY_VERIFY(moves.moves >= step);
+        }
+        QVERIFY(previewWindow().isMovingWithPointer());
+        QTRY_COMPARE(previewWindow().position(), origin + offset);
+        pressAt(start + offset, false);
+        released = true;
+        QTRY_VERIFY(moves.releases == 1);
+        QVERIFY(!previewWindow().isMovingWithPointer());
+
+        // The pointer goes on over the window: the window stays put.
+        const int before = moves.moves;
+        FakeInput::moveTo(start + offset + QPoint(60, 40));
+        QTRY_VERIFY(moves.moves > before);
+        QTRY_COMPARE(previewWindow().geometry().topLeft(), origin + offset);
+        QCOMPARE(previewWindow().position(), origin + offset);
+
+        // Nothing holds the pointer: a click on the close button closes the preview.
+        QQuickItem *close = find(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        FakeInput::click(globalPoint(close, QPointF(close->width() / 2, close->height() / 2)));
+        QTRY_VERIFY(!previewWindow().isShowing());
+        QVERIFY(!previewWindow().isVisible());
     }
 
     // Dragging over the text selects it and does not move the window; the keyboard stays with

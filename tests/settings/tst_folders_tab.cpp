@@ -309,8 +309,9 @@ private slots:
         click(partOf(rowNamed(QStringLiteral("work")), "deleteFolderButton"));
         QTRY_VERIFY(alert->property("opened").toBool());
         QCOMPARE(inDialog(alert, "dialogTitle")->property("text").toString(), QStringLiteral("Delete Folder"));
-        QCOMPARE(inDialog(alert, "deleteFolderMessage")->property("text").toString(),
-                 QStringLiteral("Are you sure you want to delete 'work'? Clips inside will be moved to 'All'."));
+        QCOMPARE(
+            inDialog(alert, "deleteFolderMessage")->property("text").toString(),
+            QStringLiteral("Are you sure you want to delete '\u2068work\u2069'? Clips inside will be moved to 'All'."));
         QCOMPARE(inDialog(alert, "dialogConfirmButton")->property("text").toString(), QStringLiteral("Delete"));
         QCOMPARE(inDialog(alert, "dialogCancelButton")->property("text").toString(), QStringLiteral("Cancel"));
         QTRY_VERIFY(window()->isActive());
@@ -351,7 +352,8 @@ private slots:
         click(partOf(rowNamed(QStringLiteral("spare")), "deleteFolderButton"));
         QTRY_VERIFY(alert->property("opened").toBool());
         QCOMPARE(inDialog(alert, "deleteFolderMessage")->property("text").toString(),
-                 QStringLiteral("Are you sure you want to delete 'spare'? Clips inside will be moved to 'All'."));
+                 QStringLiteral(
+                     "Are you sure you want to delete '\u2068spare\u2069'? Clips inside will be moved to 'All'."));
         click(inDialog(alert, "dialogConfirmButton"));
         QTRY_COMPARE(shownNames(), QStringList{QStringLiteral("ideas")});
         QCOMPARE(m_state.selectedFolderId(), std::optional<qint64>(ideas));

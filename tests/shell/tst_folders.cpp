@@ -10,6 +10,7 @@
 #include "features/ThemeShared/AppStateForeign.h"
 #include "windows/UiEngine.h"
 
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -539,8 +540,17 @@ void FoldersTest::deleteFolderDialog()
     QTRY_VERIFY(popup->property("opened").toBool());
     QCOMPARE(dialogItem("deleteFolderDialog", "folderDialogTitle")->property("text").toString(),
              QStringLiteral("Delete Folder"));
-    QCOMPARE(dialogItem("deleteFolderDialog", "folderDialogMessage")->property("text").toString(),
-             QStringLiteral("Are you sure you want to delete 'Work'? Clips inside will be moved to 'All'."));
+    QCOMPARE(
+        dialogItem("deleteFolderDialog", "folderDialogMessage")->property("text").toString(),
+        QStringLiteral("Are you sure you want to delete '\u2068Work\u2069'? Clips inside will be moved to 'All'."));
+    {
+        // The isolate around the name draws nothing.
+        QQuickItem *message = dialogItem("deleteFolderDialog", "folderDialogMessage");
+        const QFontMetricsF metrics(message->property("font").value<QFont>());
+        const QString text = message->property("text").toString();
+        QCOMPARE(metrics.horizontalAdvance(text),
+                 metrics.horizontalAdvance(QString(text).remove(QChar(0x2068)).remove(QChar(0x2069))));
+    }
     QVERIFY(!dialogItem("deleteFolderDialog", "folderNameField")->isVisible());
     QCOMPARE(dialogItem("deleteFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
     QCOMPARE(dialogItem("deleteFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Delete"));

@@ -5,6 +5,7 @@
 #include "PanelFixtures.h"
 #include "strip/StripFixtures.h"
 
+#include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -422,6 +424,69 @@ private slots:
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
+    }
+
+    // A folder name of any length or content shows as one line, elided at the kit's width, so
+    // the pills after it stay within reach; its menu still gets the stored name.
+    void longFolderNamesElide_data() { addFamilyRows(); }
+    void longFolderNamesElide()
+    {
+        const QString name = QString(10000, u'W') + QStringLiteral("\n\u202Etxt.exe");
+        FolderOperations folders(AppDatabase::shared().pool(), &m_state);
+        const qsizetype existing = m_state.folders().size();
+        QVERIFY(folders.createFolder(name));
+        QTRY_COMPARE(m_state.folders().size(), existing + 1);
+        QVERIFY(folders.createFolder(QStringLiteral("After")));
+        QTRY_COMPARE(m_state.folders().size(), existing + 2);
+        const auto removeFolders = qScopeGuard([&] {
+            for (const FolderWithCount &folder : m_state.folders()) {
+                if (folder.folder.name == name || folder.folder.name == QLatin1String("After"))
+                    folders.deleteFolder(folder.folder.id.value_or(-1));
+            }
+            QTRY_COMPARE(m_state.folders().size(), existing);
+        });
+        showFamily();
+
+        QQuickItem *bar = slot("controlBar");
+        QQuickItem *longPill = nullptr;
+        QQuickItem *afterPill = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill"))) {
+                if (pill->property("name").toString() == name)
+                    longPill = pill;
+                else if (pill->property("name").toString() == QLatin1String("After"))
+                    afterPill = pill;
+            }
+            return longPill && afterPill;
+        }());
+        QVERIFY(theme::waitForFrame(panel()));
+        QQuickItem *label = visualChild(longPill, QStringLiteral("folderPillName"));
+        QVERIFY(label);
+        const qreal maximum = longPill->property("maximumLabelWidth").toReal();
+        QVERIFY(maximum > 0);
+        QVERIFY2(label->width() <= maximum, qPrintable(QString::number(label->width())));
+        QVERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        const QString shown = label->property("text").toString();
+        QVERIFY(!shown.contains(QLatin1Char('\n')) && !shown.contains(QChar(0x202E)));
+        QVERIFY2(longPill->width() < maximum + 150, qPrintable(QString::number(longPill->width())));
+
+        // The next pill follows at once, inside the row's reach.
+        QQuickItem *row = slot("controlBar")->property("folderRow").value<QQuickItem *>();
+        QVERIFY(row);
+        const QRectF after = afterPill->mapRectToItem(row, QRectF(0, 0, afterPill->width(), afterPill->height()));
+        const QRectF first = longPill->mapRectToItem(row, QRectF(0, 0, longPill->width(), longPill->height()));
+        QVERIFY2(after.left() - first.right() < 40,
+                 qPrintable(QStringLiteral("%1 %2").arg(first.right()).arg(after.left())));
+        QVERIFY(row->property("contentWidth").toReal() < 1000);
+
+        QObject *menuSource = nullptr;
+        for (QQuickItem *child : longPill->childItems()) {
+            if (child->inherits("FolderPillBehaviorBase"))
+                menuSource = child;
+        }
+        QVERIFY(menuSource);
+        QCOMPARE(menuSource->property("name").toString(), name);
     }
 
     // A family's label for a folder only changes what its pill shows: the pill's menu and drop

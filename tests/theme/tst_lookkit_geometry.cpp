@@ -413,6 +413,41 @@ private slots:
         QCOMPARE(ThemeText::firstCharacter(text), first);
     }
 
+    // Folder and application names as drawn: one line, no control that reorders what follows;
+    // in a sentence, isolated. The stored name is untouched.
+    void displayNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Work") << QStringLiteral("Work");
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\r\nc\u2028d\u0085e") << QStringLiteral("a b c d e");
+        QTest::newRow("tabs and escapes") << QStringLiteral("a\t\x1b[31mb") << QStringLiteral("a [31mb");
+        QTest::newRow("right-to-left override") << QStringLiteral("\u202Egpj.exe") << QStringLiteral("gpj.exe");
+        QTest::newRow("every embedding and isolate")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069") << QStringLiteral("abcdefg");
+        QTest::newRow("right-to-left letters and marks kept")
+            << QStringLiteral("\u05E9\u05DC\u05D5\u05DD\u200F 1") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD\u200F 1");
+        QTest::newRow("emoji") << QStringLiteral("📁 Inbox") << QStringLiteral("📁 Inbox");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void displayNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ThemeText::singleLine(name), shown);
+        QCOMPARE(ThemeText::isolated(name), QStringLiteral("\u2068") + shown + QStringLiteral("\u2069"));
+
+        // A card draws the name as one line; its colour stays that of the stored name.
+        ClipRecord clip;
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        clip.clipType = QStringLiteral("text");
+        clip.sourceApp = name;
+        ThemeClipCardContent content;
+        content.setClip(clip);
+        QCOMPARE(content.sourceName(), shown);
+        QCOMPARE(content.accentIndex(), Color::appColorIndex(name));
+    }
+
     // The linear curve is the identity: its control points lie on the diagonal.
     void linearCurve()
     {

@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QRasterWindow>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -36,7 +35,7 @@ private slots:
     void escapeHidesUnlessContentHandlesIt();
     void clickInOtherApplicationHidesClickInsideDoesNot();
     void keyboardToOtherApplicationHides();
-    void focusToAnotherWindowOfOursKeepsPanel();
+    void keyboardToAnotherWindowOfOursHides();
     void hideThenShowWithinFadeStaysVisible();
     void showTwiceReplacesWithoutAnimation();
     void repositionFollowsThemeAndBottomAlignment();
@@ -121,8 +120,6 @@ void PopupPanelTest::initTestCase()
     WindowManager::shared().hide(); // no panel yet: nothing happens
     WindowManager::shared().show();
     WindowManager::shared().repositionIfVisible();
-    QElapsedTimer sinceSetUp;
-    sinceSetUp.start();
     WindowManager::shared().setUp(kStandIn);
     QVERIFY(panel());
     QVERIFY(panel()->rootObject());
@@ -137,9 +134,9 @@ void PopupPanelTest::initTestCase()
     const QRect screen = panel()->screen()->geometry();
     QCOMPARE(panel()->geometry().intersected(screen).size(), QSize(1, 1));
     QVERIFY(panel()->geometry().width() > 1000);
-    // A drawn frame ends it, well before its time limit.
+    // A drawn frame ends it (or, on a machine too busy to draw in time, its time limit; how
+    // long it takes is measured in bench/shell_bench).
     QTRY_VERIFY(!WindowManager::shared().isWarmingUp());
-    QVERIFY2(sinceSetUp.elapsed() < WindowManager::kWarmUpLimitMs, qPrintable(QString::number(sinceSetUp.elapsed())));
     QVERIFY(!panel()->isVisible());
     QVERIFY(!panel()->isActive());
     QCOMPARE(panel()->flags(), flags & ~(Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus));
@@ -252,24 +249,23 @@ void PopupPanelTest::keyboardToOtherApplicationHides()
     QTRY_VERIFY(!panel()->isVisible());
 }
 
-void PopupPanelTest::focusToAnotherWindowOfOursKeepsPanel()
+void PopupPanelTest::keyboardToAnotherWindowOfOursHides()
 {
-    showPanelAndWait();
+    // A window of ours (the settings, say) open behind the panel.
     QRasterWindow settings;
     settings.setGeometry(200, 150, 400, 300);
     settings.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settings));
-    platform::WindowSystem::activate(&settings);
-    QTRY_COMPARE(QGuiApplication::focusWindow(), &settings);
-    QVERIFY(!panel()->isActive());
-    QTest::qWait(WindowManager::kResignKeyDelayMs + 250);
-    QVERIFY(panel()->isVisible());
+    showPanelAndWait();
+    QVERIFY(!settings.isActive());
 
-    // Closing that window hands the keyboard back to the panel, which stays.
-    settings.hide();
-    QTRY_VERIFY(panel()->isActive());
-    QTest::qWait(WindowManager::kResignKeyDelayMs + 250);
-    QVERIFY(panel()->isVisible());
+    // The user clicks into it: the window manager gives it the keyboard. The click is ours, so
+    // only the keyboard's move can hide the panel, which would otherwise cover the window.
+    FakeInput::click(settings.geometry().center());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &settings);
+    QTRY_VERIFY(!panel()->isVisible());
+    QVERIFY(settings.isVisible());
+    QCOMPARE(QGuiApplication::focusWindow(), &settings);
 }
 
 void PopupPanelTest::hideThenShowWithinFadeStaysVisible()

@@ -39,6 +39,8 @@ ThemeFolderPill {
             objectName: "folderPillName"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             font.family: "Inter"
             font.weight: Font.Black

@@ -12,6 +12,8 @@ Rectangle {
     required property var clipRecord
 
     signal closeRequested()
+    // A drag on the background began: the window follows the pointer until the release.
+    signal moveStarted()
 
     readonly property bool translucent: WindowEffects.compositing
     readonly property color material: SystemColors.windowBackground
@@ -28,7 +30,7 @@ Rectangle {
     // The window moves when dragged by its background.
     DragHandler {
         target: null
-        onActiveChanged: if (active) root.Window.window.startSystemMove()
+        onActiveChanged: if (active) root.moveStarted()
     }
 
     ColumnLayout {

@@ -1,6 +1,7 @@
 #include "features/ClipPreview/ClipPreviewContent.h"
 
 #include "core/Database/WholeClip.h"
+#include "core/DisplayName.h"
 #include "core/RelativeDateTimeFormatter.h"
 
 ClipPreviewContent::ClipPreviewContent(QObject *parent) : QObject(parent) {}
@@ -54,7 +55,7 @@ void ClipPreviewContent::setClipRecordVariant(const QVariant &clip)
 {
     m_clip = clip.value<ClipRecord>();
     m_renderer = Renderer(ClipPreviewRendererFactory::makeRenderer(m_clip));
-    m_sourceName = sourceName(m_clip);
+    m_sourceName = DisplayName::singleLine(sourceName(m_clip));
     m_kindBadge = kindBadge(m_clip);
     m_ageText = ageText(m_clip, QDateTime::currentDateTimeUtc());
     emit clipRecordChanged();

@@ -16,9 +16,11 @@ ColumnLayout {
 
     spacing: 0
 
+    // Decoded to fit the whole preview window, whatever part of it the picture gets.
     ThemeClipImageLoader {
         id: loader
         clipRecord: root.clipRecord
+        maximumPixelSize: Qt.size(Math.ceil(620 * Screen.devicePixelRatio), Math.ceil(500 * Screen.devicePixelRatio))
     }
     ImageClipPreviewModel {
         id: info

@@ -59,6 +59,8 @@ ThemeFolderPill {
             objectName: "folderPillName"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 11

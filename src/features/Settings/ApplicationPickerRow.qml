@@ -31,7 +31,8 @@ Rectangle {
 
         SettingsText {
             Layout.fillWidth: true
-            text: row.name
+            text: ThemeText.singleLine(row.name)
+            textFormat: Text.PlainText
             color: row.isSelected ? "white" : SystemColors.label
             elide: Text.ElideRight
         }

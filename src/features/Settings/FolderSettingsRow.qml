@@ -74,7 +74,7 @@ SettingsRow {
         objectName: "folderName"
         Layout.fillWidth: false
         Layout.maximumWidth: Math.max(0, row.width - 130)
-        text: row.name
+        text: ThemeText.singleLine(row.name)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.weight: Font.Medium

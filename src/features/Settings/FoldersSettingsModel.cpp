@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
+#include "core/DisplayName.h"
 #include "core/Folders/FolderOperations.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
 #include "features/ThemeShared/AppStateForeign.h"
@@ -113,7 +114,7 @@ QString FoldersSettingsModel::deleteMessage() const
     const QString name = m_folderToDelete ? m_folderToDelete->folder.name : QString();
     return tr("Are you sure you want to delete '%1'? Clips inside will be moved to 'All'.",
               "Folder delete confirmation")
-        .arg(name);
+        .arg(DisplayName::isolated(name));
 }
 
 QImage FoldersSettingsModel::dragImage(bool dark, qreal pixelRatio)

@@ -40,7 +40,7 @@ SettingsSection {
             SettingsText {
                 objectName: "ignoredApplicationName"
                 Layout.fillWidth: true
-                text: entry.modelData.name
+                text: ThemeText.singleLine(entry.modelData.name)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
             }

@@ -1,6 +1,7 @@
 #include "features/ThemeShared/ThemeClipCardContent.h"
 
 #include "core/AppColorIndex.h"
+#include "core/DisplayName.h"
 #include "core/GraphemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
@@ -114,9 +115,15 @@ void ThemeClipCardContent::setTextBadgeSuffix(const QString &suffix)
     updateBadgeText();
 }
 
+QString ThemeClipCardContent::sourceName() const
+{
+    return DisplayName::singleLine(sourceName(m_clip, m_nameFallbackCase));
+}
+
 int ThemeClipCardContent::accentIndex() const
 {
-    return Color::appColorIndex(sourceName());
+    // The stored name: the colour of an application stays its own however its name is drawn.
+    return Color::appColorIndex(sourceName(m_clip, m_nameFallbackCase));
 }
 
 QColor ThemeClipCardContent::accentColor() const

@@ -77,7 +77,8 @@ public:
 
     QString uuid() const { return m_clip.uuid; }
     QString clipType() const { return m_clip.clipType; }
-    QString sourceName() const { return sourceName(m_clip, m_nameFallbackCase); }
+    // As drawn: one line (DisplayName::singleLine).
+    QString sourceName() const;
     QString sourceIcon() const { return m_clip.sourceIcon.value_or(QString()); }
     bool isImage() const { return m_clip.clipType == ClipRecord::kTypeImage; }
     bool isFile() const { return m_clip.clipType == ClipRecord::kTypeFile; }

@@ -181,7 +181,7 @@ QString badgeText(const ClipRecord &clip, const NumberFormatter &imageFormatter,
 {
     if (clip.clipType == ClipRecord::kTypeImage) {
         const qint64 bytes = imageSizeFromMetadata(clip.metadata).value_or(qint64(clip.content.size()));
-        return imageFormatter(std::max<qint64>(bytes / 1024, 1));
+        return imageFormatter(std::max<qint64>(ByteCountFormatter::kilobytes(bytes), 1));
     }
     if (clip.clipType == ClipRecord::kTypeFile) {
         const QList<ClipRecord::FileInfo> files = ClipRecord::fileInfos(clip);

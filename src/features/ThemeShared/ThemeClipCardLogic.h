@@ -25,9 +25,10 @@ namespace ThemeClipCardLogic {
 // Turns a number (kilobytes for an image, characters for a text) into a theme's badge.
 using NumberFormatter = std::function<QString(qint64 number)>;
 
-// Image: kilobytes (1024 bytes) of "size_bytes" in the metadata, else of the inline content,
-// at least 1. File: the size of a single file ("1 file" when unknown or 0), else "N files".
-// Anything else: the characters of the preview, else the bytes of the content.
+// Image: kilobytes of "size_bytes" in the metadata, else of the inline content, at least 1, by
+// the rule every size shown follows (ByteCountFormatter::kilobytes). File: the size of a single
+// file ("1 file" when unknown or 0), else "N files". Anything else: the characters of the
+// preview, else the bytes of the content.
 QString badgeText(const ClipRecord &clip, const NumberFormatter &imageFormatter, const NumberFormatter &textFormatter);
 
 // The process-wide image cache, keyed by clip uuid. Holds only bytes read from the store.

@@ -1,15 +1,9 @@
 #include "features/ThemeShared/ThemeClipImageLoader.h"
 
-#include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
 
-#include <QAtomicInteger>
 #include <QPointer>
 #include <QQmlEngine>
-
-namespace {
-QAtomicInteger<quint64> s_nextKey = 0;
-}
 
 ThemeClipImageLoader::ThemeClipImageLoader(QObject *parent) : QObject(parent) {}
 
@@ -45,36 +39,52 @@ void ThemeClipImageLoader::componentComplete()
     reload();
 }
 
+void ThemeClipImageLoader::setMaximumPixelSize(QSize size)
+{
+    if (size == m_maximumPixelSize)
+        return;
+    m_maximumPixelSize = size;
+    emit maximumPixelSizeChanged();
+    if (m_complete)
+        reload();
+}
+
+QSize ThemeClipImageLoader::bound() const
+{
+    return m_maximumPixelSize.isEmpty() ? kDefaultPixelSize : m_maximumPixelSize;
+}
+
 void ThemeClipImageLoader::reload()
 {
     clear();
     const quint64 generation = ++m_generation;
     if (m_clip.uuid.isEmpty())
         return;
+    const QString key = ClipThumbnails::key(m_clip.uuid, bound());
+    // Decoded before: shown at once, with no placeholder in between.
+    if (std::optional<ClipThumbnails::Thumbnail> thumbnail = ClipThumbnails::cached(key)) {
+        show(key, ClipThumbnails::Result{true, std::move(thumbnail)});
+        return;
+    }
     m_isLoading = true;
     emit loaded();
     QPointer<ThemeClipImageLoader> self(this);
-    ThemeClipCardLogic::fetchImageData(m_clip, this, [self, generation](const std::optional<QByteArray> &bytes) {
+    ClipThumbnails::load(m_clip, bound(), this, [self, generation, key](const ClipThumbnails::Result &result) {
         if (self && self->m_generation == generation)
-            self->show(bytes);
+            self->show(key, result);
     });
 }
 
-void ThemeClipImageLoader::show(const std::optional<QByteArray> &bytes)
+void ThemeClipImageLoader::show(const QString &key, const ClipThumbnails::Result &result)
 {
     m_isLoading = false;
-    m_hasData = bytes.has_value();
-    // Only the header is read here; the picture is decoded on the image's loading thread.
-    const ThemeImageProviders::ImageProbe probe =
-        bytes ? ThemeImageProviders::probeImage(*bytes) : ThemeImageProviders::ImageProbe{};
-    if (!probe.isImage) {
-        emit loaded();
-        return;
+    m_hasData = result.hasData;
+    if (result.thumbnail) {
+        m_key = key;
+        ThemeImageProviders::holdClipImage(m_key, result.thumbnail->image);
+        m_source = QUrl(QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kClipImageProvider, m_key));
+        m_imageSize = QSizeF(result.thumbnail->pixelSize);
     }
-    m_key = QStringLiteral("%1/%2").arg(m_clip.uuid).arg(++s_nextKey);
-    ThemeImageProviders::holdClipImage(m_key, *bytes);
-    m_source = QUrl(QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kClipImageProvider, m_key));
-    m_imageSize = QSizeF(probe.pixelSize);
     emit loaded();
 }
 
@@ -82,7 +92,8 @@ void ThemeClipImageLoader::clear()
 {
     if (m_key.isEmpty() && m_source.isEmpty() && !m_hasData && !m_isLoading)
         return;
-    ThemeImageProviders::releaseClipImage(m_key);
+    if (!m_key.isEmpty())
+        ThemeImageProviders::releaseClipImage(m_key);
     m_key.clear();
     m_source.clear();
     m_imageSize = QSizeF();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database/ClipRecord.h"
+#include "features/ThemeShared/ClipThumbnails.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -9,17 +10,20 @@
 #include <QtQml/qqmlregistration.h>
 
 // Loads the picture of one image clip for ThemeClipImageView and the preview: starts empty,
-// asks the shared image loader (off the main thread, through the image cache) and, when the
-// bytes describe an image, offers them as `source` with the picture's `imageSize`. `isLoading`
-// is true while a load runs; once it ends, `hasData` tells whether any bytes were found, so a
-// view can tell "no bytes" from "bytes that are no image". Loads again whenever the clip's
-// uuid changes, passing through empty in between; a load for an earlier clip that finishes
-// late is dropped.
+// takes the clip's picture decoded at `maximumPixelSize` (ClipThumbnails: at once when it was
+// decoded before, else read and decoded off the main thread) and offers it as `source` with
+// the whole picture's `imageSize`. `hasImage` turns true only once the picture is decoded.
+// `isLoading` is true while a load runs; once it ends, `hasData` tells whether any bytes were
+// found, so a view can tell "no bytes" from "bytes that are no image". Loads again whenever
+// the clip's uuid or the size changes, passing through empty in between; a load for an earlier
+// clip that finishes late is dropped.
 class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant clipRecord READ clipVariant WRITE setClipVariant NOTIFY clipRecordChanged)
+    // The device pixels the picture is decoded to fit at most; empty: kDefaultPixelSize.
+    Q_PROPERTY(QSize maximumPixelSize READ maximumPixelSize WRITE setMaximumPixelSize NOTIFY maximumPixelSizeChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY loaded)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY loaded)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY loaded)
@@ -27,11 +31,15 @@ class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loaded)
 
 public:
+    static constexpr QSize kDefaultPixelSize{1024, 1024};
+
     explicit ThemeClipImageLoader(QObject *parent = nullptr);
     ~ThemeClipImageLoader() override;
 
     QVariant clipVariant() const;
     void setClipVariant(const QVariant &clip);
+    QSize maximumPixelSize() const { return m_maximumPixelSize; }
+    void setMaximumPixelSize(QSize size);
     QUrl source() const { return m_source; }
     QSizeF imageSize() const { return m_imageSize; }
     bool hasImage() const { return !m_source.isEmpty(); }
@@ -43,15 +51,18 @@ public:
 
 signals:
     void clipRecordChanged();
+    void maximumPixelSizeChanged();
     // Emitted when the picture appears or goes away, and when a load starts or ends.
     void loaded();
 
 private:
     void reload();
-    void show(const std::optional<QByteArray> &bytes);
+    void show(const QString &key, const ClipThumbnails::Result &result);
     void clear();
+    QSize bound() const;
 
     ClipRecord m_clip;
+    QSize m_maximumPixelSize;
     bool m_complete = false;
     quint64 m_generation = 0;
     QString m_key;

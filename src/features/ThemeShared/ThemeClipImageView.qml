@@ -1,10 +1,12 @@
 import QtQuick
 import Quellbox
 
-// The picture of an image clip (`clipRecord`) in a card: the theme's `placeholder` while there
-// is none to show (loading, or no image found or readable), else the theme's `imageStyle`
-// fitted into the space left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
-// picture's image URL in its `source` property (an Image has one), and fills the fitted area.
+// The picture of an image clip (`clipRecord`) in a card: the theme's `placeholder` until the
+// picture is decoded (and for good when no image is found or readable), then the theme's
+// `imageStyle` fitted into the space left inside `padding`, keeping the picture's aspect ratio.
+// The style's root item gets the picture's image URL in its `source` property (an Image has
+// one), and fills the fitted area. Pictures are decoded once, small: at most a quarter larger
+// than a card in device pixels, which leaves room for a card drawn enlarged.
 Item {
     id: root
 
@@ -26,6 +28,8 @@ Item {
     ThemeClipImageLoader {
         id: loader
         clipRecord: root.clipRecord
+        maximumPixelSize: Qt.size(Math.ceil(ThemeMetrics.cardSize.width * 1.25 * Screen.devicePixelRatio),
+                                  Math.ceil(ThemeMetrics.cardSize.height * 1.25 * Screen.devicePixelRatio))
     }
 
     Item {

@@ -194,7 +194,7 @@ Item {
                         required folderId
                         required name
                         required clipCount
-                        label: bar.labelFor(folderSlot.name)
+                        label: bar.labelFor(ThemeText.singleLine(folderSlot.name))
                         pillName: "folderPill"
                     }
                 }

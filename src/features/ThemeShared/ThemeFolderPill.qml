@@ -8,7 +8,12 @@ import Quellbox
 //
 //   folderId, name, clipCount  the pill's folder (folderId null: the all-folders pill); name is
 //                              the stored name
-//   label                      what the pill shows for its name (the bar's labelTransform)
+//   label                      what the pill shows for its name (the bar's labelTransform),
+//                              always one line
+//   maximumLabelWidth          the widest the label may be drawn: longer labels elide at it
+//                              (width: Math.min(implicitWidth, pill.maximumLabelWidth) with
+//                              elide: Text.ElideRight), so a long name never pushes the pills
+//                              after it out of reach
 //   look                       FolderPillViewModel: isSelected, isDropTarget, isHighlighted,
 //                              hovered, showsDot, dotColor, showsCount, countText, accentColor
 //                              (the scheme's accent, for drop and selection marks)
@@ -26,6 +31,7 @@ Item {
     property string label: name
     property int clipCount: 0
     property int cursorShape: Qt.ArrowCursor
+    readonly property real maximumLabelWidth: 200
 
     readonly property FolderPillViewModel look: viewModel
     readonly property bool hovered: hover.hovered

@@ -1,5 +1,6 @@
 #include "features/ThemeShared/ThemeImageProviders.h"
 
+#include "features/ThemeShared/ClipThumbnails.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>
@@ -22,10 +23,16 @@ QMutex &heldMutex()
     return mutex;
 }
 
-QHash<QString, QByteArray> &held()
+// The pictures views show, by key, with the number of views holding each.
+struct HeldPicture {
+    QImage image;
+    int holders = 0;
+};
+
+QHash<QString, HeldPicture> &held()
 {
-    static QHash<QString, QByteArray> bytes;
-    return bytes;
+    static QHash<QString, HeldPicture> pictures;
+    return pictures;
 }
 
 // Icons are drawn on the main thread (pixmaps cannot be made elsewhere).
@@ -51,21 +58,22 @@ public:
     }
 };
 
-// Decodes on the loading thread of an asynchronous Image.
+// Serves pictures already decoded: those views hold, else those still in the cache.
 class ClipImageProvider final : public QQuickImageProvider {
 public:
     ClipImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
-    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
+    QImage requestImage(const QString &id, QSize *size, const QSize &) override
     {
-        QByteArray bytes;
+        QImage image;
         {
             QMutexLocker locker(&heldMutex());
-            bytes = held().value(id);
+            image = held().value(id).image;
         }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const QImage image = decodeImage(&buffer, requestedSize);
+        if (image.isNull()) {
+            if (std::optional<ClipThumbnails::Thumbnail> thumbnail = ClipThumbnails::cached(id))
+                image = thumbnail->image;
+        }
         if (size)
             *size = image.size();
         return image;
@@ -134,16 +142,20 @@ void install(QQmlEngine *engine)
         engine->addImageProvider(kClipImageProvider, new ClipImageProvider);
 }
 
-void holdClipImage(const QString &key, const QByteArray &bytes)
+void holdClipImage(const QString &key, const QImage &image)
 {
     QMutexLocker locker(&heldMutex());
-    held().insert(key, bytes);
+    HeldPicture &picture = held()[key];
+    picture.image = image;
+    ++picture.holders;
 }
 
 void releaseClipImage(const QString &key)
 {
     QMutexLocker locker(&heldMutex());
-    held().remove(key);
+    auto found = held().find(key);
+    if (found != held().end() && --found->holders <= 0)
+        held().erase(found);
 }
 
 } // namespace ThemeImageProviders

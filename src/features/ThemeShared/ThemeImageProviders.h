@@ -11,8 +11,8 @@ class QQmlEngine;
 
 // The two image sources of the card kit's views. "image://quellboxfileicon/<icon name>" draws
 // an icon of the desktop's icon theme (the file view's file icons); "image://quellboxclip/<key>"
-// decodes image bytes that a ThemeClipImageLoader holds under that key, on the image's loading
-// thread, scaled down to the size the view asks for.
+// serves a clip's picture already decoded (ClipThumbnails), which a ThemeClipImageLoader holds
+// under that key.
 namespace ThemeImageProviders {
 
 inline const QString kFileIconProvider = QStringLiteral("quellboxfileicon");
@@ -21,8 +21,9 @@ inline const QString kClipImageProvider = QStringLiteral("quellboxclip");
 // Adds both to `engine` unless it has them; harmless to repeat. Main thread.
 void install(QQmlEngine *engine);
 
-// The bytes the clip image source serves under `key`, while they are held. Any thread.
-void holdClipImage(const QString &key, const QByteArray &bytes);
+// The picture the clip image source serves under `key`, while any view holds it: each hold is
+// ended by one release. Any thread.
+void holdClipImage(const QString &key, const QImage &image);
 void releaseClipImage(const QString &key);
 
 // What a picture's header says, read without decoding it. A picture whose decoded pixels

@@ -1,5 +1,6 @@
 #include "features/ThemeShared/ThemeText.h"
 
+#include "core/DisplayName.h"
 #include "core/GraphemeText.h"
 
 #include <QGuiApplication>
@@ -43,4 +44,14 @@ qreal ThemeText::pointSize(qreal pixelSize)
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInch() : 96;
     return pixelSize * 72 / (dpi > 0 ? dpi : 96);
+}
+
+QString ThemeText::singleLine(const QString &name)
+{
+    return DisplayName::singleLine(name);
+}
+
+QString ThemeText::isolated(const QString &name)
+{
+    return DisplayName::isolated(name);
 }

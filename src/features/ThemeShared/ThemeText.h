@@ -14,6 +14,9 @@ class QQmlEngine;
 //   ThemeText.capitalized(text)   each word's first character upper, the rest lower
 //   ThemeText.firstCharacter(text)  the first user-perceived character ("👍🏽", "é"), or ""
 //   ThemeText.pointSize(px)       the font.pointSize that draws px pixels on this screen
+//   ThemeText.singleLine(name)    a folder's or an application's name as one line that cannot
+//                                 reorder what follows it (DisplayName::singleLine)
+//   ThemeText.isolated(name)      the same, isolated for a sentence (DisplayName::isolated)
 class ThemeText : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +31,8 @@ public:
     // A letter box's letter: never half of a surrogate pair or a base without its marks.
     Q_INVOKABLE static QString firstCharacter(const QString &text);
     Q_INVOKABLE static qreal pointSize(qreal pixelSize);
+    Q_INVOKABLE static QString singleLine(const QString &name);
+    Q_INVOKABLE static QString isolated(const QString &name);
 
 private:
     ThemeText() = default;

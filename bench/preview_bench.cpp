@@ -1,0 +1,161 @@
+// The preview window's memory: the resident size after the preview of a long text (300,000
+// characters) was opened and closed once, and after it was opened and closed 30 times, each
+// opening drawn on screen before it closes as the strip's Space key would close it. A closed
+// preview keeps nothing of the text, so the two stay within a few megabytes. Also the time
+// from an opening to the frame that draws the text (the median of the 30). The text in lines
+// of words, and on one line (the layout that takes the most); a short text as a reference.
+// Needs a display: run it through tests/tools/desktop-session --desktop.
+#include "app/QuellboxApp.h"
+#include "core/Database/ClipRecord.h"
+#include "windows/ClipPreviewPanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQuickItem>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Words, with a line break after every `wordsPerLine` of them (0: one line).
+ClipRecord textClip(qsizetype characters, int wordsPerLine)
+{
+    static const QStringList words{QStringLiteral("meeting"), QStringLiteral("invoice"), QStringLiteral("draft"),
+                                   QStringLiteral("lorem"),   QStringLiteral("ipsum"),   QStringLiteral("deploy"),
+                                   QStringLiteral("report"),  QStringLiteral("coffee"),  QStringLiteral("Thursday")};
+    QString text;
+    text.reserve(characters + 16);
+    for (int i = 0; text.size() < characters; ++i) {
+        text += words.at(i % words.size());
+        text += wordsPerLine > 0 && i % wordsPerLine == wordsPerLine - 1 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    text.truncate(characters);
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = ClipRecord::kTypeText;
+    clip.content = text.toUtf8();
+    clip.textPreview = ClipRecord::previewOfText(text);
+    clip.createdAt = QDateTime::currentDateTimeUtc();
+    return clip;
+}
+
+// Opens the preview on `clip`, waits until the text and its counts are drawn, then closes it
+// the way the strip's Space key does. The time to the drawn text in ms; -1 when it never came.
+double openAndClose(const ClipRecord &clip)
+{
+    ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+    std::atomic<int> frames{0};
+    const QMetaObject::Connection counting = QObject::connect(
+        &preview, &QQuickWindow::frameSwapped, &preview, [&frames] { frames.fetch_add(1); }, Qt::DirectConnection);
+    QElapsedTimer timer;
+    timer.start();
+    preview.show(clip);
+    bool drawn = waitFor([&] {
+        QQuickItem *root = preview.rootObject();
+        auto *body = root ? root->findChild<QQuickItem *>(QStringLiteral("previewBody")) : nullptr;
+        auto *count = root ? root->findChild<QQuickItem *>(QStringLiteral("previewCharacters")) : nullptr;
+        return preview.isExposed() && body && body->property("text").toString().size() > 1 && count &&
+               !count->property("text").toString().isEmpty();
+    });
+    // The next frame has all of it.
+    const int laidOutAt = frames.load();
+    preview.requestUpdate();
+    drawn = drawn && waitFor([&] { return frames.load() > laidOutAt; });
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(counting);
+    preview.hide();
+    preview.setShowing(false);
+    QThreadPool::globalInstance()->waitForDone();
+    // The closed preview lets go of its content and graphics in the turns that follow.
+    waitFor([] { return false; }, 300);
+    return drawn ? ms : -1;
+}
+
+void runOpenings(benchmark::State &state, qsizetype characters, int wordsPerLine)
+{
+    const ClipRecord clip = textClip(characters, wordsPerLine);
+    for (auto _ : state) {
+        std::vector<double> times;
+        double afterOne = 0;
+        for (int i = 0; i < 30; ++i) {
+            const double ms = openAndClose(clip);
+            if (ms < 0) {
+                state.SkipWithError("the preview did not show the text");
+                return;
+            }
+            times.push_back(ms);
+            if (i == 0)
+                afterOne = residentMegabytes();
+        }
+        const double afterThirty = residentMegabytes();
+        std::sort(times.begin(), times.end());
+        state.SetIterationTime(times[times.size() / 2] / 1000.0);
+        state.counters["open_to_drawn_text_ms"] = times[times.size() / 2];
+        state.counters["rss_after_1_MB"] = afterOne;
+        state.counters["rss_after_30_MB"] = afterThirty;
+        state.counters["added_by_29_more_MB"] = afterThirty - afterOne;
+    }
+}
+
+void BM_PreviewOf300000CharactersInLines(benchmark::State &state)
+{
+    runOpenings(state, 300000, 12);
+}
+BENCHMARK(BM_PreviewOf300000CharactersInLines)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewOf300000CharactersOnOneLine(benchmark::State &state)
+{
+    runOpenings(state, 300000, 0);
+}
+BENCHMARK(BM_PreviewOf300000CharactersOnOneLine)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewOf300Characters(benchmark::State &state)
+{
+    runOpenings(state, 300, 12);
+}
+BENCHMARK(BM_PreviewOf300Characters)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QuellboxApp::prepareProcess();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
