@@ -127,8 +127,13 @@ void AppDelegate::statusItemClicked(QSystemTrayIcon::ActivationReason reason)
 {
     // The context menu opens by itself on a right click; the press of a double click that
     // follows a click has already toggled.
-    if (reason == QSystemTrayIcon::Trigger)
-        togglePanel();
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    // The click on the icon was taken for one outside the program (the tray keeps the icon's
+    // place to itself) and has hidden the panel already: that was this click's toggle.
+    if (WindowManager::shared().wasHiddenByLatestPress())
+        return;
+    togglePanel();
 }
 
 void AppDelegate::togglePanel()

@@ -71,6 +71,7 @@ void GlobalMouseMonitor::handleButton(quint32 button)
     const QPoint position = QCursor::pos();
     if (!isInsideOwnWindow(position))
         emit outsideMouseDown(position);
+    ++m_pressCount;
 }
 
 namespace {

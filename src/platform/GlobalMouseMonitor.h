@@ -19,6 +19,10 @@ public:
     // False when the display offers no XInput 2.2 (or the program does not run on X11).
     bool isActive() const { return m_active; }
 
+    // The presses handled so far, ours and outside ones alike: a press is handled (and any
+    // outsideMouseDown emitted) before this counts it.
+    quint64 pressCount() const { return m_pressCount; }
+
     // True when `globalPosition` lies in a visible top-level window of this process or in one
     // of the areas added with addOwnArea().
     static bool isInsideOwnWindow(const QPoint &globalPosition);
@@ -37,6 +41,7 @@ private:
     void handleButton(quint32 button);
 
     bool m_active = false;
+    quint64 m_pressCount = 0;
 };
 
 } // namespace platform

@@ -131,8 +131,11 @@ void WindowManager::setUp(const QUrl &content)
     if (!m_outsideClickMonitor) {
         m_outsideClickMonitor = new platform::GlobalMouseMonitor(this);
         connect(m_outsideClickMonitor, &platform::GlobalMouseMonitor::outsideMouseDown, this, [this] {
-            if (isPanelVisible())
-                hide();
+            if (!isPanelVisible())
+                return;
+            hide();
+            // Counted once the handlers are done: this press is the next count.
+            m_hidingPress = m_outsideClickMonitor->pressCount() + 1;
         });
     }
 }
@@ -144,8 +147,15 @@ bool WindowManager::isShown() const
 
 bool WindowManager::isShowingUnderWay() const
 {
-    const bool fadingIn = m_fade->state() == QAbstractAnimation::Running && m_fade->endValue().toReal() == 1.0;
-    return isShown() && (m_awaitingFirstFrame || fadingIn);
+    // The fade-in is no part of it: on a busy machine its steps follow slow frames, and the panel
+    // is on screen for the user from its first frame on.
+    return (m_showGate && m_showGate->isWaiting()) || (isShown() && m_awaitingFirstFrame);
+}
+
+bool WindowManager::wasHiddenByLatestPress() const
+{
+    return m_hidingPress != 0 && m_outsideClickMonitor && m_hidingPress == m_outsideClickMonitor->pressCount() &&
+           !isShown();
 }
 
 void WindowManager::warmUp()
@@ -214,6 +224,7 @@ void WindowManager::show()
     endWarmUp();
     if (!isShown())
         m_awaitingFirstFrame = true;
+    m_hidingPress = 0;
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();

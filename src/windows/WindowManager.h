@@ -46,9 +46,14 @@ public:
 
     // The panel is on screen for the user (its warm-up draw at start does not count).
     bool isShown() const;
-    // A showing is under way: shown, and not yet drawn or still fading in. A toggle then
-    // keeps the panel.
+    // A showing is under way: asked for, and not yet on screen or not yet drawn. A toggle then
+    // keeps the panel. (Once drawn, the panel is there for the user, fading in or not.)
     bool isShowingUnderWay() const;
+    // The panel was hidden by a press outside the program and no press has come since: a
+    // status-icon click that arrives now is that same press (a tray that does not tell where
+    // its icon is, as trays over D-Bus, reports the click only after the press), and its
+    // toggle is done.
+    bool wasHiddenByLatestPress() const;
     // The panel is drawing its first frame off screen (see setUp()).
     bool isWarmingUp() const { return m_warmingUp; }
     // Computes and applies the panel's frame, moving it over 0.3 s when `animated`.
@@ -86,4 +91,7 @@ private:
     Qt::WindowFlags m_panelFlags;
     QTimer m_warmUpLimit;
     bool m_awaitingFirstFrame = false;
+    // The press count (of m_outsideClickMonitor) that hid the panel; 0 when no press did since
+    // it was last shown.
+    quint64 m_hidingPress = 0;
 };

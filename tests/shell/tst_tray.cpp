@@ -15,6 +15,7 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +98,7 @@ private slots:
     void cleanup();
 
     void leftClickTogglesThePanel();
+    void aClickTheTrayReportsLateTogglesOnce();
     void aToggleWhileThePanelComesUpKeepsIt();
     void rightClickOpensTheStatusMenu();
     void settingsShortcutSendsTheMenuEvent();
@@ -105,11 +107,16 @@ private slots:
 
 private:
     QPoint iconCentre() const { return m_delegate->statusItem()->geometry().center(); }
+    // Clicks the icon once the double-click time has passed since `since`'s click, so the press
+    // is a click of its own; returns once the program's outside-click watch has handled it.
+    void clickIcon(QElapsedTimer &since);
     bool openMenu();
     void chooseMenuItem(const QString &title);
 
     XDisplay m_display;
     TrayHost m_tray;
+    // Made after the program's own, so it handles each press after the program has.
+    std::unique_ptr<platform::GlobalMouseMonitor> m_presses;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AnalyticsEndpoint> m_endpoint;
 };
@@ -138,10 +145,13 @@ void TrayTest::initTestCase()
     Analytics::initialize(QStringLiteral("test-key"), m_endpoint->url());
     // The panel's draw at start, where nobody sees it, is over.
     QTRY_VERIFY(!WindowManager::shared().isWarmingUp());
+    m_presses = std::make_unique<platform::GlobalMouseMonitor>();
+    QVERIFY(m_presses->isActive());
 }
 
 void TrayTest::cleanupTestCase()
 {
+    m_presses.reset();
     m_delegate.reset();
     m_tray.stop();
 }
@@ -156,10 +166,19 @@ void TrayTest::cleanup()
         m_display.chord({XDisplay::kEscape});
         QTRY_VERIFY(!menu->isVisible());
     }
-    if (panel()->isVisible()) {
-        WindowManager::shared().hide();
-        QTRY_VERIFY(!panel()->isVisible());
-    }
+    // Also a showing still waiting to be mapped.
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+void TrayTest::clickIcon(QElapsedTimer &since)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QVERIFY(QTest::qWaitFor([&] { return !since.isValid() || since.elapsed() > interval + 50; }));
+    const quint64 before = m_presses->pressCount();
+    m_display.click(iconCentre());
+    since.start();
+    QTRY_VERIFY(m_presses->pressCount() > before);
 }
 
 void TrayTest::leftClickTogglesThePanel()
@@ -169,32 +188,62 @@ void TrayTest::leftClickTogglesThePanel()
     QVERIFY(platform::GlobalMouseMonitor::isInsideOwnWindow(iconCentre()));
     QVERIFY(!platform::GlobalMouseMonitor::isInsideOwnWindow(iconCentre() + QPoint(0, 100)));
     QVERIFY(!panel()->isVisible());
-    m_display.click(iconCentre());
-    QTRY_VERIFY(panel()->isVisible());
-    // The click was ours: neither the outside-click watch nor the focus check hides the panel.
-    QTest::qWait(500);
-    QVERIFY(panel()->isVisible());
+    QElapsedTimer lastClick;
+    for (int round = 0; round < 3; ++round) {
+        clickIcon(lastClick);
+        QTRY_VERIFY(panel()->isVisible());
+        // The click was ours: with it handled, the panel is drawn and holds the keyboard, so
+        // neither the outside-click watch nor the focus check hides it.
+        QTRY_VERIFY(!WindowManager::shared().isShowingUnderWay());
+        QTRY_VERIFY(panel()->isActive());
+        QVERIFY(panel()->isVisible());
+        if (round == 1)
+            QTRY_COMPARE(panel()->opacity(), 1.0);
 
-    m_display.click(iconCentre());
+        // Every click while the panel shows hides it, however far its fade-in has come (on a
+        // busy machine its steps follow slow frames).
+        clickIcon(lastClick);
+        QTRY_VERIFY(!panel()->isVisible());
+        QVERIFY(!WindowManager::shared().isShowingUnderWay());
+    }
+}
+
+void TrayTest::aClickTheTrayReportsLateTogglesOnce()
+{
+    // A tray that keeps its icon's place to itself (a tray over D-Bus) reports a click on the
+    // icon after the press, which the outside-click watch has taken for one outside: here a
+    // press outside the program, then the report as such a tray would send it.
+    m_delegate->menuShow();
+    QTRY_VERIFY(panel()->isVisible() && !WindowManager::shared().isShowingUnderWay());
+    const QPoint outside = iconCentre() + QPoint(-400, 300);
+    QVERIFY(!platform::GlobalMouseMonitor::isInsideOwnWindow(outside));
+    quint64 before = m_presses->pressCount();
+    m_display.click(outside);
+    QTRY_VERIFY(m_presses->pressCount() > before);
     QTRY_VERIFY(!panel()->isVisible());
-    QTest::qWait(300);
+    m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
+    QVERIFY(!WindowManager::shared().isShowingUnderWay());
     QVERIFY(!panel()->isVisible());
 
-    m_display.click(iconCentre());
+    // A press since, then a report: a click of its own, which shows the panel.
+    before = m_presses->pressCount();
+    m_display.click(outside);
+    QTRY_VERIFY(m_presses->pressCount() > before);
+    m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
     QTRY_VERIFY(panel()->isVisible());
-    QTest::qWait(300);
-    QVERIFY(panel()->isVisible());
 }
 
 void TrayTest::aToggleWhileThePanelComesUpKeepsIt()
 {
     QVERIFY(!panel()->isVisible());
     m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
-    QVERIFY(panel()->isVisible());
-    // Not drawn yet: the user is still waiting for it, and a second toggle keeps it.
+    QVERIFY(WindowManager::shared().isShowingUnderWay());
+    // Not drawn yet (or not yet mapped): the user is still waiting for it, and a second toggle
+    // keeps it.
     m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
-    QVERIFY(WindowManager::shared().isShown());
+    QVERIFY(WindowManager::shared().isShowingUnderWay());
     QTRY_VERIFY(!WindowManager::shared().isShowingUnderWay());
+    QVERIFY(WindowManager::shared().isShown());
     QVERIFY(panel()->isVisible());
     m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
     QTRY_VERIFY(!panel()->isVisible());

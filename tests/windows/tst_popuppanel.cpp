@@ -28,7 +28,7 @@ class PopupPanelTest : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void aShowingIsUnderWayUntilDrawnAndFadedIn();
+    void aShowingIsUnderWayUntilDrawn();
     void cleanup();
 
     void showPlacesPanelAndGivesKeyboardToFocusItem();
@@ -142,16 +142,19 @@ void PopupPanelTest::initTestCase()
     QCOMPARE(panel()->flags(), flags & ~(Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus));
 }
 
-void PopupPanelTest::aShowingIsUnderWayUntilDrawnAndFadedIn()
+void PopupPanelTest::aShowingIsUnderWayUntilDrawn()
 {
     WindowManager &windows = WindowManager::shared();
     QVERIFY(!windows.isShowingUnderWay());
+    QSignalSpy frames(panel(), &QQuickWindow::frameSwapped);
     windows.show();
-    // Until its first frame is drawn and the fade-in ends, a toggle keeps the panel.
+    // Until its first frame is drawn, a toggle keeps the panel; from then on the user sees it
+    // (fading in or not), and a toggle hides it.
     QVERIFY(windows.isShowingUnderWay());
     QTRY_VERIFY(!windows.isShowingUnderWay());
+    QVERIFY(frames.count() > 0);
     QVERIFY(windows.isShown());
-    QCOMPARE(panel()->opacity(), 1.0);
+    QTRY_COMPARE(panel()->opacity(), 1.0);
     windows.hide();
     QTRY_VERIFY(!panel()->isVisible());
     QVERIFY(!windows.isShowingUnderWay());
