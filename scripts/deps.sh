@@ -92,9 +92,10 @@ quellbox_build() {
     fi
   fi
   if [ ! -x "$root/build/quellbox" ]; then
+    # Every command the target needs: on a first build, each one is a step to run.
     local steps
-    steps=$(ninja -C "$root/build" -n ${target:+"$target"} 2>/dev/null | grep -c '^\[' || true)
-    echo "Building Quellbox: ${steps:-many} steps with ${QUELLBOX_JOBS:-$(nproc)} jobs; the first build takes several minutes, later ones only redo what changed."
+    steps=$(ninja -C "$root/build" -t commands ${target:+"$target"} 2>/dev/null | wc -l)
+    echo "Building Quellbox: $steps steps with ${QUELLBOX_JOBS:-$(nproc)} jobs; the first build takes several minutes, later ones only redo what changed."
   fi
   if ! cmake --build "$root/build" --parallel "${QUELLBOX_JOBS:-$(nproc)}" ${target:+--target "$target"}; then
     quellbox_fail "the build failed (the compiler's messages are above): mend the error, then run this script again."
