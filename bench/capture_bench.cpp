@@ -14,6 +14,8 @@
 #include "platform/Pasteboard.h"
 #include "platform/ProcessMemory.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -46,18 +48,7 @@ QString buildPath(const QString &relative)
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(relative);
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // A 10 ms timer on the main thread: its longest gap, less the 10 ms, is the longest time the
 // main thread was kept from its events (the hot key, the panel) while it ran.
@@ -446,10 +437,5 @@ int main(int argc, char **argv)
     // As the program does at its start.
     platform::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include "core/Database/ClipRecord.h"
 #include "windows/ClipPreviewPanel.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,27 +28,10 @@ namespace {
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return bench::waitFor(condition, timeoutMs);
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
+using bench::residentMegabytes;
 
 // Words, with a line break after every `wordsPerLine` of them (0: one line).
 ClipRecord textClip(qsizetype characters, int wordsPerLine)
@@ -152,10 +137,5 @@ int main(int argc, char **argv)
 {
     QuellboxApp::prepareProcess();
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

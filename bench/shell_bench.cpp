@@ -20,6 +20,8 @@
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -58,18 +60,7 @@ double msSince(qint64 start)
     return double(steadyNow() - start) / 1e6;
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using bench::waitFor;
 
 void idle(int ms)
 {
@@ -102,17 +93,7 @@ void pressHotKey()
     xcb_disconnect(connection);
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
+using bench::residentMegabytes;
 
 // Counts the panel's frames; the render thread may be the one that reports them.
 class FrameCounter {
@@ -386,10 +367,5 @@ int main(int argc, char **argv)
             return runChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
     }
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

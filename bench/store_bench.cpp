@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -147,10 +149,5 @@ BENCHMARK(BM_InsertWithTrim)->Arg(kDefaultMaxItems)->Arg(1000)->Arg(95000)->Arg(
 int main(int argc, char **argv)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

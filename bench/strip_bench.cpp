@@ -10,6 +10,8 @@
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,14 +32,7 @@ AppState *g_state = nullptr;
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return bench::waitFor(condition, timeoutMs);
 }
 
 // Texts of a few words from a small vocabulary, so searches find some clips but not all.

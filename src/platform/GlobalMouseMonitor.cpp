@@ -74,6 +74,12 @@ void GlobalMouseMonitor::handleButton(quint32 button)
     ++m_pressCount;
 }
 
+void GlobalMouseMonitor::handlePressesSoFar()
+{
+    if (m_active)
+        X11EventConnection::shared().handleEventsSentSoFar();
+}
+
 namespace {
 QList<std::function<QRect()>> &ownAreas()
 {

@@ -22,6 +22,9 @@ public:
     // The presses handled so far, ours and outside ones alike: a press is handled (and any
     // outsideMouseDown emitted) before this counts it.
     quint64 pressCount() const { return m_pressCount; }
+    // Handles now every press the X server reported before the call, so a click that reached
+    // the program another way (the tray's activation) finds its own press already handled.
+    void handlePressesSoFar();
 
     // True when `globalPosition` lies in a visible top-level window of this process or in one
     // of the areas added with addOwnArea().

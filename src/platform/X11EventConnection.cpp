@@ -97,6 +97,15 @@ quint32 X11EventConnection::serverTime()
     return time;
 }
 
+void X11EventConnection::handleEventsSentSoFar()
+{
+    if (!m_connection)
+        return;
+    // The reply comes after every event the server sent before it, and xcb queues those first.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    readEvents();
+}
+
 void X11EventConnection::readEvents()
 {
     if (!m_connection)

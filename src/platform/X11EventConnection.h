@@ -29,6 +29,10 @@ public:
     // Every event read from the connection is passed to every handler, in the order added.
     void addHandler(const Handler &handler);
 
+    // Hands every event the server sent this connection before the call to the handlers now,
+    // not at the next turn of the event loop (a round trip). Main thread.
+    void handleEventsSentSoFar();
+
     // Interns an atom (a round trip); 0 when it fails.
     quint32 atom(const char *name) const;
 

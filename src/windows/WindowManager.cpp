@@ -60,8 +60,11 @@ WindowManager::WindowManager()
         // otherwise cover. A menu of ours keeps the panel, and so does the panel holding the
         // keyboard again. The server is asked too: after a quick hide and show, Qt may still
         // report a focus loss that the new showing has already undone.
-        if (QGuiApplication::focusWindow() != m_panel && !isOwnPopupOpen() &&
-            !platform::WindowSystem::hasInputFocus(m_panel))
+        const auto holdsKeyboard = [](QWindow *window) {
+            return window &&
+                   (QGuiApplication::focusWindow() == window || platform::WindowSystem::hasInputFocus(window));
+        };
+        if (!holdsKeyboard(m_panel) && !holdsKeyboard(m_keptBeside) && !isOwnPopupOpen())
             hide();
     });
 }
@@ -153,10 +156,13 @@ bool WindowManager::isShowingUnderWay() const
     return (m_showGate && m_showGate->isWaiting()) || (isShown() && m_awaitingFirstFrame);
 }
 
-bool WindowManager::wasHiddenByLatestPress() const
+bool WindowManager::wasHiddenByLatestPress()
 {
-    return m_hidingPress != 0 && m_outsideClickMonitor && m_hidingPress == m_outsideClickMonitor->pressCount() &&
-           !isShown();
+    if (!m_outsideClickMonitor)
+        return false;
+    // The press of the click being asked about may still wait on the watch's own connection.
+    m_outsideClickMonitor->handlePressesSoFar();
+    return m_hidingPress != 0 && m_hidingPress == m_outsideClickMonitor->pressCount() && !isShown();
 }
 
 void WindowManager::warmUp()
@@ -229,6 +235,8 @@ void WindowManager::show()
             ThemeClipHistoryController::selectNewestClipUnlessSelected(*state);
     }
     m_hidingPress = 0;
+    // A showing of its own (the hot key, the tray) is kept beside nothing; see keepBeside().
+    keepBeside(nullptr);
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();
@@ -263,10 +271,28 @@ void WindowManager::orderPanelFront()
     MultiSelectionOverlayManager::shared().restoreIfNeeded();
 }
 
+void WindowManager::keepBeside(QWindow *window)
+{
+    if (window == m_keptBeside)
+        return;
+    disconnect(m_keptBesideHiding);
+    m_keptBeside = window;
+    if (window) {
+        m_keptBesideHiding = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                keepBeside(nullptr);
+        });
+    } else if (isPanelVisible() && m_panelHeldKeyboard && !m_panel->isActive()) {
+        m_resignKeyCheck.start();
+    }
+}
+
 void WindowManager::hide()
 {
     if (!m_panel)
         return;
+    disconnect(m_keptBesideHiding);
+    m_keptBeside = nullptr;
     m_showGate->cancel();
     ClipPreviewPanel &preview = ClipPreviewPanel::shared();
     preview.hide();

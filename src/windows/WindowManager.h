@@ -51,16 +51,23 @@ public:
     // A showing is under way: asked for, and not yet on screen or not yet drawn. A toggle then
     // keeps the panel. (Once drawn, the panel is there for the user, fading in or not.)
     bool isShowingUnderWay() const;
-    // The panel was hidden by a press outside the program and no press has come since: a
-    // status-icon click that arrives now is that same press (a tray that does not tell where
-    // its icon is, as trays over D-Bus, reports the click only after the press), and its
-    // toggle is done.
-    bool wasHiddenByLatestPress() const;
+    // The panel was hidden by a press outside the program and no press has come since (presses
+    // the X server reported before the call count): a status-icon click that arrives now is
+    // that same press (a tray that does not tell where its icon is, as trays over D-Bus,
+    // reports the click only after the press), and its toggle is done.
+    bool wasHiddenByLatestPress();
     // The panel is drawing its first frame off screen (see setUp()).
     bool isWarmingUp() const { return m_warmingUp; }
     // Computes and applies the panel's frame, moving it over 0.3 s when `animated`.
     void positionPanel(bool animated);
     void repositionIfVisible();
+
+    // The panel hides when the keyboard goes to another window, ours too, except to `window`
+    // while this lasts: the settings window whose Themes tab shows the panel in the theme just
+    // chosen, where the next click on a theme must find the panel still up. Lasts until the
+    // panel hides, `window` hides, or keepBeside(nullptr); a panel that lost the keyboard
+    // meanwhile then hides as it would have.
+    void keepBeside(QWindow *window);
 
     // The panel's height: the current theme's content height, read afresh on every call.
     static int panelHeight();
@@ -96,4 +103,6 @@ private:
     // The press count (of m_outsideClickMonitor) that hid the panel; 0 when no press did since
     // it was last shown.
     quint64 m_hidingPress = 0;
+    QPointer<QWindow> m_keptBeside;
+    QMetaObject::Connection m_keptBesideHiding;
 };

@@ -11,6 +11,11 @@
 // a process of its own, and keeps track of the processes so a test can end them.
 class ClipboardOwner {
 public:
+    // How long a wait on another process may last before the test gives up. Each wait ends as
+    // soon as its event comes; the bound only has to hold on a machine loaded many times over
+    // (a 100 MB text is made, offered and read across processes).
+    static constexpr int kWaitLimitMs = 120000;
+
     ~ClipboardOwner() { stopAll(); }
 
     // Copies what `arguments` describe; false when the tool did not report "ready".
@@ -19,11 +24,11 @@ public:
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/") + tool, arguments);
-        if (!process->waitForStarted(5000))
+        if (!process->waitForStarted(kWaitLimitMs))
             return false;
         // Wait with the event loop running: our own clipboard must see the change.
         (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; },
-                              10000);
+                              kWaitLimitMs);
         const bool ready = process->canReadLine() && process->readLine().trimmed() == "ready";
         m_processes.push_back(std::move(process));
         return ready;

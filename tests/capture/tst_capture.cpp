@@ -379,12 +379,14 @@ private slots:
         startMonitor(400ms);
         QElapsedTimer clock;
         m_monitor->setIgnoreHash(QStringLiteral("first"));
-        QTest::qWait(200);
+        // Time passes with no event handled, so the first call's lifetime cannot end before the
+        // second call, however busy the machine.
+        QThread::msleep(200);
         m_monitor->setIgnoreHash(QStringLiteral("second"));
         clock.start();
-        QTest::qWait(300); // past the first call's lifetime
         QCOMPARE(m_monitor->ignoreHash(), QStringLiteral("second"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), 2000);
+        // Cleared a whole lifetime after the second call, so past the first call's lifetime.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), ClipboardOwner::kWaitLimitMs);
         QVERIFY2(clock.elapsed() >= 395, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -793,8 +795,8 @@ private:
     bool copyAndWaitForChange(const QStringList &arguments)
     {
         const qint64 before = Pasteboard::general().changeCount();
-        return m_owner.copy(arguments) &&
-               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        return m_owner.copy(arguments) && QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; },
+                                                          ClipboardOwner::kWaitLimitMs);
     }
 
     // Copies from another process, waits until the monitor has consumed the change and
@@ -804,7 +806,7 @@ private:
         if (!copyAndWaitForChange(arguments))
             return false;
         if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
-                             10000))
+                             ClipboardOwner::kWaitLimitMs))
             return false;
         settle();
         return !QTest::currentTestFailed();

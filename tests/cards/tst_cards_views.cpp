@@ -13,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
@@ -267,6 +268,14 @@ private slots:
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
+        // The placeholder goes with the picture ready to draw, not with a blank still loading.
+        auto *fitted = m_imageView->findChild<QQuickItem *>(QStringLiteral("fittedImage"));
+        QVERIFY(fitted);
+        const QList<QQuickItem *> pictures = fitted->findChildren<QQuickItem *>();
+        const auto picture = std::find_if(pictures.begin(), pictures.end(),
+                                          [](QQuickItem *item) { return item->inherits("QQuickImage"); });
+        QVERIFY(picture != pictures.end());
+        QCOMPARE((*picture)->property("status").toInt(), 1); // Image.Ready
         QTRY_VERIFY(!placeholder());
 
         // What the view holds is decoded and cached: no larger than a card and a quarter in

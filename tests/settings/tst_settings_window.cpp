@@ -251,10 +251,12 @@ private slots:
         showPanel();
         QCOMPARE(panel()->geometry(), QRect(8, 1080 - 8 - height, 1904, height));
 
-        // Visible: it moves at once, through the frames between.
+        // Visible: it moves at once, through the frames between. (The choice is made without a
+        // click: a click into this window takes the keyboard, and the panel hides then.)
         QSignalSpy moved(panel(), &QWindow::yChanged);
-        choose(picker, 0);
+        QVERIFY(QMetaObject::invokeMethod(picker, "chosen", Q_ARG(int, 0)));
         QVERIFY(!SettingsManager::shared().settings().alignWithScreenBottom);
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Above the Taskbar"));
         QVERIFY(panel()->isVisible());
         QTRY_COMPARE(panel()->geometry(), QRect(8, 1040 - 8 - height, 1904, height));
         QVERIFY(moved.count() > 2);

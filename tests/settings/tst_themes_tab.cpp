@@ -264,6 +264,13 @@ private slots:
         QCOMPARE(model()->selectedTheme(), QStringLiteral("pixelart"));
         QCOMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
         QVERIFY(isMarked(QStringLiteral("pixelart")));
+
+        // Another tab: the panel no longer shows what the user works on, and leaves the window
+        // that holds the keyboard uncovered.
+        QTRY_VERIFY(!panel()->isActive());
+        QVERIFY(panel()->isVisible());
+        selectTab("generalTab");
+        QTRY_VERIFY(!panel()->isVisible());
     }
 
     void aFamilyOfItsOwnDrawsThePanel()

@@ -211,25 +211,22 @@ void TrayTest::leftClickTogglesThePanel()
 void TrayTest::aClickTheTrayReportsLateTogglesOnce()
 {
     // A tray that keeps its icon's place to itself (a tray over D-Bus) reports a click on the
-    // icon after the press, which the outside-click watch has taken for one outside: here a
-    // press outside the program, then the report as such a tray would send it.
+    // icon after the press, which the outside-click watch takes for one outside: here a press
+    // outside the program, then the report as such a tray would send it. The report comes at
+    // once, before the program has read the press from the X server: it reads it first.
     m_delegate->menuShow();
     QTRY_VERIFY(panel()->isVisible() && !WindowManager::shared().isShowingUnderWay());
     const QPoint outside = iconCentre() + QPoint(-400, 300);
     QVERIFY(!platform::GlobalMouseMonitor::isInsideOwnWindow(outside));
-    quint64 before = m_presses->pressCount();
     m_display.click(outside);
-    QTRY_VERIFY(m_presses->pressCount() > before);
-    QTRY_VERIFY(!panel()->isVisible());
     m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
     QVERIFY(!WindowManager::shared().isShowingUnderWay());
-    QVERIFY(!panel()->isVisible());
+    QTRY_VERIFY(!panel()->isVisible());
 
     // A press since, then a report: a click of its own, which shows the panel.
-    before = m_presses->pressCount();
     m_display.click(outside);
-    QTRY_VERIFY(m_presses->pressCount() > before);
     m_delegate->statusItemClicked(QSystemTrayIcon::Trigger);
+    QVERIFY(WindowManager::shared().isShowingUnderWay() || panel()->isVisible());
     QTRY_VERIFY(panel()->isVisible());
 }
 

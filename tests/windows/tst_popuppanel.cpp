@@ -438,7 +438,7 @@ void PopupPanelTest::overlayFollowsPanelAndReset()
     QTRY_VERIFY(overlay.panel()->isVisible());
     QCOMPARE(overlay.currentCount(), 3);
     QCOMPARE(itemText(overlay.panel()->rootObject(), "countLabel"), QStringLiteral("3"));
-    QCOMPARE(overlay.panel()->geometry().bottom() + 1, panel()->geometry().top());
+    QTRY_COMPARE(overlay.panel()->geometry().bottom() + 1, panel()->geometry().top());
 
     // Pasting the selection forgets the count: the next showing has no capsule.
     overlay.hide(true);

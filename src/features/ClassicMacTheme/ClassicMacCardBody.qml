@@ -35,7 +35,8 @@ Rectangle {
         imageStyle: Component {
             Image {
                 objectName: "cardPicture"
-                asynchronous: true
+                // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                asynchronous: false
                 smooth: true
                 mipmap: true
                 sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)

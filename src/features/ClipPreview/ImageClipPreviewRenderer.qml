@@ -41,7 +41,8 @@ ColumnLayout {
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
             sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectFit
-            asynchronous: true
+            // Decoded already (off the main thread): drawn in the frame the picture arrives.
+            asynchronous: false
             smooth: true
             mipmap: true
         }

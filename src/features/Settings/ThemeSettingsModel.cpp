@@ -3,6 +3,8 @@
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "windows/SettingsWindowManager.h"
+#include "windows/StandardWindow.h"
 #include "windows/WindowManager.h"
 
 const QList<ThemeSettingsModel::Theme> &ThemeSettingsModel::table()
@@ -70,4 +72,12 @@ void ThemeSettingsModel::selectTheme(const QString &id)
         windows.positionPanel(true);
     else
         windows.show();
+    // The panel shows the theme over this window: a click on the next theme keeps it.
+    windows.keepBeside(SettingsWindowManager::shared().window());
+}
+
+void ThemeSettingsModel::disappeared()
+{
+    // Another tab: the panel no longer shows what the user is working on.
+    WindowManager::shared().keepBeside(nullptr);
 }

@@ -32,6 +32,8 @@ public:
 
     // The tab came on screen: marks the stored theme again (it may have changed elsewhere).
     Q_INVOKABLE void appeared();
+    // The tab is left (another tab, or the window closed).
+    Q_INVOKABLE void disappeared();
     // Makes `id` the theme in use: marks it, stores it, redraws the panel in it and places the
     // panel again at its height (animated) when it is shown, else shows it. Choosing the theme
     // already in use does all of this again.

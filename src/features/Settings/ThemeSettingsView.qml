@@ -11,6 +11,7 @@ SettingsPage {
     objectName: "themeSettingsView"
 
     onAppeared: themeModel.appeared()
+    onDisappeared: themeModel.disappeared()
 
     ThemeSettingsModel {
         id: themeModel

@@ -15,7 +15,8 @@ Item {
     property Component placeholder
     property Component imageStyle: Component {
         Image {
-            asynchronous: true
+            // Decoded already (off the main thread): drawn in the frame the picture arrives.
+            asynchronous: false
             smooth: true
             mipmap: true
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
