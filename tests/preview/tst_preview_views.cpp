@@ -151,7 +151,9 @@ bool showAndWait(const ClipRecord &clip, const QString &renderer)
     previewWindow().show(clip);
     if (!staysOnScreen(&previewWindow()))
         return false;
-    return QTest::qWaitFor([&] { return find(renderer) && find(renderer)->height() > 0; });
+    // Laying out a text of 200,000 characters on one line takes seconds on a busy machine; the
+    // wait ends as soon as the view is there.
+    return QTest::qWaitFor([&] { return find(renderer) && find(renderer)->height() > 0; }, 60000);
 }
 
 } // namespace

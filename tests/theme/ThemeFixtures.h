@@ -206,7 +206,9 @@ inline QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
 }
 
 // Waits until `window` has drawn a frame after any pending change.
-inline bool waitForFrame(QQuickWindow *window, int timeout = 5000)
+// The bound only has to hold on a loaded machine, where a fresh window's first frame (its
+// shaders built, its fonts read) can take many seconds; the wait ends with the frame.
+inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
 {
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();

@@ -270,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("badge");
 
         ClipRecord image = theme::imageClip();
-        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 500);
+        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1000 + 400);
         QTest::newRow("42 characters") << folderlessText(longText(42)) << QStringLiteral("42CHR");
         QTest::newRow("400 characters count their stored 300") << folderlessText(longText(400))
                                                                 << QStringLiteral("300CHR");

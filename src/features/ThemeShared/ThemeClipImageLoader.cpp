@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQmlEngine>
+#include <QtMath>
 
 ThemeClipImageLoader::ThemeClipImageLoader(QObject *parent) : QObject(parent) {}
 
@@ -39,8 +40,9 @@ void ThemeClipImageLoader::componentComplete()
     reload();
 }
 
-void ThemeClipImageLoader::setMaximumPixelSize(QSize size)
+void ThemeClipImageLoader::setMaximumPixelSize(const QSizeF &requested)
 {
+    const QSize size(qCeil(requested.width()), qCeil(requested.height()));
     if (size == m_maximumPixelSize)
         return;
     m_maximumPixelSize = size;

@@ -22,8 +22,9 @@ class ThemeClipImageLoader : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant clipRecord READ clipVariant WRITE setClipVariant NOTIFY clipRecordChanged)
-    // The device pixels the picture is decoded to fit at most; empty: kDefaultPixelSize.
-    Q_PROPERTY(QSize maximumPixelSize READ maximumPixelSize WRITE setMaximumPixelSize NOTIFY maximumPixelSizeChanged)
+    // The device pixels the picture is decoded to fit at most (fractions rounded up); empty:
+    // kDefaultPixelSize. A QSizeF, as QML's Qt.size() makes.
+    Q_PROPERTY(QSizeF maximumPixelSize READ maximumPixelSize WRITE setMaximumPixelSize NOTIFY maximumPixelSizeChanged)
     Q_PROPERTY(QUrl source READ source NOTIFY loaded)
     Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY loaded)
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY loaded)
@@ -38,8 +39,8 @@ public:
 
     QVariant clipVariant() const;
     void setClipVariant(const QVariant &clip);
-    QSize maximumPixelSize() const { return m_maximumPixelSize; }
-    void setMaximumPixelSize(QSize size);
+    QSizeF maximumPixelSize() const { return QSizeF(m_maximumPixelSize); }
+    void setMaximumPixelSize(const QSizeF &size);
     QUrl source() const { return m_source; }
     QSizeF imageSize() const { return m_imageSize; }
     bool hasImage() const { return !m_source.isEmpty(); }
