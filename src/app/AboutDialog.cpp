@@ -1,7 +1,7 @@
 #include "app/AboutDialog.h"
 
 #include "app/StatusIcon.h"
-#include "features/ThemeShared/ColorScheme.h"
+#include "features/LookKit/ColorScheme.h"
 
 #include "BuildInfo.h"
 

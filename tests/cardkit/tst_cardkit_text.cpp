@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeFonts.h"
+#include "features/LookKit/ThemeFonts.h"
 #include "windows/UiEngine.h"
 
 #include <QQmlComponent>

@@ -8,10 +8,10 @@
 
 #include "core/AppState.h"
 #include "core/Settings/KeychainHelper.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/AISettingsModel.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "platform/SystemSymbols.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // What the Folders, Themes and About tabs decide without a window: the folder drag's live move,
 // the theme table, which link addresses are shown, the mesh gradient's interpolation and the
 // folder drag image.
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/AboutModel.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
 #include "features/Settings/FoldersSettingsModel.h"
 #include "features/Settings/MeshGradient.h"
 #include "features/Settings/ThemeSettingsModel.h"
-#include "features/ThemeShared/SystemColors.h"
 
 #include "core/Settings/SettingsManager.h"
 

@@ -4,7 +4,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/ColorScheme.h"
+#include "features/LookKit/ColorScheme.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/StandardWindow.h"
 

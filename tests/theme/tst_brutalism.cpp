@@ -6,9 +6,9 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"

@@ -6,8 +6,8 @@
 #include "ThemeFixtures.h"
 
 #include "core/AppState.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 #include "strip/StripFixtures.h"
 
 #include "core/Theme/ThemeFamilies.h"
+#include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
-#include "features/ThemeShared/ThemeMetrics.h"
 #include "windows/UiEngine.h"
 
 #include <QClipboard>

@@ -3,10 +3,10 @@
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeBlurBehind.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemePaintedItem.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeBlurBehind.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemePaintedItem.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>

@@ -2,11 +2,11 @@
 // families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
 // convolution, the clip pick and the display text forms.
 #include "core/AppColorIndex.h"
-#include "features/ThemeShared/ThemeAnimation.h"
+#include "features/LookKit/ThemeAnimation.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemePattern.h"
+#include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemePattern.h"
-#include "features/ThemeShared/ThemeText.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderOperations.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "platform/SystemSymbols.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "features/ThemeShared/ClipCardInteraction.h"
 
 #include "core/AppState.h"
+#include "features/LookKit/ColorScheme.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipDragProvider.h"
-#include "features/ThemeShared/ColorScheme.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "platform/SystemSymbols.h"
 
 #include <QCursor>

@@ -2,8 +2,8 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
 FolderPillViewModel::FolderPillViewModel(QObject *parent) : FolderPillViewModel(AppStateForeign::instance(), parent) {}

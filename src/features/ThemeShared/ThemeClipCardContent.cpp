@@ -2,10 +2,10 @@
 
 #include "core/AppColorIndex.h"
 #include "core/GraphemeText.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemeText.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeText.h"
+#include "features/LookKit/ThemeText.h"
 
 #include "core/GraphemeText.h"
 

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/LookKit/ThemeGeometry.h"
 
 #include <QHash>
 #include <QPolygonF>

@@ -1,6 +1,6 @@
-#include "features/ThemeShared/ThemeBlurBehind.h"
+#include "features/LookKit/ThemeBlurBehind.h"
 
-#include "features/ThemeShared/ThemeShape.h"
+#include "features/LookKit/ThemeShape.h"
 #include "platform/WindowSystem.h"
 
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "features/ThemeShared/ColorScheme.h"
+#include "features/LookKit/ColorScheme.h"
 
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemePaintedItem.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemePaintedItem.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QVariantList>
 
-#include "features/ThemeShared/ThemeGradient.h"
+#include "features/LookKit/ThemeGradient.h"
 
 // A filled and stroked shape in the item's box, painted antialiased: the looks' rounded
 // rectangles (radius for every corner, or one per corner, as for top-only radii), capsules,

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemePaintedItem.h"
+#include "features/LookKit/ThemePaintedItem.h"
 
 #include <QPainter>
 #include <QQuickPaintedItem>

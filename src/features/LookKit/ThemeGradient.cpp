@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeGradient.h"
+#include "features/LookKit/ThemeGradient.h"
 
 #include <QColor>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/SystemSymbolIcon.h"
+#include "features/LookKit/SystemSymbolIcon.h"
 
 #include "platform/SystemSymbols.h"
 

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeAnimation.h"
+#include "features/LookKit/ThemeAnimation.h"
 
 #include "core/Animation/SpringCurve.h"
 

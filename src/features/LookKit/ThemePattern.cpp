@@ -1,6 +1,6 @@
-#include "features/ThemeShared/ThemePattern.h"
+#include "features/LookKit/ThemePattern.h"
 
-#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/LookKit/ThemeGeometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 
-#include "features/ThemeShared/ColorScheme.h"
+#include "features/LookKit/ColorScheme.h"
 
 #include <QJSEngine>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ThemeShared/ThemePaintedItem.h"
+#include "features/LookKit/ThemePaintedItem.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "features/ThemeShared/ThemeBlurredDisc.h"
+#include "features/LookKit/ThemeBlurredDisc.h"
 
-#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/LookKit/ThemeGeometry.h"
 
 #include <QPainter>
 #include <QRadialGradient>

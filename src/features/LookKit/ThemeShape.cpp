@@ -1,6 +1,6 @@
-#include "features/ThemeShared/ThemeShape.h"
+#include "features/LookKit/ThemeShape.h"
 
-#include "features/ThemeShared/ThemeGradient.h"
+#include "features/LookKit/ThemeGradient.h"
 
 #include <QPainter>
 #include <QPen>

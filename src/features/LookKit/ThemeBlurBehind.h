@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include "features/ThemeShared/ThemeShape.h"
+#include "features/LookKit/ThemeShape.h"
 
 // Asks the compositor to blur the desktop behind `shape` (or, without one, behind this item's
 // box) while `active`, where the compositor offers it; withdraws the request when inactive,

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeMetrics.h"
+#include "features/LookKit/ThemeMetrics.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
