@@ -2,8 +2,8 @@
 
 #include "core/Database/WholeClip.h"
 #include "features/ClipPreview/ClipPreviewContent.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/UiEngine.h"

@@ -10,11 +10,11 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
 #include "platform/Pasteboard.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 

@@ -5,10 +5,10 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/WindowManager.h"
 
 #include <QGuiApplication>

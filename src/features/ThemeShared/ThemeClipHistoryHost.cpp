@@ -5,8 +5,8 @@
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 
 ThemeClipHistoryHost::ThemeClipHistoryHost(QQuickItem *parent)
     : ThemeClipHistoryHost(AppStateForeign::instance(), nullptr, parent)

@@ -1,4 +1,4 @@
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "windows/MultiSelectionOverlayManager.h"
 
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
@@ -15,7 +15,7 @@
 #include <QtMath>
 
 namespace {
-const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/features/ThemeShared/MultiSelectionOverlayContent.qml"));
+const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/windows/MultiSelectionOverlayContent.qml"));
 
 void destroyOverlay()
 {
