@@ -2,11 +2,11 @@
 // a capture reset the list, and at the first showing after the start) to the first frame that
 // draws the first page, and from one search keystroke to the frame that draws its results. Needs a display: run it
 // through tests/tools/desktop-session --desktop.
+#include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 

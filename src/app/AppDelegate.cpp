@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutDialog.h"
+#include "app/AppStateForeign.h"
 #include "app/StatusIcon.h"
 #include "app/StatusMenu.h"
 #include "core/Analytics.h"
@@ -9,7 +10,6 @@
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/ThemeFonts.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"

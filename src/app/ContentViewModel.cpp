@@ -1,11 +1,11 @@
 #include "app/ContentViewModel.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 
 ContentViewModel::ContentViewModel(QObject *parent)

@@ -1,9 +1,9 @@
 #include "windows/WindowManager.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"

@@ -2,6 +2,7 @@
 #include "windows/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipboardMonitor.h"
@@ -9,7 +10,6 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/SettingsWindowManager.h"

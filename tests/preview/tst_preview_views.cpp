@@ -7,6 +7,7 @@
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/ByteCountFormatter.h"
@@ -14,7 +15,6 @@
 #include "core/Settings/SettingsManager.h"
 #include "features/ClipPreview/TextClipPreviewModel.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "platform/FileIcons.h"
 #include "platform/SystemSymbols.h"

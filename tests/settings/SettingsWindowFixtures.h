@@ -3,9 +3,9 @@
 #include "windows/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
 

@@ -6,11 +6,11 @@
 
 #include "common/BusWithoutServices.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/KeychainHelper.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/Settings/AISettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
 #include "platform/SystemSymbols.h"
 

@@ -9,9 +9,9 @@
 #include "core/StoreFixtures.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/FoldersSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/WindowManager.h"
 

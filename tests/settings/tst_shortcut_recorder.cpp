@@ -2,9 +2,9 @@
 // settings window or the program's global grab, as a user's would.
 #include "SettingsWindowFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/UserDefaults.h"
 #include "windows/WindowManager.h"
 

@@ -5,6 +5,7 @@
 #include "SettingsWindowFixtures.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/Animation/SpringCurve.h"
 #include "core/AppState.h"
 #include "core/ThemeManager.h"
@@ -13,7 +14,6 @@
 #include "features/LookKit/ThemeGradient.h"
 #include "features/LookKit/ThemeMetrics.h"
 #include "features/Settings/ThemeSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/WindowManager.h"
 

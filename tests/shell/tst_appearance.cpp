@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeFonts.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
 #include "windows/UiEngine.h"
 

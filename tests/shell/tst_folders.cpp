@@ -1,5 +1,5 @@
-#include "windows/WindowManager.h"
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "app/ContentViewModel.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
@@ -7,8 +7,8 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Folders/FolderOperations.h"
 #include "core/StoreFixtures.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/UiEngine.h"
+#include "windows/WindowManager.h"
 
 #include <QQuickItem>
 #include <QQuickView>

@@ -4,12 +4,12 @@
 #include "StripFixtures.h"
 #include "windows/FakeInput.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
 #include "platform/Pasteboard.h"

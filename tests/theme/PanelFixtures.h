@@ -4,8 +4,8 @@
 #include "windows/FakeInput.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"

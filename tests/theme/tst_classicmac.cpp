@@ -5,9 +5,9 @@
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
 #include <QElapsedTimer>

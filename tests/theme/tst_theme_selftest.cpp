@@ -4,10 +4,10 @@
 #include "ThemeFixtures.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/UiEngine.h"
 

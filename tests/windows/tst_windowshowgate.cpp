@@ -1,8 +1,8 @@
 #include "WindowFixtures.h"
 #include "WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/PopupPanel.h"

@@ -1,6 +1,6 @@
 #include "features/ClipHistory/AIResultSheetActions.h"
 
-#include "features/ThemeShared/AppStateForeign.h"
+#include "app/AppStateForeign.h"
 #include "platform/Pasteboard.h"
 
 #include <QJSEngine>

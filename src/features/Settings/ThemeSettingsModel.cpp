@@ -1,8 +1,8 @@
 #include "features/Settings/ThemeSettingsModel.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/WindowManager.h"
 
 const QList<ThemeSettingsModel::Theme> &ThemeSettingsModel::table()

@@ -1,9 +1,9 @@
 #include "features/ThemeShared/ClipCardInteraction.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "platform/SystemSymbols.h"
 

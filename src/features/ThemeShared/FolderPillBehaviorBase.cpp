@@ -1,7 +1,7 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 

@@ -1,9 +1,9 @@
 #include "features/ThemeShared/FolderPillViewModel.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
 FolderPillViewModel::FolderPillViewModel(QObject *parent) : FolderPillViewModel(AppStateForeign::instance(), parent) {}

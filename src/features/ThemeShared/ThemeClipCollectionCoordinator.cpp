@@ -1,10 +1,10 @@
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "windows/ClipPreviewPanel.h"

@@ -1,10 +1,10 @@
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 

@@ -1,7 +1,7 @@
 #include "features/ThemeShared/ThemeControlBarActions.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/SettingsWindowManager.h"
 
 #include <QJSEngine>

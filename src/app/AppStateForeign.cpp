@@ -1,4 +1,4 @@
-#include "features/ThemeShared/AppStateForeign.h"
+#include "app/AppStateForeign.h"
 
 #include <QJSEngine>
 
