@@ -486,7 +486,7 @@ private slots:
         QFETCH(int, height);
         QVERIFY(open("import QtQuick\nimport QtQuick.Window\nimport Quellbox\n"
                      "Window { width: 200; height: 60; visible: true; color: \"white\"\n"
-                     "TitleBarStripes { objectName: \"stripes\"; x: 20; y: 20; width: 100; height: " +
+                     "ClassicMacTitleBarStripes { objectName: \"stripes\"; x: 20; y: 20; width: 100; height: " +
                      QByteArray::number(height) + " } }"));
         QVERIFY(m_probe->grab());
         for (int row = -2; row < height + 2; ++row) {
