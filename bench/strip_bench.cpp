@@ -229,6 +229,7 @@ int main(int argc, char **argv)
     AppState state;
     g_state = &state;
     AppStateForeign::setInstance(&state);
+    WindowManager::shared().configure(&state);
     WindowManager::shared().setUp(kHistoryView);
     waitFor(firstPageLoaded);
 

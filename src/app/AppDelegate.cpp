@@ -108,7 +108,9 @@ QString AppDelegate::hotkeyText()
 
 void AppDelegate::setUpPanel()
 {
-    WindowManager::shared().setUp(QUrl(QString::fromLatin1(kContentViewUrl)));
+    WindowManager &windows = WindowManager::shared();
+    windows.configure(m_appState.get());
+    windows.setUp(QUrl(QString::fromLatin1(kContentViewUrl)));
 }
 
 void AppDelegate::showWindowOnFirstLaunch()

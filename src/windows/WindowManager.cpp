@@ -1,6 +1,5 @@
 #include "windows/WindowManager.h"
 
-#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
@@ -63,6 +62,11 @@ WindowManager::WindowManager()
     });
 }
 
+void WindowManager::configure(AppState *appState)
+{
+    m_appState = appState;
+}
+
 void WindowManager::setUp(const QUrl &content)
 {
     if (m_panel) {
@@ -116,8 +120,7 @@ void WindowManager::setUp(const QUrl &content)
         [this] {
             if (m_warmingUp) {
                 // Drawn once with the first page of clips in (or with none to read).
-                AppState *state = AppStateForeign::instance();
-                if (!state || !state->isLoading())
+                if (!m_appState || !m_appState->isLoading())
                     endWarmUp();
                 return;
             }

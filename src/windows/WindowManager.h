@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class AppState;
 class QPropertyAnimation;
 class QQuickItem;
 class QVariantAnimation;
@@ -30,6 +31,10 @@ public:
     static constexpr int kWarmUpLimitMs = 3000;
 
     static WindowManager &shared();
+
+    // Remembers the state (without owning it) whose first page the panel's warm-up draw waits
+    // for; without one the warm-up ends at the first frame.
+    void configure(AppState *appState);
 
     // The panel; nullptr until setUp().
     PopupPanel *panel() const { return m_panel; }
@@ -74,6 +79,7 @@ private:
     void endWarmUp();
 
     QPointer<PopupPanel> m_panel;
+    QPointer<AppState> m_appState;
     WindowShowGate *m_showGate = nullptr;
     platform::GlobalMouseMonitor *m_outsideClickMonitor = nullptr;
     QPropertyAnimation *m_fade = nullptr;

@@ -126,6 +126,7 @@ void AuxiliaryWindowsTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    WindowManager::shared().configure(m_state.get());
     Analytics::initialize(QStringLiteral("A-TEST-1"), m_analytics.url());
     WindowManager::shared().setUp(kStandIn);
     FakeInput::moveTo(QPoint(960, 100));

@@ -172,6 +172,7 @@ private slots:
                                                         "me.kelmor.quellbox.Timing.info=false\n"
                                                         "me.kelmor.quellbox.ImageLoad.critical=false"));
         AppStateForeign::setInstance(&m_state);
+        WindowManager::shared().configure(&m_state);
         setScheme(QStringLiteral("light"));
 
         // Newer than anything the other tests store, so the strip shows these two first.

@@ -8,6 +8,7 @@
 #include "features/Settings/GeneralSettingsModel.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
+#include "windows/WindowManager.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,6 +32,7 @@ inline bool startSession(AppState &state)
         return false;
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
     return true;
 }

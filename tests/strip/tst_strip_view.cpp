@@ -164,6 +164,7 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
         SettingsManager::shared().update([](AppSettings &settings) { settings.uiTheme = QStringLiteral("default"); });
         AppStateForeign::setInstance(&m_state);
+        WindowManager::shared().configure(&m_state);
         Analytics::initialize(QStringLiteral("test-key"), m_analytics.url());
         PasteStrategyProvider::setCurrent(m_pasteStrategy);
         ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });

@@ -92,6 +92,7 @@ inline void startSession(AppState &state)
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
 }
 
