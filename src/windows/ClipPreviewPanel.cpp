@@ -1,7 +1,6 @@
 #include "windows/ClipPreviewPanel.h"
 
 #include "core/Database/WholeClip.h"
-#include "features/ClipPreview/ClipPreviewContent.h"
 #include "platform/WindowSystem.h"
 #include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
@@ -64,7 +63,9 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 
 void ClipPreviewPanel::showWhole(const ClipRecord &clip)
 {
-    m_clip = ClipPreviewContent::wholeClip(clip);
+    // The preview shows every byte of the content: a clip the strip holds only in part is read
+    // from the store (off the main thread, by show(), before it gets here).
+    m_clip = WholeClip::wholeNow(clip).value_or(clip);
     setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
     if (QQuickItem *root = rootObject())

@@ -1,16 +1,8 @@
 #include "features/ClipPreview/ClipPreviewContent.h"
 
-#include "core/Database/WholeClip.h"
 #include "core/RelativeDateTimeFormatter.h"
 
 ClipPreviewContent::ClipPreviewContent(QObject *parent) : QObject(parent) {}
-
-ClipRecord ClipPreviewContent::wholeClip(const ClipRecord &loaded)
-{
-    // A clip the strip holds only in part is read from the store; the preview window does that
-    // off the main thread before it gets here.
-    return WholeClip::wholeNow(loaded).value_or(loaded);
-}
 
 QString ClipPreviewContent::sourceName(const ClipRecord &clip)
 {
