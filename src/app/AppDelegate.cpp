@@ -10,10 +10,12 @@
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/ThemeFonts.h"
+#include "features/ThemeShared/ThemeImageProviders.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
 #include "windows/SettingsWindowManager.h"
+#include "windows/UiEngine.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
@@ -108,6 +110,8 @@ QString AppDelegate::hotkeyText()
 
 void AppDelegate::setUpPanel()
 {
+    // The views' image sources are in the engine before the first view asks for a picture.
+    ThemeImageProviders::install(UiEngine::shared());
     WindowManager &windows = WindowManager::shared();
     windows.configure(m_appState.get());
     windows.setUp(QUrl(QString::fromLatin1(kContentViewUrl)));

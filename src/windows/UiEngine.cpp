@@ -1,7 +1,5 @@
 #include "windows/UiEngine.h"
 
-#include "features/ThemeShared/ThemeImageProviders.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
@@ -34,7 +32,6 @@ QQmlEngine *UiEngine::shared()
     static const bool created = [&engine] {
         engine = new QQmlEngine(QCoreApplication::instance());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ThemeImageProviders::install(engine);
         qAddPostRoutine(destroyEngine);
         return true;
     }();
