@@ -1,11 +1,11 @@
 #include "features/Settings/FoldersSettingsModel.h"
 
-#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderOperations.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
 
 #include <QDateTime>
@@ -147,7 +147,7 @@ QImage FoldersSettingsModel::dragImage(bool dark, qreal pixelRatio)
 
 AppState *FoldersSettingsModel::appState() const
 {
-    return AppStateForeign::instance();
+    return QmlAppState::of(this);
 }
 
 void FoldersSettingsModel::reloadFolders()

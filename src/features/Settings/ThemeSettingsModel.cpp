@@ -1,8 +1,8 @@
 #include "features/Settings/ThemeSettingsModel.h"
 
-#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "windows/WindowManager.h"
 
 const QList<ThemeSettingsModel::Theme> &ThemeSettingsModel::table()
@@ -63,7 +63,7 @@ void ThemeSettingsModel::selectTheme(const QString &id)
     // Stored before the panel redraws: the new theme's views and the panel's height read the
     // theme from the settings. Saved even when it is the theme already stored.
     SettingsManager::shared().update([&id](AppSettings &settings) { settings.uiTheme = id; });
-    if (AppState *state = AppStateForeign::instance())
+    if (AppState *state = QmlAppState::of(this))
         state->setUiTheme(id);
     WindowManager &windows = WindowManager::shared();
     if (windows.panel() && windows.panel()->isVisible())

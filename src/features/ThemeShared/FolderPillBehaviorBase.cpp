@@ -1,17 +1,26 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 
-#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/ThemeShared/ClipDragProvider.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
-FolderPillBehaviorBase::FolderPillBehaviorBase(QQuickItem *parent)
-    : FolderPillBehaviorBase(AppStateForeign::instance(), parent)
+FolderPillBehaviorBase::FolderPillBehaviorBase(QQuickItem *parent) : QQuickItem(parent) {}
+
+FolderPillBehaviorBase::FolderPillBehaviorBase(AppState *state, QQuickItem *parent) : QQuickItem(parent)
 {
+    actOn(state);
 }
 
-FolderPillBehaviorBase::FolderPillBehaviorBase(AppState *state, QQuickItem *parent) : QQuickItem(parent), m_state(state)
+void FolderPillBehaviorBase::classBegin()
 {
+    QQuickItem::classBegin();
+    actOn(QmlAppState::of(this));
+}
+
+void FolderPillBehaviorBase::actOn(AppState *state)
+{
+    m_state = state;
     if (!m_state)
         qWarning("FolderPillBehavior: no AppState to act on");
 }

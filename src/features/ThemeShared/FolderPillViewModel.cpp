@@ -1,16 +1,29 @@
 #include "features/ThemeShared/FolderPillViewModel.h"
 
-#include "app/AppStateForeign.h"
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
 #include "features/LookKit/SystemColors.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
-FolderPillViewModel::FolderPillViewModel(QObject *parent) : FolderPillViewModel(AppStateForeign::instance(), parent) {}
-
-FolderPillViewModel::FolderPillViewModel(AppState *state, QObject *parent) : QObject(parent), m_state(state)
+FolderPillViewModel::FolderPillViewModel(QObject *parent) : QObject(parent)
 {
     connect(SystemColors::instance(), &SystemColors::colorsChanged, this, &FolderPillViewModel::accentColorChanged);
+}
+
+FolderPillViewModel::FolderPillViewModel(AppState *state, QObject *parent) : FolderPillViewModel(parent)
+{
+    followState(state);
+}
+
+void FolderPillViewModel::classBegin()
+{
+    followState(QmlAppState::of(this));
+}
+
+void FolderPillViewModel::followState(AppState *state)
+{
+    m_state = state;
     if (!m_state) {
         qWarning("FolderPillViewModel: no AppState to follow");
         return;
