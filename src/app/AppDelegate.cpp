@@ -10,6 +10,7 @@
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/ThemeFonts.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
@@ -28,9 +29,10 @@ Q_LOGGING_CATEGORY(lcApp, "me.kelmor.quellbox.App", QtInfoMsg)
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent), m_appState(std::make_unique<AppState>())
 {
-    // QML reaches the state through the AppState singleton; it must be in place before any
-    // QML loads.
+    // QML reaches the state through the AppState singleton, and the root view picks among the
+    // families the module holds: both must be in place before any QML loads.
     AppStateForeign::setInstance(m_appState.get());
+    ThemeFamilyViews::registerBuiltFamilies();
 }
 
 AppDelegate::~AppDelegate()
@@ -108,13 +110,18 @@ QString AppDelegate::hotkeyText()
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
 }
 
+QUrl AppDelegate::contentViewUrl()
+{
+    return UiEngine::moduleUrl(QStringLiteral("app/ContentView.qml"));
+}
+
 void AppDelegate::setUpPanel()
 {
     // The views' image sources are in the engine before the first view asks for a picture.
     ThemeImageProviders::install(UiEngine::shared());
     WindowManager &windows = WindowManager::shared();
     windows.configure(m_appState.get());
-    windows.setUp(QUrl(QString::fromLatin1(kContentViewUrl)));
+    windows.setUp(contentViewUrl());
 }
 
 void AppDelegate::showWindowOnFirstLaunch()

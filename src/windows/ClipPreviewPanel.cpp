@@ -15,7 +15,7 @@
 #include <QScreen>
 
 namespace {
-const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipPreview/ClipPreviewContainerView.qml"));
+const QUrl kContent = UiEngine::moduleUrl(QStringLiteral("features/ClipPreview/ClipPreviewContainerView.qml"));
 
 ClipPreviewPanel *g_instance = nullptr;
 

@@ -15,7 +15,7 @@
 #include <QtMath>
 
 namespace {
-const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/windows/MultiSelectionOverlayContent.qml"));
+const QUrl kContent = UiEngine::moduleUrl(QStringLiteral("windows/MultiSelectionOverlayContent.qml"));
 
 void destroyOverlay()
 {

@@ -26,6 +26,11 @@ void destroyEngine()
 
 } // namespace
 
+QUrl UiEngine::moduleUrl(const QString &pathInModule)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/") + pathInModule);
+}
+
 QQmlEngine *UiEngine::shared()
 {
     QPointer<QQmlEngine> &engine = engineHolder();

@@ -16,6 +16,7 @@
 #include "features/ClipPreview/TextClipPreviewModel.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/FileIcons.h"
 #include "platform/SystemSymbols.h"
 #include "windows/ClipPreviewPanel.h"
@@ -172,6 +173,7 @@ private slots:
                                                         "me.kelmor.quellbox.Timing.info=false\n"
                                                         "me.kelmor.quellbox.ImageLoad.critical=false"));
         AppStateForeign::setInstance(&m_state);
+        ThemeFamilyViews::registerBuiltFamilies();
         WindowManager::shared().configure(&m_state);
         setScheme(QStringLiteral("light"));
 
@@ -186,7 +188,7 @@ private slots:
 
         PasteStrategyProvider::setCurrent(m_pasteStrategy);
         ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         QVERIFY(panel() && panel()->rootObject());
         // The strip loads and selects its first clip on its own; while the preview is open a
         // new selection is shown in it, so the tests start once that has happened.

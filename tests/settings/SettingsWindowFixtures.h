@@ -6,6 +6,7 @@
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
 #include "windows/WindowManager.h"
@@ -32,6 +33,7 @@ inline bool startSession(AppState &state)
         return false;
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    ThemeFamilyViews::registerBuiltFamilies();
     WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
     return true;

@@ -191,7 +191,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         FakeInput::moveTo(QPoint(960, 100));
     }
 

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(settings_window::startSession(m_state));
         QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
         m_fooBarIcon = installFooBar();
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         FakeInput::moveTo(QPoint(960, 100));
     }
 

@@ -6,6 +6,7 @@
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeFonts.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 
 #include "../theme/ThemeFixtures.h"
@@ -92,6 +93,7 @@ void AppearanceTest::initTestCase()
 {
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    ThemeFamilyViews::registerBuiltFamilies();
     setSchemeSetting(QStringLiteral("system"));
     // Xvfb's desktop has no theme of its own: Qt's light palette.
     QVERIFY(!ColorScheme::instance()->effectiveDark());
@@ -261,7 +263,7 @@ void AppearanceTest::folderDialogControlsDrawInTheScheme()
     QQuickView view(UiEngine::shared(), nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1200, 270);
-    view.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    view.setSource(AppDelegate::contentViewUrl());
     QCOMPARE(view.status(), QQuickView::Ready);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

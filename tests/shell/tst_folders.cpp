@@ -7,6 +7,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Folders/FolderOperations.h"
 #include "core/StoreFixtures.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowManager.h"
 
@@ -133,6 +134,7 @@ void FoldersTest::initTestCase()
 {
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    ThemeFamilyViews::registerBuiltFamilies();
     m_operations = std::make_unique<FolderOperations>(pool(), m_state.get());
 }
 
@@ -400,7 +402,7 @@ QQuickView *FoldersTest::openContentView()
     m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(1200, 270);
-    m_view->setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    m_view->setSource(AppDelegate::contentViewUrl());
     if (m_view->status() != QQuickView::Ready)
         return nullptr;
     m_view->show();

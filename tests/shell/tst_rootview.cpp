@@ -5,6 +5,7 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "core/ThemeManager.h"
 #include "features/LookKit/ColorScheme.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/StandardWindow.h"
 
@@ -41,6 +42,7 @@ void RootViewTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_store = AppDatabase::open(m_dir.filePath(QStringLiteral("rootview.db")));
+    ThemeFamilyViews::registerBuiltFamilies();
 }
 
 void RootViewTest::styledFamiliesInTestOrder()
@@ -141,7 +143,8 @@ void RootViewTest::viewFollowsTheStateTheme()
     const QList<ThemeFamilies::Family> built = ThemeFamilies::built();
     QCOMPARE(built.first().prefix, QStringLiteral("DefaultSystem"));
     for (const ThemeFamilies::Family &family : ThemeFamilies::styled())
-        QCOMPARE(built.contains(family), QFile::exists(QLatin1Char(':') + ThemeFamilies::viewUrl(family.prefix).path()));
+        QCOMPARE(built.contains(family),
+                 QFile::exists(QLatin1Char(':') + ThemeFamilyViews::viewUrl(family.prefix).path()));
 }
 
 void RootViewTest::effectiveDark_data()

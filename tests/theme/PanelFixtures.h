@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
@@ -86,12 +87,14 @@ inline QQuickItem *cardAt(QQuickItem *strip, int row)
 }
 
 // The start of initTestCase: on the X display, `state` lifted into QML and handed to the
-// settings window, the store's routine logging quiet.
+// window managers, the built families registered as the program does at start, the store's
+// routine logging quiet.
 inline void startSession(AppState &state)
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    ThemeFamilyViews::registerBuiltFamilies();
     WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
 }
@@ -99,7 +102,7 @@ inline void startSession(AppState &state)
 // Builds the panel on the program's root view; false when the view did not load.
 [[nodiscard]] inline bool setUpPanel()
 {
-    WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    WindowManager::shared().setUp(AppDelegate::contentViewUrl());
     return panel() && panel()->rootObject();
 }
 

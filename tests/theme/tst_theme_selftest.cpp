@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/UiEngine.h"
 
@@ -42,6 +43,7 @@ private slots:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
         AppStateForeign::setInstance(&m_state);
+        ThemeFamilyViews::registerBuiltFamilies();
         setTheme(m_state, QStringLiteral("default"));
 
         ClipRecord text = theme::textClip(
@@ -61,7 +63,7 @@ private slots:
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(1904, 270);
         theme::failOnAnyWarning();
-        m_view->setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        m_view->setSource(AppDelegate::contentViewUrl());
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -136,7 +138,7 @@ private slots:
         QQuickView hidden(UiEngine::shared(), nullptr);
         hidden.setResizeMode(QQuickView::SizeRootObjectToView);
         hidden.resize(1904, 270);
-        hidden.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        hidden.setSource(AppDelegate::contentViewUrl());
         QCOMPARE(hidden.status(), QQuickView::Ready);
         m_state.setShowSearch(true);
         QTest::qWait(100);

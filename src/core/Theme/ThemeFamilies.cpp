@@ -1,6 +1,16 @@
 #include "core/Theme/ThemeFamilies.h"
 
-#include <QFile>
+#include <QStringList>
+
+namespace {
+
+QStringList &registeredPrefixes()
+{
+    static QStringList prefixes;
+    return prefixes;
+}
+
+} // namespace
 
 const QList<ThemeFamilies::Family> &ThemeFamilies::styled()
 {
@@ -41,16 +51,15 @@ QString ThemeFamilies::drawingPrefixFor(const QString &identifier)
     return isBuilt(prefix) ? prefix : QString::fromLatin1(kDefaultPrefix);
 }
 
-QUrl ThemeFamilies::viewUrl(const QString &prefix)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/%1Theme/%2.qml").arg(prefix, viewName(prefix)));
-}
-
 bool ThemeFamilies::isBuilt(const QString &prefix)
 {
-    if (prefix == QLatin1String(kDefaultPrefix))
-        return true;
-    return QFile::exists(QLatin1Char(':') + viewUrl(prefix).path());
+    return prefix == QLatin1String(kDefaultPrefix) || registeredPrefixes().contains(prefix);
+}
+
+void ThemeFamilies::registerBuilt(const QString &prefix)
+{
+    if (!registeredPrefixes().contains(prefix))
+        registeredPrefixes().append(prefix);
 }
 
 QList<ThemeFamilies::Family> ThemeFamilies::built()

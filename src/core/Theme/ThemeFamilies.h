@@ -2,15 +2,14 @@
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 // Which family of views draws the panel for a theme identifier: the seventeen styled
 // families, tested in a fixed order by exact, case-sensitive equality, and the default
 // family for every other value ("default", "", a different letter case). A family's views
 // are named by its prefix: <prefix>ThemeContainer, <prefix>ControlBarView and
 // <prefix>ClipHistoryView, composed by <prefix>ThemeView, which lives in the UI module's folder
-// features/<prefix>Theme. A family is built when that view is in the module: until then its
-// identifiers are drawn by the default family.
+// features/<prefix>Theme. A family is built when the UI layer registered it at start (its view
+// is in the module): until then its identifiers are drawn by the default family.
 class ThemeFamilies {
 public:
     struct Family {
@@ -28,8 +27,10 @@ public:
     // The prefix of the family that draws `identifier` now: its own when built, else the default.
     static QString drawingPrefixFor(const QString &identifier);
 
-    // Whether the family's view is in the UI module (the default family's always is).
+    // Whether the UI layer registered the family as built (the default family always is).
     static bool isBuilt(const QString &prefix);
+    // The UI layer's word that the family's view is in its module. Harmless to repeat.
+    static void registerBuilt(const QString &prefix);
     // The default family, then every built styled family in test order.
     static QList<Family> built();
 
@@ -37,6 +38,4 @@ public:
     static QString controlBarName(const QString &prefix) { return prefix + QStringLiteral("ControlBarView"); }
     static QString historyViewName(const QString &prefix) { return prefix + QStringLiteral("ClipHistoryView"); }
     static QString viewName(const QString &prefix) { return prefix + QStringLiteral("ThemeView"); }
-    // Where the family's view lies in the UI module's resources.
-    static QUrl viewUrl(const QString &prefix);
 };

@@ -1,6 +1,7 @@
 #include "features/ClipPreview/ClipPreviewContent.h"
 
 #include "core/RelativeDateTimeFormatter.h"
+#include "windows/UiEngine.h"
 
 ClipPreviewContent::ClipPreviewContent(QObject *parent) : QObject(parent) {}
 
@@ -39,7 +40,7 @@ QUrl ClipPreviewContent::rendererSource() const
         name = "FileClipPreviewRenderer";
         break;
     }
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipPreview/%1.qml").arg(QLatin1String(name)));
+    return UiEngine::moduleUrl(QStringLiteral("features/ClipPreview/%1.qml").arg(QLatin1String(name)));
 }
 
 void ClipPreviewContent::setClipRecordVariant(const QVariant &clip)
