@@ -1,6 +1,7 @@
 #include "core/AI/AIActionConfig.h"
 #include "core/Settings/AppSettings.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include "common/LogCapture.h"
 
@@ -338,8 +339,8 @@ private slots:
 
     void everyThemeIdentifierIsKept()
     {
-        QCOMPARE(SettingsManager::themeIdentifiers().size(), 18);
-        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+        QCOMPARE(ThemeFamilies::identifiers().size(), 18);
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
             writeFile(path(), QJsonDocument(QJsonObject{{"uiTheme", identifier}}).toJson());
             SettingsManager manager(path());
             QCOMPARE(manager.settings().uiTheme, identifier);

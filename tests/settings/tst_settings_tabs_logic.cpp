@@ -9,6 +9,7 @@
 #include "features/Settings/ThemeSettingsModel.h"
 
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -121,7 +122,7 @@ private slots:
             ids.append(themes.at(i).toMap().value(QStringLiteral("id")).toString());
         }
         // Every stored identifier has its row, and no other.
-        QStringList known = SettingsManager::themeIdentifiers();
+        QStringList known = ThemeFamilies::identifiers();
         known.sort();
         QStringList sorted = ids;
         sorted.sort();

@@ -22,7 +22,7 @@ class RootViewTest : public QObject {
 
 private slots:
     void initTestCase();
-    void styledFamiliesInTestOrder();
+    void styledFamiliesInCatalogueOrder();
     void familyOfIdentifier_data();
     void familyOfIdentifier();
     void viewFollowsTheStateTheme();
@@ -45,21 +45,21 @@ void RootViewTest::initTestCase()
     ThemeFamilyViews::registerBuiltFamilies();
 }
 
-void RootViewTest::styledFamiliesInTestOrder()
+void RootViewTest::styledFamiliesInCatalogueOrder()
 {
     const QList<ThemeFamilies::Family> expected{
         {"cyberpunk", "Cyberpunk"},
-        {"pixelart", "PixelArt"},
-        {"linear", "Linear"},
-        {"classicmac", "ClassicMac"},
-        {"steampunk", "Steampunk"},
-        {"glassmorphism", "Glassmorphism"},
-        {"brutalism", "Brutalism"},
         {"hackerterminal", "HackerTerminal"},
+        {"liquidglass", "LiquidGlass"},
+        {"wabisabi", "WabiSabi"},
+        {"classicmac", "ClassicMac"},
+        {"linear", "Linear"},
+        {"glassmorphism", "Glassmorphism"},
+        {"pixelart", "PixelArt"},
+        {"steampunk", "Steampunk"},
+        {"brutalism", "Brutalism"},
         {"skeuomorphic", "Skeuomorphic"},
         {"frutigeraero", "FrutigerAero"},
-        {"wabisabi", "WabiSabi"},
-        {"liquidglass", "LiquidGlass"},
         {"sanriocore", "Sanriocore"},
         {"y2kchrome", "Y2KChrome"},
         {"coquette", "Coquette"},
@@ -73,7 +73,7 @@ void RootViewTest::styledFamiliesInTestOrder()
     for (const ThemeFamilies::Family &family : expected)
         identifiers.append(family.identifier);
     std::sort(identifiers.begin(), identifiers.end());
-    QStringList accepted = SettingsManager::themeIdentifiers();
+    QStringList accepted = ThemeFamilies::identifiers();
     std::sort(accepted.begin(), accepted.end());
     QCOMPARE(identifiers, accepted);
 

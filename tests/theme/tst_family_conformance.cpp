@@ -9,10 +9,12 @@
 #include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QQuickView>
 #include <QtTest>
@@ -21,19 +23,12 @@
 
 namespace {
 
-// The families this test drives: one row per family ThemeFamilies lists as built, as its view
-// prefix and a theme identifier it draws. A family adds its row here when it is built.
-struct FamilyRow {
-    const char *prefix;
-    const char *identifier;
-};
-const FamilyRow kFamilies[] = {
-    {"DefaultSystem", "default"},
-    {"ClassicMac", "classicmac"},
-    {"Glassmorphism", "glassmorphism"},
-    {"Brutalism", "brutalism"},
-    {"Coquette", "coquette"},
-};
+// The families this test drives: every family ThemeFamilies lists as built, each with a theme
+// identifier it draws. A family comes in here as soon as it is built.
+QList<ThemeFamilies::Family> families()
+{
+    return ThemeFamilies::built();
+}
 
 constexpr int kClipCount = 80;
 
@@ -166,11 +161,10 @@ private:
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("scheme");
-        for (const FamilyRow &family : kFamilies) {
-            for (const char *scheme : {"light", "dark"}) {
-                QTest::addRow("%s %s", family.prefix, scheme)
-                    << QString::fromLatin1(family.identifier) << QString::fromLatin1(scheme);
-            }
+        for (const ThemeFamilies::Family &family : families()) {
+            for (const char *scheme : {"light", "dark"})
+                QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
+                    << family.identifier << QString::fromLatin1(scheme);
         }
     }
 
@@ -212,22 +206,23 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    // The rows above are exactly the families that are built.
+    // The rows are exactly the families whose views the module holds, each drawing its own themes.
     void everyBuiltFamilyHasARow()
     {
         QStringList rows;
-        for (const FamilyRow &family : kFamilies)
-            rows.append(QString::fromLatin1(family.prefix));
-        QStringList built;
-        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
-            built.append(family.prefix);
+        for (const ThemeFamilies::Family &family : families())
+            rows.append(family.prefix);
+        QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
+        for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+            if (QFile::exists(QLatin1Char(':') + ThemeFamilyViews::viewUrl(family.prefix).path()))
+                inModule.append(family.prefix);
+        }
         // In any order: each family's row goes in without regard to the others.
         rows.sort();
-        built.sort();
-        QCOMPARE(rows, built);
-        for (const FamilyRow &family : kFamilies)
-            QCOMPARE(ThemeFamilies::drawingPrefixFor(QString::fromLatin1(family.identifier)),
-                     QString::fromLatin1(family.prefix));
+        inModule.sort();
+        QCOMPARE(rows, inModule);
+        for (const ThemeFamilies::Family &family : families())
+            QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
     }
 
     void layoutFollowsTheMetrics_data() { addFamilyRows(); }
@@ -394,7 +389,7 @@ private slots:
     void defaultFamilyUnderEveryMetricSet_data()
     {
         QTest::addColumn<QString>("metrics");
-        for (const QString &identifier : SettingsManager::themeIdentifiers())
+        for (const QString &identifier : ThemeFamilies::identifiers())
             QTest::newRow(qPrintable(identifier)) << identifier;
     }
     void defaultFamilyUnderEveryMetricSet()

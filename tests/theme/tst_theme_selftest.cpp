@@ -29,7 +29,7 @@ private:
     {
         SettingsManager::shared().update([&](AppSettings &settings) {
             settings.uiTheme =
-                SettingsManager::themeIdentifiers().contains(identifier) ? identifier : QStringLiteral("default");
+                ThemeFamilies::identifiers().contains(identifier) ? identifier : QStringLiteral("default");
             settings.theme = scheme;
         });
         state.setUiTheme(identifier);
@@ -83,7 +83,7 @@ private slots:
     void everyThemeLoadsWithoutWarnings_data()
     {
         QTest::addColumn<QString>("identifier");
-        for (const QString &identifier : SettingsManager::themeIdentifiers())
+        for (const QString &identifier : ThemeFamilies::identifiers())
             QTest::newRow(qPrintable(identifier)) << identifier;
         QTest::newRow("unknown") << QStringLiteral("no-such-theme");
         QTest::newRow("empty") << QString();
@@ -118,7 +118,7 @@ private slots:
         // One row per family that draws: the others are drawn by the default family.
         QTest::addColumn<QString>("identifier");
         QStringList drawn;
-        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
             const QString prefix = ThemeFamilies::drawingPrefixFor(identifier);
             if (!drawn.contains(prefix)) {
                 drawn.append(prefix);

@@ -1,29 +1,17 @@
 #include "core/Settings/SettingsManager.h"
 
+#include "core/Theme/ThemeFamilies.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
-
-const QStringList &SettingsManager::themeIdentifiers()
-{
-    static const QStringList identifiers = {
-        QStringLiteral("default"),       QStringLiteral("cyberpunk"),    QStringLiteral("hackerterminal"),
-        QStringLiteral("liquidglass"),   QStringLiteral("wabisabi"),     QStringLiteral("classicmac"),
-        QStringLiteral("linear"),        QStringLiteral("glassmorphism"), QStringLiteral("pixelart"),
-        QStringLiteral("steampunk"),     QStringLiteral("brutalism"),    QStringLiteral("skeuomorphic"),
-        QStringLiteral("frutigeraero"),  QStringLiteral("sanriocore"),   QStringLiteral("y2kchrome"),
-        QStringLiteral("coquette"),      QStringLiteral("fairycore"),    QStringLiteral("decora"),
-    };
-    return identifiers;
-}
 
 SettingsManager &SettingsManager::shared()
 {
@@ -99,7 +87,7 @@ void SettingsManager::load()
         m_backupPending = true;
     m_settings = *decoded;
 
-    if (!themeIdentifiers().contains(m_settings.uiTheme)) {
+    if (!ThemeFamilies::identifiers().contains(m_settings.uiTheme)) {
         m_settings.uiTheme = QStringLiteral("default");
         save();
     }

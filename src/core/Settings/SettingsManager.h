@@ -19,9 +19,6 @@ public:
     // Larger files are not read; they count as undecodable.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-    // The eighteen theme identifiers a stored `uiTheme` may hold.
-    static const QStringList &themeIdentifiers();
-
     // The single instance, made on first access: defaults, then the file is loaded and repaired.
     static SettingsManager &shared();
 

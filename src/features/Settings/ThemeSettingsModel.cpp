@@ -2,33 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "windows/WindowManager.h"
-
-const QList<ThemeSettingsModel::Theme> &ThemeSettingsModel::table()
-{
-    static const QList<Theme> themes = {
-        {"default", "Default"},
-        {"cyberpunk", "Cyberpunk"},
-        {"hackerterminal", "Hacker Terminal"},
-        {"liquidglass", "Liquid Glass"},
-        {"wabisabi", "Wabi-sabi"},
-        {"classicmac", "Classic Mac"},
-        {"linear", "Linear"},
-        {"glassmorphism", "Glassmorphism"},
-        {"pixelart", "Pixel Art"},
-        {"steampunk", "Steampunk"},
-        {"brutalism", "Brutalism"},
-        {"skeuomorphic", "Skeuomorphic"},
-        {"frutigeraero", "Frutiger Aero"},
-        {"sanriocore", "Sanriocore"},
-        {"y2kchrome", "Y2K Chrome"},
-        {"coquette", "Coquette"},
-        {"fairycore", "Fairycore"},
-        {"decora", "Decora"},
-    };
-    return themes;
-}
 
 ThemeSettingsModel::ThemeSettingsModel(QObject *parent)
     : QObject(parent), m_selectedTheme(SettingsManager::shared().settings().uiTheme)
@@ -38,9 +14,8 @@ ThemeSettingsModel::ThemeSettingsModel(QObject *parent)
 QVariantList ThemeSettingsModel::themes() const
 {
     QVariantList rows;
-    for (const Theme &theme : table())
-        rows.append(QVariantMap{{QStringLiteral("id"), QString::fromLatin1(theme.id)},
-                                {QStringLiteral("name"), QString::fromLatin1(theme.name)}});
+    for (const ThemeFamilies::Theme &theme : ThemeFamilies::themes())
+        rows.append(QVariantMap{{QStringLiteral("id"), theme.identifier}, {QStringLiteral("name"), theme.displayName}});
     return rows;
 }
 

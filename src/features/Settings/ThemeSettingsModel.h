@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -13,17 +12,11 @@
 class ThemeSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // One {id, name} per theme, in the tab's order; names are shown as they stand.
+    // One {id, name} per theme of the catalogue, in its order; names are shown as they stand.
     Q_PROPERTY(QVariantList themes READ themes CONSTANT)
     Q_PROPERTY(QString selectedTheme READ selectedTheme NOTIFY selectedThemeChanged)
 
 public:
-    struct Theme {
-        const char *id;
-        const char *name;
-    };
-    static const QList<Theme> &table();
-
     // Marks the stored theme.
     explicit ThemeSettingsModel(QObject *parent = nullptr);
 
