@@ -1,11 +1,9 @@
 #include "core/AppState.h"
 
+#include "core/Folders/FolderId.h"
 #include "core/Settings/SettingsManager.h"
-#include "core/WholeNumber.h"
 
 #include <QDebug>
-
-#include <limits>
 
 namespace {
 
@@ -21,38 +19,6 @@ template <typename T> void assign(AppState *state, T &field, const T &value, voi
 bool isNone(const QVariant &value)
 {
     return !value.isValid() || value.isNull();
-}
-
-// A folder id from QML: null or undefined for none, else an integral number. Anything else
-// is refused (std::nullopt in the outer optional) and the property keeps its value.
-std::optional<std::optional<qint64>> folderIdFromVariant(const QVariant &value, const char *property)
-{
-    if (isNone(value))
-        return std::optional<qint64>();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return std::optional<qint64>(value.toLongLong());
-    case QMetaType::ULongLong:
-        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-            return std::optional<qint64>(value.toLongLong());
-        break;
-    case QMetaType::Double:
-        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
-            return std::optional<qint64>(number);
-        break;
-    default:
-        break;
-    }
-    qWarning().nospace() << "AppState: ignoring a " << value.metaType().name() << " written to " << property
-                         << "; a folder id is an integer or null";
-    return std::nullopt;
-}
-
-QVariant variantOf(const std::optional<qint64> &id)
-{
-    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
 }
 
 } // namespace
@@ -176,12 +142,12 @@ void AppState::setDragTargetFolderId(std::optional<qint64> id)
 
 QVariant AppState::selectedFolderIdVariant() const
 {
-    return variantOf(m_selectedFolderId);
+    return FolderId::toQml(m_selectedFolderId);
 }
 
 void AppState::setSelectedFolderIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "selectedFolderId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "selectedFolderId"))
         setSelectedFolderId(*id);
 }
 
@@ -203,23 +169,23 @@ void AppState::setSelectedClipIdVariant(const QVariant &value)
 
 QVariant AppState::folderToRenameIdVariant() const
 {
-    return variantOf(m_folderToRenameId);
+    return FolderId::toQml(m_folderToRenameId);
 }
 
 void AppState::setFolderToRenameIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "folderToRenameId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "folderToRenameId"))
         setFolderToRenameId(*id);
 }
 
 QVariant AppState::folderToDeleteIdVariant() const
 {
-    return variantOf(m_folderToDeleteId);
+    return FolderId::toQml(m_folderToDeleteId);
 }
 
 void AppState::setFolderToDeleteIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "folderToDeleteId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "folderToDeleteId"))
         setFolderToDeleteId(*id);
 }
 
@@ -241,11 +207,11 @@ void AppState::setAiResultVariant(const QVariant &value)
 
 QVariant AppState::dragTargetFolderIdVariant() const
 {
-    return variantOf(m_dragTargetFolderId);
+    return FolderId::toQml(m_dragTargetFolderId);
 }
 
 void AppState::setDragTargetFolderIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "dragTargetFolderId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "dragTargetFolderId"))
         setDragTargetFolderId(*id);
 }

@@ -1,6 +1,7 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 
 #include "core/AppState.h"
+#include "core/Folders/FolderId.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
@@ -79,16 +80,11 @@ bool FolderPillBehaviorBase::drop(const QString &payload)
 
 QVariant FolderPillBehaviorBase::folderIdVariant() const
 {
-    return ThemeFolderActions::folderIdToQml(m_folderId);
+    return FolderId::toQml(m_folderId);
 }
 
 void FolderPillBehaviorBase::setFolderIdVariant(const QVariant &value)
 {
-    const auto id = ThemeFolderActions::folderIdFromQml(value);
-    if (!id) {
-        qWarning().nospace() << "FolderPillBehavior: ignoring a " << value.metaType().name()
-                             << " written to folderId; a folder id is an integer or null";
-        return;
-    }
-    setFolderId(*id);
+    if (const auto id = FolderId::fromQml(value, "FolderPillBehavior", "folderId"))
+        setFolderId(*id);
 }

@@ -2,9 +2,9 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
+#include "core/Folders/FolderId.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/QmlAppState.h"
-#include "features/ThemeShared/ThemeFolderActions.h"
 
 FolderPillViewModel::FolderPillViewModel(QObject *parent) : QObject(parent)
 {
@@ -106,18 +106,13 @@ void FolderPillViewModel::select()
 
 QVariant FolderPillViewModel::folderIdVariant() const
 {
-    return ThemeFolderActions::folderIdToQml(m_folderId);
+    return FolderId::toQml(m_folderId);
 }
 
 void FolderPillViewModel::setFolderIdVariant(const QVariant &value)
 {
-    const auto id = ThemeFolderActions::folderIdFromQml(value);
-    if (!id) {
-        qWarning().nospace() << "FolderPillViewModel: ignoring a " << value.metaType().name()
-                             << " written to folderId; a folder id is an integer or null";
-        return;
-    }
-    setFolderId(*id);
+    if (const auto id = FolderId::fromQml(value, "FolderPillViewModel", "folderId"))
+        setFolderId(*id);
 }
 
 void FolderPillViewModel::refresh()

@@ -3,7 +3,6 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
-#include "core/WholeNumber.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "platform/BackgroundTasks.h"
 
@@ -49,30 +48,6 @@ void updateDropTarget(AppState &appState, std::optional<qint64> folderId, bool t
     }
     if (appState.dragTargetFolderId() == folderId)
         appState.setDragTargetFolderId(std::nullopt);
-}
-
-std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr)
-        return std::optional<qint64>();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return std::optional<qint64>(value.toLongLong());
-    case QMetaType::Double:
-        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
-            return std::optional<qint64>(number);
-        break;
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-QVariant folderIdToQml(std::optional<qint64> id)
-{
-    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
 }
 
 } // namespace ThemeFolderActions

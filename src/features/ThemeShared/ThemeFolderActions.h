@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <optional>
 
@@ -33,10 +32,5 @@ void updateDropTarget(AppState &appState, std::optional<qint64> folderId, bool t
 
 // The statements of a drop, for a write block the caller opens. Throws the first failure.
 void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId);
-
-// A folder id written from QML: null or undefined is none, an integral number is an id.
-// Anything else gives an empty outer optional.
-std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value);
-QVariant folderIdToQml(std::optional<qint64> id);
 
 } // namespace ThemeFolderActions
