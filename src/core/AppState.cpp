@@ -23,7 +23,12 @@ bool isNone(const QVariant &value)
 
 } // namespace
 
-AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager::shared().settings().uiTheme) {}
+AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager::shared().settings().uiTheme)
+{
+    SettingsManager &settings = SettingsManager::shared();
+    connect(&settings, &SettingsManager::settingsChanged, this,
+            [this, &settings] { assign(this, m_uiTheme, settings.settings().uiTheme, &AppState::uiThemeChanged); });
+}
 
 void AppState::setClips(QList<ClipRecord> clips)
 {
@@ -117,7 +122,7 @@ void AppState::setFolderToDeleteName(const QString &name)
 
 void AppState::setUiTheme(const QString &identifier)
 {
-    assign(this, m_uiTheme, identifier, &AppState::uiThemeChanged);
+    SettingsManager::shared().update([&identifier](AppSettings &settings) { settings.uiTheme = identifier; });
 }
 
 void AppState::setShowSearch(bool show)

@@ -79,8 +79,8 @@ class AppState : public QObject {
                    dragTargetFolderIdChanged)
 
 public:
-    // Starts from the initial values; `uiTheme` is taken from the settings (loading them
-    // when nothing has yet).
+    // Starts from the initial values. `uiTheme` is the settings' theme (loading the settings
+    // when nothing has yet) and follows every change of it: the settings are its one source.
     explicit AppState(QObject *parent = nullptr);
 
     const QList<ClipRecord> &clips() const { return m_clips; }
@@ -123,6 +123,7 @@ public:
     void setFolderToDeleteName(const QString &name);
 
     QString uiTheme() const { return m_uiTheme; }
+    // Stores `identifier` as the settings' theme, which this state then shows.
     void setUiTheme(const QString &identifier);
     bool showSearch() const { return m_showSearch; }
     void setShowSearch(bool show);

@@ -48,6 +48,14 @@ WindowManager::WindowManager()
     m_warmUpLimit.setSingleShot(true);
     m_warmUpLimit.setInterval(kWarmUpLimitMs);
     connect(&m_warmUpLimit, &QTimer::timeout, this, &WindowManager::endWarmUp);
+    // A theme chosen in the settings shows at once: the panel moves to the new theme's height
+    // when it is up, and comes up in the new theme when it is not.
+    connect(&SettingsManager::shared(), &SettingsManager::uiThemeChosen, this, [this] {
+        if (m_panel && m_panel->isVisible())
+            positionPanel(true);
+        else
+            show();
+    });
     m_resignKeyCheck.setSingleShot(true);
     m_resignKeyCheck.setInterval(kResignKeyDelayMs);
     connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {

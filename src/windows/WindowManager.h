@@ -20,7 +20,8 @@ class GlobalMouseMonitor;
 // Owns the pop-up panel: builds it once around the root view, places it on the screen under
 // the pointer, shows it with a short fade and the keyboard in the clip strip, and hides it on
 // Escape, on a click outside the program, when the keyboard leaves the program and on request.
-// Hiding also closes the preview window and the selection-count overlay. Main thread only.
+// Hiding also closes the preview window and the selection-count overlay. A theme chosen in the
+// settings places the panel again at the new theme's height, or shows it. Main thread only.
 class WindowManager : public QObject {
     Q_OBJECT
 public:

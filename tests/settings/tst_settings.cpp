@@ -348,6 +348,25 @@ private slots:
         }
     }
 
+    void choosingAThemeSavesAndAnnouncesItEveryTime()
+    {
+        SettingsManager manager(path());
+        QSignalSpy changed(&manager, &SettingsManager::settingsChanged);
+        QSignalSpy chosen(&manager, &SettingsManager::uiThemeChosen);
+        // The choice comes after the change, so whoever follows the choice reads the new theme.
+        QString seenAtChoice;
+        connect(&manager, &SettingsManager::uiThemeChosen, &manager,
+                [&] { seenAtChoice = manager.settings().uiTheme; });
+        manager.chooseUiTheme(QStringLiteral("coquette"));
+        QCOMPARE(seenAtChoice, QStringLiteral("coquette"));
+        QCOMPARE(fileObject(path()).value("uiTheme").toString(), QStringLiteral("coquette"));
+        // The theme already in use, chosen again: saved and announced again, though nothing changed.
+        manager.chooseUiTheme(QStringLiteral("coquette"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(manager.writeCount(), 2);
+    }
+
     void demoModeAndDebugOutlinesAreResetWithTwoWrites()
     {
         writeFile(path(), R"({"uiTheme":"linear","demoMode":true,"showDebugOutlines":true})");

@@ -142,6 +142,12 @@ void SettingsManager::update(const std::function<void(AppSettings &)> &change)
     setSettings(copy);
 }
 
+void SettingsManager::chooseUiTheme(const QString &identifier)
+{
+    update([&identifier](AppSettings &settings) { settings.uiTheme = identifier; });
+    emit uiThemeChosen();
+}
+
 void SettingsManager::notifyChanged()
 {
     if (QThread::currentThread() == thread())

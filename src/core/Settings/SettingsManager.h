@@ -31,6 +31,9 @@ public:
     void setSettings(const AppSettings &settings);
     // Changes a copy of the value through `change`, then as setSettings().
     void update(const std::function<void(AppSettings &)> &change);
+    // Makes `identifier` the theme in use: stores and saves it as update() does, even when it is
+    // the stored one, then announces the choice (uiThemeChosen).
+    void chooseUiTheme(const QString &identifier);
 
     // Writes the whole current value to the file, atomically. Failures are silent (false).
     // The first save after an undecodable file was found first keeps that file beside it as
@@ -49,6 +52,9 @@ public:
 signals:
     // The value changed; always emitted on the main thread.
     void settingsChanged();
+    // A theme was chosen (chooseUiTheme), also the one already in use; after settingsChanged
+    // when the value changed.
+    void uiThemeChosen();
 
 private:
     SettingsManager(std::function<QString()> filePath, QObject *parent);

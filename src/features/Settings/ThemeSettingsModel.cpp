@@ -1,10 +1,7 @@
 #include "features/Settings/ThemeSettingsModel.h"
 
-#include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/QmlAppState.h"
-#include "windows/WindowManager.h"
 
 ThemeSettingsModel::ThemeSettingsModel(QObject *parent)
     : QObject(parent), m_selectedTheme(SettingsManager::shared().settings().uiTheme)
@@ -35,14 +32,7 @@ void ThemeSettingsModel::appeared()
 void ThemeSettingsModel::selectTheme(const QString &id)
 {
     setSelectedTheme(id);
-    // Stored before the panel redraws: the new theme's views and the panel's height read the
-    // theme from the settings. Saved even when it is the theme already stored.
-    SettingsManager::shared().update([&id](AppSettings &settings) { settings.uiTheme = id; });
-    if (AppState *state = QmlAppState::of(this))
-        state->setUiTheme(id);
-    WindowManager &windows = WindowManager::shared();
-    if (windows.panel() && windows.panel()->isVisible())
-        windows.positionPanel(true);
-    else
-        windows.show();
+    // Only stored: the settings are the theme's one source, and the root view, the metrics and
+    // the panel's window follow them.
+    SettingsManager::shared().chooseUiTheme(id);
 }
