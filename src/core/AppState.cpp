@@ -78,6 +78,21 @@ void AppState::editSelectedClipIds(const std::function<void(QStringList &)> &edi
     emit selectedClipIdsChanged();
 }
 
+void AppState::selectNewestClip()
+{
+    if (m_clips.isEmpty())
+        return;
+    const QString newest = m_clips.first().uuid;
+    setSelectedClipIds({newest});
+    setSelectedClipId(newest);
+}
+
+void AppState::selectNewestClipUnlessSelected()
+{
+    if (m_selectedClipIds.isEmpty())
+        selectNewestClip();
+}
+
 void AppState::setFolders(QList<FolderWithCount> folders)
 {
     m_folders = std::move(folders);

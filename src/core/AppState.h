@@ -103,6 +103,12 @@ public:
     const QStringList &selectedClipIds() const { return m_selectedClipIds; }
     void setSelectedClipIds(const QStringList &uuids);
     void editSelectedClipIds(const std::function<void(QStringList &)> &edit);
+    // Makes the newest loaded clip the current one and the only selected one, so the card
+    // shows as selected and Return pastes it. Nothing happens with no clips loaded.
+    void selectNewestClip();
+    // The same when no clip is selected: the panel opens on the newest clip unless the user
+    // left a selection in it.
+    void selectNewestClipUnlessSelected();
 
     const QList<FolderWithCount> &folders() const { return m_folders; }
     void setFolders(QList<FolderWithCount> folders);

@@ -221,8 +221,11 @@ void WindowManager::show()
     if (!m_panel)
         return;
     endWarmUp();
-    if (!isShown())
+    if (!isShown()) {
         m_awaitingFirstFrame = true;
+        if (m_appState)
+            m_appState->selectNewestClipUnlessSelected();
+    }
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();

@@ -103,8 +103,8 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
             state.editClips([&rows](QList<ClipRecord> &clips) { clips.append(rows); });
             state.setHasMore(rows.size() == kPageSize);
             state.setIsLoading(false);
-            if (!state.selectedClipId() && !state.clips().isEmpty())
-                state.setSelectedClipId(state.clips().first().uuid);
+            if (!state.selectedClipId())
+                state.selectNewestClip();
         });
 }
 

@@ -38,7 +38,8 @@ public:
     static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
                                int limit = kPageSize);
 
-    // Reads the next page unless none may follow or one is being read.
+    // Reads the next page unless none may follow or one is being read. A page that arrives
+    // while no clip is current selects the newest clip (AppState::selectNewestClip()).
     void loadMore(AppState &state) const;
     // Empties the list and the selection and reads the first page again. A read still running
     // from before is discarded when it finishes.
