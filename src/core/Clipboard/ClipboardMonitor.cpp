@@ -5,8 +5,7 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
-#include "core/Database/ColumnValues.h"
-#include "core/Database/StoredDate.h"
+#include "core/Database/ClipStore.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -38,33 +37,6 @@ using platform::ClipboardOffer;
 Q_LOGGING_CATEGORY(lcCapture, "me.kelmor.quellbox.Capture", QtInfoMsg)
 
 namespace {
-
-const QString kInsertFileImageRow =
-    QStringLiteral("    INSERT OR REPLACE INTO clip_images\n"
-                   "        (clip_uuid, image_data, file_path, file_size, mime_type, width, height)\n"
-                   "    VALUES (?, ?, ?, ?, 'image/png', ?, ?)");
-const QString kInsertInlineImageRow = QStringLiteral(
-    "INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) VALUES (?, ?, ?, 'image/png')");
-
-// The row id of the live clip with this content, if any.
-std::optional<qint64> findLiveClip(Connection &db, const QString &hash)
-{
-    const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
-    if (!id.isValid())
-        return std::nullopt;
-    return id.toLongLong();
-}
-
-// A copy of content the history already holds: the old clip moves to the top and takes the
-// new source; everything else of it (uuid, content, folder, image) stays, so only these
-// columns are written and a large clip's content is neither read nor written again.
-void moveToTop(Connection &db, qint64 id, const std::optional<QString> &sourceApp,
-               const std::optional<QString> &sourceIcon)
-{
-    db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
-               {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
-                ColumnValues::bindable(sourceIcon), id});
-}
 
 ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArray &content, const QString &preview,
                    const QString &hash, const std::optional<QString> &sourceApp,
@@ -443,8 +415,8 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
     try {
         removedImageFiles = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = findLiveClip(db, text.hash)) {
-                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, text.hash)) {
+                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
                                               sourceApp, sourceIcon, std::nullopt);
@@ -500,18 +472,18 @@ ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QStrin
     try {
         removedImageFiles = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = findLiveClip(db, image.hash)) {
-                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, image.hash)) {
+                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     removeSavedFile();
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
                                               image.hash, sourceApp, sourceIcon, metadata);
                     clip.insert(db);
                     if (savedPath)
-                        db.execute(kInsertFileImageRow, {uuid, QByteArray(), *savedPath,
-                                                         qint64(image.pngData.size()), image.width, image.height});
+                        ClipStore::insertImageFile(db, uuid, *savedPath, qint64(image.pngData.size()), image.width,
+                                                   image.height);
                     else
-                        db.execute(kInsertInlineImageRow, {uuid, image.pngData, qint64(image.pngData.size())});
+                        ClipStore::insertImageBytes(db, uuid, image.pngData);
                 }
                 return trim(db, settings);
             },
@@ -553,8 +525,8 @@ ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QString
         removedImageFiles = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
             return writeSave(
                 [&](Connection &db) {
-                    if (const std::optional<qint64> existing = findLiveClip(db, files.hash)) {
-                        moveToTop(db, *existing, sourceApp, sourceIcon);
+                    if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, files.hash)) {
+                        ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     } else {
                         ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
                                                   sourceApp, sourceIcon, metadata);

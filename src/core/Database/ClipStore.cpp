@@ -5,8 +5,6 @@
 #include "core/Database/StoredDate.h"
 #include "platform/BackgroundTasks.h"
 
-#include <QDateTime>
-
 #include <exception>
 
 namespace ClipStore {
@@ -30,7 +28,8 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
     PageQuery query;
     // A page holds each clip's content only up to a bound; the cards draw the preview.
     query.arguments.append(QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit)));
-    query.sql = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE is_deleted = 0");
+    query.sql =
+        QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE is_deleted = 0");
     if (!search.isEmpty()) {
         query.sql += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
         query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
@@ -66,10 +65,11 @@ void moveToFolder(db::Connection &db, const QStringList &uuids, std::optional<qi
 }
 
 bool replaceText(db::Connection &db, const QString &uuid, const QByteArray &content, const QString &preview,
-                 const QString &hash)
+                 const QString &hash, qint64 characterCount)
 {
-    db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ? WHERE uuid = ?"),
-               {content, preview, hash, uuid});
+    db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ?, "
+                              "character_count = ? WHERE uuid = ?"),
+               {content, preview, hash, characterCount, uuid});
     return db.changes() > 0;
 }
 
@@ -87,6 +87,14 @@ void setMetadata(db::Connection &db, qint64 id, const QString &metadata)
     db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {metadata, id});
 }
 
+std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash)
+{
+    const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
 void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,
                const std::optional<QString> &sourceIcon)
 {
@@ -102,29 +110,29 @@ void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray 
                {uuid, png, qint64(png.size())});
 }
 
-void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize,
-                     int width, int height)
+void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize, int width,
+                     int height)
 {
-    db.execute(QStringLiteral("    INSERT OR REPLACE INTO clip_images\n"
-                              "        (clip_uuid, image_data, file_path, file_size, mime_type, width, height)\n"
-                              "    VALUES (?, ?, ?, ?, 'image/png', ?, ?)"),
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO clip_images "
+                              "(clip_uuid, image_data, file_path, file_size, mime_type, width, height) "
+                              "VALUES (?, ?, ?, ?, 'image/png', ?, ?)"),
                {uuid, QByteArray(), relativePath, fileSize, width, height});
 }
 
-qint64 nextFolderOrderIndex(db::Connection &db)
+FolderRecord insertFolder(db::Connection &db, const QString &name, const QDateTime &createdAt)
 {
-    const QVariant value = db.fetchValue(QStringLiteral("SELECT COALESCE(MAX(order_index), 0) + 1 FROM folders"));
-    return value.isValid() ? value.toLongLong() : 1;
+    const QVariant next = db.fetchValue(QStringLiteral("SELECT COALESCE(MAX(order_index), 0) + 1 FROM folders"));
+    FolderRecord folder;
+    folder.name = name;
+    folder.orderIndex = next.isValid() ? next.toLongLong() : 1;
+    folder.createdAt = createdAt;
+    folder.insert(db);
+    return folder;
 }
 
 void renameFolder(db::Connection &db, qint64 id, const QString &name)
 {
     db.execute(QStringLiteral("UPDATE folders SET name = ? WHERE id = ?"), {name, id});
-}
-
-void deleteFolder(db::Connection &db, qint64 id)
-{
-    db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id});
 }
 
 void deleteFolder(db::DatabasePool &pool, qint64 id, QObject *context, std::function<void(bool deleted)> done)
@@ -134,7 +142,8 @@ void deleteFolder(db::DatabasePool &pool, qint64 id, QObject *context, std::func
     platform::BackgroundTasks::start([gate, store, id, done = std::move(done)] {
         bool deleted = true;
         try {
-            store->write([id](db::Connection &db) { deleteFolder(db, id); });
+            store->write(
+                [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id}); });
         } catch (const std::exception &) {
             // Rolled back: the folder and its clips stay as they were.
             deleted = false;

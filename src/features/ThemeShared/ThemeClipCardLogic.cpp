@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ByteCountFormatter.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/WholeClip.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
@@ -130,13 +131,10 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
                                           done = std::move(done)] {
         std::optional<QString> error;
         try {
-            const int changed = AppDatabase::shared().pool().write([&](db::Connection &db) {
-                db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ?, "
-                                          "character_count = ? WHERE uuid = ?"),
-                           {content, preview, hash, characterCount, clipUuid});
-                return db.changes();
+            const bool replaced = AppDatabase::shared().pool().write([&](db::Connection &db) {
+                return ClipStore::replaceText(db, clipUuid, content, preview, hash, characterCount);
             });
-            if (changed == 0)
+            if (!replaced)
                 error = replaceFailure(QCoreApplication::translate("ThemeClipCardLogic",
                                                                    "the clip is no longer in the clipboard history."));
         } catch (const QuellboxError &failure) {

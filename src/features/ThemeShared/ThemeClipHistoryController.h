@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 
 #include <QString>
 #include <QVariantList>
@@ -21,10 +22,8 @@ class ThemeClipHistoryController {
 public:
     static constexpr int kPageSize = 30;
 
-    // The statement of one page read, its bound arguments in order, and its timing label.
-    struct PageQuery {
-        QString sql;
-        QVariantList arguments;
+    // The statement of one page read (ClipStore::pageQuery()) and its timing label.
+    struct PageQuery : ClipStore::PageQuery {
         QString timingLabel;
     };
 

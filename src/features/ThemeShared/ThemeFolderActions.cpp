@@ -3,6 +3,7 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipStore.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "platform/BackgroundTasks.h"
 
@@ -15,19 +16,13 @@ QString clipUuidsMimeType()
     return ClipDragProvider::kClipUuidsMimeType;
 }
 
-void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId)
-{
-    const QVariant folder = folderId ? QVariant(*folderId) : QVariant();
-    for (const QString &uuid : uuids)
-        db.execute(QStringLiteral("UPDATE clips SET folder_id = ? WHERE uuid = ?"), {folder, uuid});
-}
-
 bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppState &appState)
 {
     platform::BackgroundTasks::start([uuids, folderId] {
         bool moved = false;
         try {
-            AppDatabase::shared().pool().write([&](db::Connection &db) { moveClipsToFolder(db, uuids, folderId); });
+            AppDatabase::shared().pool().write(
+                [&](db::Connection &db) { ClipStore::moveToFolder(db, uuids, folderId); });
             moved = true;
         } catch (const std::exception &) {
             // The transaction was rolled back; the pills and the list stay as they are.
