@@ -7,7 +7,6 @@
 #include "core/Database/WholeClip.h"
 #include "core/Errors.h"
 #include "core/TimeMeasurer.h"
-#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "platform/AppPaths.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/FileDates.h"
-#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,6 +16,9 @@
 #include <sqlite3.h>
 #include <QSet>
 #include <QThreadPool>
+
+Q_LOGGING_CATEGORY(lcAppDatabase, "me.kelmor.quellbox.AppDatabase", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcImageLoad, "me.kelmor.quellbox.ImageLoad", QtInfoMsg)
 
 using db::Connection;
 using db::DatabasePool;

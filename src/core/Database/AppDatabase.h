@@ -4,11 +4,17 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// "me.kelmor.quellbox.AppDatabase": opening, migrating and upkeep of the store.
+Q_DECLARE_LOGGING_CATEGORY(lcAppDatabase)
+// "me.kelmor.quellbox.ImageLoad": a stored image file that cannot be read.
+Q_DECLARE_LOGGING_CATEGORY(lcImageLoad)
 
 // The program's one clip store: "quellbox.db" in the program folder, opened as a pool,
 // brought up to date by the named migrations, plus the images folder beside it and the

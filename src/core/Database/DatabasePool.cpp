@@ -1,6 +1,6 @@
 #include "core/Database/DatabasePool.h"
 
-#include "platform/Logging.h"
+#include "core/Database/AppDatabase.h"
 
 namespace db {
 

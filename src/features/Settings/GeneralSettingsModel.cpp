@@ -6,7 +6,6 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/DesktopEntries.h"
-#include "platform/Logging.h"
 #include "windows/WindowManager.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,6 @@
 #include "core/TimeMeasurer.h"
 #include "core/WholeNumber.h"
 #include "features/ThemeShared/ImageDataCache.h"
-#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QFile>
