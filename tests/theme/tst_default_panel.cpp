@@ -214,13 +214,15 @@ private slots:
         QCOMPARE(WindowManager::panelHeight(), 270);
 
         setTheme(QStringLiteral("linear"));
-        // The default family still draws it until the Linear family exists.
-        QTRY_VERIFY(inPanel("DefaultSystemThemeView"));
-        container = inPanel("DefaultSystemThemeView");
+        // The default family still draws it until the Linear family exists. The view is made
+        // anew; the one it replaces may linger until it is deleted.
+        QTRY_VERIFY(theme::themeView() && theme::themeView() != container);
+        container = theme::themeView();
+        QCOMPARE(container->objectName(), QStringLiteral("DefaultSystemThemeView"));
         QTRY_COMPARE(container->height(), 262.0);
         QCOMPARE(WindowManager::panelHeight(), 262);
         setTheme(QStringLiteral("default"));
-        QTRY_COMPARE(inPanel("DefaultSystemThemeView")->height(), 270.0);
+        QTRY_COMPARE(theme::themeView()->height(), 270.0);
     }
 
     // A frosted fill, with a 30 % black veil in the light scheme only; rounded and translucent

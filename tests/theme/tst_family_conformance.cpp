@@ -425,14 +425,17 @@ private slots:
     void defaultFamilyUnderEveryMetricSet_data()
     {
         QTest::addColumn<QString>("metrics");
-        for (const QString &identifier : ThemeFamilies::identifiers())
-            QTest::newRow(qPrintable(identifier)) << identifier;
+        // Every identifier the default family draws: its own and those of families not built.
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
+            if (ThemeFamilies::drawingPrefixFor(identifier) == QLatin1String(ThemeFamilies::kDefaultPrefix))
+                QTest::newRow(qPrintable(identifier)) << identifier;
+        }
     }
     void defaultFamilyUnderEveryMetricSet()
     {
         QFETCH(QString, metrics);
-        // An identifier no family draws shows the default family; the metrics come from the settings.
-        show(QStringLiteral("metrics of ") + metrics, metrics, QStringLiteral("light"));
+        // The default family draws with the metrics of the theme in use.
+        show(metrics, metrics, QStringLiteral("light"));
         QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
         QCOMPARE(QSizeF(cell(0)->width(), cell(0)->height()), cardSize());
         arrowRunsKeepTheSelectionInView();
@@ -443,13 +446,13 @@ private slots:
     {
         show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
         QCOMPARE(cell(0)->width(), 210.0);
-        setSettings(QStringLiteral("classicmac"), QStringLiteral("light"));
-        // The settings alone leave the shown strip as it was made.
-        QCOMPARE(cell(0)->width(), 210.0);
-        m_state.setUiTheme(QStringLiteral("vaporwave"));
-        QTRY_VERIFY(cell(0) && cell(0)->width() == 200.0);
-        QCOMPARE(cell(0)->height(), 180.0);
-        QCOMPARE(coordinator()->cardSize(), QSizeF(200, 180));
+        // The settings are the theme's one source: storing another theme there switches. The
+        // default family still draws Linear, at Linear's size.
+        setSettings(QStringLiteral("linear"), QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == 240.0);
+        QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
+        QCOMPARE(cell(0)->height(), 198.0);
+        QCOMPARE(coordinator()->cardSize(), QSizeF(240, 198));
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
