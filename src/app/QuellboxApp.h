@@ -20,6 +20,8 @@ public:
     static constexpr int kStoreUnusableStatus = 1;
     // How long quitting waits for copies still being saved.
     static constexpr std::chrono::seconds kCaptureWaitOnQuit{10};
+    // How long quitting waits for other work under way (the program then ends without it).
+    static constexpr std::chrono::milliseconds kWorkWaitOnQuit{1500};
 
     // Prepares the process before the QApplication exists (platform plug-in, window class).
     static void prepareProcess();
@@ -33,6 +35,8 @@ public:
 
 private:
     void installPasteStrategy();
+    // Waits up to kWorkWaitOnQuit for background work, else ends the process with `status`.
+    static void endWork(int status);
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -19,7 +19,7 @@
 class XDisplay {
 public:
     static constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kComma = ',', kQ = 'q', kV = 'v';
-    static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54;
+    static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54, kRight = 0xff53;
 
     struct Window {
         xcb_window_t id = 0;
