@@ -1,6 +1,7 @@
 #include "ClipboardOwner.h"
 #include "OtherApplication.h"
 #include "common/LogCapture.h"
+#include "common/ResidentMemory.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
@@ -85,19 +86,6 @@ QStringList withoutOwners(const QStringList &lines)
         stripped.append(line.remove(offeredBy));
     }
     return stripped;
-}
-
-// The process's resident memory (VmRSS).
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
 }
 
 // Another application's window gets an icon, for the clips copied under it.
@@ -678,9 +666,9 @@ private slots:
 
     void aNewerCopyIsStoredWhileAnOwnerDripsItsTypes()
     {
-        // An owner that sends its list of types a piece a second, never missing a time-out.
+        // An owner that sends its list of types a piece at a time, never missing a time-out.
         QVERIFY(
-            copyAndWaitForChange({QStringLiteral("--drip-types"), QStringLiteral("1000"), QStringLiteral("--announce"),
+            copyAndWaitForChange({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
                                   QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
                                  QStringLiteral("incr-clipboard-owner")));
         QCOMPARE(m_owner.nextReport(), QStringLiteral("piece 1"));

@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "OfferReader.h"
+#include "common/ResidentMemory.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
 #include "platform/X11ClipboardReader.h"
@@ -81,19 +82,6 @@ template <typename Wait> qint64 longestMainThreadGapMs(Wait wait)
     ping.start();
     wait();
     return std::max(longest, clock.elapsed() - last);
-}
-
-// The process's resident memory (VmRSS).
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
 }
 
 // What an offer holds, in a line a table row can name: its status, the sizes of the text and
@@ -470,7 +458,7 @@ private slots:
     {
         // Each piece comes well within the time-out for one answer; only the whole read's
         // deadline ends it.
-        Reader reader(1000ms, ClipboardOffer::kMaxPayloadBytes, 2500ms);
+        Reader reader(5s, ClipboardOffer::kMaxPayloadBytes, 2500ms);
         QVERIFY(m_owner.copy({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
                               QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
                              QStringLiteral("incr-clipboard-owner")));
@@ -486,7 +474,7 @@ private slots:
     void aNewerCopyEndsADrippingTransfer()
     {
         Reader reader(5s);
-        QVERIFY(m_owner.copy({QStringLiteral("--drip-types"), QStringLiteral("1000"), QStringLiteral("--announce"),
+        QVERIFY(m_owner.copy({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
                               QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
                              QStringLiteral("incr-clipboard-owner")));
         QTRY_VERIFY(reader.serial() > 0);

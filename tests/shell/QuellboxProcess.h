@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "common/ResidentMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
@@ -86,17 +87,7 @@ public:
     }
 
     // Its resident memory (VmRSS); 0 when it cannot be read.
-    qint64 residentBytes() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-        return 0;
-    }
+    qint64 residentBytes() const { return ::residentBytes(m_process.processId()); }
 
     // Ends it the way the session does (SIGTERM); returns its exit code, -1 when it crashed.
     int stop()
