@@ -129,6 +129,16 @@ public:
         sync();
     }
 
+    // Whether the keyboard goes to a window of the program.
+    bool programHasKeyboard()
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && isOurs(focus);
+    }
+
     // A system tray (an XEmbed tray host) runs on the display.
     bool hasSystemTray()
     {

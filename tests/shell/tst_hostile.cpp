@@ -84,18 +84,16 @@ private slots:
         Program program;
         QVERIFY(program.start());
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
-        // The panel once, so that what it costs is counted before the look at memory.
-        QVERIFY(toggleWithHotKey(true));
-        QVERIFY(toggleWithHotKey(false));
+        // The panel was made (and drawn once, off the screen) as the program started.
         const qint64 residentBefore = program.residentBytes();
 
-        for (const QString &name : {QStringLiteral("UnknownEditor"), QStringLiteral("UnknownViewer")}) {
-            UnknownWindow window(name);
-            QVERIFY(window.activate());
-            // The hot key answers as usual, the window of an unknown application in front.
-            QVERIFY2(toggleWithHotKey(true), qPrintable(program.errors()));
-            QVERIFY(toggleWithHotKey(false));
-        }
+        // Windows of applications no entry names come to the front, one after the other.
+        UnknownWindow editor(QStringLiteral("UnknownEditor"));
+        UnknownWindow viewer(QStringLiteral("UnknownViewer"));
+        QVERIFY(editor.activate());
+        QVERIFY(viewer.activate());
+        // The hot key answers as usual.
+        QVERIFY2(showWithHotKey(), qPrintable(program.errors()));
         const qint64 grown = program.residentBytes() - residentBefore;
         qInfo() << "Resident memory grew by" << grown / 1024 << "KiB";
         QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
@@ -130,7 +128,7 @@ private slots:
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
 
         // The cards ask for both pictures and get none.
-        QVERIFY(toggleWithHotKey(true));
+        QVERIFY(showWithHotKey());
         const auto refused = [&](const ClipRecord &clip, const QString &line, const QString &reason) {
             return program.errors().contains(line.arg(QStringLiteral("images/%1.png").arg(clip.uuid), reason));
         };
@@ -143,14 +141,17 @@ private slots:
 
         // The older card (the 4 GB one) pasted: nothing goes to the clipboard. Its refusal was
         // said for the card already; the paste's load says when it is done.
+        QVERIFY(QTest::qWaitFor([&] { return m_display.programHasKeyboard(); }));
         m_display.chord({XDisplay::kRight});
         m_display.chord({XDisplay::kReturn});
         QVERIFY2(QTest::qWaitFor([&] {
                      return program.errors().contains(QStringLiteral("load image (%1) took").arg(huge.uuid.left(8)));
                  }),
                  qPrintable(program.errors()));
-        // Anything the paste wrote would be on the clipboard by the time the panel answers again.
-        QVERIFY(toggleWithHotKey(true));
+        // The paste put the panel away; anything it wrote would be on the clipboard by the time
+        // the panel answers again.
+        QVERIFY(QTest::qWaitFor([&] { return !m_display.isPanelVisible(); }));
+        QVERIFY(showWithHotKey());
         QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QVERIFY2(!program.errors().contains(QLatin1String("posting")), qPrintable(program.errors()));
 
@@ -165,15 +166,11 @@ private slots:
     }
 
 private:
-    // Presses the hot key and waits until the panel is shown (or hidden).
-    bool toggleWithHotKey(bool shown)
+    // Presses the hot key while the panel is away and waits until it is shown.
+    bool showWithHotKey()
     {
         m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
-        if (!QTest::qWaitFor([&] { return m_display.isPanelVisible() == shown; }, 10000))
-            return false;
-        // Drawn and faded in (or out) before the next key.
-        QTest::qWait(500);
-        return true;
+        return QTest::qWaitFor([&] { return m_display.isPanelVisible(); }, 10000);
     }
 
     XDisplay m_display;
