@@ -691,6 +691,7 @@ private slots:
                             QStringLiteral("400000000"), QStringLiteral("--send"), QStringLiteral("400000000")},
                            QStringLiteral("incr-clipboard-owner")));
         const qint64 grown = residentBytes() - residentBefore;
+        qInfo() << "Resident memory grew by" << grown / 1024 << "KiB while a 400 MB file list was turned away";
         QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
         QVERIFY(allClips().isEmpty());
         QCOMPARE(withoutOwners(log.texts(QtWarningMsg)),
