@@ -17,10 +17,13 @@
 // The program, started as its own process in the test's session.
 class Program {
 public:
-    Program()
+    // `loggingRules` go to QT_LOGGING_RULES.
+    explicit Program(const QString &loggingRules = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        if (!loggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QUELLBOX_BINARY));
         QObject::connect(&m_process, &QProcess::readyReadStandardError,
@@ -32,14 +35,6 @@ public:
             m_process.kill();
             m_process.waitForFinished(3000);
         }
-    }
-
-    // Sets a variable of its environment; call it before start().
-    void setEnvironment(const QString &name, const QString &value)
-    {
-        QProcessEnvironment environment = m_process.processEnvironment();
-        environment.insert(name, value);
-        m_process.setProcessEnvironment(environment);
     }
 
     bool start()

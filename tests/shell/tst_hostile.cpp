@@ -120,10 +120,8 @@ private slots:
         // Held before the program starts, so it is not captured as a clip of its own.
         QGuiApplication::clipboard()->setText(QStringLiteral("held by the test"));
         QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
-        Program program;
         // Its timing lines say when a paste has loaded its image.
-        program.setEnvironment(QStringLiteral("QT_LOGGING_RULES"),
-                               QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
+        Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
         QVERIFY(program.start());
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
 
