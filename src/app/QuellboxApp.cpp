@@ -16,10 +16,8 @@
 #include "windows/WindowManager.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,12 +79,13 @@ int QuellboxApp::run()
 
 void QuellboxApp::endWork(int status)
 {
-    // Background work (loading card pictures, reading desktop entries, the image sweep) gets a
-    // moment to end. Work that does not end then (a file on a mount that stopped answering)
-    // cannot be stopped: the process ends without waiting for it, so a logout never hangs.
-    const QDeadlineTimer deadline(kWorkWaitOnQuit);
-    if (QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime())) &&
-        platform::BackgroundTasks::waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0))))
+    // Changes to the store still under way are the user's and get as long as a copy being
+    // saved; reading work (card pictures, desktop entries) gets a moment. Work that does not end
+    // then (a file on a mount that stopped answering) cannot be stopped: the process ends
+    // without waiting for it, so a logout never hangs. A write cut short is rolled back whole.
+    const bool written = platform::BackgroundTasks::waitForDone(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(kCaptureWaitOnQuit).count()));
+    if (written && QThreadPool::globalInstance()->waitForDone(int(kWorkWaitOnQuit.count())))
         return;
     qCWarning(lcApp) << "Work still under way at quit is not waited for";
     std::fflush(nullptr);

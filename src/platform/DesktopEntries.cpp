@@ -280,6 +280,10 @@ void DesktopEntryIndex::readingDone(const std::shared_ptr<const DesktopEntries> 
         m_entries = entries;
     }
     m_reading = false;
+    qCDebug(lcDesktopEntries).noquote() << QStringLiteral(
+                                               "The installed applications were read: %1 entries in %2 folders")
+                                               .arg(entries->entryCount())
+                                               .arg(entries->folders().size());
     const bool first = m_watcher->directories().isEmpty();
     // An entry written to a folder new to the watch before the watch began would be missed.
     if (watch(entries->folders()) && !first)

@@ -50,6 +50,8 @@ public:
     QList<Entry> applications() const;
     // The folders that were read (those of `directories` that exist, and their subfolders).
     QStringList folders() const { return m_folders; }
+    // How many entries were read (NoDisplay ones included).
+    qsizetype entryCount() const { return m_entries.size(); }
 
     // The [Desktop Entry] group of one file; nothing unless it is a visible Application entry.
     static std::optional<Entry> parse(const QByteArray &text, const QString &id);

@@ -867,8 +867,15 @@ private:
     bool copyAndWaitForChange(const QStringList &arguments, const QString &tool = QStringLiteral("clipboard-owner"))
     {
         const qint64 before = Pasteboard::general().changeCount();
-        return m_owner.copy(arguments, tool) &&
-               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        if (!m_owner.copy(arguments, tool)) {
+            qWarning() << "The owner did not say it holds the clipboard";
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000)) {
+            qWarning() << "No clipboard change was seen";
+            return false;
+        }
+        return true;
     }
 
     // Copies from another process, waits until the monitor has consumed the change and
@@ -878,8 +885,10 @@ private:
         if (!copyAndWaitForChange(arguments, tool))
             return false;
         if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
-                             10000))
+                             10000)) {
+            qWarning() << "The monitor did not take up the change";
             return false;
+        }
         settle();
         return !QTest::currentTestFailed();
     }

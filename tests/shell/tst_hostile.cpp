@@ -81,9 +81,20 @@ private slots:
         QVERIFY(makePipe(pipe));
         QVERIFY(QFile::link(pipe, folder + QStringLiteral("/pipe.desktop")));
 
-        Program program;
+        Program program(QStringLiteral("me.kelmor.quellbox.DesktopEntries.debug=true"));
         QVERIFY(program.start());
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        // The entries (those of the system's folders with them) are read to their end, the two
+        // that are no files left out on the way.
+        const auto said = [&](const QString &line) {
+            return QTest::qWaitFor([&] { return program.errors().contains(line) || !program.isRunning(); }, 60000) &&
+                   program.errors().contains(line);
+        };
+        QVERIFY2(said(QStringLiteral("The installed applications were read: ")),
+                 qPrintable(program.errors().right(2000)));
+        for (const char *name : {"zero.desktop", "pipe.desktop"})
+            QVERIFY2(said(QStringLiteral("/%1 is left out: it is not a regular file").arg(QLatin1String(name))),
+                     qPrintable(program.errors().right(2000)));
         // The panel was made (and drawn once, off the screen) as the program started.
         const qint64 residentBefore = program.residentBytes();
 
@@ -153,14 +164,14 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QVERIFY2(!program.errors().contains(QLatin1String("posting")), qPrintable(program.errors()));
 
-        // The session ends it at once.
+        // The session ends it: nothing it started on those files keeps it from ending.
         QElapsedTimer sinceTerm;
         sinceTerm.start();
         program.process().terminate();
         QVERIFY2(program.process().waitForFinished(10000), qPrintable(program.errors()));
         qInfo() << "The program ended" << sinceTerm.elapsed() << "ms after SIGTERM";
-        QVERIFY2(sinceTerm.elapsed() < 5000, qPrintable(QString::number(sinceTerm.elapsed())));
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
     }
 
 private:

@@ -124,7 +124,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(window)) {
         shown.resize(120, 60);
         shown.show();
-        QCoreApplication::processEvents();
+        // Shown means the window manager took it in and lists it among the clients.
+        while (!shown.isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     auto *offer = new QMimeData;
