@@ -233,6 +233,9 @@ private slots:
         FakeInput::key(XK_Return);
         QTRY_COMPARE(m_pasteStrategy->count, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        // Counted, and sent now rather than with a later test's pastes.
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
 
         // A selection the user left is kept when the panel opens again.
         showPanel();
