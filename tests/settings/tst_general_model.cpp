@@ -310,6 +310,16 @@ private slots:
     {
         const QString icon = installFooBar();
         m_model->reloadInstalledApplications();
+        // The list follows the entries as they are read off the main thread.
+        const auto installed = [this] {
+            for (const InstalledApplicationListModel::Application &application :
+                 m_model->installedApplications()->applications()) {
+                if (application.name == QLatin1String("Foo Bar"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(installed());
         QVERIFY(m_model->addIgnoredApp(QStringLiteral("Foo Bar")));
         QVERIFY(!m_model->addIgnoredApp(QStringLiteral("Foo Bar")));
         QVERIFY(m_model->addIgnoredApp(QStringLiteral("foo bar")));

@@ -60,16 +60,23 @@ QStringList trim(Connection &db, const AppSettings &settings)
     return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays).imageFiles;
 }
 
-// One line for a copy left out for its size: its kind and size, never its content.
-void logOversized(const ClipboardOffer::Oversized &oversized)
+// One line for a copy left out for its size: its kind and size and who offered it, never its
+// content.
+void logOversized(const ClipboardOffer::Oversized &oversized, const QString &owner)
 {
-    const QString kind = oversized.kind == ClipboardOffer::Oversized::Kind::Image ? QStringLiteral("an image")
-                                                                                 : QStringLiteral("a text");
+    using Kind = ClipboardOffer::Oversized::Kind;
+    const QString kind = oversized.kind == Kind::Image      ? QStringLiteral("an image")
+                         : oversized.kind == Kind::FileList ? QStringLiteral("a file list")
+                                                            : QStringLiteral("a text");
     const QString size = oversized.isExact ? QStringLiteral("%1 bytes").arg(oversized.bytes)
                                            : QStringLiteral("at least %1 bytes").arg(oversized.bytes);
-    qCWarning(lcCapture).noquote() << QStringLiteral("A copy of %1 was not stored: %2, more than the %3 bytes a clip may hold")
+    const QString holder = oversized.kind == Kind::FileList ? QStringLiteral("a file list") : QStringLiteral("a clip");
+    const QString offeredBy = owner.isEmpty() ? QString() : QStringLiteral(" (offered by %1)").arg(owner);
+    qCWarning(lcCapture).noquote() << QStringLiteral(
+                                          "A copy of %1 was not stored: %2, more than the %3 bytes %4 may hold%5")
                                           .arg(kind, size)
-                                          .arg(ClipboardOffer::kMaxPayloadBytes);
+                                          .arg(oversized.limit)
+                                          .arg(holder, offeredBy);
 }
 
 // Writes to a temporary file beside `path` that then replaces it. Throws QuellboxError.
@@ -306,14 +313,19 @@ void ClipboardMonitor::checkForChanges()
 
 void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer)
 {
+    // Given up: said at the default level, since a program that keeps doing this keeps copies
+    // from being kept.
     if (offer.status == ClipboardOffer::Status::Failed)
-        qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+        qCWarning(lcCapture).noquote() << QStringLiteral("A copy offered by %1 was given up: %2")
+                                              .arg(offer.owner.isEmpty() ? QStringLiteral("an unknown owner")
+                                                                         : offer.owner,
+                                                   offer.failure);
     else if (offer.status == ClipboardOffer::Status::Superseded)
         qCDebug(lcCapture) << "A clipboard change was replaced by a newer one before it could be read";
     else if (offer.status == ClipboardOffer::Status::NoOwner)
         qCDebug(lcCapture) << "A clipboard change left the clipboard empty";
     if (offer.status == ClipboardOffer::Status::TooLarge && offer.oversized) {
-        logOversized(*offer.oversized);
+        logOversized(*offer.oversized, offer.owner);
         return;
     }
     // A password manager's copy is treated like a copy from an ignored application.
@@ -333,7 +345,7 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
     }
     // The image beside it could not be decoded, and the text is too large to take its place.
     if (offer.oversized) {
-        logOversized(*offer.oversized);
+        logOversized(*offer.oversized, offer.owner);
         return;
     }
     const std::optional<TextResult> text = readText(offer);
@@ -341,7 +353,7 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
         return;
     // A Latin-1 text can grow past the bound on its way to UTF-8.
     if (text->content.size() > ClipboardOffer::kMaxPayloadBytes) {
-        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true});
+        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true}, offer.owner);
         return;
     }
     if (noted.settings.ignoreGhostClips && isGhostText(text->text))

@@ -9,8 +9,10 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace db {
@@ -55,6 +57,8 @@ template <typename T> struct ReadResult {
 class DatabasePool {
 public:
     static constexpr int kMaximumReaders = 5;
+    // How long reopen() waits for reads still under way on the old file.
+    static constexpr std::chrono::milliseconds kReopenReadersWait{10000};
 
     // Opens the writer connection (creating the file). Throws DatabaseError.
     explicit DatabasePool(const QString &path);
@@ -63,6 +67,19 @@ public:
     DatabasePool &operator=(const DatabasePool &) = delete;
 
     QString path() const { return m_path; }
+
+    // Whether the path still names the file the pool opened (it may have been deleted, or
+    // another file put in its place, meanwhile).
+    bool isFileInPlace() const;
+    // Runs `handler` before a write that finds the file no longer in place (see
+    // isFileInPlace()), one at a time; the handler may reopen() the pool, and what it throws
+    // fails that write. Set it before the pool is shared between threads.
+    void setFileReplacedHandler(std::function<void()> handler) { m_fileReplaced = std::move(handler); }
+    // Closes every connection to the old file, once the reads still under way on it are done,
+    // and opens the file now at the path (making a new one when there is none). What SQLite
+    // kept beside the old file (its -wal and -shm) goes with it. Throws DatabaseError; the
+    // pool then has no writer until a later reopen() works.
+    void reopen();
 
     // Lets SQLite refresh the statistics its query planner uses where they are stale (PRAGMA
     // optimize), on the writer connection outside any transaction. Failures are logged only.
@@ -86,7 +103,10 @@ public:
     // Runs `block` with the writer connection inside one transaction.
     template <typename F> auto write(F &&block) -> std::invoke_result_t<F, Connection &>
     {
+        keepFileInPlace();
         QMutexLocker locker(&m_writerMutex);
+        if (!m_writer)
+            throwWithoutWriter();
         Transaction transaction(*m_writer, QStringLiteral("BEGIN IMMEDIATE"));
         if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
             block(*m_writer);
@@ -148,12 +168,26 @@ private:
         bool m_open = true;
     };
 
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static std::optional<FileIdentity> identityOf(const QString &path);
+    void keepFileInPlace();
+    [[noreturn]] void throwWithoutWriter() const;
+
     void beginAsyncRead();
     void endAsyncRead();
     Connection *acquireReader();
     void releaseReader(Connection *connection);
 
     QString m_path;
+    mutable QMutex m_identityMutex;
+    std::optional<FileIdentity> m_identity; // under m_identityMutex
+    std::function<void()> m_fileReplaced;
+    QMutex m_replacingMutex;
+    bool m_reopening = false; // under m_readersMutex
     std::unique_ptr<Connection> m_writer;
     QMutex m_writerMutex;
     QMutex m_readersMutex;

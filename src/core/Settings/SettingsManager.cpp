@@ -2,6 +2,7 @@
 
 #include "core/Theme/ThemeFamilies.h"
 #include "platform/AppPaths.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,21 +56,22 @@ void SettingsManager::load()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     const QString name = QString::fromLatin1(kFileName);
-    QFile file(path);
     QString failure;
     std::optional<AppSettings> decoded;
     QStringList wrongKeys;
-    if (!QFileInfo(path).isFile())
+    // Another program may have put a pipe or a device there: it is refused, never waited for.
+    platform::SafeFile::Failure problem;
+    const std::optional<QByteArray> bytes = platform::SafeFile::read(path, kMaxFileSize, &problem);
+    if (!bytes && problem.kind == platform::SafeFile::Failure::Kind::NotRegular)
         failure = QStringLiteral("it is not a file");
-    else if (!file.open(QIODevice::ReadOnly))
-        failure = file.errorString();
-    else if (file.size() > kMaxFileSize)
+    else if (!bytes && problem.kind == platform::SafeFile::Failure::Kind::TooLarge)
         failure = QStringLiteral("it is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024));
-    else if (file.size() == 0)
+    else if (!bytes)
+        failure = problem.reason;
+    else if (bytes->isEmpty())
         failure = QStringLiteral("it is empty");
     else
-        decoded = AppSettings::decode(file.readAll(), &wrongKeys, &failure);
-    file.close();
+        decoded = AppSettings::decode(*bytes, &wrongKeys, &failure);
     if (!decoded) {
         qCWarning(lcSettings).noquote()
             << QStringLiteral("%1 cannot be read (%2): every setting takes its default, and the file is kept as "

@@ -246,9 +246,14 @@ void GeneralSettingsModel::removeIgnoredApp(const QString &name)
 
 void GeneralSettingsModel::reloadInstalledApplications()
 {
-    platform::DesktopEntries entries;
+    platform::DesktopEntryIndex &index = platform::DesktopEntryIndex::shared();
+    if (!m_followsInstalledApplications) {
+        m_followsInstalledApplications = true;
+        connect(&index, &platform::DesktopEntryIndex::updated, this,
+                &GeneralSettingsModel::reloadInstalledApplications);
+    }
     m_installedApplications.setApplications(
-        InstalledApplicationListModel::fromEntries(entries.applications(), QLocale().name()));
+        InstalledApplicationListModel::fromEntries(index.applications(), QLocale().name()));
     updateIgnoredAppRows();
 }
 

@@ -81,7 +81,8 @@ public:
     Q_INVOKABLE bool addIgnoredApp(const QString &name);
     // Removes every entry that is exactly `name`.
     Q_INVOKABLE void removeIgnoredApp(const QString &name);
-    // Reads the installed applications afresh (the add dialog opens).
+    // Lists the installed applications as the desktop-entry index holds them (read off the
+    // main thread, kept current as entries come and go); the list follows the index from then on.
     Q_INVOKABLE void reloadInstalledApplications();
 
     // Reads the live clip count off the main thread; a failed read keeps the old count.
@@ -107,4 +108,5 @@ private:
     InstalledApplicationListModel m_installedApplications;
     QVariantList m_ignoredAppRows;
     qint64 m_historySize = 0;
+    bool m_followsInstalledApplications = false;
 };

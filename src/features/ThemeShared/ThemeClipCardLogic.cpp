@@ -12,7 +12,6 @@
 #include "features/ThemeShared/ImageDataCache.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -38,22 +37,17 @@ std::optional<qint64> imageSizeFromMetadata(const std::optional<QString> &metada
     return WholeNumber::fromJson(document.object().value(QLatin1String("size_bytes")));
 }
 
-// The stored image file, or nothing with the error line when it cannot be read.
+// The stored image file, or nothing with the error line when it cannot be read (once per file
+// for one refused for what stands at its path).
 std::optional<QByteArray> readImageFile(const QString &relativePath)
 {
     try {
-        return TimeMeasurer::measure(QStringLiteral("load image from disk"), [&relativePath] {
-            QFile file(AppDatabase::resolveImagePath(relativePath));
-            if (!file.open(QIODevice::ReadOnly))
-                throw QuellboxError(file.errorString());
-            QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw QuellboxError(file.errorString());
-            return bytes;
-        });
+        return TimeMeasurer::measure(QStringLiteral("load image from disk"),
+                                     [&relativePath] { return AppDatabase::readImageFile(relativePath).bytes; });
     } catch (const QuellboxError &error) {
-        qCCritical(lcImageLoad).noquote()
-            << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
+        if (!AppDatabase::isRepeatedRefusal(error))
+            qCCritical(lcImageLoad).noquote()
+                << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
     }
     return std::nullopt;
 }
