@@ -8,15 +8,15 @@
 //    writes of settings.json while typing, and the resident memory.
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
+#include "BenchSupport.h"
+#include "settings/SettingsWindowFixtures.h"
+
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/Settings/AISettingsModel.h"
 #include "features/Settings/GeneralSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "windows/SettingsWindowManager.h"
-#include "windows/StandardWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,22 +34,15 @@
 
 namespace {
 
+using bench::waitFor;
+using settings_window::find;
+using settings_window::window;
+
 constexpr int kClips = 100000;
 constexpr qsizetype kPasteBytes = 1024 * 1024;
 
-AppState *g_state = nullptr;
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 600000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+// Long enough for a removal on a busy machine.
+constexpr int kLongWaitMs = 600000;
 
 // The longest stretch the main thread spent away from its event loop while `run` ran and
 // until `done` held: a zero-interval timer ticks at every pass of the loop.
@@ -77,7 +70,7 @@ Stalls measureStalls(const std::function<void()> &run, const std::function<bool(
     const qint64 afterCall = clock.nsecsElapsed();
     stalls.longestMs = std::max(stalls.longestMs, double(afterCall - lastTick) / 1e6);
     lastTick = afterCall;
-    waitFor(done);
+    waitFor(done, kLongWaitMs);
     stalls.totalMs = double(clock.nsecsElapsed()) / 1e6;
     ticker.stop();
     return stalls;
@@ -129,7 +122,7 @@ void runMaintenance(benchmark::State &state, const std::function<void(GeneralSet
         fillStore();
         GeneralSettingsModel model;
         model.loadHistorySize();
-        waitFor([&] { return model.historySize() > 0; });
+        waitFor([&] { return model.historySize() > 0; }, kLongWaitMs);
         state.ResumeTiming();
         const Stalls stalls =
             measureStalls([&] { command(model); }, [&] { return model.historySize() == expectedCount; });
@@ -141,57 +134,50 @@ void runMaintenance(benchmark::State &state, const std::function<void(GeneralSet
 void BM_RemoveDuplicates(benchmark::State &state)
 {
     // Of each pair one copy stays; the live one where one of the two is soft-deleted.
-    runMaintenance(state, [](GeneralSettingsModel &model) { model.removeDuplicates(); }, kClips / 2);
+    runMaintenance(
+        state, [](GeneralSettingsModel &model) { model.removeDuplicates(); }, kClips / 2);
 }
 BENCHMARK(BM_RemoveDuplicates)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// For comparison: the same removal as one write on the main thread, which holds the thread
+// (and the hot key) for the whole write.
+void BM_RemoveDuplicatesOnTheMainThread(benchmark::State &state)
+{
+    runMaintenance(
+        state,
+        [](GeneralSettingsModel &model) {
+            AppDatabase::shared().pool().write(&ClipRecord::removeDuplicates);
+            model.loadHistorySize();
+        },
+        kClips / 2);
+}
+BENCHMARK(BM_RemoveDuplicatesOnTheMainThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ClearHistory(benchmark::State &state)
 {
-    runMaintenance(state, [](GeneralSettingsModel &model) { model.clearHistory(); }, 0);
+    runMaintenance(
+        state, [](GeneralSettingsModel &model) { model.clearHistory(); }, 0);
 }
 BENCHMARK(BM_ClearHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- the AI tab ---
 
-StandardWindow *settingsWindow()
-{
-    return SettingsWindowManager::shared().window();
-}
-
-QQuickItem *findBelow(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    for (QQuickItem *child : item->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findBelow(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem *find(const char *name)
-{
-    return settingsWindow() ? findBelow(settingsWindow()->contentItem(), QString::fromLatin1(name)) : nullptr;
-}
-
 // Sends one key press and release to the window and returns how long the main thread was held
 // until the frame after it was on screen.
 double pressAndDraw(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
 {
-    QQuickWindow *window = settingsWindow();
+    QQuickWindow *shown = window();
     bool swapped = false;
     const QMetaObject::Connection connection =
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+        QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] { swapped = true; });
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(shown, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(window, &release);
-    window->update();
-    waitFor([&] { return swapped; });
+    QCoreApplication::sendEvent(shown, &release);
+    shown->update();
+    waitFor([&] { return swapped; }, kLongWaitMs);
     QObject::disconnect(connection);
     return double(clock.nsecsElapsed()) / 1e6;
 }
@@ -199,7 +185,7 @@ double pressAndDraw(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, c
 bool openAITab()
 {
     SettingsWindowManager::shared().show();
-    if (!waitFor([] { return settingsWindow() && settingsWindow()->isExposed(); }, 20000))
+    if (!waitFor([] { return window() && window()->isExposed(); }, 20000))
         return false;
     QQuickItem *tab = find("aiTab");
     if (!tab)
@@ -213,8 +199,8 @@ QString oneLineText(bool unbroken)
 {
     QString text;
     text.reserve(kPasteBytes);
-    const QString words = unbroken ? QStringLiteral("Zm9yIGV4YW1wbGUgYSBiYXNlNjQgYmxvYg") :
-                                     QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    const QString words = unbroken ? QStringLiteral("Zm9yIGV4YW1wbGUgYSBiYXNlNjQgYmxvYg")
+                                   : QStringLiteral("the quick brown fox jumps over the lazy dog ");
     while (text.size() < kPasteBytes)
         text += words;
     text.truncate(kPasteBytes);
@@ -233,8 +219,8 @@ void pasteAndType(benchmark::State &state, QQuickItem *field, const std::functio
     const double paste = pressAndDraw(Qt::Key_V, Qt::ControlModifier);
     double slowestKey = 0;
     for (const char letter : {'a', 'b', 'c', 'd', 'e'})
-        slowestKey = std::max(slowestKey, pressAndDraw(Qt::Key_A + (letter - 'a'), Qt::NoModifier,
-                                                       QString(QLatin1Char(letter))));
+        slowestKey = std::max(slowestKey,
+                              pressAndDraw(Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QLatin1Char(letter))));
     // What a pending write still has to put down.
     waitFor([] { return false; }, 1000);
     state.counters["paste_ms"] = paste;
@@ -253,7 +239,7 @@ void BM_PasteIntoPrompt(benchmark::State &state)
             state.SkipWithError("no AI tab");
             return;
         }
-        auto *model = settingsWindow()->rootObject()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel"));
+        auto *model = window()->rootObject()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel"));
         AIActionListModel *actions = model->actions();
         const QString key = actions->keys().value(0);
         if (!actions->isExpanded(actions->actions().value(0).id))
@@ -297,16 +283,16 @@ int main(int argc, char **argv)
 {
     // One thread renders and runs the events, so "the frame after the key" is well defined.
     qputenv("QSG_RENDER_LOOP", "basic");
-    QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
     AppState state;
-    g_state = &state;
-    AppStateForeign::setInstance(&state);
-    SettingsWindowManager::shared().configure(&state);
+    if (!settings_window::startSession(state)) {
+        std::fprintf(stderr, "settings_bench needs an X display\n");
+        return 1;
+    }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

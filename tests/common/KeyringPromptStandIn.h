@@ -62,9 +62,8 @@ private:
     // takes it only in that order.
     static void answer(const QDBusMessage &message, const QDBusObjectPath &callback, const QString &reply)
     {
-        QDBusMessage ready =
-            QDBusMessage::createMethodCall(message.service(), callback.path(), QString::fromLatin1(kCallbackInterface),
-                                           QStringLiteral("PromptReady"));
+        QDBusMessage ready = QDBusMessage::createMethodCall(
+            message.service(), callback.path(), QString::fromLatin1(kCallbackInterface), QStringLiteral("PromptReady"));
         ready << reply << QVariantMap() << QString();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [ready] { QDBusConnection::sessionBus().call(ready, QDBus::NoBlock); },

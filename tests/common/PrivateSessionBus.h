@@ -19,10 +19,7 @@ public:
     ~PrivateSessionBus() { stop(); }
 
     // Lets the bus start `command` (a program and its arguments) when someone asks for `name`.
-    void addActivatableService(const QString &name, const QString &command)
-    {
-        m_services.append({name, command});
-    }
+    void addActivatableService(const QString &name, const QString &command) { m_services.append({name, command}); }
 
     // Starts the bus; on false, failure() says why.
     bool start()
@@ -63,7 +60,8 @@ public:
 
         // What the bus starts lives in the bus's home, not in this process's.
         QDir().mkpath(runtimeFolder());
-        QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment environment = childEnvironment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         m_daemon.setProcessEnvironment(environment);

@@ -457,7 +457,8 @@ private slots:
             blob.prompt = QString(AIActionConfig::kMaxPromptLength, QChar(0x01)); // six bytes each in the file
         SettingsManager::shared().update([&](AppSettings &s) { s.aiActions = many; });
         QTRY_VERIFY(note->isVisible());
-        QCOMPARE(textOf(note), QStringLiteral("The settings have grown too large to be saved. Shorten or delete a prompt."));
+        QCOMPARE(textOf(note),
+                 QStringLiteral("The settings have grown too large to be saved. Shorten or delete a prompt."));
         QVERIFY(storedFile().value(QStringLiteral("aiActions")).toArray().size() < 48);
         resetSettings();
         QTRY_VERIFY(!note->isVisible());

@@ -525,7 +525,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, refused);
         const auto held = Qt::KeyboardModifiers::fromInt(modifiers);
-        const std::optional<HotkeyCombination> combination = ShortcutRecorderModel::combinationForKeyPress(key, held, 0);
+        const std::optional<HotkeyCombination> combination =
+            ShortcutRecorderModel::combinationForKeyPress(key, held, 0);
         QCOMPARE(ShortcutRecorderModel::isRefusedKey(key, held, 0), refused);
         if (keyCode < 0) {
             QVERIFY(!combination);

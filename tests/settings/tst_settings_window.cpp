@@ -6,8 +6,8 @@
 #include "SettingsWindowFixtures.h"
 
 #include "capture/ClipboardOwner.h"
-#include "common/Contrast.h"
 #include "capture/OtherApplication.h"
+#include "common/Contrast.h"
 #include "windows/OtherApplicationWindow.h"
 
 #include "app/AppDelegate.h"
@@ -511,9 +511,9 @@ private slots:
                 QVERIFY2(!text->property("truncated").toBool(),
                          qPrintable(QStringLiteral("%1: \"%2\" is cut").arg(QLatin1String(tab), shown)));
                 if (text->property("wrapMode").toInt() == 0 && text->property("elide").toInt() == Qt::ElideNone)
-                    QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 1,
-                             qPrintable(
-                                 QStringLiteral("%1: \"%2\" runs out of its place").arg(QLatin1String(tab), shown)));
+                    QVERIFY2(
+                        text->property("contentWidth").toReal() <= text->width() + 1,
+                        qPrintable(QStringLiteral("%1: \"%2\" runs out of its place").arg(QLatin1String(tab), shown)));
             }
             for (QQuickItem *picker : visibleItemsOf(window()->contentItem(), "QQuickComboBox")) {
                 auto *face = picker->property("contentItem").value<QQuickItem *>();
@@ -524,7 +524,8 @@ private slots:
                 QTRY_VERIFY(popup->property("opened").toBool());
                 settle();
                 int choices = 0;
-                for (QQuickItem *row : visibleItemsOf(popup->property("contentItem").value<QQuickItem *>(), "QQuickText")) {
+                for (QQuickItem *row :
+                     visibleItemsOf(popup->property("contentItem").value<QQuickItem *>(), "QQuickText")) {
                     if (!row->parentItem() || !row->parentItem()->inherits("QQuickItemDelegate"))
                         continue;
                     ++choices;

@@ -1,6 +1,6 @@
-#include "windows/WindowManager.h"
 #include "app/AppDelegate.h"
 #include "app/ContentViewModel.h"
+#include "common/Contrast.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
@@ -8,10 +8,10 @@
 #include "core/Folders/FolderOperations.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/StoreFixtures.h"
-#include "common/Contrast.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/SystemColors.h"
 #include "windows/UiEngine.h"
+#include "windows/WindowManager.h"
 
 #include <QQuickItem>
 #include <QQuickView>

@@ -163,6 +163,8 @@ private slots:
             QQuickItem *input = nullptr;
             QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
             QQuickItem *prompt = inPanel("searchPrompt");
+            // The field fades in; its colours are read once it is fully drawn.
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
             for (const bool typed : {false, true}) {
                 if (typed) {
                     FakeInput::key(XK_w);

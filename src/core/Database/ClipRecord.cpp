@@ -270,11 +270,11 @@ namespace {
 // or the newest copy when none is live. "Newest" goes by the date the row was captured, read
 // as a date whatever form it was written in, then by id; a row whose date cannot be read
 // counts as the oldest.
-const QString kSupersededCopies = QStringLiteral(
-    "SELECT id FROM ("
-    "SELECT id, ROW_NUMBER() OVER (PARTITION BY content_hash "
-    "ORDER BY is_deleted <> 0, julianday(created_at) DESC, id DESC) AS place FROM clips"
-    ") WHERE place > 1");
+const QString kSupersededCopies =
+    QStringLiteral("SELECT id FROM ("
+                   "SELECT id, ROW_NUMBER() OVER (PARTITION BY content_hash "
+                   "ORDER BY is_deleted <> 0, julianday(created_at) DESC, id DESC) AS place FROM clips"
+                   ") WHERE place > 1");
 
 QStringList imageFiles(db::Connection &db, const QString &sql)
 {

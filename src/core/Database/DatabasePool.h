@@ -107,7 +107,8 @@ public:
     {
         using T = std::invoke_result_t<F &, Connection &>;
         static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");
-        runInBackground(context, [this, block = std::move(block)]() mutable { return read(block); }, std::move(done));
+        runInBackground(
+            context, [this, block = std::move(block)]() mutable { return read(block); }, std::move(done));
     }
 
     // Runs `work` (which may read and write this pool) on a worker thread and hands its value

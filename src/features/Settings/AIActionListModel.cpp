@@ -157,18 +157,21 @@ QString AIActionListModel::promptLimitText() const
 
 void AIActionListModel::setTitle(const QString &key, const QString &title)
 {
-    editAction(key, [&](AIActionConfig &action) { action.title = title; }, Save::WhileTyping);
+    editAction(
+        key, [&](AIActionConfig &action) { action.title = title; }, Save::WhileTyping);
 }
 
 void AIActionListModel::setIcon(const QString &key, const QString &icon)
 {
-    editAction(key, [&](AIActionConfig &action) { action.icon = icon; }, Save::WhileTyping);
+    editAction(
+        key, [&](AIActionConfig &action) { action.icon = icon; }, Save::WhileTyping);
 }
 
 int AIActionListModel::setPrompt(const QString &key, const QString &prompt)
 {
     const QString kept = AIActionConfig::boundedText(prompt, AIActionConfig::kMaxPromptLength);
-    editAction(key, [&](AIActionConfig &action) { action.prompt = kept; }, Save::WhileTyping);
+    editAction(
+        key, [&](AIActionConfig &action) { action.prompt = kept; }, Save::WhileTyping);
     return int(kept.size());
 }
 
