@@ -10,6 +10,8 @@
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,17 +30,7 @@ const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView
 
 AppState *g_state = nullptr;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // Texts of a few words from a small vocabulary, so searches find some clips but not all.
 void fillStore()

@@ -3,6 +3,7 @@
 // container.
 #include "PanelFixtures.h"
 
+#include "common/Contrast.h"
 #include "core/AppNotifications.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
@@ -150,6 +151,41 @@ private slots:
         FakeInput::key(XK_b);
         QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("ab"));
         QVERIFY(!inPanel("searchPrompt")->isVisible());
+    }
+
+    // The prompt and the query read at 4.5:1 or better on the capsule as drawn, in both schemes
+    // (white on the light panel's veiled grey read at about 2:1).
+    void searchTextReadsInBothSchemes()
+    {
+        for (const bool dark : {false, true}) {
+            setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            m_state.setShowSearch(true);
+            QQuickItem *input = nullptr;
+            QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
+            QQuickItem *prompt = inPanel("searchPrompt");
+            // The field fades in; its colours are read once it is fully drawn.
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
+            for (const bool typed : {false, true}) {
+                if (typed) {
+                    FakeInput::key(XK_w);
+                    QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("w"));
+                }
+                QVERIFY(theme::waitForFrame(panel()));
+                const QImage shown = panel()->grabWindow();
+                // The ground right of the text, inside the capsule.
+                const QPointF inside = input->mapToScene(QPointF(input->width() - 4, input->height() / 2));
+                const QColor ground = shown.pixelColor((inside * shown.devicePixelRatio()).toPoint());
+                QQuickItem *text = typed ? input : prompt;
+                const QColor ink = text->property("color").value<QColor>();
+                const double ratio = contrast::ratio(ink, ground);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, %2 scheme: %3 on %4 at %5:1")
+                                                      .arg(typed ? "query" : "prompt", dark ? "dark" : "light",
+                                                           ink.name(QColor::HexArgb), ground.name())
+                                                      .arg(ratio, 0, 'f', 2)));
+            }
+            theme::closeSearch(m_state, true, "searchClearButton", m_clips.size(), kStrip);
+        }
+        setScheme(QStringLiteral("system"));
     }
 
     void escapeOrClearClosesTheSearch_data()

@@ -414,7 +414,10 @@ private slots:
         m_state.setFolderToDeleteName(created.folder.name);
         m_state.setShowFolderDelete(true);
         QTRY_VERIFY(dialogShows("deleteFolderDialog"));
-        QVERIFY(typeKey(XK_Return));
+        // Return would take "Cancel", the default button of a destructive alert: "Delete" takes
+        // Tab, then Space.
+        QVERIFY(typeKey(XK_Tab));
+        QVERIFY(typeKey(XK_space));
         QTRY_VERIFY(!dialogShows("deleteFolderDialog"));
         QTRY_VERIFY(m_state.folders().isEmpty());
         QVERIFY2(rightMoves(), "after Delete Folder");

@@ -546,6 +546,30 @@ void AppDatabase::migrate(DatabasePool &pool)
     qCInfo(lcAppDatabase) << "All database migrations completed successfully";
 }
 
+void AppDatabase::removeDuplicateClips(QObject *context, RemovalDone done)
+{
+    removeRowsInBackground(context, &ClipRecord::removeDuplicates, std::move(done));
+}
+
+void AppDatabase::removeAllClips(QObject *context, RemovalDone done)
+{
+    removeRowsInBackground(context, &ClipRecord::deleteAll, std::move(done));
+}
+
+void AppDatabase::removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
+                                         RemovalDone done)
+{
+    DatabasePool *pool = m_pool.get();
+    pool->runInBackground(
+        context,
+        [pool, removal] {
+            const ClipRecord::RemovedRows removed = pool->write(removal);
+            removeImageFiles(removed.imageFiles);
+            return removed;
+        },
+        std::move(done));
+}
+
 AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool, const QString &imagesFolder,
                                                               const QDateTime &now,
                                                               const CreationDateSource &creationDate)

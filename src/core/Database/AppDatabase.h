@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Database/ClipRecord.h"
 #include "core/Database/DatabasePool.h"
 
 #include <QDateTime>
@@ -109,6 +110,16 @@ public:
     // file. Returns how many files went. Never throws.
     static int removeImageFiles(const QStringList &relativePaths);
 
+    // The history's two clean-ups. Each is one write of the store off the calling thread; the
+    // image files of the rows that went are removed once it has committed, still off that
+    // thread. `done` gets what went (or the error) on the thread of `context`, and nothing
+    // once the context is gone. Call them on the context's thread.
+    using RemovalDone = std::function<void(db::AsyncResult<ClipRecord::RemovedRows>)>;
+    // Keeps one row per content hash (ClipRecord::removeDuplicates).
+    void removeDuplicateClips(QObject *context, RemovalDone done);
+    // Deletes every clip and image row; folders stay (ClipRecord::deleteAll).
+    void removeAllClips(QObject *context, RemovalDone done);
+
     // Registers the five migrations and applies the missing ones, with their log lines.
     static void migrate(db::DatabasePool &pool);
 
@@ -125,6 +136,8 @@ public:
 
 private:
     explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool) : m_pool(std::move(pool)) {}
+    void removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
+                                RemovalDone done);
     static QString databaseURL();
     // The pool's file-replaced handler (see openShared()).
     void openReplacedStore();

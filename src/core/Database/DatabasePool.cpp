@@ -152,22 +152,22 @@ void DatabasePool::optimize()
 DatabasePool::~DatabasePool()
 {
     optimize();
-    // Wait for asynchronous reads still queued or running, and for any lease still out.
+    // Wait for background work still queued or running, and for any lease still out.
     QMutexLocker locker(&m_readersMutex);
-    while (m_pendingAsyncReads > 0 || m_idleReaders.size() != m_readers.size())
+    while (m_pendingBackgroundWork > 0 || m_idleReaders.size() != m_readers.size())
         m_readerReleased.wait(&m_readersMutex);
 }
 
-void DatabasePool::beginAsyncRead()
+void DatabasePool::beginBackgroundWork()
 {
     QMutexLocker locker(&m_readersMutex);
-    ++m_pendingAsyncReads;
+    ++m_pendingBackgroundWork;
 }
 
-void DatabasePool::endAsyncRead()
+void DatabasePool::endBackgroundWork()
 {
     QMutexLocker locker(&m_readersMutex);
-    --m_pendingAsyncReads;
+    --m_pendingBackgroundWork;
     m_readerReleased.wakeAll();
 }
 

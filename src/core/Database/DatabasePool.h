@@ -43,12 +43,14 @@ private:
 
 } // namespace detail
 
-// The outcome of an asynchronous read, delivered on the thread of its context object.
-template <typename T> struct ReadResult {
+// The outcome of work done off the calling thread (a read, a write), delivered on the thread
+// of its context object.
+template <typename T> struct AsyncResult {
     std::optional<T> value;
-    QString error; // the error's description when the read threw
+    QString error; // the error's description when the work threw
     bool ok() const { return value.has_value(); }
 };
+template <typename T> using ReadResult = AsyncResult<T>;
 
 // One database file in write-ahead-log mode: one writer connection and up to five read-only
 // reader connections. Writes are serialised and each write block is one transaction that
@@ -125,18 +127,29 @@ public:
     {
         using T = std::invoke_result_t<F &, Connection &>;
         static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");
+        runInBackground(
+            context, [this, block = std::move(block)]() mutable { return read(block); }, std::move(done));
+    }
+
+    // Runs `work` (which may read and write this pool) on a worker thread and hands its value
+    // (or the error's description) to `done` on the thread of `context`, as asyncRead() does.
+    // The pool waits for such work before it closes.
+    template <typename Work, typename Done> void runInBackground(QObject *context, Work work, Done done)
+    {
+        using T = std::invoke_result_t<Work &>;
+        static_assert(!std::is_void_v<T>, "background work returns a value");
         Q_ASSERT(context && context->thread() == QThread::currentThread());
         const std::shared_ptr<detail::DeliveryGate> gate = detail::DeliveryGate::open(context);
-        beginAsyncRead();
-        QThreadPool::globalInstance()->start([this, gate, block = std::move(block), done = std::move(done)]() mutable {
-            ReadResult<T> result;
+        beginBackgroundWork();
+        QThreadPool::globalInstance()->start([this, gate, work = std::move(work), done = std::move(done)]() mutable {
+            AsyncResult<T> result;
             try {
-                result.value = read(block);
+                result.value = work();
             } catch (const std::exception &error) {
                 const auto *described = dynamic_cast<const QuellboxError *>(&error);
                 result.error = described ? described->description() : QString::fromUtf8(error.what());
             }
-            endAsyncRead(); // `this` may be gone from here on
+            endBackgroundWork(); // `this` may be gone from here on
             gate->post([gate, done = std::move(done), result = std::move(result)]() mutable {
                 gate->close();
                 done(std::move(result));
@@ -177,8 +190,8 @@ private:
     void keepFileInPlace();
     [[noreturn]] void throwWithoutWriter() const;
 
-    void beginAsyncRead();
-    void endAsyncRead();
+    void beginBackgroundWork();
+    void endBackgroundWork();
     Connection *acquireReader();
     void releaseReader(Connection *connection);
 
@@ -194,7 +207,7 @@ private:
     QWaitCondition m_readerReleased;
     std::vector<std::unique_ptr<Connection>> m_readers;
     std::vector<Connection *> m_idleReaders;
-    int m_pendingAsyncReads = 0;
+    int m_pendingBackgroundWork = 0;
 };
 
 } // namespace db

@@ -19,8 +19,11 @@ SettingsManager &SettingsManager::shared()
     // Lives until the process ends; never destroyed, so no exit-order questions arise.
     static SettingsManager *const instance = [] {
         auto *manager = new SettingsManager(&SettingsManager::defaultFilePath, nullptr);
-        if (QCoreApplication *application = QCoreApplication::instance())
+        if (QCoreApplication *application = QCoreApplication::instance()) {
             manager->moveToThread(application->thread());
+            // What was typed last is not lost when the program quits before its turn came.
+            QObject::connect(application, &QCoreApplication::aboutToQuit, manager, &SettingsManager::flush);
+        }
         return manager;
     }();
     return *instance;
@@ -34,6 +37,9 @@ SettingsManager::SettingsManager(const QString &filePath, QObject *parent)
 SettingsManager::SettingsManager(std::function<QString()> filePath, QObject *parent)
     : QObject(parent), m_filePath(std::move(filePath))
 {
+    m_pendingSave.setSingleShot(true);
+    m_pendingSave.setParent(this);
+    connect(&m_pendingSave, &QTimer::timeout, this, &SettingsManager::save);
     load();
 }
 
@@ -105,9 +111,24 @@ void SettingsManager::load()
 
 bool SettingsManager::save()
 {
+    // Whatever waited is part of this write.
+    m_pendingSave.stop();
+    m_sinceLastSave.start();
     const QString path = filePath();
     if (path.isEmpty())
         return false;
+    const QByteArray bytes = m_settings.encode();
+    if (bytes.size() > kMaxFileSize) {
+        if (!m_isTooLargeToSave)
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings take %1 MB, more than the %2 MB that are read back; %3 keeps its "
+                                  "last value")
+                       .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)
+                       .arg(kMaxFileSize / (1024 * 1024))
+                       .arg(QString::fromLatin1(kFileName));
+        setTooLargeToSave(true);
+        return false;
+    }
     if (m_backupPending) {
         if (QFileInfo(path).isFile()) {
             const QString backup = path + QLatin1String(kBackupSuffix);
@@ -121,11 +142,42 @@ bool SettingsManager::save()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = m_settings.encode();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     ++m_writeCount;
+    setTooLargeToSave(false);
     return true;
+}
+
+void SettingsManager::setTooLargeToSave(bool tooLarge)
+{
+    if (tooLarge == m_isTooLargeToSave)
+        return;
+    m_isTooLargeToSave = tooLarge;
+    emit isTooLargeToSaveChanged();
+}
+
+void SettingsManager::flush()
+{
+    if (m_pendingSave.isActive())
+        save();
+}
+
+void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)> &change)
+{
+    AppSettings copy = m_settings;
+    change(copy);
+    if (copy == m_settings)
+        return;
+    m_settings = std::move(copy);
+    if (!m_pendingSave.isActive()) {
+        const auto since = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : 0);
+        if (!m_sinceLastSave.isValid() || since >= m_saveInterval)
+            save();
+        else
+            m_pendingSave.start(m_saveInterval - since);
+    }
+    notifyChanged();
 }
 
 void SettingsManager::setSettings(const AppSettings &settings)

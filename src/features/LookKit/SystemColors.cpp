@@ -62,6 +62,8 @@ QColor SystemColors::color(Name name, bool dark)
         return dark ? white(0.05) : white(0.55);
     case Name::Control:
         return dark ? white(0.25) : QColor(0xFF, 0xFF, 0xFF);
+    case Name::DestructiveText:
+        return dark ? QColor(0xFF, 0x69, 0x61) : QColor(0xD7, 0x00, 0x15);
     }
     return {};
 }

@@ -39,6 +39,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor ultraThinMaterial READ ultraThinMaterial NOTIFY colorsChanged)
     Q_PROPERTY(QColor groupedBackground READ groupedBackground NOTIFY colorsChanged)
     Q_PROPERTY(QColor control READ control NOTIFY colorsChanged)
+    Q_PROPERTY(QColor destructiveText READ destructiveText NOTIFY colorsChanged)
 
 public:
     enum class Name {
@@ -66,6 +67,9 @@ public:
         GroupedBackground,
         // The face of push buttons, pop-up buttons and the shortcut recorder.
         Control,
+        // The title of a destructive button, on the control background: the red darkened (light)
+        // or lightened (dark) until it reads at 4.5:1 or better, which the plain red does not.
+        DestructiveText,
     };
 
     // The table itself.
@@ -97,6 +101,7 @@ public:
     QColor ultraThinMaterial() const { return color(Name::UltraThinMaterial); }
     QColor groupedBackground() const { return color(Name::GroupedBackground); }
     QColor control() const { return color(Name::Control); }
+    QColor destructiveText() const { return color(Name::DestructiveText); }
 
 signals:
     void colorsChanged();

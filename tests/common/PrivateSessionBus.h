@@ -1,24 +1,43 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
-// A D-Bus session bus of our own with no service folders: nothing can be activated on it, so
-// it has no Secret Service. A process keeps the first session bus it connected to, so what
-// should see no Secret Service runs as a child on this bus, with a home of its own in the
-// bus's folder.
-class BusWithoutServices {
+#include <utility>
+
+// A D-Bus session bus of our own on which only the services added before start() can be
+// activated: with none, nothing can, so it has no Secret Service. A process keeps the first
+// session bus it connected to, so what should see another set of services runs as a child on
+// this bus, with a home of its own in the bus's folder. Services activated on it end with it.
+class PrivateSessionBus {
 public:
-    ~BusWithoutServices() { stop(); }
+    ~PrivateSessionBus() { stop(); }
+
+    // Lets the bus start `command` (a program and its arguments) when someone asks for `name`.
+    void addActivatableService(const QString &name, const QString &command) { m_services.append({name, command}); }
 
     // Starts the bus; on false, failure() says why.
     bool start()
     {
         if (!m_folder.isValid())
             return fail(QStringLiteral("no temporary folder: ") + m_folder.errorString());
+        const QString serviceFolder = m_folder.filePath(QStringLiteral("services"));
+        QString serviceDirectory;
+        if (!m_services.isEmpty()) {
+            QDir().mkpath(serviceFolder);
+            serviceDirectory = QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceFolder);
+        }
+        for (const auto &[name, command] : std::as_const(m_services)) {
+            QFile service(QDir(serviceFolder).filePath(name + QStringLiteral(".service")));
+            if (!service.open(QIODevice::WriteOnly))
+                return fail(service.fileName() + QStringLiteral(" cannot be written: ") + service.errorString());
+            service.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(name, command).toUtf8());
+        }
         QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly))
             return fail(QStringLiteral("bus.conf cannot be written: ") + config.errorString());
@@ -28,16 +47,24 @@ public:
                            "<busconfig>\n"
                            "  <type>session</type>\n"
                            "  <listen>unix:dir=%1</listen>\n"
+                           "%2"
                            "  <policy context=\"default\">\n"
                            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                            "    <allow eavesdrop=\"true\"/>\n"
                            "    <allow own=\"*\"/>\n"
                            "  </policy>\n"
                            "</busconfig>\n")
-                .arg(m_folder.path())
+                .arg(m_folder.path(), serviceDirectory)
                 .toUtf8());
         config.close();
 
+        // What the bus starts lives in the bus's home, not in this process's.
+        QDir().mkpath(runtimeFolder());
+        QFile::setPermissions(runtimeFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = childEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_daemon.setProcessEnvironment(environment);
         m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
                                                        QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted(5000))
@@ -62,9 +89,10 @@ public:
     // The folder of the bus and of the child's home.
     QString folder() const { return m_folder.path(); }
     QString home() const { return m_folder.filePath(QStringLiteral("home")); }
+    QString runtimeFolder() const { return m_folder.filePath(QStringLiteral("run")); }
 
     // This process's environment with the bus as the session bus and home() as HOME, its
-    // configuration and its data.
+    // configuration, its data and its runtime folder.
     QProcessEnvironment childEnvironment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -72,6 +100,7 @@ public:
         environment.insert(QStringLiteral("HOME"), home());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home() + QStringLiteral("/.config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         return environment;
     }
 
@@ -82,6 +111,7 @@ private:
         return false;
     }
 
+    QList<std::pair<QString, QString>> m_services;
     QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
