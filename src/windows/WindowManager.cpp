@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
+#include "features/ThemeShared/ThemeClipHistoryController.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
@@ -213,8 +214,11 @@ void WindowManager::show()
     if (!m_panel)
         return;
     endWarmUp();
-    if (!isShown())
+    if (!isShown()) {
         m_awaitingFirstFrame = true;
+        if (m_appState)
+            ThemeClipHistoryController::selectNewestClipUnlessSelected(*m_appState);
+    }
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();
