@@ -234,6 +234,9 @@ private slots:
         FakeInput::key(XK_Return);
         QTRY_COMPARE(m_pasteStrategy->count, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        // The paste's event is delivered here, not into a later test's count.
+        Analytics::flush();
+        QTRY_VERIFY(m_analytics.namesAndTypes().contains(QStringLiteral("clip_pasted:text")));
 
         // A selection the user left is kept when the panel opens again.
         showPanel();
