@@ -12,8 +12,10 @@
 #include "windows/SettingsWindowManager.h"
 #include "windows/WindowManager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QQuickItem>
 #include <QTest>
 #include <QThreadPool>
@@ -168,6 +170,31 @@ inline void openSettingsFromTheBar()
     QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
     QTRY_VERIFY(!panel()->isVisible());
     SettingsWindowManager::shared().window()->hide();
+}
+
+// As a user picks from a context menu: a secondary click on `item`, then a click on the
+// action `text` once the menu has seen the pointer arrive over it. False when the menu or the
+// action does not show.
+inline bool chooseFromMenu(QQuickItem *item, const QString &text)
+{
+    click(item, 3);
+    QMenu *menu = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible(); }))
+        return false;
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            chosen = action;
+    }
+    if (!chosen)
+        return false;
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
+    FakeInput::moveTo(at);
+    if (!QTest::qWaitFor([&] { return menu->activeAction() == chosen; }))
+        return false;
+    FakeInput::click(at);
+    return true;
 }
 
 // The end of cleanupTestCase: the settings window closed, the work left on other threads done.

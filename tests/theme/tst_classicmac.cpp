@@ -414,7 +414,7 @@ private slots:
         const QRectF band = m_card->property("band").toRectF();
         QCOMPARE(band, selected ? QRectF(4, 160, 192, 20) : QRectF(0, 164, 200, 20));
         QQuickItem *textItem = part("cardText");
-        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("contentHeight").toReal())).y();
+        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("shownHeight").toReal())).y();
         if (selected)
             QVERIFY2(textFoot > band.y() + 2, "the text reaches into the band where it is cut");
         QVERIFY(m_probe->grab());

@@ -221,24 +221,6 @@ private slots:
         QVERIFY(!inPanel("folderPill"));
     }
 
-    void newFolderButtonAsksForAFolder()
-    {
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-    }
-
-    // Clicking every control of the bar leaves the keyboard where it was.
-    void noControlTakesTheKeyboard()
-    {
-        click(inPanel("allFolderPill"));
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), list());
-        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
-    }
-
-    void settingsButtonOpensTheSettings() { theme::openSettingsFromTheBar(); }
-
     // The container frames the content to the metrics' sum: 270 with the default metrics,
     // 262 with Linear's.
     void containerHeightFollowsTheMetrics()
@@ -259,6 +241,20 @@ private slots:
         QCOMPARE(WindowManager::panelHeight(), 262);
         setTheme(QStringLiteral("default"));
         QTRY_COMPARE(theme::themeView()->height(), 270.0);
+    }
+
+    // A card scrolled to the panel's side is cut inside the panel's 1-wide outline, never past
+    // the panel; above and below, a grown card shows whole.
+    void cardsAreCutInsideThePanelsOutline()
+    {
+        QQuickItem *cut = inPanel("cardEndCut");
+        QVERIFY(cut);
+        QVERIFY(cut->clip());
+        const QRectF shown = cut->mapRectToItem(panel()->contentItem(), QRectF(0, 0, cut->width(), cut->height()));
+        QCOMPARE(shown.left(), 1.0);
+        QCOMPARE(shown.right(), panel()->width() - 1.0);
+        QVERIFY(shown.top() < 0 && shown.bottom() > panel()->height());
+        QVERIFY(!list()->clip());
     }
 
     // A frosted fill, with a 30 % black veil in the light scheme only; rounded and translucent

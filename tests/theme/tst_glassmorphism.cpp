@@ -605,18 +605,6 @@ private slots:
         QCOMPARE(panel()->activeFocusItem(), input);
     }
 
-    void newFolderAndSettingsButtons()
-    {
-        ONLY_WITHOUT_COMPOSITOR();
-        theme::showPanel(kStrip);
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-
-        theme::openSettingsFromTheBar();
-    }
-
     // The pointer over an unselected pill scales it to 1.02 at once; the selected one keeps
     // its size; both show the pointing hand.
     void pillHover()

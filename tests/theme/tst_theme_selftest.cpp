@@ -1,6 +1,7 @@
 // Loads the panel's whole QML tree, as the program builds it, for every theme identifier (and
-// for identifiers no theme has), with clips of every kind and folders in the store, and draws
-// it in both colour schemes, with the search open and a card selected: any QML warning fails.
+// for identifiers no theme has), with clips of every kind and folders in the store (an image
+// whose picture is missing among them), and draws it in both colour schemes, with the search
+// open and a card selected: any QML warning fails.
 #include "ThemeFixtures.h"
 
 #include "app/AppDelegate.h"
@@ -52,11 +53,15 @@ private slots:
         ClipRecord broken = theme::textClip(QStringLiteral("no icon"), QStringLiteral("Terminal"));
         broken.sourceIcon = QStringLiteral("not base64");
         ClipRecord image = theme::imageClip(QSize(640, 400));
+        // Its picture can be found nowhere: the card keeps its placeholder (a spinner in some
+        // families).
+        ClipRecord missing = theme::imageClip();
+        missing.content.clear();
         ClipRecord files = theme::fileClip({QStringLiteral("a.pdf"), QStringLiteral("b.txt"), QStringLiteral("c.png"),
                                             QStringLiteral("d.zip"), QStringLiteral("e.md")});
         for (const char *name : {"Work", "Ideas"})
             theme::storeFolder(QString::fromLatin1(name));
-        for (ClipRecord *clip : {&files, &image, &broken, &text})
+        for (ClipRecord *clip : {&missing, &files, &image, &broken, &text})
             theme::store(*clip);
 
         m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
@@ -67,7 +72,7 @@ private slots:
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_COMPARE(m_state.clips().size(), 4);
+        QTRY_COMPARE(m_state.clips().size(), 5);
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
@@ -148,25 +153,12 @@ private slots:
         QTest::qWait(1000);
 
         // A timer left running ticks some 60 times a second; the odd late one is no fault.
-        TimerEventCounter counter;
+        theme::TimerEventCounter counter;
         qApp->installEventFilter(&counter);
         QTest::qWait(1000);
         qApp->removeEventFilter(&counter);
         QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));
     }
-
-private:
-    // Counts the timer events the main thread delivers.
-    class TimerEventCounter : public QObject {
-    public:
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Timer)
-                ++count;
-            return false;
-        }
-    };
 };
 
 QTEST_MAIN(ThemeSelfTest)

@@ -81,12 +81,23 @@ SystemColors *SystemColors::create(QQmlEngine *, QJSEngine *)
     return colors;
 }
 
+SystemColors *SystemColors::inScheme(bool dark) const
+{
+    static auto *light = new SystemColors(false);
+    static auto *darkColors = new SystemColors(true);
+    SystemColors *colors = dark ? darkColors : light;
+    QJSEngine::setObjectOwnership(colors, QJSEngine::CppOwnership);
+    return colors;
+}
+
 SystemColors::SystemColors()
 {
     connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, this, &SystemColors::colorsChanged);
 }
 
+SystemColors::SystemColors(bool fixedDark) : m_fixedDark(fixedDark) {}
+
 bool SystemColors::effectiveDark() const
 {
-    return ColorScheme::instance()->effectiveDark();
+    return m_fixedDark.value_or(ColorScheme::instance()->effectiveDark());
 }

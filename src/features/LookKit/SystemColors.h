@@ -4,12 +4,22 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QJSEngine;
 class QQmlEngine;
 
 // The desktop's named colours, one fixed value per colour scheme, since a Qt style cannot be
 // forced light or dark. Follows ColorScheme.effectiveDark; views take every named system
 // colour (labels, window background, orange, accent, …) from here, never from the palette.
+//
+// A field or card whose ground keeps one colour in both schemes takes the named colours of the
+// scheme that ground belongs to, whatever the scheme in force, from `inScheme(dark)`:
+//
+//     color: SystemColors.inScheme(false).placeholder   // a prompt on an always-cream field
+//     labelColor: SystemColors.inScheme(true).label     // file names on an always-dark card
+//
+// A ground that follows the scheme takes the colours of the scheme in force (`SystemColors.x`).
 class SystemColors : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,6 +86,8 @@ public:
     static QColor color(Name name, bool dark);
 
     static SystemColors *instance();
+    // Every named colour of the dark (true) or light scheme, whatever the scheme in force.
+    Q_INVOKABLE SystemColors *inScheme(bool dark) const;
     static SystemColors *create(QQmlEngine *, QJSEngine *);
 
     bool effectiveDark() const;
@@ -108,5 +120,9 @@ signals:
 
 private:
     SystemColors();
+    explicit SystemColors(bool fixedDark);
     QColor color(Name name) const { return color(name, effectiveDark()); }
+
+    // Set for the colours of one scheme; unset for those of the scheme in force.
+    std::optional<bool> m_fixedDark;
 };

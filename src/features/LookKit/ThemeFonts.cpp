@@ -23,8 +23,13 @@ ThemeFonts *ThemeFonts::create(QQmlEngine *, QJSEngine *)
 
 QFont ThemeFonts::contentFont(const QString &family, qreal pixelSize, int weight)
 {
+    return fontWithFallbacks(family, {}, pixelSize, weight);
+}
+
+QFont ThemeFonts::fontWithFallbacks(const QString &family, const QStringList &fallbacks, qreal pixelSize, int weight)
+{
     QFont font;
-    font.setFamilies({family, QString::fromLatin1(kEmojiFamily)});
+    font.setFamilies(QStringList{family} + fallbacks + QStringList{QString::fromLatin1(kEmojiFamily)});
     font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
     if (pixelSize <= 0)
         return font;

@@ -23,6 +23,13 @@ class QQmlEngine;
 //
 //     font: { const f = ThemeFonts.content("Inter", 12, Font.Light); f.italic = true; return f }
 //
+// A look whose text mixes scripts names the families to fall back on, in order, before the
+// colour emoji, with `ThemeFonts.withFallbacks(family, fallbacks, size[, weight])`, so a
+// character the first family lacks takes the form the look wants instead of fontconfig's pick
+// (a Japanese 字 inside a serif text, not a Chinese one):
+//
+//     font: ThemeFonts.withFallbacks("Noto Serif", ["Noto Serif CJK JP"], 9, Font.Light)
+//
 // Other texts (labels, buttons, badges) name their family directly: Inter for the system font,
 // Noto Serif for the serif design, JetBrains Mono for the monospaced one. Menus, dialogs and
 // tooltips take Inter as the application font (`installApplicationFont()`).
@@ -43,6 +50,14 @@ public:
     Q_INVOKABLE QFont content(const QString &family, qreal pixelSize, int weight = QFont::Normal) const
     {
         return contentFont(family, pixelSize, weight);
+    }
+    // `family`, then each of `fallbacks` in order, then the colour emoji.
+    static QFont fontWithFallbacks(const QString &family, const QStringList &fallbacks, qreal pixelSize,
+                                   int weight = QFont::Normal);
+    Q_INVOKABLE QFont withFallbacks(const QString &family, const QStringList &fallbacks, qreal pixelSize,
+                                    int weight = QFont::Normal) const
+    {
+        return fontWithFallbacks(family, fallbacks, pixelSize, weight);
     }
 
     // Makes Inter the application font at the desktop's size; class fonts the desktop set for

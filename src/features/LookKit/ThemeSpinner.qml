@@ -3,16 +3,21 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // The indeterminate progress spinner: eight spokes fading round a circle, stepping an eighth of
-// a turn every 1/12 s while `running`. Its size is its box (20 by default).
+// a turn every 1/12 s while `running` and its window shows (a hidden panel's spinner costs no
+// wake-ups). Its size is its box (20 by default). A family shows it as an image placeholder:
+//
+//     placeholder: Component { Item { ThemeSpinner { anchors.centerIn: parent } } }
 //
 //   color     the spokes' colour
-//   running   turning (true)
+//   running   turning when shown (true)
+//   turning   read only: the spokes are moving now
 Item {
     id: spinner
 
     property color color: "gray"
     property bool running: true
     property int step: 0
+    readonly property bool turning: running && visible && Window.visibility !== Window.Hidden
 
     implicitWidth: 20
     implicitHeight: 20
@@ -20,7 +25,7 @@ Item {
     Timer {
         interval: 83
         repeat: true
-        running: spinner.running && spinner.visible
+        running: spinner.turning
         onTriggered: spinner.step = (spinner.step + 1) % 8
     }
 
