@@ -491,6 +491,9 @@ private slots:
 
         // Typing writes nothing yet; Return writes the key as typed, once.
         QSignalSpy written(model, &AISettingsModel::keyWritten);
+        // Counted rather than waited for: the keyring may answer while a click is still being
+        // delivered, before a wait for the next signal would begin.
+        constexpr int kKeyringAnswer = 30000;
         click(reveal);
         QTRY_VERIFY(field->isVisible());
         clickShown(field);
@@ -500,7 +503,7 @@ private slots:
         QVERIFY(model->hasUnwrittenKey());
         QCOMPARE(storedKey(), QStringLiteral("<absent>"));
         FakeInput::key(XK_Return);
-        QVERIFY(written.wait());
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, kKeyringAnswer);
         QCOMPARE(written.last().first().toBool(), true);
         QCOMPARE(storedKey(), QStringLiteral("sk-7"));
         QVERIFY(!model->hasUnwrittenKey());
@@ -519,7 +522,7 @@ private slots:
         typeText(QStringLiteral("8"));
         QTRY_VERIFY(model->hasUnwrittenKey());
         FakeInput::key(XK_Tab);
-        QVERIFY(written.wait());
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, kKeyringAnswer);
         QCOMPARE(storedKey(), QStringLiteral("sk-78"));
         pressCombination({XK_Shift_L, XK_Tab});
         QTRY_VERIFY(field->hasActiveFocus());
@@ -527,7 +530,7 @@ private slots:
         typeText(QStringLiteral("9"));
         QTRY_VERIFY(model->hasUnwrittenKey());
         click(reveal);
-        QVERIFY(written.wait());
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 3, kKeyringAnswer);
         QCOMPARE(storedKey(), QStringLiteral("sk-789"));
 
         // Hidden: sixteen bullets in the primary colour, whatever the key's length.
@@ -543,7 +546,7 @@ private slots:
         FakeInput::key(XK_BackSpace);
         QTRY_COMPARE(textOf(field), QString());
         FakeInput::key(XK_Return);
-        QVERIFY(written.wait());
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 4, kKeyringAnswer);
         QCOMPARE(storedKey(), QStringLiteral("<absent>"));
         click(reveal);
         QTRY_VERIFY(hidden->isVisible());
@@ -577,7 +580,7 @@ private slots:
             QCOMPARE(prompt.prompts().size(), 0);
 
             FakeInput::key(XK_Return);
-            QVERIFY(written.wait(30000));
+            QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 30000);
             QCOMPARE(written.last().first().toBool(), false);
             QCOMPARE(prompt.prompts(), QStringList{QStringLiteral("password")});
             QQuickItem *error = find("keyStoreError");
@@ -602,7 +605,7 @@ private slots:
             FakeInput::key(XK_End); // the click may have made a double one with an earlier click
             typeText(QStringLiteral("x"));
             FakeInput::key(XK_Tab);
-            QVERIFY(written.wait(30000));
+            QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, 30000);
             QCOMPARE(prompt.prompts().size(), 2);
             QCOMPARE(written.count(), 2);
             return;
