@@ -14,7 +14,7 @@
 namespace bench {
 
 // Runs the events until `condition` holds; false when `timeoutMs` passed first.
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -1,11 +1,9 @@
 #include "windows/ClipPreviewPanel.h"
 
 #include "core/Database/WholeClip.h"
-#include "features/ClipPreview/ClipPreviewContent.h"
-#include "features/ClipPreview/ClipPreviewRendererFactory.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/ProcessMemory.h"
 #include "platform/WindowSystem.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/UiEngine.h"
@@ -20,7 +18,7 @@
 #include <QScreen>
 
 namespace {
-const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipPreview/ClipPreviewContainerView.qml"));
+const QUrl kContent = UiEngine::moduleUrl(QStringLiteral("features/ClipPreview/ClipPreviewContainerView.qml"));
 
 ClipPreviewPanel *g_instance = nullptr;
 
@@ -76,14 +74,15 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 
 void ClipPreviewPanel::showWhole(const ClipRecord &clip)
 {
-    m_clip = ClipPreviewContent::wholeClip(clip);
+    // The preview shows every byte of the content: a clip the strip holds only in part is read
+    // from the store (off the main thread, by show(), before it gets here).
+    m_clip = WholeClip::wholeNow(clip).value_or(clip);
     // A long text's layout takes the geometry of every glyph, which the graphics driver keeps
     // for as long as the window's graphics live, a few hundred megabytes after a few openings.
     // After such a text the preview lets go of its graphics when it hides; the next opening sets
     // them up again, which costs it a fraction of a second, so shorter clips keep them.
-    const bool longText =
-        ClipPreviewRendererFactory::makeRenderer(m_clip) == ClipPreviewRendererFactory::Renderer::Text &&
-        m_clip.content.size() > kLongTextBytes;
+    const bool drawnAsText = m_clip.clipType != ClipRecord::kTypeImage && m_clip.clipType != ClipRecord::kTypeFile;
+    const bool longText = drawnAsText && m_clip.content.size() > kLongTextBytes;
     setPersistentGraphics(!longText);
     setPersistentSceneGraph(!longText);
     setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});

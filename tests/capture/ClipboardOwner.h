@@ -26,7 +26,8 @@ public:
         process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/") + tool, arguments);
         if (!process->waitForStarted(kWaitLimitMs))
             return false;
-        // Wait with the event loop running: our own clipboard must see the change.
+        // Wait with the event loop running: our own clipboard must see the change. Making a
+        // 100 MB text takes the tool several seconds on a busy machine.
         (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; },
                               kWaitLimitMs);
         const bool ready = process->canReadLine() && process->readLine().trimmed() == "ready";

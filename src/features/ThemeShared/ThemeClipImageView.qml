@@ -7,6 +7,19 @@ import Quellbox
 // The style's root item gets the picture's image URL in its `source` property (an Image has
 // one), and fills the fitted area. Pictures are decoded once, small: at most a quarter larger
 // than a card in device pixels, which leaves room for a card drawn enlarged.
+//
+// The placeholder can tell why it shows: `isLoading` is true while the picture is being read;
+// once that ends, `hasData` says whether any bytes were found (false: the picture is missing;
+// true with no picture: the bytes are no image). The view offers both, and so does the
+// placeholder's root when it declares them:
+//
+//     placeholder: Component {
+//         Text {
+//             property bool isLoading
+//             property bool hasData
+//             text: isLoading ? "…" : hasData ? "?" : "no picture"
+//         }
+//     }
 Item {
     id: root
 
@@ -25,12 +38,26 @@ Item {
     }
 
     readonly property bool hasImage: loader.hasImage
+    readonly property bool isLoading: loader.isLoading
+    readonly property bool hasData: loader.hasData
 
     ThemeClipImageLoader {
         id: loader
         clipRecord: root.clipRecord
         maximumPixelSize: Qt.size(Math.ceil(ThemeMetrics.cardSize.width * 1.25 * Screen.devicePixelRatio),
                                   Math.ceil(ThemeMetrics.cardSize.height * 1.25 * Screen.devicePixelRatio))
+        onLoaded: root.offerLoadingState()
+    }
+
+    // Hands the loading state to a placeholder whose root declares it. Written, not bound: a
+    // binding's condition that asks the placeholder what it declares would read back what the
+    // binding writes.
+    function offerLoadingState() {
+        const shown = placeholderLoader.item
+        if (!shown || !("isLoading" in shown) || !("hasData" in shown))
+            return
+        shown.isLoading = loader.isLoading
+        shown.hasData = loader.hasData
     }
 
     Item {
@@ -66,10 +93,12 @@ Item {
         }
 
         Loader {
+            id: placeholderLoader
             objectName: "placeholder"
             anchors.fill: parent
             active: !loader.hasImage
             sourceComponent: root.placeholder
+            onLoaded: root.offerLoadingState()
         }
     }
 }
