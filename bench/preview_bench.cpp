@@ -10,6 +10,7 @@
 #include "windows/ClipPreviewPanel.h"
 
 #include "BenchSupport.h"
+#include "windows/WindowFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
 using bench::residentMegabytes;
 
 // Words, with a line break after every `wordsPerLine` of them (0: one line).
-ClipRecord textClip(qsizetype characters, int wordsPerLine)
+ClipRecord wordsClip(qsizetype characters, int wordsPerLine)
 {
     static const QStringList words{QStringLiteral("meeting"), QStringLiteral("invoice"), QStringLiteral("draft"),
                                    QStringLiteral("lorem"),   QStringLiteral("ipsum"),   QStringLiteral("deploy"),
@@ -46,13 +47,7 @@ ClipRecord textClip(qsizetype characters, int wordsPerLine)
         text += wordsPerLine > 0 && i % wordsPerLine == wordsPerLine - 1 ? QLatin1Char('\n') : QLatin1Char(' ');
     }
     text.truncate(characters);
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
+    return textClip(text);
 }
 
 // Opens the preview on `clip`, waits until the text and its counts are drawn, then closes it
@@ -89,7 +84,7 @@ double openAndClose(const ClipRecord &clip)
 
 void runOpenings(benchmark::State &state, qsizetype characters, int wordsPerLine)
 {
-    const ClipRecord clip = textClip(characters, wordsPerLine);
+    const ClipRecord clip = wordsClip(characters, wordsPerLine);
     for (auto _ : state) {
         std::vector<double> times;
         double afterOne = 0;
