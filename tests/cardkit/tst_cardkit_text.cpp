@@ -40,7 +40,7 @@ void CardKitTextTest::init()
     m_view->setColor(Qt::white);
     m_view->resize(240, 260);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), 60000));
 }
 
 void CardKitTextTest::cleanup()

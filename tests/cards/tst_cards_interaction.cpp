@@ -154,7 +154,7 @@ private slots:
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(m_window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
         m_card = m_window->findChild<ClipCardInteraction *>(QStringLiteral("interaction"));
         QVERIFY(m_card);
         m_coordinator = std::make_unique<ThemeClipCollectionCoordinator>(m_state);

@@ -126,7 +126,7 @@ private slots:
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(m_window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
         m_fileView = m_window->findChild<QQuickItem *>(QStringLiteral("fileView"));
         m_imageView = m_window->findChild<QQuickItem *>(QStringLiteral("imageView"));
         QVERIFY(m_fileView && m_imageView);

@@ -444,7 +444,7 @@ private:
     bool activateOwnWindow()
     {
         m_ownWindow.show();
-        if (!QTest::qWaitForWindowExposed(&m_ownWindow))
+        if (!QTest::qWaitForWindowExposed(&m_ownWindow, 60000))
             return false;
         Workspace::shared().activateWindow(quint32(m_ownWindow.winId()));
         return QTest::qWaitFor(

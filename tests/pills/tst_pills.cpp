@@ -147,7 +147,7 @@ private:
             return {};
         }
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(root.release()));
-        if (window && !QTest::qWaitForWindowExposed(window.get()))
+        if (window && !QTest::qWaitForWindowExposed(window.get(), 60000))
             return {};
         return window;
     }

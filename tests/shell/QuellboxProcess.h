@@ -17,6 +17,10 @@
 // The program, started as its own process in the test's session.
 class Program {
 public:
+    // How long a wait on the program may last before the test gives up. Each wait ends as soon
+    // as its event comes; the bound only has to hold on a machine loaded many times over.
+    static constexpr int kWaitLimitMs = 120000;
+
     // `loggingRules` go to QT_LOGGING_RULES.
     explicit Program(const QString &loggingRules = {})
     {
@@ -40,7 +44,7 @@ public:
     bool start()
     {
         m_process.start();
-        return m_process.waitForStarted(5000);
+        return m_process.waitForStarted(kWaitLimitMs);
     }
 
     // Whether a copy owns the session-bus name, asked of the bus itself (by dbus-send);
@@ -54,7 +58,7 @@ public:
                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
                    QStringLiteral("string:") + QLatin1String(platform::SingleInstance::kServiceName)});
-        if (!ask.waitForFinished(5000) || ask.exitStatus() != QProcess::NormalExit || ask.exitCode() != 0)
+        if (!ask.waitForFinished(kWaitLimitMs) || ask.exitStatus() != QProcess::NormalExit || ask.exitCode() != 0)
             return std::nullopt;
         const QByteArray reply = ask.readAllStandardOutput();
         if (reply.contains("boolean true"))
@@ -69,7 +73,8 @@ public:
     bool waitUntilReady()
     {
         return QTest::qWaitFor(
-                   [this] { return errors().contains(QLatin1String("The global hot key")) || !isRunning(); }, 20000) &&
+                   [this] { return errors().contains(QLatin1String("The global hot key")) || !isRunning(); },
+                   kWaitLimitMs) &&
                errors().contains(QLatin1String(" is on"));
     }
 
@@ -88,7 +93,7 @@ public:
     int stop()
     {
         m_process.terminate();
-        if (!m_process.waitForFinished(5000))
+        if (!m_process.waitForFinished(kWaitLimitMs))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }

@@ -77,7 +77,7 @@ bool showContentView(QQuickView &view)
     if (view.status() != QQuickView::Ready)
         return false;
     view.show();
-    return QTest::qWaitForWindowExposed(&view);
+    return QTest::qWaitForWindowExposed(&view, 60000);
 }
 
 // What the X server shows of `widget`'s window now.
@@ -161,7 +161,7 @@ void AppearanceTest::applicationPaletteFollowsTheScheme()
     early.addAction(QStringLiteral("About Quellbox"));
     setSchemeSetting(QStringLiteral("dark"));
     early.popup(QPoint(100, 100));
-    QVERIFY(QTest::qWaitForWindowExposed(&early));
+    QVERIFY(QTest::qWaitForWindowExposed(&early, 60000));
     QCOMPARE(early.palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
     early.close();
 }
@@ -212,7 +212,7 @@ void AppearanceTest::contextMenuDrawsInTheScheme()
     card.setClip(theme::textClip(QStringLiteral("Some text to summarize")));
     const std::unique_ptr<QMenu> menu = card.buildContextMenu();
     menu->popup(QPoint(300, 300));
-    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get(), 60000));
 
     QList<QAction *> iconActions;
     for (QAction *action : menu->actions()) {
@@ -269,7 +269,7 @@ void AppearanceTest::quickControlsDrawInTheScheme()
     view.resize(240, 80);
     field->setParentItem(view.contentItem());
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, 60000));
     const QImage shot = view.grabWindow();
     const QRgb fill = shot.pixel(field->x() + field->width() - 6, field->y() + field->height() / 2);
     QVERIFY2(dark ? lightness(fill) < 0.3 : lightness(fill) > 0.8, qPrintable(QColor(fill).name()));
@@ -361,7 +361,7 @@ void AppearanceTest::clipContentDrawsEmojiInColour()
     view.resize(320, 100);
     item->setParentItem(view.contentItem());
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, 60000));
     const QImage shot = view.grabWindow();
     for (const QRectF &box : emojiBoxes) {
         const QRect pixels = box.translated(item->x(), item->y()).toAlignedRect();
@@ -386,7 +386,7 @@ void AppearanceTest::systemFollowsWhatTheDesktopAnnounces()
     SettingsWindowManager::shared().show();
     QQuickWindow *settings = SettingsWindowManager::shared().window();
     QVERIFY(settings);
-    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QVERIFY(QTest::qWaitForWindowExposed(settings, 60000));
     QMenu menu;
     for (const char *title : {"About Quellbox", "Show Quellbox", "Settings…", "Quit Quellbox"})
         menu.addAction(QString::fromUtf8(title));
@@ -395,7 +395,7 @@ void AppearanceTest::systemFollowsWhatTheDesktopAnnounces()
     };
     const auto looks = [&] {
         menu.popup(QPoint(300, 300));
-        (void)QTest::qWaitForWindowExposed(&menu);
+        (void)QTest::qWaitForWindowExposed(&menu, 60000);
         Looks seen{meanLightness(panel.grabWindow()), meanLightness(settings->grabWindow()),
                    meanLightness(grabFromScreen(&menu))};
         menu.close();

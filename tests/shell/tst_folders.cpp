@@ -411,7 +411,7 @@ QQuickView *FoldersTest::openContentView()
         return nullptr;
     m_view->show();
     m_view->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_view.get()))
+    if (!QTest::qWaitForWindowActive(m_view.get(), 60000))
         return nullptr;
     return m_view.get();
 }

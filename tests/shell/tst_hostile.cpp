@@ -42,10 +42,13 @@ public:
     bool activate()
     {
         platform::Workspace &workspace = platform::Workspace::shared();
-        return m_window && workspace.activateWindow(m_window) && QTest::qWaitFor([&] {
-                   const std::optional<platform::RunningApplication> front = workspace.frontmostApplication();
-                   return front && front->window == m_window;
-               });
+        return m_window && workspace.activateWindow(m_window) &&
+               QTest::qWaitFor(
+                   [&] {
+                       const std::optional<platform::RunningApplication> front = workspace.frontmostApplication();
+                       return front && front->window == m_window;
+                   },
+                   Program::kWaitLimitMs);
     }
 
 private:
@@ -150,16 +153,19 @@ private slots:
 
         // The older card (the 4 GB one) pasted: nothing goes to the clipboard. Its refusal was
         // said for the card already; the paste's load says when it is done.
-        QVERIFY(QTest::qWaitFor([&] { return m_display.programHasKeyboard(); }));
+        QVERIFY(QTest::qWaitFor([&] { return m_display.programHasKeyboard(); }, Program::kWaitLimitMs));
         m_display.chord({XDisplay::kRight});
         m_display.chord({XDisplay::kReturn});
-        QVERIFY2(QTest::qWaitFor([&] {
-                     return program.errors().contains(QStringLiteral("load image (%1) took").arg(huge.uuid.left(8)));
-                 }),
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return program.errors().contains(
+                             QStringLiteral("load image (%1) took").arg(huge.uuid.left(8)));
+                     },
+                     Program::kWaitLimitMs),
                  qPrintable(program.errors()));
         // The paste put the panel away; anything it wrote would be on the clipboard by the time
         // the panel answers again.
-        QVERIFY(QTest::qWaitFor([&] { return !m_display.isPanelVisible(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !m_display.isPanelVisible(); }, Program::kWaitLimitMs));
         QVERIFY(showWithHotKey());
         QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QVERIFY2(!program.errors().contains(QLatin1String("posting")), qPrintable(program.errors()));
@@ -179,7 +185,7 @@ private:
     bool showWithHotKey()
     {
         m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
-        return QTest::qWaitFor([&] { return m_display.isPanelVisible(); }, 10000);
+        return QTest::qWaitFor([&] { return m_display.isPanelVisible(); }, Program::kWaitLimitMs);
     }
 
     XDisplay m_display;

@@ -90,7 +90,7 @@ private:
             m_ownWindow = std::make_unique<QWindow>();
             m_ownWindow->resize(240, 120);
             m_ownWindow->show();
-            if (!QTest::qWaitForWindowExposed(m_ownWindow.get()))
+            if (!QTest::qWaitForWindowExposed(m_ownWindow.get(), 60000))
                 return false;
         }
         return activate(quint32(m_ownWindow->winId()));

@@ -191,7 +191,7 @@ inline bool chooseFromMenu(QQuickItem *item, const QString &text)
         return false;
     const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
     FakeInput::moveTo(at);
-    if (!QTest::qWaitFor([&] { return menu->activeAction() == chosen; }))
+    if (!QTest::qWaitFor([&] { return menu->activeAction() == chosen; }, kQuellboxTryTimeoutMs))
         return false;
     FakeInput::click(at);
     return true;

@@ -237,7 +237,7 @@ private slots:
         QVERIFY(m_cardWindow);
         m_card = theme::item(m_cardWindow.get(), QStringLiteral("card"));
         QVERIFY(m_card);
-        QVERIFY(QTest::qWaitForWindowExposed(m_cardWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_cardWindow.get(), 60000));
 
         QVERIFY(theme::setUpPanel());
         QTRY_VERIFY(inPanel("BrutalismThemeView"));

@@ -105,7 +105,7 @@ private:
         root->setParent(m_view.get());
         root->setParentItem(m_view->contentItem());
         m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
+        if (!QTest::qWaitForWindowExposed(m_view.get(), 60000))
             return false;
         m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
         return m_probe->grab();

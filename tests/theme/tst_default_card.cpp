@@ -88,7 +88,7 @@ private slots:
         QVERIFY(m_window);
         m_card = theme::item(m_window.get(), QStringLiteral("card"));
         QVERIFY(m_card);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
     }
 
     void init()

@@ -83,7 +83,7 @@ public:
     bool show()
     {
         m_window.show();
-        return QTest::qWaitForWindowExposed(&m_window);
+        return QTest::qWaitForWindowExposed(&m_window, 60000);
     }
 
     QQuickView &window() { return m_window; }
@@ -1056,7 +1056,7 @@ ThemeControlBar {
         bar->setParentItem(window.contentItem());
         window.show();
         window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
         QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
         QVERIFY(button);
         // The button's slot stays while the button comes and goes.

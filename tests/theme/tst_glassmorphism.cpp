@@ -91,7 +91,7 @@ private:
                                QByteArray::number(width) + "; height: " + QByteArray::number(height) +
                                "; visible: true; color: \"" + kBackdrop.name().toLatin1() + "\"\n" + body + "\n}\n";
         m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("Glass"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get(), 60000))
             return false;
         m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
         return m_probe->grab();

@@ -103,7 +103,7 @@ private:
     {
         m_probe.reset();
         m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*m_engine, scene(body), QStringLiteral("LookKit"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get(), 60000))
             return false;
         m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
         return m_probe->grab();

@@ -71,7 +71,7 @@ private slots:
         m_view->setSource(AppDelegate::contentViewUrl());
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), 60000));
         QTRY_COMPARE(m_state.clips().size(), 5);
         QTRY_COMPARE(m_state.folders().size(), 2);
     }

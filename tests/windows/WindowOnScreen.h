@@ -69,7 +69,7 @@ inline bool isOnScreen(const QWindow *window)
 // Waits until the window is on screen, then until the window manager has read everything sent
 // so far, and says whether the window is still on screen then: a late notification of an
 // earlier hide would have taken it away by that time.
-inline bool staysOnScreen(const QWindow *window, int timeoutMs = 5000)
+inline bool staysOnScreen(const QWindow *window, int timeoutMs = 60000)
 {
     if (!QTest::qWaitFor([window] { return isOnScreen(window); }, timeoutMs))
         return false;

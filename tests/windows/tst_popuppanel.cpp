@@ -259,7 +259,7 @@ void PopupPanelTest::keyboardToAnotherWindowOfOursHides()
     QRasterWindow settings;
     settings.setGeometry(200, 150, 400, 300);
     settings.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QVERIFY(QTest::qWaitForWindowExposed(&settings, 60000));
     showPanelAndWait();
     QVERIFY(!settings.isActive());
 

@@ -62,7 +62,7 @@ void WindowEffectsTest::panelDrawsForTheDesktop()
     WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml")));
     PopupPanel *panel = WindowManager::shared().panel();
     WindowManager::shared().show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QVERIFY(QTest::qWaitForWindowExposed(panel, 60000));
     QTRY_COMPARE(panel->opacity(), 1.0);
     QTest::qWait(300);
 
@@ -92,7 +92,7 @@ void WindowEffectsTest::mouseMonitorReportsOutsidePressesOnly()
     QRasterWindow ours;
     ours.setGeometry(300, 300, 200, 200);
     ours.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ours));
+    QVERIFY(QTest::qWaitForWindowExposed(&ours, 60000));
 
     // The monitor reads the pointer when the press reaches it, so each click is given time to
     // arrive before the pointer moves on, as a hand would.
