@@ -947,6 +947,73 @@ ThemeControlBar {
         m_state.setFolders(before);
     }
 
+    // While the search group widens to the field the pill row still lies over the field's end; a
+    // click there reaches the field (its clear button), not the pill under it.
+    void aWideningFieldTakesClicksOverThePills()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    property int fieldClicks: 0
+    property int pillClicks: 0
+    width: 900
+    searchAnimationDuration: 600000
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        Rectangle {
+            objectName: "wideField"
+            width: 300
+            height: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: fieldClicks++
+            }
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 300
+            implicitHeight: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: pillClicks++
+            }
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Widening.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        m_state.setShowSearch(true);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = visualChild(bar, QStringLiteral("wideField"))));
+        QQuickItem *pillRow = bar->property("folderRowClip").value<QQuickItem *>();
+        const QPointF fieldEnd = field->mapToScene(QPointF(field->width() - 5, field->height() / 2));
+        // The group has barely begun to widen: the pill row starts left of the field's end.
+        QVERIFY(pillRow->mapToScene(QPointF(0, 0)).x() < fieldEnd.x());
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, fieldEnd.toPoint());
+        QCOMPARE(bar->property("fieldClicks").toInt(), 1);
+        QCOMPARE(bar->property("pillClicks").toInt(), 0);
+        m_state.setShowSearch(false);
+    }
+
     // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
     // fade ends; a search opened again while its field still fades out gives that field the
     // keyboard again.

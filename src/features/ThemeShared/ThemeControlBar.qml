@@ -137,6 +137,9 @@ Item {
         Item {
             id: searchGroup
             objectName: "searchGroup"
+            // Above the pill row, which slides right behind the field as the group widens: a
+            // click on the field's clear button meanwhile must reach it, not a pill.
+            z: 1
             anchors.verticalCenter: parent.verticalCenter
             width: AppState.showSearch ? fieldLoader.width : buttonLoader.width
             height: Math.max(fieldLoader.height, buttonLoader.height)
