@@ -4,6 +4,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -134,6 +135,33 @@ inline QList<QRectF> emojiGlyphBoxes(const QString &text, const QFont &font)
             boxes.append(QRectF(positions[i].x(), 0, advances[i].x(), layout.lineAt(0).height()));
     }
     return boxes;
+}
+
+// Counts the timer events the main thread delivers while installed on the application.
+class TimerEventCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+// A theme the default family draws because its own family is not built yet, with a card width
+// and a panel height unlike the default theme's; empty once every such family is built.
+inline QString themeOnlyTheDefaultFamilyDraws()
+{
+    const auto metricsOf = [](const QString &identifier) { return ThemeFamilies::find(identifier)->makeMetrics(); };
+    const auto standard = metricsOf(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier));
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+        const auto metrics = metricsOf(family.identifier);
+        if (!ThemeFamilies::isBuilt(family.prefix) && metrics->cardSize().width() != standard->cardSize().width() &&
+            metrics->contentHeight() != standard->contentHeight())
+            return family.identifier;
+    }
+    return {};
 }
 
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".

@@ -6,7 +6,7 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-using theme::click;
 using theme::closeColors;
 using theme::describe;
 using theme::inPanel;
@@ -364,14 +363,16 @@ private slots:
             QCOMPARE(shown->property("text").toString(), text.left(400));
             QCOMPARE(badge->property("text").toString(), QStringLiteral("%1 chars").arg(length));
         }
+        // 400 characters run past the box: whole lines, the last ending in "…", inside it.
         QVERIFY(shown->isVisible());
+        QVERIFY(shown->property("truncated").toBool());
+        QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
         QVERIFY(closeColors(colorOf(shown), white(0.65)));
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 12);
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.weight")).toInt(), int(QFont::Normal));
-        const QFontMetricsF metrics(QQmlProperty::read(shown, QStringLiteral("font")).value<QFont>());
-        QCOMPARE(shown->property("lineHeight").toReal(), metrics.lineSpacing() + 4);
+        QCOMPARE(shown->property("lineSpacing").toReal(), 4.0);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(12, 36 + 1 + 12));
-        QCOMPARE(shown->width(), 240.0 - 24);
+        QCOMPARE(QSizeF(shown->width(), shown->height()), QSizeF(240 - 24, 198 - 36 - 1 - 24));
         QVERIFY(closeColors(colorOf(badge), white(0.4)));
         QCOMPARE(QQmlProperty::read(badge, QStringLiteral("font.pixelSize")).toInt(), 10);
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 198 - 10));
@@ -553,28 +554,21 @@ private slots:
         QVERIFY2(m_probe->matches(container, {400, 266}, kDesktop, 1), qPrintable(m_probe->message()));
     }
 
-    // The square button opens the field with the caret in it and "Search clips..." behind it in
-    // white at 0.25 in either scheme; typing filters; the close mark and Escape bring the
-    // button back and empty the query.
-    void searchOpensAndCloses_data()
+    // The open field: 300 wide, "Search clips..." behind the empty query in white at 0.25 in
+    // either scheme (the field is dark in both), the query in white at 0.9, the close mark
+    // framed 20 × 20. Opening, typing and closing are the kit's, tried for every family.
+    void searchFieldLooks_data()
     {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("light, Escape") << QStringLiteral("light") << true;
-        QTest::newRow("dark, close mark") << QStringLiteral("dark") << false;
+        theme::addSchemeRows();
     }
-    void searchOpensAndCloses()
+    void searchFieldLooks()
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        QFETCH(bool, escape);
         theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-        click(inPanel("searchButton"));
-        QTRY_VERIFY(m_state.showSearch());
+        m_state.setShowSearch(true);
         QQuickItem *input = nullptr;
         QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        QVERIFY(input->property("cursorVisible").toBool());
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search clips..."));
@@ -583,70 +577,34 @@ private slots:
         QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 13);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
         QCOMPARE(inPanel("searchClearButton")->width(), 20.0);
-
-        FakeInput::key(XK_g);
-        FakeInput::key(XK_a);
-        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("ga"));
-        QTRY_COMPARE(m_state.clips().size(), 1);
-        QVERIFY(!prompt->isVisible());
-
-        theme::closeSearch(m_state, escape, "searchClearButton", 4, kStrip);
+        QVERIFY(closeColors(colorOf(inPanel("searchClearSymbol")), white(0.4)));
+        m_state.setSearchQuery(QStringLiteral("a"));
+        QTRY_VERIFY(!prompt->isVisible());
     }
 
-    // Buttons, pills and the card's copy button leave the keyboard where it was, and Tab never
-    // lands on the copy button; the bar is 28 high, its icon buttons 28 square.
-    void clicksLeaveTheKeyboard()
+    // The bar is 28 high with 28-point square icon buttons (the gear is "gearshape"); Tab never
+    // lands on a card's copy button, which takes no focus like every control of the panel.
+    void barAndTab()
     {
         ONLY_WITHOUT_COMPOSITOR();
         theme::showPanel(kStrip);
-        QQuickItem *bar = inPanel("LinearControlBarView");
-        QCOMPARE(bar->height(), 28.0);
+        QCOMPARE(inPanel("LinearControlBarView")->height(), 28.0);
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
             QQuickItem *control = inPanel(name);
             QCOMPARE(QSizeF(control->width(), control->height()), QSizeF(28, 28));
             QCOMPARE(control->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
-        QCOMPARE(inPanel("settingsButton")
-                     ->findChild<QQuickItem *>(QStringLiteral("iconButtonSymbol"))
-                     ->property("symbol")
-                     .toString(),
-                 QStringLiteral("gearshape"));
-
-        click(pill(bar, m_workId));
-        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
-        QTRY_COMPARE(m_state.clips().size(), 3);
-        QCOMPARE(panel()->activeFocusItem(), list());
+        QQuickItem *gear = inPanel("settingsButton")->findChild<QQuickItem *>(QStringLiteral("iconButtonSymbol"));
+        QCOMPARE(gear->property("symbol").toString(), QStringLiteral("gearshape"));
 
         QQuickItem *copy = nullptr;
         QTRY_VERIFY((copy = visualChild(theme::cardAt(list(), 0), QStringLiteral("cardCopyButton"))));
-        click(copy);
-        QTRY_VERIFY(theme::cardAt(list(), 0)->property("copied").toBool());
-        QCOMPARE(panel()->activeFocusItem(), list());
+        QVERIFY(!copy->activeFocusOnTab());
         for (int i = 0; i < 3; ++i) {
             QVERIFY(FakeInput::typeInto(panel(), XK_Tab));
             QVERIFY2(panel()->activeFocusItem() == list(),
                      qPrintable(panel()->activeFocusItem() ? panel()->activeFocusItem()->objectName() : QString()));
         }
-
-        m_state.setShowSearch(true);
-        QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
-        click(pill(bar, std::nullopt));
-        QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
-        QCOMPARE(panel()->activeFocusItem(), input);
-    }
-
-    void newFolderAndSettingsButtons()
-    {
-        ONLY_WITHOUT_COMPOSITOR();
-        theme::showPanel(kStrip);
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-
-        theme::openSettingsFromTheBar();
     }
 
     // The panel's own window: with a compositor its corner beyond the outline lets the desktop

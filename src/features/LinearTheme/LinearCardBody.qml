@@ -13,11 +13,6 @@ Item {
     required property color fill
     required property real cornerRadius
 
-    // TODO(kit): SystemColors.inScheme(true).separator, .label and .secondaryLabel.
-    readonly property color darkSeparator: Qt.rgba(1, 1, 1, 0.1)
-    readonly property color darkLabel: Qt.rgba(1, 1, 1, 0.85)
-    readonly property color darkSecondaryLabel: Qt.rgba(1, 1, 1, 0.55)
-
     Rectangle {
         id: divider
         objectName: "cardDividerGround"
@@ -29,7 +24,7 @@ Item {
         Rectangle {
             objectName: "cardDivider"
             anchors.fill: parent
-            color: body.darkSeparator
+            color: SystemColors.inScheme(true).separator
         }
     }
 
@@ -55,8 +50,7 @@ Item {
                         anchors.centerIn: parent
                         implicitWidth: 16
                         implicitHeight: 16
-                        // TODO(kit): SystemColors.inScheme(true).secondaryLabel.
-                        color: Qt.rgba(1, 1, 1, 0.55)
+                        color: SystemColors.inScheme(true).secondaryLabel
                     }
                 }
             }
@@ -68,30 +62,19 @@ Item {
             visible: body.content.isFile
             clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 12
-            labelColor: body.darkLabel
-            secondaryLabelColor: body.darkSecondaryLabel
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
-        // TODO(kit): ThemeClipText { lineSpacing: 4 }, whole lines ending in "…".
-        FontMetrics {
-            id: textMetrics
-            font: bodyText.font
-        }
-        Text {
-            id: bodyText
+        ThemeClipText {
             objectName: "cardText"
             anchors.fill: parent
             anchors.margins: 12
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            verticalAlignment: Text.AlignTop
-            lineHeightMode: Text.FixedHeight
-            lineHeight: textMetrics.lineSpacing + 4
-            clip: true
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.65)
+            lineSpacing: 4
         }
 
         ThemeShape {

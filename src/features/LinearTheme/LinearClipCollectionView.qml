@@ -3,11 +3,11 @@ import Quellbox
 
 // The Linear strip: the shared clip strip under the item identifier "LinearClipItem", one
 // LinearClipCard per clip. Cards lift and cast shadows and a glow past their cells, so the strip
-// does not cut them.
+// cuts them only at its ends, as far in as the panel's corners are round.
 ThemeClipCollectionView {
     itemIdentifier: "LinearClipItem"
-    // TODO(kit): clipsCardEnds: true (cut only at the strip's ends).
-    clipsCards: false
+    clipsCardEnds: true
+    cardEndInset: WindowEffects.compositing ? 12 : 0
     loadingMessage: qsTr("Waiting for AI...")
     card: Component {
         LinearClipCard {

@@ -18,20 +18,12 @@ ThemeFolderPill {
 
     readonly property string symbol: folderId === null ? "tray" : "folder"
 
-    // 0 → 1 as the pill turns selected, ease-out over 150 ms; a pill given another folder takes
-    // its look at once.
-    // TODO(kit): ThemeFolderPill.selection.
-    readonly property real selection: Math.max(0, Math.min(1, motion.selection))
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: 150
-        selectionCurve: ThemeAnimation.easeOut
-    }
+    // The selected look eases out over 150 ms.
+    selectionDuration: 150
+    selectionCurve: ThemeAnimation.easeOut
 
     function mix(from: real, to: real): real {
-        return from + (to - from) * pill.selection
+        return from + (to - from) * Math.max(0, Math.min(1, pill.selection))
     }
 
     readonly property real groundOpacity: mix(hovered ? idleLook.hoverGround : idleLook.ground, selectedLook.ground)

@@ -51,8 +51,7 @@ Item {
                 text: qsTr("Search clips...")
                 textFormat: Text.PlainText
                 font: input.font
-                // TODO(kit): SystemColors.inScheme(true).placeholder.
-                color: Qt.rgba(1, 1, 1, 0.25)
+                color: SystemColors.inScheme(true).placeholder
             }
 
             ThemeSearchInput {
