@@ -4,6 +4,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -147,6 +148,21 @@ public:
         return false;
     }
 };
+
+// A theme the default family draws because its own family is not built yet, with a card width
+// and a panel height unlike the default theme's; empty once every such family is built.
+inline QString themeOnlyTheDefaultFamilyDraws()
+{
+    const auto metricsOf = [](const QString &identifier) { return ThemeFamilies::find(identifier)->makeMetrics(); };
+    const auto standard = metricsOf(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier));
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+        const auto metrics = metricsOf(family.identifier);
+        if (!ThemeFamilies::isBuilt(family.prefix) && metrics->cardSize().width() != standard->cardSize().width() &&
+            metrics->contentHeight() != standard->contentHeight())
+            return family.identifier;
+    }
+    return {};
+}
 
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".
 inline void addSchemeRows()

@@ -677,15 +677,19 @@ private slots:
     // A switch between two identifiers of one family makes the strip anew, at the new size.
     void switchWithinAFamilyRemakesTheStrip()
     {
+        const QString other = theme::themeOnlyTheDefaultFamilyDraws();
+        if (other.isEmpty())
+            QSKIP("every family whose metrics differ from the default's is built");
+        const QSizeF otherSize = ThemeFamilies::find(other)->makeMetrics()->cardSize();
         show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
         QCOMPARE(cell(0)->width(), 210.0);
         // The settings are the theme's one source: storing another theme there switches. The
-        // default family still draws Linear, at Linear's size.
-        setSettings(QStringLiteral("linear"), QStringLiteral("light"));
-        QTRY_VERIFY(cell(0) && cell(0)->width() == 240.0);
+        // default family still draws it, at its own size.
+        setSettings(other, QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == otherSize.width());
         QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
-        QCOMPARE(cell(0)->height(), 198.0);
-        QCOMPARE(coordinator()->cardSize(), QSizeF(240, 198));
+        QCOMPARE(cell(0)->height(), otherSize.height());
+        QCOMPARE(coordinator()->cardSize(), otherSize);
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
