@@ -33,6 +33,7 @@ const FamilyRow kFamilies[] = {
     {"Glassmorphism", "glassmorphism"},
     {"Brutalism", "brutalism"},
     {"Coquette", "coquette"},
+    {"FrutigerAero", "frutigeraero"},
 };
 
 constexpr int kClipCount = 80;
@@ -634,6 +635,85 @@ ThemeControlBar {
         QTRY_VERIFY(field->hasActiveFocus());
         m_state.setShowSearch(false);
         QTRY_VERIFY(!field);
+    }
+
+    // A cross-fade whose curve swings back after reaching nothing, as a spring's overshoot does
+    // faintly (here plainly, for long enough to be drawn): the leaving field goes when its fade
+    // first reaches nothing and the swing does not make it again, so a closed search's field
+    // never comes back to take the keyboard.
+    void crossFadeThatSwingsBackDoesNotRemakeTheField()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    id: bar
+    property int fieldsMade: 0
+    width: 900
+    searchAnimationDuration: 0
+    searchFadeDuration: 900
+    // Past 1 early (the fading control at nothing), back to 0.4, then home.
+    searchAnimationCurve: [0.1, 0.8, 0.15, 1.4, 0.25, 1.4, 0.35, 1.4, 0.4, 0.4, 0.55, 0.4, 0.75, 0.4, 0.9, 1.0, 1, 1]
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "swingingInput"
+            width: 200
+            height: 20
+            Component.onCompleted: bar.fieldsMade++
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 40
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Swing.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        m_state.setShowSearch(true);
+        QPointer<QQuickItem> field = visualChild(bar, QStringLiteral("swingingInput"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QQuickItem *fieldSlot = field->parentItem();
+        QTRY_COMPARE(fieldSlot->opacity(), 1.0);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+
+        // The slot's opacity frame by frame: at nothing, then back above it.
+        bool reachedNothing = false, swungBack = false;
+        const QMetaObject::Connection watching = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
+            if (fieldSlot->opacity() <= 0)
+                reachedNothing = true;
+            else if (reachedNothing && fieldSlot->opacity() > 0.2)
+                swungBack = true;
+        });
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(reachedNothing);
+        QVERIFY(!field);
+        QTRY_VERIFY(swungBack);
+        QTRY_COMPARE(fieldSlot->opacity(), 0.0);
+        disconnect(watching);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+        QVERIFY(!visualChild(bar, QStringLiteral("swingingInput")));
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
