@@ -89,6 +89,32 @@ private:
         return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
     }
 
+    // A 900-wide ThemeControlBar of plain 40 × 20 pills and the members in `members`, alone in
+    // `window`, shown and active; the bar, or nullptr.
+    static std::unique_ptr<QObject> showBarAlone(QQuickView &window, const char *members, const char *name)
+    {
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport Quellbox\nThemeControlBar {\n"
+                                                 "    width: 900\n"
+                                                 "    folderPill: Component { ThemeFolderPill { implicitWidth: 40; "
+                                                 "implicitHeight: 20 } }\n") +
+                               members + "}\n";
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/%1.qml").arg(QLatin1String(name))));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        if (!bar) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        bar->setParentItem(window.contentItem());
+        window.show();
+        window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        return root;
+    }
+
     int selectedRow() const
     {
         const QList<ClipRecord> &clips = m_state.clips();
@@ -556,12 +582,7 @@ ThemeControlBar {
     // keyboard again.
     void searchSwapCrossFades()
     {
-        const char *qml = R"(
-import QtQuick
-import Quellbox
-
-ThemeControlBar {
-    width: 900
+        const char *members = R"(
     searchFadeDuration: 250
     searchButton: Component {
         Rectangle {
@@ -577,26 +598,12 @@ ThemeControlBar {
             height: 20
         }
     }
-    folderPill: Component {
-        ThemeFolderPill {
-            implicitWidth: 40
-            implicitHeight: 20
-        }
-    }
-}
 )";
         m_state.setShowSearch(false);
         QQuickView window(UiEngine::shared(), nullptr);
-        window.resize(900, 40);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Fade.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> root(component.create());
+        const std::unique_ptr<QObject> root = showBarAlone(window, members, "Fade");
         auto *bar = qobject_cast<QQuickItem *>(root.get());
-        bar->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(bar);
         QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
         QVERIFY(button);
         // The button's slot stays while the button comes and goes.
@@ -643,14 +650,9 @@ ThemeControlBar {
     // never comes back to take the keyboard.
     void crossFadeThatSwingsBackDoesNotRemakeTheField()
     {
-        const char *qml = R"(
-import QtQuick
-import Quellbox
-
-ThemeControlBar {
+        const char *members = R"(
     id: bar
     property int fieldsMade: 0
-    width: 900
     searchAnimationDuration: 0
     searchFadeDuration: 900
     // Past 1 early (the fading control at nothing), back to 0.4, then home.
@@ -669,26 +671,12 @@ ThemeControlBar {
             Component.onCompleted: bar.fieldsMade++
         }
     }
-    folderPill: Component {
-        ThemeFolderPill {
-            implicitWidth: 40
-            implicitHeight: 20
-        }
-    }
-}
 )";
         m_state.setShowSearch(false);
         QQuickView window(UiEngine::shared(), nullptr);
-        window.resize(900, 40);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Swing.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> root(component.create());
+        const std::unique_ptr<QObject> root = showBarAlone(window, members, "Swing");
         auto *bar = qobject_cast<QQuickItem *>(root.get());
-        bar->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(bar);
 
         m_state.setShowSearch(true);
         QPointer<QQuickItem> field = visualChild(bar, QStringLiteral("swingingInput"));

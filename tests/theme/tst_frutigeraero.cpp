@@ -20,12 +20,16 @@
 
 namespace {
 
+using theme::between;
 using theme::closeColors;
 using theme::closeTo;
 using theme::describe;
+using theme::folderPill;
 using theme::inPanel;
+using theme::luma;
 using theme::over;
 using theme::visualChild;
+using theme::white;
 using theme::withAlpha;
 
 const QColor kSkyBlue = QColor::fromRgbF(0.28f, 0.66f, 0.95f);
@@ -39,34 +43,6 @@ const QColor kBackdrop(96, 96, 96);
 
 const QSizeF kCardSize(225, 200);
 const char *const kStrip = "FrutigerAeroClipItem";
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
-
-QColor white(qreal alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
-
-// A gradient's colour at t, interpolated with premultiplied alpha.
-QColor between(const QColor &from, const QColor &to, qreal t)
-{
-    const auto lerp = [t](qreal a, qreal b) { return a + (b - a) * t; };
-    const qreal alpha = lerp(from.alphaF(), to.alphaF());
-    if (alpha <= 0)
-        return QColor(0, 0, 0, 0);
-    const auto channel = [&](qreal a, qreal b) { return lerp(a * from.alphaF(), b * to.alphaF()) / alpha; };
-    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-                            float(channel(from.blueF(), to.blueF())), float(alpha));
-}
 
 // How far along a top-leading → bottom-trailing gradient over `box` the point `p` lies.
 qreal alongDiagonal(QPointF p, QSizeF box)
@@ -193,12 +169,6 @@ private:
         QVERIFY(m_probe->grab());
     }
 
-    static QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId)
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -212,15 +182,9 @@ private slots:
         theme::setSettings(QStringLiteral("frutigeraero"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("frutigeraero"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 1);
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+        const theme::PillFolders folders = theme::storePillFolders();
+        m_workId = folders.work;
+        m_emptyId = folders.empty;
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("FrutigerAeroThemeView"));
@@ -339,19 +303,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("icon");
 
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
-        const ClipRecord longName =
-            theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
-        QTest::newRow("icon") << withIcon << QStringLiteral("Terminal") << true;
-        QTest::newRow("not base64") << badIcon << QStringLiteral("Terminal") << false;
-        QTest::newRow("not an image") << notImage << QStringLiteral("Terminal") << false;
-        QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
-        QTest::newRow("long name") << longName << longName.sourceApp.value() << false;
+        for (const theme::HeaderCase &header : theme::headerCases())
+            QTest::newRow(header.tag) << header.clip << header.name << header.icon;
     }
     void cardHeader()
     {
@@ -538,7 +491,7 @@ private slots:
         QQuickItem *bar = part("bar");
         QCOMPARE(bar->height(), 36.0);
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)));
+        QTRY_VERIFY((all = folderPill(bar, std::nullopt)));
         QVERIFY(theme::visualChildren(bar, QStringLiteral("folderPill")).isEmpty());
         const auto piece = [](QQuickItem *p, const char *name) { return theme::item(p, QString::fromLatin1(name)); };
         const auto rim = [&](QQuickItem *p) { return piece(p, "folderPillRim")->property("strokeWidth").toReal(); };
@@ -559,7 +512,7 @@ private slots:
 
         m_state.setFolders(m_folders);
         QQuickItem *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
+        QTRY_VERIFY((work = folderPill(bar, m_workId)) && (empty = folderPill(bar, m_emptyId)));
         QTRY_VERIFY(work->property("settled").toBool());
         QVERIFY(m_probe->grab());
         QVERIFY(closeColors(nameColour(work), kDeepBlue));
