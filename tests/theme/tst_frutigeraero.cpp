@@ -503,6 +503,7 @@ private slots:
         QCOMPARE(piece(all, "folderPillName")->property("text").toString(), QStringLiteral("All"));
         QTRY_VERIFY(closeColors(nameColour(all), QColor(Qt::white)));
         QVERIFY(!piece(all, "folderPillCount")->isVisible());
+        QCOMPARE(all->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
         QCOMPARE(rim(all), 1.5);
         QVERIFY(m_probe->grab());
         // Beside the name, clear of the rim.
