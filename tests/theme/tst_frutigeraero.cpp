@@ -6,9 +6,9 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeShape.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeShape.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
@@ -355,6 +355,8 @@ private slots:
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 13);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 34 + 8));
         QCOMPARE(shown->width(), 225.0 - 20);
+        QCOMPARE(shown->property("lineSpacing").toReal(), 3.0);
+        QVERIFY(shown->property("truncated").toBool());
         QQuickItem *badge = inCard("cardBadge");
         QQuickItem *badgeText = inCard("cardBadgeText");
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("301 chars"));
@@ -510,6 +512,9 @@ private slots:
         const QPointF beside(8, all->height() / 2);
         QVERIFY2(probe(all, beside, between(kSkyBlue, kDeepBlue, pixelCentre(all, beside).y() / all->height()), 4),
                  qPrintable(m_probe->message()));
+        // Its deep blue shadow reaches below the 36-high bar, and shows there.
+        const QColor belowBar = at(bar, {all->mapToItem(bar, QPointF(all->width() / 2, 0)).x(), 37.5});
+        QVERIFY2(belowBar.blue() - belowBar.red() >= 4, qPrintable(describe(belowBar)));
 
         m_state.setFolders(m_folders);
         QQuickItem *work = nullptr, *empty = nullptr;

@@ -69,25 +69,17 @@ Item {
     }
 
     // The card stays pale in either scheme, so its file names keep the light scheme's colours.
-    // TODO(kit): SystemColors.inScheme(false).label and .secondaryLabel
     ThemeClipFileView {
         objectName: "cardFiles"
         anchors.fill: parent
         visible: body.content.isFile
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
-        labelColor: Qt.rgba(0, 0, 0, 0.85)
-        secondaryLabelColor: Qt.rgba(0, 0, 0, 0.5)
+        labelColor: SystemColors.inScheme(false).label
+        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
     }
 
-    // TODO(kit): ThemeClipText { lineSpacing: 3 } in place of the metrics and the Text.
-    FontMetrics {
-        id: textMetrics
-        font: bodyText.font
-    }
-
-    Text {
-        id: bodyText
+    ThemeClipText {
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 10
@@ -95,13 +87,7 @@ Item {
         anchors.topMargin: 8
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignTop
-        lineHeightMode: Text.FixedHeight
-        lineHeight: textMetrics.lineSpacing + 3
-        clip: true
+        lineSpacing: 3
         font: ThemeFonts.content("Inter", 13)
         color: body.colors.inkBlue
     }

@@ -3,11 +3,12 @@ import Quellbox
 
 // The Frutiger Aero strip: the shared clip strip under the item identifier
 // "FrutigerAeroClipItem", one FrutigerAeroClipCard per clip. Cards grow and cast their shadows
-// past the strip's insets, so the strip does not cut them above and below.
+// past the strip's insets, so the strip cuts them only at its ends, 2 in from the panel's
+// rounded edges.
 ThemeClipCollectionView {
     itemIdentifier: "FrutigerAeroClipItem"
-    // TODO(kit): clipsCardEnds: true; cardEndInset: 2
-    clipsCards: false
+    clipsCardEnds: true
+    cardEndInset: 2
     loadingMessage: qsTr("Working on it...")
     card: Component {
         FrutigerAeroClipCard {

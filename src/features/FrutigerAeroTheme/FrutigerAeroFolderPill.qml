@@ -12,17 +12,9 @@ ThemeFolderPill {
 
     readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
 
-    // 0 → 1 as the pill turns selected, on the bar's spring; a pill given another folder takes
-    // its look at once.
-    // TODO(kit): the pill's own `selection` (duration and curve of the spring 0.3/0.7)
-    readonly property real selection: motion.selection
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
-    }
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
     function mix(from: real, to: real): real {
         return from + (to - from) * selection

@@ -56,7 +56,6 @@ Item {
             height: input.implicitHeight
 
             // The capsule is pale in either scheme: the light scheme's prompt colour.
-            // TODO(kit): SystemColors.inScheme(false).placeholder
             Text {
                 objectName: "searchPrompt"
                 anchors.verticalCenter: parent.verticalCenter
@@ -64,7 +63,7 @@ Item {
                 text: qsTr("Search...")
                 textFormat: Text.PlainText
                 font: input.font
-                color: Qt.rgba(0, 0, 0, 0.25)
+                color: SystemColors.inScheme(false).placeholder
             }
 
             ThemeSearchInput {
