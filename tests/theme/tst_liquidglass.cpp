@@ -645,7 +645,8 @@ private slots:
         ThemeMetrics *metrics = ThemeMetrics::instance();
         QQuickItem *view = inPanel("LiquidGlassThemeView");
         QCOMPARE(bar->mapToItem(view, QPointF()).y(), metrics->windowTopPadding());
-        QCOMPARE(list()->mapToItem(view, QPointF()).y(),
+        QQuickItem *strip = view->property("strip").value<QQuickItem *>();
+        QCOMPARE(strip->mapToItem(view, QPointF()).y(),
                  metrics->windowTopPadding() + metrics->controlBarHeight() + metrics->collectionInsetTop());
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton", "allFolderPill"})
             QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));

@@ -14,6 +14,7 @@ ThemeControlBar {
     spacing: 14
     pillSpacing: 8
     pillRowPadding: 2
+    // TODO(kit): pillRowOverhang: 4, so the pills, about 44 high, show whole round the 36-point bar.
     searchAnimationDuration: springDuration
     searchAnimationCurve: springCurve
     searchFadeDuration: springDuration
