@@ -6,10 +6,10 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeMetrics.h"
-#include "features/ThemeShared/ThemeText.h"
+#include "features/LookKit/ThemeMetrics.h"
+#include "features/LookKit/ThemeText.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.65)));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 13);
-        QCOMPARE(shown->property("lineHeight").toReal(), QFontMetricsF(font).lineSpacing() + 2.5);
+        QCOMPARE(shown->property("lineSpacing").toReal(), 2.5);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 12.0);
         QCOMPARE(shown->width(), 220.0 - 24);
         QQuickItem *badgeText = inCard("cardBadgeText");

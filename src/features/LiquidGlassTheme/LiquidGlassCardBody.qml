@@ -72,30 +72,16 @@ Item {
         padding: 10
     }
 
-    // 2.5 points more between lines than the font's own spacing.
-    // TODO(kit): ThemeClipText { lineSpacing: 2.5 } in place of the metrics and the Text.
-    FontMetrics {
-        id: textMetrics
-        font: bodyText.font
-    }
-
-    Text {
-        id: bodyText
+    ThemeClipText {
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignTop
-        lineHeightMode: Text.FixedHeight
-        lineHeight: textMetrics.lineSpacing + 2.5
-        clip: true
         font: ThemeFonts.content("Inter", 13)
         color: body.primary(0.65)
+        lineSpacing: 2.5
     }
 
     Item {

@@ -3,12 +3,13 @@ import Quellbox
 
 // The Liquid Glass strip: the shared clip strip under the item identifier "LiquidGlassClipItem",
 // one LiquidGlassClipCard per clip. Cards grow, glow and cast shadows past the strip's insets,
-// so the strip does not cut them at its sides.
+// so the strip cuts them only at its ends, 7 in from the panel's edges, where no scrolled card
+// body enters the panel's rounded lower corners.
 ThemeClipCollectionView {
     itemIdentifier: "LiquidGlassClipItem"
     clipsCards: false
-    // TODO(kit): clipsCardEnds: true; cardEndInset: 7, so no scrolled card body enters the
-    // panel's rounded lower corners.
+    clipsCardEnds: true
+    cardEndInset: 7
     loadingMessage: qsTr("Processing...")
     card: Component {
         LiquidGlassClipCard {

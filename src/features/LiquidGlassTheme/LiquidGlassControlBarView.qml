@@ -3,7 +3,8 @@ import Quellbox
 
 // The Liquid Glass control bar: the round glass search button (or the 290-point search capsule
 // it opens), the glass folder pills 8 apart, and the new-folder and settings circles, 10
-// apart; 14 between the groups. Opening and closing the search runs a spring (response 0.3,
+// apart; 14 between the groups. The pills, about 44 high, reach 4 above and below the 36-point
+// bar, within the row's overhang. Opening and closing the search runs a spring (response 0.3,
 // damping 0.72) and cross-fades the capsule and the button.
 ThemeControlBar {
     id: bar
@@ -14,7 +15,6 @@ ThemeControlBar {
     spacing: 14
     pillSpacing: 8
     pillRowPadding: 2
-    // TODO(kit): pillRowOverhang: 4, so the pills, about 44 high, show whole round the 36-point bar.
     searchAnimationDuration: springDuration
     searchAnimationCurve: springCurve
     searchFadeDuration: springDuration

@@ -18,17 +18,9 @@ ThemeFolderPill {
             fill: 0.38, foreground: 1, rimTop: 0.9, rimBlue: 0.4, rimPink: 0.28, rimWidth: 1.5
         })
 
-    // 0 → 1 as the pill turns selected, on the bar's spring; a pill given another folder takes
-    // its look at once.
-    // TODO(kit): ThemeFolderPill.selection in place of this motion.
-    readonly property real selection: motion.selection
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.72)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.72)
-    }
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.72)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.72)
 
     function lookOf(name) {
         return Math.max(0, idleLook[name] + (selectedLook[name] - idleLook[name]) * selection)
