@@ -7,9 +7,9 @@
 #include "PixelProbe.h"
 
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/ThemeCopyMarks.h"
 #include "features/LookKit/ThemeMetrics.h"
 #include "features/LookKit/ThemeText.h"
+#include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
@@ -18,13 +18,10 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <X11/keysym.h>
-
 #include <memory>
 
 namespace {
 
-using theme::click;
 using theme::closeColors;
 using theme::describe;
 using theme::inPanel;
@@ -142,8 +139,6 @@ private:
         return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
                         : visualChild(bar, QStringLiteral("allFolderPill"));
     }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
 
 private slots:
     void initTestCase()
@@ -469,6 +464,11 @@ private slots:
         for (QQuickItem *p : {all, work})
             QVERIFY2(p->height() >= 42 && p->height() <= 46, qPrintable(QString::number(p->height())));
 
+        // Whole above and below the 36-point bar: the rim on top, the frost at the foot.
+        QVERIFY2(luma(at(all, {all->width() / 2, 0.5})) > luma(kBackdrop) + 5,
+                 qPrintable(describe(at(all, {all->width() / 2, 0.5}))));
+        QVERIFY2(!theme::closeTo(at(work, {work->width() / 2, work->height() - 2}), kBackdrop, 4),
+                 qPrintable(describe(at(work, {work->width() / 2, work->height() - 2}))));
         // The capsule's fill beside the name, over the frost; its round end leaves the corner bare.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
         const QPointF beside(12, all->height() / 2);
@@ -596,88 +596,42 @@ private slots:
         QVERIFY2(bottomTrailing.red() > bottomTrailing.green() + 10, qPrintable(describe(bottomTrailing)));
     }
 
-    // The glass circle opens the capsule with the caret in it; typing filters; the close
-    // symbol and Escape bring the circle back and empty the query.
-    void searchOpensAndCloses_data()
+    // The bar's looks (the conformance test drives its controls): 34-point circles of glass,
+    // and the 290-point capsule with its prompt that the search circle opens, no taller than
+    // the bar.
+    void searchCapsule_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close symbol") << false;
+        theme::addSchemeRows();
     }
-    void searchOpensAndCloses()
+    void searchCapsule()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        QFETCH(bool, escape);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-        QCOMPARE(QSizeF(inPanel("searchButton")->width(), inPanel("searchButton")->height()), QSizeF(34, 34));
-        click(inPanel("searchButton"));
-        QTRY_VERIFY(m_state.showSearch());
-        QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        QVERIFY(input->property("cursorVisible").toBool());
-        QQuickItem *prompt = inPanel("searchPrompt");
-        QVERIFY(prompt->isVisible());
-        QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
-        QVERIFY(closeColors(prompt->property("color").value<QColor>(), named(SystemColors::Name::Placeholder)));
-        QTRY_VERIFY(!inPanel("searchButton"));
-        QTRY_COMPARE(inPanel("searchGroup")->width(), 290.0);
-        QVERIFY(inPanel("searchField")->height() <= 36);
-
-        FakeInput::key(XK_g);
-        FakeInput::key(XK_a);
-        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("ga"));
-        QTRY_COMPARE(m_state.clips().size(), 1);
-        QVERIFY(!prompt->isVisible());
-
-        theme::closeSearch(m_state, escape, "searchClearButton", 4, kStrip);
-    }
-
-    // Circles and pills leave the keyboard where it was: with the strip, or in the search
-    // field. The bar stays 36 high and the strip starts where the metrics put it, whatever
-    // the taller pills.
-    void clicksLeaveTheKeyboard()
-    {
-        ONLY_WITHOUT_COMPOSITOR();
-        theme::showPanel(kStrip);
-        QQuickItem *bar = inPanel("LiquidGlassControlBarView");
+        applyScheme();
+        QVERIFY(show(R"(LiquidGlassControlBarView { objectName: "bar"; y: 40; width: 900 })"));
+        QQuickItem *bar = part("bar");
         QCOMPARE(bar->height(), 36.0);
-        ThemeMetrics *metrics = ThemeMetrics::instance();
-        QQuickItem *view = inPanel("LiquidGlassThemeView");
-        QCOMPARE(bar->mapToItem(view, QPointF()).y(), metrics->windowTopPadding());
-        QQuickItem *strip = view->property("strip").value<QQuickItem *>();
-        QCOMPARE(strip->mapToItem(view, QPointF()).y(),
-                 metrics->windowTopPadding() + metrics->controlBarHeight() + metrics->collectionInsetTop());
-        for (const char *name : {"searchButton", "newFolderButton", "settingsButton", "allFolderPill"})
-            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
-        click(pill(bar, m_workId));
-        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), list());
+        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
+            QQuickItem *circle = theme::item(bar, QString::fromLatin1(name));
+            QCOMPARE(QSizeF(circle->width(), circle->height()), QSizeF(34, 34));
+        }
+        // White at 0.14 over the frost inside the circle, clear of its symbol.
+        const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
+        QVERIFY(m_probe->grab());
+        QVERIFY2(m_probe->matches(theme::item(bar, QStringLiteral("settingsButton")), {5, 17},
+                                  over(white(0.14), frosted), 4),
+                 qPrintable(m_probe->message()));
 
         m_state.setShowSearch(true);
         QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        // The pills move aside for the capsule first.
-        QTRY_COMPARE(inPanel("searchGroup")->width(), 290.0);
-        QTest::qWait(200);
-        click(pill(bar, std::nullopt));
-        QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), input);
-    }
-
-    void newFolderAndSettingsButtons()
-    {
-        ONLY_WITHOUT_COMPOSITOR();
-        theme::showPanel(kStrip);
-        QCOMPARE(inPanel("allFolderPill")->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-
-        theme::openSettingsFromTheBar();
+        QTRY_VERIFY((input = theme::item(bar, QStringLiteral("searchInput"))) && input->hasActiveFocus());
+        QQuickItem *prompt = theme::item(bar, QStringLiteral("searchPrompt"));
+        QVERIFY(prompt->isVisible());
+        QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
+        QVERIFY(closeColors(prompt->property("color").value<QColor>(), named(SystemColors::Name::Placeholder)));
+        QTRY_COMPARE(theme::item(bar, QStringLiteral("searchGroup"))->width(), 290.0);
+        QQuickItem *field = theme::item(bar, QStringLiteral("searchField"));
+        QVERIFY2(field->height() <= 36, qPrintable(QString::number(field->height())));
+        QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 14);
     }
 
     // The panel's own window: with a compositor its corner beyond the outline lets the desktop
