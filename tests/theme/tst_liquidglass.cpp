@@ -7,7 +7,6 @@
 #include "PixelProbe.h"
 
 #include "features/LookKit/SystemColors.h"
-#include "features/LookKit/ThemeMetrics.h"
 #include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
