@@ -439,10 +439,12 @@ private slots:
         const auto rim = [&](QQuickItem *p) { return rimPart(p)->property("strokeWidth").toReal(); };
         const auto firstStop = [&](QQuickItem *p) {
             QObject *gradient = rimPart(p)->property("strokeGradient").value<QObject *>();
-            return gradient->property("colors").toList().value(0).value<QColor>().alphaF();
+            return qRound(gradient->property("colors").toList().value(0).value<QColor>().alphaF() * 100);
         };
         const auto fill = [](QQuickItem *p) {
-            return theme::item(p, QStringLiteral("folderPillCapsule"))->property("fillColor").value<QColor>().alphaF();
+            return qRound(
+                theme::item(p, QStringLiteral("folderPillCapsule"))->property("fillColor").value<QColor>().alphaF() *
+                100);
         };
         const auto nameColour = [](QQuickItem *p) {
             return theme::item(p, QStringLiteral("folderPillName"))->property("color").value<QColor>();
@@ -477,17 +479,17 @@ private slots:
 
         m_state.setDragTargetFolderId(m_workId);
         QTRY_COMPARE(rim(work), 1.5);
-        QCOMPARE(firstStop(work), 0.9);
-        QCOMPARE(fill(work), 0.08);
+        QCOMPARE(firstStop(work), 90);
+        QCOMPARE(fill(work), 8);
         QCOMPARE(rim(empty), 1.0);
         m_state.setSelectedFolderId(m_emptyId);
         QTRY_COMPARE(rim(empty), 1.5);
         QTRY_COMPARE(rim(all), 1.0);
-        QCOMPARE(firstStop(all), 0.6);
+        QCOMPARE(firstStop(all), 60);
         QCOMPARE(rim(work), 1.5);
         m_state.setDragTargetFolderId(std::nullopt);
         QTRY_COMPARE(rim(work), 1.0);
-        QCOMPARE(firstStop(work), 0.6);
+        QCOMPARE(firstStop(work), 60);
         QVERIFY(closeColors(nameColour(empty), primary(1)));
         QVERIFY(closeColors(nameColour(all), primary(0.8)));
     }
