@@ -3,6 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
+#include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
@@ -12,12 +13,10 @@
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
-#include <QProcess>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -78,32 +77,15 @@ class LiquidGlassTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    theme::LookWindow m_look{kBackdrop, QStringLiteral("LiquidGlass")};
     qint64 m_workId = 0;
     qint64 m_emptyId = 0;
 
-    // A window of `width` × `height` over the backdrop holding `body`.
-    bool show(const QByteArray &body, int width = 900, int height = 360)
-    {
-        m_probe.reset();
-        m_window.reset();
-        const QByteArray qml =
-            "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
-            "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + kBackdrop.name().toLatin1() +
-            "\"\n" + body + "\n}\n";
-        m_window.reset(
-            qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("LiquidGlass"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
-    }
-
-    QQuickItem *part(const char *name) const { return theme::item(m_window.get(), QString::fromLatin1(name)); }
+    bool show(const QByteArray &body, int width = 900, int height = 360) { return m_look.show(body, width, height); }
+    QQuickItem *part(const char *name) const { return m_look.part(name); }
     QQuickItem *card() const { return part("card"); }
     QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_probe->colourAt(item, point); }
+    QColor at(QQuickItem *item, QPointF point) const { return m_look.at(item, point); }
 
     bool showCard()
     {
@@ -112,9 +94,7 @@ private:
 
     void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        theme::setCard(card(), clip, selected, hovered);
     }
 
     // The card has reached its state's look: its scale is there and the spring has settled.
@@ -123,7 +103,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(qRound(card()->scale() * 1000), qRound(scale * 1000), 3000);
         QTest::qWait(800);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
     }
 
     void applyScheme()
@@ -172,8 +152,7 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_window.reset();
+        m_look.close();
         theme::resetBar(m_state);
         if (m_state.showFolderCreation())
             m_state.setShowFolderCreation(false);
@@ -221,7 +200,7 @@ private slots:
             glass = over(QColor::fromRgbF(0.5f, 0.7f, 1, 0.35f), glass);
         glass = over(named(SystemColors::Name::ThinMaterial), glass);
         glass = over(QColor::fromRgbF(1, 0.8f, 0.95f, selected ? 0.14f : 0.04f), glass);
-        QVERIFY2(m_probe->matches(card(), {110, 100}, glass, 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_look.probe().matches(card(), {110, 100}, glass, 4), qPrintable(m_look.probe().message()));
         QCOMPARE(inCard("cardGlow")->isVisible(), selected);
     }
 
@@ -406,18 +385,19 @@ private slots:
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
 
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), named(SystemColors::Name::Green));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, inside, over(white(0.7), glass), 5), qPrintable(m_probe->message()));
+        QVERIFY(m_look.probe().grab());
+        QVERIFY2(m_look.probe().matches(button, inside, over(white(0.7), glass), 5),
+                 qPrintable(m_look.probe().message()));
 
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, inside, bare, 2), qPrintable(m_probe->message()));
+        QVERIFY(m_look.probe().grab());
+        QVERIFY2(m_look.probe().matches(button, inside, bare, 2), qPrintable(m_look.probe().message()));
     }
 
     // The pills over the grey backdrop: "All" selected (white at 0.38 over the frost, the full
@@ -434,7 +414,7 @@ private slots:
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
         QTRY_VERIFY((all = pill(bar, std::nullopt)) && (work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
         QTest::qWait(500); // past the selection spring
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
         const auto rimPart = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillRim")); };
         const auto rim = [&](QQuickItem *p) { return rimPart(p)->property("strokeWidth").toReal(); };
         const auto firstStop = [&](QQuickItem *p) {
@@ -473,9 +453,11 @@ private slots:
         // The capsule's fill beside the name, over the frost; its round end leaves the corner bare.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
         const QPointF beside(12, all->height() / 2);
-        QVERIFY2(m_probe->matches(all, beside, over(white(0.38), frosted), 4), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(work, beside, over(white(0.08), frosted), 4), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(work, {2, 2}, kBackdrop, 2), qPrintable(m_probe->message()));
+        QVERIFY2(m_look.probe().matches(all, beside, over(white(0.38), frosted), 4),
+                 qPrintable(m_look.probe().message()));
+        QVERIFY2(m_look.probe().matches(work, beside, over(white(0.08), frosted), 4),
+                 qPrintable(m_look.probe().message()));
+        QVERIFY2(m_look.probe().matches(work, {2, 2}, kBackdrop, 2), qPrintable(m_look.probe().message()));
 
         m_state.setDragTargetFolderId(m_workId);
         QTRY_COMPARE(rim(work), 1.5);
@@ -617,10 +599,10 @@ private slots:
         }
         // White at 0.14 over the frost inside the circle, clear of its symbol.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(theme::item(bar, QStringLiteral("settingsButton")), {5, 17},
-                                  over(white(0.14), frosted), 4),
-                 qPrintable(m_probe->message()));
+        QVERIFY(m_look.probe().grab());
+        QVERIFY2(m_look.probe().matches(theme::item(bar, QStringLiteral("settingsButton")), {5, 17},
+                                        over(white(0.14), frosted), 4),
+                 qPrintable(m_look.probe().message()));
 
         m_state.setShowSearch(true);
         QQuickItem *input = nullptr;
@@ -647,13 +629,7 @@ private slots:
         QVERIFY(probe.grab());
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 136});
-        const auto blurRequest = [] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel()->winId()),
-                                                  QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
-            xprop.waitForFinished(5000);
-            return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
-        };
+        const auto blurRequest = [] { return theme::blurRequest(panel()); };
         if (WindowEffects::shared().isCompositing()) {
             QVERIFY2(corner.alpha() < 40, qPrintable(describe(corner)));
             QVERIFY2(middle.alpha() > 200 && middle.alpha() < 250, qPrintable(describe(middle)));
