@@ -2,6 +2,7 @@
 
 // A window of one opaque colour holding a family's parts, grabbed for pixel probes, and what
 // the panel asks of the compositor: the pieces every family's look test starts from.
+#include "PanelFixtures.h"
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
@@ -71,6 +72,52 @@ inline QString blurRequest(const QWindow *window)
                                           QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
     xprop.waitForFinished(5000);
     return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The history the family look tests share: folders "Work" and "Empty", and four text clips
+// from "Notes", "alpha" alone and the others in Work, stored oldest first.
+struct LookSample {
+    qint64 workId = 0;
+    qint64 emptyId = 0;
+};
+inline LookSample storeLookSample()
+{
+    LookSample sample{storeFolder(QStringLiteral("Work")), storeFolder(QStringLiteral("Empty"))};
+    QList<ClipRecord> clips;
+    for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
+        clips.append(textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
+        if (clips.size() > 1)
+            clips.back().folderId = sample.workId;
+    }
+    storeOldestFirst(clips);
+    return sample;
+}
+
+// The rows of a card's four states in both schemes: scheme, selected, hovered and the scale
+// the state gives the card (selection wins over hover).
+inline void addCardStateRows(qreal hoveredScale, qreal selectedScale)
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<qreal>("scale");
+    for (const char *scheme : {"light", "dark"}) {
+        const QString s = QString::fromLatin1(scheme);
+        QTest::addRow("%s idle", scheme) << s << false << false << 1.0;
+        QTest::addRow("%s hovered", scheme) << s << false << true << hoveredScale;
+        QTest::addRow("%s selected", scheme) << s << true << false << selectedScale;
+        QTest::addRow("%s selected and hovered", scheme) << s << true << true << selectedScale;
+    }
+}
+
+// Leaves the panel as a look test found it: bar closed and reset, no folder dialog, hidden.
+inline void resetPanel(AppState &state)
+{
+    resetBar(state);
+    if (state.showFolderCreation())
+        state.setShowFolderCreation(false);
+    if (panel()->isVisible())
+        hidePanel();
 }
 
 } // namespace theme

@@ -126,16 +126,9 @@ private slots:
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("glassmorphism"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
-        // "alpha" alone, the others in Work.
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+        const theme::LookSample sample = theme::storeLookSample();
+        m_workId = sample.workId;
+        m_emptyId = sample.emptyId;
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("GlassmorphismThemeView"));
@@ -153,11 +146,7 @@ private slots:
     void cleanup()
     {
         m_look.close();
-        theme::resetBar(m_state);
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
+        theme::resetPanel(m_state);
         setSettings(QStringLiteral("light"));
     }
 
@@ -166,19 +155,7 @@ private slots:
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.1) and, when selected, the blue glow (0.3) show through the plate (white at 0.1) and
     // the tint (0.1, selected 0.3); the scale is 1, 1.01 under the pointer, 1.03 selected.
-    void cardStates_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
-            QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.01;
-            QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << 1.03;
-            QTest::addRow("%s selected and hovered", scheme) << QString::fromLatin1(scheme) << true << true << 1.03;
-        }
-    }
+    void cardStates_data() { theme::addCardStateRows(1.01, 1.03); }
     void cardStates()
     {
         ONLY_WITHOUT_COMPOSITOR();

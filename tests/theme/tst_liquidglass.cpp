@@ -17,7 +17,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-
 namespace {
 
 using theme::closeColors;
@@ -126,16 +125,9 @@ private slots:
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("liquidglass"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
-        // "alpha" alone, the others in Work.
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+        const theme::LookSample sample = theme::storeLookSample();
+        m_workId = sample.workId;
+        m_emptyId = sample.emptyId;
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("LiquidGlassThemeView"));
@@ -153,11 +145,7 @@ private slots:
     void cleanup()
     {
         m_look.close();
-        theme::resetBar(m_state);
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
+        theme::resetPanel(m_state);
         setSettings(QStringLiteral("light"));
     }
 
@@ -167,19 +155,7 @@ private slots:
     // at 0.08) and, when selected, the glow ((0.5, 0.7, 1) at 0.35) show through the thin
     // material and the tint's middle stop ((1, 0.8, 0.95) at 0.04, selected 0.14); the scale is
     // 1, 1.015 under the pointer, 1.04 selected, hovered or not.
-    void cardStates_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
-            QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.015;
-            QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << 1.04;
-            QTest::addRow("%s selected and hovered", scheme) << QString::fromLatin1(scheme) << true << true << 1.04;
-        }
-    }
+    void cardStates_data() { theme::addCardStateRows(1.015, 1.04); }
     void cardStates()
     {
         ONLY_WITHOUT_COMPOSITOR();
