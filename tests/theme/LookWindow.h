@@ -110,6 +110,34 @@ inline void addCardStateRows(qreal hoveredScale, qreal selectedScale)
     }
 }
 
+// The rows of a card header's cases in both schemes: scheme, clip, the name shown and whether
+// an icon shows (only one that decodes as base64 into an image; a missing source shows the
+// kind upper-cased; a long name stays one line).
+inline void addCardHeaderRows()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<ClipRecord>("clip");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("icon");
+
+    ClipRecord withIcon = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    withIcon.sourceIcon = QString::fromLatin1(pngBytes(QSize(64, 64)).toBase64());
+    ClipRecord badIcon = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    badIcon.sourceIcon = QStringLiteral("not base64!");
+    ClipRecord notImage = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
+    const ClipRecord longName =
+        textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
+    for (const char *scheme : {"light", "dark"}) {
+        const QString s = QString::fromLatin1(scheme);
+        QTest::addRow("%s icon", scheme) << s << withIcon << QStringLiteral("Terminal") << true;
+        QTest::addRow("%s not base64", scheme) << s << badIcon << QStringLiteral("Terminal") << false;
+        QTest::addRow("%s not an image", scheme) << s << notImage << QStringLiteral("Terminal") << false;
+        QTest::addRow("%s no source", scheme) << s << textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
+        QTest::addRow("%s long name", scheme) << s << longName << longName.sourceApp.value() << false;
+    }
+}
+
 // Leaves the panel as a look test found it: bar closed and reset, no folder dialog, hidden.
 inline void resetPanel(AppState &state)
 {

@@ -221,31 +221,7 @@ private slots:
     // The header: the icon only when it decodes (nothing in its place otherwise), the name
     // (or the kind upper-cased) in the primary colour at 0.75, one line, and the copy circle at
     // the trailing edge.
-    void cardHeader_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
-        const ClipRecord longName =
-            theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s icon", scheme) << s << withIcon << QStringLiteral("Terminal") << true;
-            QTest::addRow("%s not base64", scheme) << s << badIcon << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s not an image", scheme) << s << notImage << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s no source", scheme)
-                << s << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
-            QTest::addRow("%s long name", scheme) << s << longName << longName.sourceApp.value() << false;
-        }
-    }
+    void cardHeader_data() { theme::addCardHeaderRows(); }
     void cardHeader()
     {
         ONLY_WITHOUT_COMPOSITOR();
