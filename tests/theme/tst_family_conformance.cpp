@@ -25,12 +25,27 @@
 
 namespace {
 
-// The families this test drives: every family ThemeFamilies lists as built, each with a theme
-// identifier it draws. A family comes in here as soon as it is built.
+// The build runs this test once for the kit's own checks and once for each family, side by side:
+// QUELLBOX_CONFORMANCE names the family (its prefix) or "kit"; unset, one run does it all.
+QString onlyPart()
+{
+    return qEnvironmentVariable("QUELLBOX_CONFORMANCE");
+}
+
+// The families this run drives: every family ThemeFamilies lists as built (or the one named),
+// each with a theme identifier it draws. A family comes in here as soon as it is built.
 QList<ThemeFamilies::Family> families()
 {
-    return ThemeFamilies::built();
+    QList<ThemeFamilies::Family> built = ThemeFamilies::built();
+    if (!onlyPart().isEmpty())
+        built.removeIf([](const ThemeFamilies::Family &family) { return family.prefix != onlyPart(); });
+    return built;
 }
+
+// The kit's own checks run in the kit's run, not again in each family's.
+#define KIT_CHECK()                                                                                                    \
+    if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))                                                   \
+    QSKIP("the kit's own checks run once, in the kit's run")
 
 // Families whose panel draws a title bar of its own: the bar and the strip then lie below it,
 // and the strip's foot may fall past the panel.
@@ -294,6 +309,8 @@ private:
 private slots:
     void initTestCase()
     {
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
         theme::startSession(m_state);
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("default"));
@@ -324,16 +341,14 @@ private slots:
         (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
     }
 
-    void cleanupTestCase()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
 
     // The rows are exactly the families whose views the module holds, each drawing its own themes.
     void everyBuiltFamilyHasARow()
     {
+        KIT_CHECK();
         QStringList rows;
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             rows.append(family.prefix);
         QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
         for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
@@ -344,7 +359,7 @@ private slots:
         rows.sort();
         inModule.sort();
         QCOMPARE(rows, inModule);
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
     }
 
@@ -354,8 +369,7 @@ private slots:
         showFamily();
         ThemeMetrics &metrics = *ThemeMetrics::instance();
         QFETCH(QString, identifier);
-        QCOMPARE(view()->objectName(),
-                 ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
+        QCOMPARE(view()->objectName(), ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
 
         QQuickItem *container = slot("container");
         QCOMPARE(container->height(), metrics.contentHeight());
@@ -378,8 +392,10 @@ private slots:
                  bar->width() - metrics.controlBarPaddingRight());
 
         // The strip lies below the bar, inset as the metrics say, down to the content's foot.
-        const QRectF stripInContent = strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
-        QCOMPARE(stripInContent.top(), metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
+        const QRectF stripInContent =
+            strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
+        QCOMPARE(stripInContent.top(),
+                 metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
         QCOMPARE(stripInContent.height(), metrics.cardSize().height());
         QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
     }
@@ -646,8 +662,9 @@ private slots:
                                 [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); }));
         QVERIFY2(rightMoves(), "after New Folder");
 
-        const FolderWithCount created = *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
-                                                      [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
+        const FolderWithCount created =
+            *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
+                          [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
         m_state.setFolderToRenameId(created.folder.id);
         m_state.setFolderToRenameName(created.folder.name);
         m_state.setShowFolderRename(true);
@@ -682,6 +699,7 @@ private slots:
     }
     void defaultFamilyUnderEveryMetricSet()
     {
+        KIT_CHECK();
         QFETCH(QString, metrics);
         // The default family draws with the metrics of the theme in use.
         show(metrics, metrics, QStringLiteral("light"));
@@ -693,6 +711,7 @@ private slots:
     // A switch between two identifiers of one family makes the strip anew, at the new size.
     void switchWithinAFamilyRemakesTheStrip()
     {
+        KIT_CHECK();
         const QString other = theme::themeOnlyTheDefaultFamilyDraws();
         if (other.isEmpty())
             QSKIP("every family whose metrics differ from the default's is built");
@@ -715,6 +734,7 @@ private slots:
     // still work on the stored name.
     void pillLabelsAreForDisplayOnly()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -768,6 +788,7 @@ ThemeControlBar {
     // so a new pill starts at its own look.
     void pillSettlesHoldingItsFolder()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -806,6 +827,7 @@ ThemeControlBar {
     // bar keeps its height.
     void pillsDrawPastTheBarsHeight()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -883,6 +905,7 @@ Item {
     // selected, never through the unselected one; a later selection runs on the pill's curve.
     void pillsStartAtTheirOwnLook()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -971,6 +994,7 @@ ThemeControlBar {
     // click there reaches the field (its clear button), not the pill under it.
     void aWideningFieldTakesClicksOverThePills()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1039,6 +1063,7 @@ ThemeControlBar {
     // keyboard again.
     void searchSwapCrossFades()
     {
+        KIT_CHECK();
         const char *members = R"(
     searchFadeDuration: 250
     searchButton: Component {
@@ -1081,7 +1106,8 @@ ThemeControlBar {
         QVERIFY(button && !button->isEnabled());
         QTRY_VERIFY(!button);
         disconnect(recording);
-        QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        QVERIFY(
+            std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
         // Kept past the middle of its fade, not taken away as it starts.
         QVERIFY2(*std::min_element(fading.cbegin(), fading.cend()) < 0.5, qPrintable(QString::number(fading.size())));
         QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
@@ -1106,6 +1132,7 @@ ThemeControlBar {
     // never comes back to take the keyboard.
     void crossFadeThatSwingsBackDoesNotRemakeTheField()
     {
+        KIT_CHECK();
         const char *members = R"(
     id: bar
     property int fieldsMade: 0
@@ -1163,6 +1190,7 @@ ThemeControlBar {
     // Item.clip and Item.scale to it.
     void aCardsOwnClipClips()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1206,7 +1234,8 @@ ThemeClipHistoryView {
 
         const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
         QImage grab;
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() && grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
         const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
         QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
         QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
@@ -1217,6 +1246,7 @@ ThemeClipHistoryView {
     // the strip that cuts all round cuts the grown card at its top.
     void stripCutsCardsOnlyAtItsEnds()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
