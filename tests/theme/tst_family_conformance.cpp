@@ -55,6 +55,8 @@ bool drawsTitleBar(const ThemeFamilies::Family &family)
 }
 
 constexpr int kClipCount = 80;
+// The one row of a family check in the kit's run, skipped.
+constexpr const char *kNoFamily = "no family in this run";
 
 using theme::cardOf;
 using theme::panel;
@@ -270,6 +272,9 @@ private:
                     << family.identifier << QString::fromLatin1(scheme) << drawsTitleBar(family);
             }
         }
+        // The kit's run: one row that init() skips, as a test function needs a row to run.
+        if (families().isEmpty())
+            QTest::newRow(kNoFamily) << QString() << QString() << false;
     }
 
     // The bar's control named `name`, as the family names it.
@@ -309,8 +314,6 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
-            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
         theme::startSession(m_state);
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("default"));
@@ -323,10 +326,14 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         QVERIFY(theme::setUpPanel());
         QTRY_COMPARE(m_state.clips().size(), 30);
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
     }
 
     void init()
     {
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kNoFamily))
+            QSKIP("the families' rows run in each family's run");
         // Loading and drawing a family shows no QML warning.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         FakeInput::moveTo(QPoint(960, 100));
