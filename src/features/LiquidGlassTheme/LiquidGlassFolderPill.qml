@@ -60,6 +60,8 @@ ThemeFolderPill {
             objectName: "folderPillName"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             color: pill.foreground
             font.family: "Inter"
