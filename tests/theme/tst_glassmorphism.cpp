@@ -3,8 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
-#include "PanelFixtures.h"
-#include "PixelProbe.h"
+#include "FamilyFixtures.h"
 
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
@@ -87,11 +86,8 @@ private:
     {
         m_probe.reset();
         m_window.reset();
-        const QByteArray qml = "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " +
-                               QByteArray::number(width) + "; height: " + QByteArray::number(height) +
-                               "; visible: true; color: \"" + kBackdrop.name().toLatin1() + "\"\n" + body + "\n}\n";
-        m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("Glass"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        m_window = theme::windowOver(*UiEngine::shared(), kBackdrop, body, width, height);
+        if (!m_window)
             return false;
         m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
         return m_probe->grab();
@@ -186,19 +182,7 @@ private slots:
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.1) and, when selected, the blue glow (0.3) show through the plate (white at 0.1) and
     // the tint (0.1, selected 0.3); the scale is 1, 1.01 under the pointer, 1.03 selected.
-    void cardStates_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
-            QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.01;
-            QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << 1.03;
-            QTest::addRow("%s selected and hovered", scheme) << QString::fromLatin1(scheme) << true << true << 1.03;
-        }
-    }
+    void cardStates_data() { theme::addCardStateRows(1.03); }
     void cardStates()
     {
         ONLY_WITHOUT_COMPOSITOR();

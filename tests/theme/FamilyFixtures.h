@@ -1,0 +1,166 @@
+#pragma once
+
+#include "PanelFixtures.h"
+#include "PixelProbe.h"
+
+#include "features/ThemeShared/FolderPillBehaviorBase.h"
+#include "features/ThemeShared/FolderPillViewModel.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <X11/keysym.h>
+
+#include <memory>
+
+// What the tests of a styled family reach for beyond the panel: a window of the family's parts
+// over a fixed backdrop, its pills and their kit parts, the menu a pill opens, the pointer's
+// shape, and counts of the pixels a part shows.
+namespace theme {
+
+// A window of `width` × `height` filled with `backdrop`, holding `body` (QML importing
+// Quellbox), shown and exposed; nullptr when it did not load or show.
+inline std::unique_ptr<QQuickWindow> windowOver(QQmlEngine &engine, const QColor &backdrop, const QByteArray &body,
+                                                int width, int height)
+{
+    const QByteArray qml =
+        "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
+        "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + backdrop.name().toLatin1() + "\"\n" +
+        body + "\n}\n";
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(load(engine, qml, QStringLiteral("Parts"))));
+    if (!window || !QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+// The pills of a control bar, the all-folders pill first.
+inline QList<QQuickItem *> pillsOf(QQuickItem *bar)
+{
+    return visualChildren(bar, QStringLiteral("allFolderPill")) + visualChildren(bar, QStringLiteral("folderPill"));
+}
+
+// The pill of `bar` whose stored name is `name` (the all-folders pill's is the bar's label).
+inline QQuickItem *pillNamed(QQuickItem *bar, const QString &name)
+{
+    for (QQuickItem *pill : pillsOf(bar)) {
+        if (pill->property("name").toString() == name)
+            return pill;
+    }
+    return nullptr;
+}
+
+inline FolderPillViewModel *lookOf(QQuickItem *pill)
+{
+    return pill->findChild<FolderPillViewModel *>();
+}
+
+// The kit's menu and drop target laid over a pill.
+inline FolderPillBehaviorBase *behaviourOf(QQuickItem *pill)
+{
+    for (QQuickItem *child : pill->childItems()) {
+        if (auto *behaviour = qobject_cast<FolderPillBehaviorBase *>(child))
+            return behaviour;
+    }
+    return nullptr;
+}
+
+// The kit's motion a family card or pill mixes its looks with, or nullptr.
+inline QObject *motionOf(QQuickItem *item)
+{
+    for (QObject *child : item->findChildren<QObject *>()) {
+        if (QLatin1String(child->metaObject()->className()).startsWith(QLatin1String("ThemeCardMotion")))
+            return child;
+    }
+    return nullptr;
+}
+
+// The name the store holds for folder `id`.
+inline QString storedFolderName(qint64 id)
+{
+    QString name;
+    AppDatabase::shared().pool().read([&](db::Connection &db) {
+        for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
+            if (folder.folder.id == id)
+                name = folder.folder.name;
+        }
+    });
+    return name;
+}
+
+// Counts the pixels of `item`'s box within `tolerance` of `colour` in every channel.
+inline int pixelsLike(const PixelProbe &probe, QQuickItem *item, const QColor &colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = 0; y < int(item->height()); ++y) {
+        for (int x = 0; x < int(item->width()); ++x) {
+            const QColor seen = probe.colourAt(item, QPointF(x + 0.5, y + 0.5));
+            if (std::abs(seen.red() - colour.red()) <= tolerance &&
+                std::abs(seen.green() - colour.green()) <= tolerance &&
+                std::abs(seen.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Opens `pill`'s menu with a secondary click and chooses the entry `text`, as a user does.
+inline void chooseFromMenu(QQuickItem *pill, const QString &text)
+{
+    click(pill, 3);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible());
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            chosen = action;
+    }
+    QVERIFY(chosen);
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
+    FakeInput::moveTo(at);
+    QTest::qWait(100);
+    FakeInput::click(at);
+}
+
+// Renames the folder `folderId` from `pill`'s menu, as a user does, confirming the name the
+// dialog starts from unchanged: it starts from the stored `name`, and the store keeps it.
+inline void renameUnchanged(const AppState &state, QQuickItem *pill, qint64 folderId, const QString &name)
+{
+    chooseFromMenu(pill, QStringLiteral("Rename"));
+    QTRY_VERIFY(state.showFolderRename());
+    QCOMPARE(state.folderToRenameName(), name);
+    QQuickItem *field = nullptr;
+    // The rename dialog's field holds the keyboard.
+    QTRY_VERIFY((field = panel()->activeFocusItem()) && field->objectName() == QLatin1String("folderNameField"));
+    QCOMPARE(field->property("text").toString(), name);
+    FakeInput::key(XK_Return);
+    QTRY_VERIFY(!state.showFolderRename());
+    QCOMPARE(storedFolderName(folderId), name);
+}
+
+// The rows of a card's four states, in each colour scheme: "scheme", "selected", "hovered" and
+// the card's "scale" (1, 1.01 under the pointer, `selectedScale` when selected, hovered or not).
+inline void addCardStateRows(qreal selectedScale)
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<qreal>("scale");
+    for (const char *scheme : {"light", "dark"}) {
+        QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
+        QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.01;
+        QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << selectedScale;
+        QTest::addRow("%s selected and hovered", scheme)
+            << QString::fromLatin1(scheme) << true << true << selectedScale;
+    }
+}
+
+// Moves the pointer over `item` in the panel; true once the panel shows `expected`.
+inline bool cursorOver(QQuickItem *item, Qt::CursorShape expected)
+{
+    FakeInput::moveTo(screenCentreOf(item));
+    return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
+}
+
+} // namespace theme
