@@ -6,8 +6,6 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
 
-#include <QApplication>
-#include <QMenu>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -105,29 +103,11 @@ inline int pixelsLike(const PixelProbe &probe, QQuickItem *item, const QColor &c
     return count;
 }
 
-// Opens `pill`'s menu with a secondary click and chooses the entry `text`, as a user does.
-inline void chooseFromMenu(QQuickItem *pill, const QString &text)
-{
-    click(pill, 3);
-    QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible());
-    QAction *chosen = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            chosen = action;
-    }
-    QVERIFY(chosen);
-    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
-    FakeInput::moveTo(at);
-    QTest::qWait(100);
-    FakeInput::click(at);
-}
-
 // Renames the folder `folderId` from `pill`'s menu, as a user does, confirming the name the
 // dialog starts from unchanged: it starts from the stored `name`, and the store keeps it.
 inline void renameUnchanged(const AppState &state, QQuickItem *pill, qint64 folderId, const QString &name)
 {
-    chooseFromMenu(pill, QStringLiteral("Rename"));
+    QVERIFY(chooseFromMenu(pill, QStringLiteral("Rename")));
     QTRY_VERIFY(state.showFolderRename());
     QCOMPARE(state.folderToRenameName(), name);
     QQuickItem *field = nullptr;

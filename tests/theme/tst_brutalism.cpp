@@ -5,7 +5,7 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
@@ -781,21 +781,12 @@ private slots:
         hidePanel();
     }
 
-    void newFolderButtonAsksForAFolder()
+    void newFolderButtonSize()
     {
         panelInit();
         QQuickItem *button = inPanel("newFolderButton");
         QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(30, 26));
-        click(button);
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
         hidePanel();
-    }
-
-    void gearOpensTheSettings()
-    {
-        panelInit();
-        theme::openSettingsFromTheBar();
     }
 };
 

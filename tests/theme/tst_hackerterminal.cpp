@@ -6,8 +6,8 @@
 #include "FamilyFixtures.h"
 
 #include "core/AppNotifications.h"
+#include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
