@@ -69,16 +69,22 @@ QQuickItem *pillNamed(const QString &name)
     return theme::pillNamed(inPanel("HackerTerminalControlBarView"), name);
 }
 
-// The motion has come to rest at `selection` and `hover`.
-bool settledAt(QQuickItem *item, qreal selection, qreal hover = 0)
+// The card's motion has come to rest at `selection` and `hover`.
+bool settledAt(QQuickItem *card, qreal selection, qreal hover = 0)
 {
-    QObject *motion = motionOf(item);
+    QObject *motion = motionOf(card);
     return motion && QTest::qWaitFor(
                          [motion, selection, hover] {
                              return motion->property("selection").toReal() == selection &&
                                     motion->property("hover").toReal() == hover;
                          },
                          5000);
+}
+
+// The pill's selection has come to rest at `selection`.
+bool pillAt(QQuickItem *pill, qreal selection)
+{
+    return QTest::qWaitFor([pill, selection] { return pill->property("selection").toReal() == selection; }, 5000);
 }
 
 // A square PNG, white on its left half and black on its right.
@@ -198,7 +204,7 @@ private:
     // The pill's look has come to rest and the panel shows it.
     static bool pillSettled(QQuickItem *pill, theme::PixelProbe &probe)
     {
-        return settledAt(pill, lookOf(pill)->isSelected() ? 1 : 0) && probe.grab();
+        return pillAt(pill, lookOf(pill)->isSelected() ? 1 : 0) && probe.grab();
     }
 
 private slots:
@@ -400,6 +406,9 @@ private slots:
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 28 + 10));
         QCOMPARE(shown->width(), 220.0 - 20);
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())).y(), 198.0 - 10);
+        // Whole lines only, the last ending in "…" as the text goes on.
+        QVERIFY(shown->property("truncated").toBool());
+        QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
 
         // Content that is not UTF-8, with no preview: no text, the badge and fade still there.
         ClipRecord broken = theme::textClip(QStringLiteral("x"));
@@ -722,10 +731,10 @@ private slots:
 
         click(work);
         QTRY_VERIFY(m_state.selectedFolderId() == m_workId);
-        QCOMPARE(motionOf(work)->property("selectionDuration").toInt(), 150);
+        QCOMPARE(work->property("selectionDuration").toInt(), 150);
         theme::PixelProbe probe(panel());
         QVERIFY(pillSettled(work, probe));
-        QVERIFY(settledAt(all, 0));
+        QVERIFY(pillAt(all, 0));
         QCOMPARE(panel()->activeFocusItem(), list());
         QVERIFY(partOf(work, "folderPillMark")->isVisible());
         QVERIFY(!partOf(all, "folderPillMark")->isVisible());
@@ -770,7 +779,7 @@ private slots:
         QVERIFY(!lookOf(all)->isDropTarget());
         theme::PixelProbe probe(panel());
         QVERIFY(pillSettled(ideas, probe));
-        QVERIFY(settledAt(all, selected ? 0 : 1));
+        QVERIFY(pillAt(all, selected ? 0 : 1));
 
         QQuickItem *frame = partOf(ideas, "folderPillFrameStroke");
         QVERIFY2(closeColors(frame->property("strokeColor").value<QColor>(), stroke),
@@ -807,7 +816,7 @@ private slots:
                      QStringLiteral("/WORK"));
 
         QTRY_VERIFY((work = pillNamed(QStringLiteral("Work"))));
-        theme::chooseFromMenu(work, QStringLiteral("Delete"));
+        QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Delete")));
         QTRY_VERIFY(m_state.showFolderDelete());
         QCOMPARE(m_state.folderToDeleteName(), QStringLiteral("Work"));
         QCOMPARE(m_state.folderToDeleteId(), std::optional<qint64>(m_workId));
@@ -816,8 +825,8 @@ private slots:
         QCOMPARE(storedFolderName(m_workId), QStringLiteral("Work"));
     }
 
-    // The keys: "[+]" asks for a folder, "[CFG]" opens the settings; keys and pills take no
-    // focus and show the pointing hand, as does the card's copy key.
+    // The keys "[+]" and "[CFG]"; keys and pills take no focus and show the pointing hand, as
+    // does the card's copy key (what the keys do is the conformance test's).
     void keysAndPointer()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -837,12 +846,6 @@ private slots:
         QVERIFY(cursorOver(inPanel("settingsButton"), Qt::PointingHandCursor));
         QVERIFY(cursorOver(inPanel("searchButton"), Qt::PointingHandCursor));
         QVERIFY(cursorOver(inPanel("newFolderButton"), Qt::PointingHandCursor));
-
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-        theme::openSettingsFromTheBar();
     }
 
     // The panel's own window: with a compositor its corner beyond the radius-8 outline lets the

@@ -78,13 +78,11 @@ Item {
         visible: body.content.isFile
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
-        // TODO(kit): SystemColors.inScheme(true).label and .secondaryLabel
-        labelColor: Qt.rgba(1, 1, 1, 0.85)
-        secondaryLabelColor: Qt.rgba(1, 1, 1, 0.55)
+        labelColor: SystemColors.inScheme(true).label
+        secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
     }
 
-    // TODO(kit): ThemeClipText, which ends a text that goes on with "…"
-    ThemeWholeLinesText {
+    ThemeClipText {
         objectName: "cardText"
         anchors.fill: parent
         anchors.margins: 10

@@ -11,16 +11,6 @@ ThemeFolderPill {
 
     readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
 
-    // TODO(kit): the kit's `selection` (150 ms, ease in-out) in place of this motion
-    readonly property real selection: Math.max(0, Math.min(1, motion.selection))
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: 150
-        selectionCurve: ThemeAnimation.easeInOut
-    }
-
     readonly property color foreground: colors.mix(colors.dimGreen, colors.matrixGreen, selection)
     // The frame by selection × drop target.
     readonly property color strokeColor: look.isDropTarget && !look.isSelected
@@ -29,6 +19,9 @@ ThemeFolderPill {
                                                       colors.withAlpha(colors.matrixGreen, 0.8), selection)
     readonly property real strokeWidth: look.isDropTarget ? 2 : 1
 
+    // A tap selects with the bar's 150 ms ease in and out.
+    selectionDuration: 150
+    selectionCurve: ThemeAnimation.easeInOut
     cursorShape: Qt.PointingHandCursor
     implicitWidth: row.implicitWidth + 2 * 9
     implicitHeight: row.implicitHeight + 2 * 4
