@@ -5,6 +5,7 @@
 
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
+#include "windows/UiEngine.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -31,6 +32,20 @@ inline std::unique_ptr<QQuickWindow> windowOver(QQmlEngine &engine, const QColor
     if (!window || !QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
     return window;
+}
+
+// Replaces `window` by a new one of `body` over `backdrop` (as windowOver) and `probe` by a probe
+// of it holding its first frame; false when it did not load, show or draw.
+inline bool showOver(std::unique_ptr<QQuickWindow> &window, std::unique_ptr<PixelProbe> &probe,
+                     const QColor &backdrop, const QByteArray &body, int width, int height)
+{
+    probe.reset();
+    window.reset();
+    window = windowOver(*UiEngine::shared(), backdrop, body, width, height);
+    if (!window)
+        return false;
+    probe = std::make_unique<PixelProbe>(window.get());
+    return probe->grab();
 }
 
 // The pills of a control bar, the all-folders pill first.

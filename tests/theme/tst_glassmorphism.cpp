@@ -7,7 +7,6 @@
 
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
@@ -84,13 +83,7 @@ private:
     // A window of `width` × `height` over the backdrop holding `body`.
     bool show(const QByteArray &body, int width = 900, int height = 360)
     {
-        m_probe.reset();
-        m_window.reset();
-        m_window = theme::windowOver(*UiEngine::shared(), kBackdrop, body, width, height);
-        if (!m_window)
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
+        return theme::showOver(m_window, m_probe, kBackdrop, body, width, height);
     }
 
     QQuickItem *part(const char *name) const { return theme::item(m_window.get(), QString::fromLatin1(name)); }

@@ -8,7 +8,6 @@
 #include "core/AppNotifications.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QPainter>
@@ -132,13 +131,7 @@ private:
     // A window of `width` × `height` over the backdrop holding `body`.
     bool show(const QByteArray &body, int width = 400, int height = 300)
     {
-        m_probe.reset();
-        m_window.reset();
-        m_window = theme::windowOver(*UiEngine::shared(), kBackdrop, body, width, height);
-        if (!m_window)
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
+        return theme::showOver(m_window, m_probe, kBackdrop, body, width, height);
     }
 
     bool showCard()
