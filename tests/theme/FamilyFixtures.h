@@ -5,48 +5,15 @@
 
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
-#include "windows/UiEngine.h"
 
-#include <QQuickWindow>
 #include <QTest>
 
 #include <X11/keysym.h>
 
-#include <memory>
-
-// What the tests of a styled family reach for beyond the panel: a window of the family's parts
-// over a fixed backdrop, its pills and their kit parts, the menu a pill opens, the pointer's
-// shape, and counts of the pixels a part shows.
+// What the tests of a styled family reach for beyond the panel and its look window: its pills
+// and their kit parts, the rename a pill's menu starts, the pointer's shape, and counts of the
+// pixels a part shows.
 namespace theme {
-
-// A window of `width` × `height` filled with `backdrop`, holding `body` (QML importing
-// Quellbox), shown and exposed; nullptr when it did not load or show.
-inline std::unique_ptr<QQuickWindow> windowOver(QQmlEngine &engine, const QColor &backdrop, const QByteArray &body,
-                                                int width, int height)
-{
-    const QByteArray qml =
-        "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
-        "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + backdrop.name().toLatin1() + "\"\n" +
-        body + "\n}\n";
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(load(engine, qml, QStringLiteral("Parts"))));
-    if (!window || !QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
-
-// Replaces `window` by a new one of `body` over `backdrop` (as windowOver) and `probe` by a probe
-// of it holding its first frame; false when it did not load, show or draw.
-inline bool showOver(std::unique_ptr<QQuickWindow> &window, std::unique_ptr<PixelProbe> &probe,
-                     const QColor &backdrop, const QByteArray &body, int width, int height)
-{
-    probe.reset();
-    window.reset();
-    window = windowOver(*UiEngine::shared(), backdrop, body, width, height);
-    if (!window)
-        return false;
-    probe = std::make_unique<PixelProbe>(window.get());
-    return probe->grab();
-}
 
 // The pills of a control bar, the all-folders pill first.
 inline QList<QQuickItem *> pillsOf(QQuickItem *bar)
@@ -132,23 +99,6 @@ inline void renameUnchanged(const AppState &state, QQuickItem *pill, qint64 fold
     FakeInput::key(XK_Return);
     QTRY_VERIFY(!state.showFolderRename());
     QCOMPARE(storedFolderName(folderId), name);
-}
-
-// The rows of a card's four states, in each colour scheme: "scheme", "selected", "hovered" and
-// the card's "scale" (1, 1.01 under the pointer, `selectedScale` when selected, hovered or not).
-inline void addCardStateRows(qreal selectedScale)
-{
-    QTest::addColumn<QString>("scheme");
-    QTest::addColumn<bool>("selected");
-    QTest::addColumn<bool>("hovered");
-    QTest::addColumn<qreal>("scale");
-    for (const char *scheme : {"light", "dark"}) {
-        QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
-        QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.01;
-        QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << selectedScale;
-        QTest::addRow("%s selected and hovered", scheme)
-            << QString::fromLatin1(scheme) << true << true << selectedScale;
-    }
 }
 
 // Moves the pointer over `item` in the panel; true once the panel shows `expected`.

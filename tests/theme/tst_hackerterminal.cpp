@@ -4,6 +4,7 @@
 // folder paths and their menus. Built twice, without and with a compositor; with one only what
 // compositing changes runs again (the container's and the panel's corners).
 #include "FamilyFixtures.h"
+#include "LookWindow.h"
 
 #include "core/AppNotifications.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -122,43 +123,36 @@ class HackerTerminalTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    theme::LookWindow m_look{kBackdrop, QStringLiteral("HackerTerminal")};
     QList<ClipRecord> m_clips; // newest first
     qint64 m_workId = 0;
     qint64 m_ideasId = 0;
 
-    // A window of `width` × `height` over the backdrop holding `body`.
-    bool show(const QByteArray &body, int width = 400, int height = 300)
-    {
-        return theme::showOver(m_window, m_probe, kBackdrop, body, width, height);
-    }
+    bool show(const QByteArray &body, int width = 400, int height = 300) { return m_look.show(body, width, height); }
 
     bool showCard()
     {
         return show(R"(HackerTerminalClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 })");
     }
 
-    QQuickItem *card() const { return theme::item(m_window.get(), QStringLiteral("card")); }
+    QQuickItem *card() const { return m_look.part("card"); }
     QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
 
     void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        theme::setCard(card(), clip, selected, hovered);
     }
 
     // The card shows `clip` in its settled look and the frame on screen has it.
     bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
         setCard(clip, selected, hovered);
-        return settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0) && m_probe->grab();
+        return settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0) && m_look.probe().grab();
     }
 
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 6)
     {
-        return m_probe->matches(item, point, expected, tolerance);
+        return m_look.probe().matches(item, point, expected, tolerance);
     }
 
     void applyScheme()
@@ -223,8 +217,7 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_window.reset();
+        m_look.close();
         theme::resetBar(m_state);
         m_state.setShowFolderCreation(false);
         m_state.setShowFolderRename(false);
@@ -243,7 +236,7 @@ private slots:
     // the frame's inner half (0.5 px of dim green at 0.5 idle, 0.75 px of matrix green selected);
     // the glow only round the selected card; the scale 1, 1.01 under the pointer, 1.04 selected
     // (also when hovered too).
-    void cardLooks_data() { theme::addCardStateRows(1.04); }
+    void cardLooks_data() { theme::addCardStateRows(1.01, 1.04); }
     void cardLooks()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -259,30 +252,30 @@ private slots:
         card()->setProperty("isHoveringCard", hovered);
         QVERIFY(settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0));
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
 
         QQuickItem *row = inCard("cardTitleRow");
         QCOMPARE(row->height(), 28.0);
-        QVERIFY2(matches(row, {150, 4}, QColor::fromRgbF(0, 0.08f, 0)), qPrintable(m_probe->message()));
+        QVERIFY2(matches(row, {150, 4}, QColor::fromRgbF(0, 0.08f, 0)), qPrintable(m_look.probe().message()));
         const QColor accent = selected ? kBrightWhite : kMatrixGreen;
         QQuickItem *marker = inCard("cardMarker");
         QCOMPARE(QSizeF(marker->width(), marker->height()), QSizeF(6, 12));
-        QVERIFY2(matches(marker, {3, 6}, accent), qPrintable(m_probe->message()));
+        QVERIFY2(matches(marker, {3, 6}, accent), qPrintable(m_look.probe().message()));
         QQuickItem *title = inCard("cardTitle");
         QVERIFY(closeColors(title->property("color").value<QColor>(), accent));
-        QVERIFY(pixelsLike(*m_probe, title, accent, 30) > 3);
+        QVERIFY(pixelsLike(m_look.probe(), title, accent, 30) > 3);
         if (!selected)
-            QCOMPARE(pixelsLike(*m_probe, title, kBrightWhite, 60), 0);
+            QCOMPARE(pixelsLike(m_look.probe(), title, kBrightWhite, 60), 0);
 
         QQuickItem *text = inCard("cardText");
         const QColor textColour = selected ? kMatrixGreen : kDimGreen;
         QVERIFY(closeColors(text->property("color").value<QColor>(), textColour));
-        QVERIFY(pixelsLike(*m_probe, text, textColour, 30) > 5);
+        QVERIFY(pixelsLike(m_look.probe(), text, textColour, 30) > 5);
         if (!selected)
-            QCOMPARE(pixelsLike(*m_probe, text, kMatrixGreen, 30), 0);
+            QCOMPARE(pixelsLike(m_look.probe(), text, kMatrixGreen, 30), 0);
 
         QCOMPARE(inCard("cardGlow")->isVisible(), selected);
-        const QColor beside = m_probe->colourAt(card(), {-3, 100});
+        const QColor beside = m_look.probe().colourAt(card(), {-3, 100});
         if (selected)
             QVERIFY2(beside.green() > kBackdrop.green() + 15 && beside.red() <= kBackdrop.red(),
                      qPrintable(describe(beside)));
@@ -295,13 +288,13 @@ private slots:
         QQuickItem *frame = inCard("cardFrame");
         QCOMPARE(frame->property("strokeWidth").toReal(), selected ? 1.5 : 1.0);
         card()->setScale(1);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
         const QColor stroke = selected ? kMatrixGreen : withAlpha(kDimGreen, 0.5);
         qreal shownWidth = 0;
         for (int x = 0; x < 3; ++x)
-            shownWidth += m_probe->colourAt(card(), {x + 0.5, 100}).green() / (stroke.green() * stroke.alphaF());
+            shownWidth += m_look.probe().colourAt(card(), {x + 0.5, 100}).green() / (stroke.green() * stroke.alphaF());
         QVERIFY2(std::abs(shownWidth - (selected ? 0.75 : 0.5)) < 0.12, qPrintable(QString::number(shownWidth)));
-        QVERIFY2(matches(card(), {2.5, 100}, kBlack, 4), qPrintable(m_probe->message()));
+        QVERIFY2(matches(card(), {2.5, 100}, kBlack, 4), qPrintable(m_look.probe().message()));
     }
 
     // The title: the accent's "> " and the source name upper-cased ("TEXT" without a source),
@@ -372,11 +365,12 @@ private slots:
         clip.sourceIcon = QString::fromLatin1(halfWhitePng(64).toBase64());
         QVERIFY(showSettled(clip, selected));
         card()->setScale(1);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
         QQuickItem *icon = inCard("cardSourceIcon");
         QCOMPARE(QSizeF(icon->width(), icon->height()), QSizeF(13, 13));
-        QVERIFY2(matches(icon, {2.5, 6.5}, selected ? kBrightWhite : kMatrixGreen, 10), qPrintable(m_probe->message()));
-        QVERIFY2(matches(icon, {10.5, 6.5}, kBlack, 10), qPrintable(m_probe->message()));
+        QVERIFY2(matches(icon, {2.5, 6.5}, selected ? kBrightWhite : kMatrixGreen, 10),
+                 qPrintable(m_look.probe().message()));
+        QVERIFY2(matches(icon, {10.5, 6.5}, kBlack, 10), qPrintable(m_look.probe().message()));
     }
 
     // The text: the first 300 characters in JetBrains Mono 12 (colour emoji after it), inset 10;
@@ -448,7 +442,7 @@ private slots:
         QCOMPARE(fade->height(), 44.0);
         QCOMPARE(fade->mapToItem(card(), QPointF(0, fade->height())).y(), 198.0);
         // Under the fade the black body stays black at the foot.
-        QVERIFY2(matches(card(), {110, 196.5}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(matches(card(), {110, 196.5}, kBlack), qPrintable(m_look.probe().message()));
     }
 
     // A picture: multiplied by (0.7, 1, 0.7), so white shows pale green, under dark bands 4
@@ -478,12 +472,12 @@ private slots:
         QCOMPARE(QSizeF(bands->width(), bands->height()), QSizeF(200, 100));
         QCOMPARE(bands->property("rowSpacing").toReal(), 4.0);
         QCOMPARE(ThemeGeometry::bandCount(bands->height(), bands->property("rowSpacing").toReal()), 25);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
         // Down two bands: the brightest row nearly the pale green the white becomes (black over
         // it keeps the channels' ratio), the darkest under black at nearly 0.2.
         QColor brightest(Qt::black), darkest(Qt::white);
         for (int y = 8; y < 16; ++y) {
-            const QColor seen = m_probe->colourAt(bands, {100, y + 0.5});
+            const QColor seen = m_look.probe().colourAt(bands, {100, y + 0.5});
             brightest = seen.green() > brightest.green() ? seen : brightest;
             darkest = seen.green() < darkest.green() ? seen : darkest;
         }
@@ -510,18 +504,19 @@ private slots:
         const auto looksLike = [&](const QString &text, const QColor &colour) {
             return label->property("text").toString() == text &&
                    closeColors(label->property("color").value<QColor>(), colour) &&
-                   closeColors(frame->property("strokeColor").value<QColor>(), colour) && m_probe->grab() &&
-                   pixelsLike(*m_probe, label, colour, 30) > 3 && matches(button, {2, button->height() / 2}, kBlack, 8);
+                   closeColors(frame->property("strokeColor").value<QColor>(), colour) && m_look.probe().grab() &&
+                   pixelsLike(m_look.probe(), label, colour, 30) > 3 &&
+                   matches(button, {2, button->height() / 2}, kBlack, 8);
         };
-        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_probe->message()));
+        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_look.probe().message()));
         QCOMPARE(label->property("font").value<QFont>().pixelSize(), 10);
 
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QVERIFY(card()->property("copied").toBool());
-        QVERIFY2(looksLike(QStringLiteral("OK"), kMatrixGreen), qPrintable(m_probe->message()));
+        QVERIFY2(looksLike(QStringLiteral("OK"), kMatrixGreen), qPrintable(m_look.probe().message()));
         QTRY_VERIFY(!card()->property("copied").toBool());
-        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_probe->message()));
+        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_look.probe().message()));
     }
 
     // The card is black in either scheme, so file names take the dark scheme's light label
@@ -541,7 +536,7 @@ private slots:
         for (QQuickItem *name : names) {
             QVERIFY(closeColors(name->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.85f)));
             // Light type (its edges coloured by the subpixel antialiasing).
-            QVERIFY2(pixelsBrighterThan(*m_probe, name, 150) > 5, qPrintable(m_probe->save()));
+            QVERIFY2(pixelsBrighterThan(m_look.probe(), name, 150) > 5, qPrintable(m_look.probe().save()));
         }
     }
 
@@ -576,8 +571,8 @@ private slots:
             HackerTerminalThemeContainer { objectName: "narrow"; x: 30; y: 40; width: 640 }
             HackerTerminalThemeContainer { objectName: "wide"; x: 30; y: 360; width: 641 })",
                      700, 680));
-        QQuickItem *narrow = theme::item(m_window.get(), QStringLiteral("narrow"));
-        QQuickItem *wide = theme::item(m_window.get(), QStringLiteral("wide"));
+        QQuickItem *narrow = theme::item(m_look.window(), QStringLiteral("narrow"));
+        QQuickItem *wide = theme::item(m_look.window(), QStringLiteral("wide"));
         QCOMPARE(narrow->height(), 268.0);
         QQuickItem *bands = partOf(narrow, "containerScanLines");
         QCOMPARE(bands->height(), 268.0);
@@ -595,13 +590,13 @@ private slots:
         }
 
         // Same row, same place in its band: the middle of the foot against near a corner.
-        const QColor centre = m_probe->colourAt(narrow, {320.5, 262.5});
-        const QColor side = m_probe->colourAt(narrow, {40.5, 262.5});
+        const QColor centre = m_look.probe().colourAt(narrow, {320.5, 262.5});
+        const QColor side = m_look.probe().colourAt(narrow, {40.5, 262.5});
         QVERIFY2(centre.green() > side.green() + 8, qPrintable(describe(centre) + QLatin1Char(' ') + describe(side)));
         QVERIFY2(centre.red() < 4 && centre.green() > 12, qPrintable(describe(centre)));
         // Far from the foot the screen is black.
-        QVERIFY2(luma(m_probe->colourAt(narrow, {40.5, 20.5})) < 4,
-                 qPrintable(describe(m_probe->colourAt(narrow, {40.5, 20.5}))));
+        QVERIFY2(luma(m_look.probe().colourAt(narrow, {40.5, 20.5})) < 4,
+                 qPrintable(describe(m_look.probe().colourAt(narrow, {40.5, 20.5}))));
 
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
@@ -614,19 +609,19 @@ private slots:
             QCOMPARE(partOf(narrow, name)->property("radius").toReal(), compositing ? 8.0 : 0.0);
         // Just inside the corner: past the curve the backdrop and the halo; without a
         // compositor the black screen under the rim.
-        const QColor corner = m_probe->colourAt(narrow, {1.5, 1.5});
+        const QColor corner = m_look.probe().colourAt(narrow, {1.5, 1.5});
         if (compositing)
             QVERIFY2(corner.green() > corner.red() + 4 && corner.red() > 40, qPrintable(describe(corner)));
         else
             QVERIFY2(corner.red() < 4 && corner.blue() < 8, qPrintable(describe(corner)));
         // Beside the panel: the halo with a compositor, the bare backdrop without.
-        const QColor beside = m_probe->colourAt(narrow, {320, -4});
+        const QColor beside = m_look.probe().colourAt(narrow, {320, -4});
         if (compositing)
             QVERIFY2(beside.green() > kBackdrop.green() + 8, qPrintable(describe(beside)));
         else
             QVERIFY2(theme::closeTo(beside, kBackdrop, 2), qPrintable(describe(beside)));
         // The rim straddles the edge: green at 0.5 over the screen just inside it.
-        const QColor rim = m_probe->colourAt(narrow, {320.5, 0.5});
+        const QColor rim = m_look.probe().colourAt(narrow, {320.5, 0.5});
         QVERIFY2(rim.green() > 80 && rim.red() < 10, qPrintable(describe(rim)));
     }
 
