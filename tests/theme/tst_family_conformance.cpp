@@ -25,12 +25,27 @@
 
 namespace {
 
-// The families this test drives: every family ThemeFamilies lists as built, each with a theme
-// identifier it draws. A family comes in here as soon as it is built.
+// The build runs this test once for the kit's own checks and once for each family, side by side:
+// QUELLBOX_CONFORMANCE names the family (its prefix) or "kit"; unset, one run does it all.
+QString onlyPart()
+{
+    return qEnvironmentVariable("QUELLBOX_CONFORMANCE");
+}
+
+// The families this run drives: every family ThemeFamilies lists as built (or the one named),
+// each with a theme identifier it draws. A family comes in here as soon as it is built.
 QList<ThemeFamilies::Family> families()
 {
-    return ThemeFamilies::built();
+    QList<ThemeFamilies::Family> built = ThemeFamilies::built();
+    if (!onlyPart().isEmpty())
+        built.removeIf([](const ThemeFamilies::Family &family) { return family.prefix != onlyPart(); });
+    return built;
 }
+
+// The kit's own checks run in the kit's run, not again in each family's.
+#define KIT_CHECK()                                                                                                    \
+    if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))                                                   \
+    QSKIP("the kit's own checks run once, in the kit's run")
 
 // Families whose panel draws a title bar of its own: the bar and the strip then lie below it,
 // and the strip's foot may fall past the panel.
@@ -40,6 +55,8 @@ bool drawsTitleBar(const ThemeFamilies::Family &family)
 }
 
 constexpr int kClipCount = 80;
+// The one row of a family check in the kit's run, skipped.
+constexpr const char *kNoFamily = "no family in this run";
 
 using theme::cardOf;
 using theme::panel;
@@ -245,6 +262,9 @@ private:
                     << family.identifier << QString::fromLatin1(scheme) << drawsTitleBar(family);
             }
         }
+        // The kit's run: one row that init() skips, as a test function needs a row to run.
+        if (families().isEmpty())
+            QTest::newRow(kNoFamily) << QString() << QString() << false;
     }
 
     // The bar's control named `name`, as the family names it.
@@ -296,10 +316,14 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         QVERIFY(theme::setUpPanel());
         QTRY_COMPARE(m_state.clips().size(), 30);
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
     }
 
     void init()
     {
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kNoFamily))
+            QSKIP("the families' rows run in each family's run");
         // Loading and drawing a family shows no QML warning.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         FakeInput::moveTo(QPoint(960, 100));
@@ -314,16 +338,14 @@ private slots:
         (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
     }
 
-    void cleanupTestCase()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
 
     // The rows are exactly the families whose views the module holds, each drawing its own themes.
     void everyBuiltFamilyHasARow()
     {
+        KIT_CHECK();
         QStringList rows;
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             rows.append(family.prefix);
         QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
         for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
@@ -334,7 +356,7 @@ private slots:
         rows.sort();
         inModule.sort();
         QCOMPARE(rows, inModule);
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
     }
 
@@ -344,8 +366,7 @@ private slots:
         showFamily();
         ThemeMetrics &metrics = *ThemeMetrics::instance();
         QFETCH(QString, identifier);
-        QCOMPARE(view()->objectName(),
-                 ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
+        QCOMPARE(view()->objectName(), ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
 
         QQuickItem *container = slot("container");
         QCOMPARE(container->height(), metrics.contentHeight());
@@ -368,8 +389,10 @@ private slots:
                  bar->width() - metrics.controlBarPaddingRight());
 
         // The strip lies below the bar, inset as the metrics say, down to the content's foot.
-        const QRectF stripInContent = strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
-        QCOMPARE(stripInContent.top(), metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
+        const QRectF stripInContent =
+            strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
+        QCOMPARE(stripInContent.top(),
+                 metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
         QCOMPARE(stripInContent.height(), metrics.cardSize().height());
         QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
     }
@@ -636,8 +659,9 @@ private slots:
                                 [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); }));
         QVERIFY2(rightMoves(), "after New Folder");
 
-        const FolderWithCount created = *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
-                                                      [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
+        const FolderWithCount created =
+            *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
+                          [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
         m_state.setFolderToRenameId(created.folder.id);
         m_state.setFolderToRenameName(created.folder.name);
         m_state.setShowFolderRename(true);
@@ -672,6 +696,7 @@ private slots:
     }
     void defaultFamilyUnderEveryMetricSet()
     {
+        KIT_CHECK();
         QFETCH(QString, metrics);
         // The default family draws with the metrics of the theme in use.
         show(metrics, metrics, QStringLiteral("light"));
@@ -683,6 +708,7 @@ private slots:
     // A switch between two identifiers of one family makes the strip anew, at the new size.
     void switchWithinAFamilyRemakesTheStrip()
     {
+        KIT_CHECK();
         const QString other = theme::themeOnlyTheDefaultFamilyDraws();
         if (other.isEmpty())
             QSKIP("every family whose metrics differ from the default's is built");
@@ -705,6 +731,7 @@ private slots:
     // still work on the stored name.
     void pillLabelsAreForDisplayOnly()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -758,6 +785,7 @@ ThemeControlBar {
     // so a new pill starts at its own look.
     void pillSettlesHoldingItsFolder()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -796,6 +824,7 @@ ThemeControlBar {
     // bar keeps its height.
     void pillsDrawPastTheBarsHeight()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -873,6 +902,7 @@ Item {
     // selected, never through the unselected one; a later selection runs on the pill's curve.
     void pillsStartAtTheirOwnLook()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -961,6 +991,7 @@ ThemeControlBar {
     // click there reaches the field (its clear button), not the pill under it.
     void aWideningFieldTakesClicksOverThePills()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1029,6 +1060,7 @@ ThemeControlBar {
     // keyboard again.
     void searchSwapCrossFades()
     {
+        KIT_CHECK();
         const char *members = R"(
     searchFadeDuration: 250
     searchButton: Component {
@@ -1071,7 +1103,8 @@ ThemeControlBar {
         QVERIFY(button && !button->isEnabled());
         QTRY_VERIFY(!button);
         disconnect(recording);
-        QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        QVERIFY(
+            std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
         // Kept past the middle of its fade, not taken away as it starts.
         QVERIFY2(*std::min_element(fading.cbegin(), fading.cend()) < 0.5, qPrintable(QString::number(fading.size())));
         QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
@@ -1096,6 +1129,7 @@ ThemeControlBar {
     // never comes back to take the keyboard.
     void crossFadeThatSwingsBackDoesNotRemakeTheField()
     {
+        KIT_CHECK();
         const char *members = R"(
     id: bar
     property int fieldsMade: 0
@@ -1153,6 +1187,7 @@ ThemeControlBar {
     // Item.clip and Item.scale to it.
     void aCardsOwnClipClips()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1196,7 +1231,8 @@ ThemeClipHistoryView {
 
         const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
         QImage grab;
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() && grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
         const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
         QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
         QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
@@ -1207,6 +1243,7 @@ ThemeClipHistoryView {
     // the strip that cuts all round cuts the grown card at its top.
     void stripCutsCardsOnlyAtItsEnds()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
