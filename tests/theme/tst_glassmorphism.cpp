@@ -26,31 +26,18 @@ namespace {
 using theme::click;
 using theme::closeColors;
 using theme::describe;
+using theme::folderPill;
 using theme::inPanel;
+using theme::luma;
 using theme::over;
 using theme::panel;
 using theme::screenCentreOf;
 using theme::visualChild;
+using theme::white;
 using theme::withAlpha;
 
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
-
-QColor white(qreal alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
 
 void setSettings(const QString &scheme)
 {
@@ -130,12 +117,6 @@ private:
         QCOMPARE(dark(), scheme == QLatin1String("dark"));
     }
 
-    QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId) const
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
-    }
-
     QQuickItem *list() const { return inPanel(kStrip); }
 
 private slots:
@@ -145,16 +126,9 @@ private slots:
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("glassmorphism"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
-        // "alpha" alone, the others in Work.
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+        const theme::PillFolders folders = theme::storePillFolders();
+        m_workId = folders.work;
+        m_emptyId = folders.empty;
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("GlassmorphismThemeView"));
@@ -267,22 +241,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("icon");
 
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
-        const ClipRecord longName =
-            theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
         for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s icon", scheme) << s << withIcon << QStringLiteral("Terminal") << true;
-            QTest::addRow("%s not base64", scheme) << s << badIcon << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s not an image", scheme) << s << notImage << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s no source", scheme) << s << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
-                                                  << false;
-            QTest::addRow("%s long name", scheme) << s << longName << longName.sourceApp.value() << false;
+            for (const theme::HeaderCase &header : theme::headerCases()) {
+                QTest::addRow("%s %s", scheme, header.tag)
+                    << QString::fromLatin1(scheme) << header.clip << header.name << header.icon;
+            }
         }
     }
     void cardHeader()
@@ -399,7 +362,8 @@ private slots:
         QVERIFY(show(R"(GlassmorphismControlBarView { objectName: "bar"; y: 20; width: 900 })"));
         QQuickItem *bar = part("bar");
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)) && (work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
+        QTRY_VERIFY((all = folderPill(bar, std::nullopt)) && (work = folderPill(bar, m_workId)) &&
+                    (empty = folderPill(bar, m_emptyId)));
         QVERIFY(m_probe->grab());
         const auto rim = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal(); };
         const auto nameColour = [](QQuickItem *p) {
@@ -588,7 +552,7 @@ private slots:
             QVERIFY2(control->height() <= 36, name);
             QCOMPARE(control->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
-        click(pill(bar, m_workId));
+        click(folderPill(bar, m_workId));
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), list());
@@ -599,7 +563,7 @@ private slots:
         // The pills move aside for the capsule first.
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
         QTest::qWait(200);
-        click(pill(bar, std::nullopt));
+        click(folderPill(bar, std::nullopt));
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), input);
@@ -612,8 +576,8 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         theme::showPanel(kStrip);
         QQuickItem *bar = inPanel("GlassmorphismControlBarView");
-        QQuickItem *work = pill(bar, m_workId);
-        QQuickItem *all = pill(bar, std::nullopt);
+        QQuickItem *work = folderPill(bar, m_workId);
+        QQuickItem *all = folderPill(bar, std::nullopt);
         QCOMPARE(work->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
         FakeInput::moveTo(screenCentreOf(work));
         QTRY_VERIFY(work->property("hovered").toBool());

@@ -5,26 +5,25 @@
 // only in the build without one.
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+#include "SceneView.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
 #include <QQmlProperty>
-#include <QQuickView>
 #include <QTextLayout>
 #include <QtTest>
 
 #include <X11/keysym.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
+using theme::between;
 using theme::click;
 using theme::closeTo;
 using theme::describe;
@@ -32,12 +31,6 @@ using theme::inPanel;
 using theme::over;
 using theme::visualChild;
 using theme::withAlpha;
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
 
 // The palette, as the looks name it.
 const QColor kRoseAccent = QColor::fromRgbF(1.0f, 0.57f, 0.77f);
@@ -54,18 +47,6 @@ const QStringList kMotifs = {QStringLiteral("🌸"), QStringLiteral("⭐"), QStr
 
 const qreal kCardWidth = 220;
 const qreal kCardHeight = 198;
-
-// A gradient's colour at t (0…1), interpolated with premultiplied alpha as the kit's are.
-QColor between(const QColor &from, const QColor &to, qreal t)
-{
-    const auto lerp = [t](qreal a, qreal b) { return a + (b - a) * t; };
-    const qreal alpha = lerp(from.alphaF(), to.alphaF());
-    if (alpha <= 0)
-        return QColor(0, 0, 0, 0);
-    const auto channel = [&](qreal a, qreal b) { return lerp(a * from.alphaF(), b * to.alphaF()) / alpha; };
-    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-                            float(channel(from.blueF(), to.blueF())), float(alpha));
-}
 
 // One state of the card's look table.
 struct CardLook {
@@ -87,12 +68,6 @@ CardLook lookOf(bool selected, bool hovered)
 }
 
 const char *const kStrip = "SanriocoreClipItem";
-
-// A colour's brightness (Rec. 709 luma, 0…255).
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
 
 bool isCompositing()
 {
@@ -116,45 +91,16 @@ class SanriocoreTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    theme::SceneView m_scene{QStringLiteral("tst_sanriocore")};
     QList<ClipRecord> m_clips; // newest first
     qint64 m_workId = 0;
 
-    // Shows `qml` (a document importing Quellbox whose root is an Item) alone in a window of
-    // `size` on `background`; the window is prepared as the panel's is when `background` is
-    // clear.
     bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
     {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_sanriocore/Scene.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        if (!root)
-            return false;
-        root->setParent(m_view.get());
-        root->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
+        return m_scene.show(qml, size, background);
     }
 
-    QQuickItem *item(const char *name) const
-    {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
+    QQuickItem *item(const char *name) const { return m_scene.item(name); }
     QQuickItem *card() const { return item("card"); }
     QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
     QList<QQuickItem *> cardParts(const char *name) const
@@ -193,13 +139,13 @@ Item {
         const qreal scale = card()->scale();
         card()->setX(60 + kCardWidth / 2 * (scale - 1));
         card()->setY(50 + kCardHeight / 2 * (scale - 1));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_scene.probe().grab());
     }
 
     // The card's own point under the centre of the pixel that `point` falls in.
     QPointF pixelCentreIn(QQuickItem *on, QPointF point) const
     {
-        const QPoint pixel = m_probe->pixelOf(on, point);
+        const QPoint pixel = m_scene.probe().pixelOf(on, point);
         return card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
     }
 
@@ -219,7 +165,7 @@ Item {
 
     bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance = 3)
     {
-        return m_probe->matches(on, point, expected, tolerance);
+        return m_scene.probe().matches(on, point, expected, tolerance);
     }
 
     QQuickItem *list() const { return inPanel(kStrip); }
@@ -264,8 +210,7 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_view.reset();
+        m_scene.close();
         if (theme::panel() && theme::panel()->isVisible())
             theme::hidePanel();
         theme::setScheme(QStringLiteral("light"));
@@ -311,7 +256,7 @@ private slots:
         const qreal bodyTop = stars->y() + stars->height();
         for (const QPointF point : {QPointF(10, bodyTop + 3), QPointF(40, 100), QPointF(200, 140)}) {
             const QPointF at = pixelCentreIn(card(), point);
-            QVERIFY2(probe(card(), point, faceAt(at, look)), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), point, faceAt(at, look)), qPrintable(m_scene.probe().message()));
         }
 
         // The star strip's band and the header's tint (rose at 0.3 → petal pink at 0.2, left to
@@ -319,26 +264,27 @@ private slots:
         const QPointF inStrip(8, stars->y() + stars->height() / 2);
         QVERIFY2(
             probe(card(), inStrip, over(withAlpha(kPetalPink, 0.25), faceAt(pixelCentreIn(card(), inStrip), look))),
-            qPrintable(m_probe->message()));
+            qPrintable(m_scene.probe().message()));
         const QPointF inHeader(8, 20);
         const QPointF headerAt = pixelCentreIn(card(), inHeader);
         const QColor tint = between(withAlpha(kRoseAccent, 0.3), withAlpha(kPetalPink, 0.2), headerAt.x() / kCardWidth);
-        QVERIFY2(probe(card(), inHeader, over(tint, faceAt(headerAt, look))), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), inHeader, over(tint, faceAt(headerAt, look))), qPrintable(m_scene.probe().message()));
 
         // The fade: the look's start colour at the bottom, clear 40 above it.
         const QPointF nearBottom(200, kCardHeight - 7);
         const QPointF fadeAt = pixelCentreIn(card(), nearBottom);
         const QColor fade = between(look.fade, withAlpha(look.fade, 0), (kCardHeight - fadeAt.y()) / 40);
-        QVERIFY2(probe(card(), nearBottom, over(fade, faceAt(fadeAt, look))), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), nearBottom, over(fade, faceAt(fadeAt, look))), qPrintable(m_scene.probe().message()));
 
         // The outline's inner half in the card's first pixel column (the box starts on a whole
         // pixel): 1.25 of full rose when selected covers it; otherwise 0.75 of rose at 0.4.
         const QPointF edge(0.1, 100);
         const QPointF inside(2.6, 100);
-        const QColor face = m_probe->colourAt(card(), inside);
+        const QColor face = m_scene.probe().colourAt(card(), inside);
         const QColor outline = selected ? kRoseAccent : over(withAlpha(kRoseAccent, 0.4 * 0.75), face);
-        QVERIFY2(probe(card(), edge, outline, 8), qPrintable(m_probe->message() + " inside " + describe(face)));
-        QVERIFY2(probe(card(), inside, faceAt(pixelCentreIn(card(), inside), look)), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), edge, outline, 8), qPrintable(m_scene.probe().message() + " inside " + describe(face)));
+        QVERIFY2(probe(card(), inside, faceAt(pixelCentreIn(card(), inside), look)),
+                 qPrintable(m_scene.probe().message()));
     }
 
     // The rose shadow below the card: stronger under a selected card than under an idle one.
@@ -347,9 +293,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         const auto alphaBelow = [&] {
-            const QPointF bottom = card()->mapToScene(QPointF(kCardWidth / 2, kCardHeight));
-            const QColor seen = m_probe->image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
-            return (seen.redF() - kBackdrop.redF()) / (kRoseAccent.redF() - kBackdrop.redF());
+            return theme::shadowStrengthBelow(m_scene.probe(), card(), kRoseAccent, kBackdrop);
         };
         showClip(theme::textClip(QStringLiteral("shadow")));
         settle(false, false);
@@ -401,11 +345,12 @@ private slots:
         int yellow = 0;
         for (int y = 0; y < motif->height(); ++y) {
             for (int x = 0; x < motif->width(); ++x) {
-                const QColor seen = m_probe->colourAt(motif, QPointF(x + 0.5, y + 0.5));
+                const QColor seen = m_scene.probe().colourAt(motif, QPointF(x + 0.5, y + 0.5));
                 yellow += seen.red() > 200 && seen.green() > 150 && seen.blue() < 110;
             }
         }
-        QVERIFY2(yellow >= 20, qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_probe->save()));
+        QVERIFY2(yellow >= 20,
+                 qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_scene.probe().save()));
     }
 
     void cardHeaderNames_data()
@@ -413,18 +358,8 @@ private slots:
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("icon");
-
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notAnImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        notAnImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
-        QTest::newRow("text without a source")
-            << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
-        QTest::newRow("a readable icon") << withIcon << QStringLiteral("Terminal") << true;
-        QTest::newRow("an icon that is not base64") << badIcon << QStringLiteral("Terminal") << false;
-        QTest::newRow("base64 that is no image") << notAnImage << QStringLiteral("Terminal") << false;
+        for (const theme::HeaderCase &header : theme::headerCases())
+            QTest::newRow(header.tag) << header.clip << header.name << header.icon;
     }
 
     // The name as stored (the kind upper-cased without a source) in bold plum on one line; the
@@ -454,13 +389,8 @@ private slots:
     {
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("badge");
-
-        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 chars");
-        QTest::newRow("301 characters keep 300 in their preview")
-            << theme::textClip(QString(301, QLatin1Char('y'))) << QStringLiteral("300 chars");
-        ClipRecord image = theme::imageClip();
-        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
-        QTest::newRow("an image of 12 KB") << image << QStringLiteral("12 KB");
+        for (const theme::BadgeCase &badge : theme::badgeCases())
+            QTest::newRow(badge.tag) << badge.clip << badge.badge;
     }
 
     // The badge's words, white in bold on the rose capsule at 0.75.
@@ -478,9 +408,9 @@ private slots:
         QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
         // The capsule's middle, left of the words, over the fade.
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
-        const QColor fadeBeside = m_probe->colourAt(capsule, {-3, capsule->height() / 2});
+        const QColor fadeBeside = m_scene.probe().colourAt(capsule, {-3, capsule->height() / 2});
         QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kRoseAccent, 0.75), fadeBeside), 4),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
     }
 
     // "✓" in white on solid rose from a press until 1.5 s after the first of two presses, then
@@ -494,30 +424,32 @@ private slots:
         QQuickItem *capsule = cardPart("cardCopyCapsule");
         QQuickItem *mark = cardPart("cardCopyMark");
         const QPointF inside(2.5, capsule->height() / 2);
-        const QColor header = m_probe->colourAt(capsule, {-3, capsule->height() / 2});
+        const QColor header = m_scene.probe().colourAt(capsule, {-3, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), kRoseAccent, 1));
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)), qPrintable(m_probe->message()));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)),
+                 qPrintable(m_scene.probe().message()));
 
         QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_scene.view(), Qt::LeftButton, {}, centre);
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QCOMPARE(mark->property("color").value<QColor>(), QColor(Qt::white));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(capsule, inside, kRoseAccent), qPrintable(m_probe->message()));
+        QVERIFY(m_scene.probe().grab());
+        QVERIFY2(probe(capsule, inside, kRoseAccent), qPrintable(m_scene.probe().message()));
 
         // The second press, a second after the first, does not make the mark last longer.
         QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_scene.view(), Qt::LeftButton, {}, centre);
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
         QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)), qPrintable(m_probe->message()));
+        QVERIFY(m_scene.probe().grab());
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)),
+                 qPrintable(m_scene.probe().message()));
     }
 
     // The card stays pastel in the dark scheme: its file names keep the light scheme's dark
@@ -542,9 +474,10 @@ private slots:
             int dark = 0;
             for (int y = 0; y < name->height(); ++y) {
                 for (int x = 0; x < name->width(); ++x)
-                    dark += luma(m_probe->colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
+                    dark += theme::luma(m_scene.probe().colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
             }
-            QVERIFY2(dark > 5, qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_probe->save()));
+            QVERIFY2(dark > 5,
+                     qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_scene.probe().save()));
         }
     }
 
@@ -583,7 +516,7 @@ SanriocoreControlBarView { width: 700 }
                           QSize(700, 48)));
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
-        QVERIFY(theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill")).isEmpty());
+        QVERIFY(theme::visualChildren(m_scene.view()->contentItem(), QStringLiteral("folderPill")).isEmpty());
         const auto part = [](QQuickItem *pill, const char *name) {
             return theme::item(pill, QString::fromLatin1(name));
         };
@@ -594,10 +527,11 @@ SanriocoreControlBarView { width: 700 }
         m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work")),
                             theme::folderWithCount(42, QStringLiteral("Ideas"), 1)});
         QList<QQuickItem *> folders;
-        QTRY_VERIFY((folders = theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QTRY_VERIFY(
+            (folders = theme::visualChildren(m_scene.view()->contentItem(), QStringLiteral("folderPill"))).size() == 2);
         QQuickItem *work = folders[0];
         QQuickItem *ideas = folders[1];
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_scene.probe().grab());
 
         // Inside the capsule's left end, left of the name.
         const auto capsuleAt = [](QQuickItem *pill) { return QPointF(4, pill->height() / 2); };
@@ -605,29 +539,29 @@ SanriocoreControlBarView { width: 700 }
         QCOMPARE(QQmlProperty::read(part(all, "folderPillName"), QStringLiteral("font.weight")).toInt(),
                  int(QFont::Bold));
         QVERIFY2(probe(all, capsuleAt(all), over(withAlpha(kPetalPink, 0.85), kBackdrop)),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
 
         QCOMPARE(textOf(work), QStringLiteral("Work"));
         QVERIFY(closeTo(part(work, "folderPillName")->property("color").value<QColor>(), kBarPurple, 1));
         QCOMPARE(QQmlProperty::read(part(work, "folderPillName"), QStringLiteral("font.weight")).toInt(),
                  int(QFont::DemiBold));
         QVERIFY2(probe(work, capsuleAt(work), over(withAlpha(kPetalPink, 0.35), kBackdrop)),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
         QVERIFY(!part(work, "folderPillCount")->isVisible());
         QQuickItem *count = part(ideas, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(part(ideas, "folderPillCountText")->property("text").toString(), QStringLiteral("1"));
-        const QColor besideCount = m_probe->colourAt(count, {-2, count->height() / 2});
+        const QColor besideCount = m_scene.probe().colourAt(count, {-2, count->height() / 2});
         QVERIFY2(probe(count, {2, count->height() / 2}, over(withAlpha(kRoseAccent, 0.15), besideCount), 4),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
         for (QQuickItem *pill : {all, work, ideas})
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
 
         // A clip dragged over Work: full rose along its edge (the 2-point stroke straddles it);
         // over "All ♡" nothing changes.
         m_state.setDragTargetFolderId(41);
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(work, {work->width() / 2, 0.5}, kRoseAccent, 12), qPrintable(m_probe->message()));
+        QVERIFY(m_scene.probe().grab());
+        QVERIFY2(probe(work, {work->width() / 2, 0.5}, kRoseAccent, 12), qPrintable(m_scene.probe().message()));
         QCOMPARE(part(work, "folderPillCapsule")->property("strokeWidth").toReal(), 2.0);
         QCOMPARE(part(all, "folderPillCapsule")->property("strokeWidth").toReal(), 1.0);
         m_state.setDragTargetFolderId(std::nullopt);
@@ -656,18 +590,19 @@ SanriocoreControlBarView { width: 700 }
                           QSize(700, 48)));
         QQuickItem *search = nullptr;
         QTRY_VERIFY((search = item("searchButton")) && search->opacity() == 1.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_scene.probe().grab());
         QQuickItem *newFolder = item("newFolderButton");
         QQuickItem *settings = item("settingsButton");
         for (QQuickItem *disc : {search, newFolder, settings}) {
             QCOMPARE(disc->size(), QSizeF(28, 28));
             QCOMPARE(disc->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
-        QVERIFY2(probe(search, {14, 3.5}, over(withAlpha(kPetalPink, 0.6), kBackdrop)), qPrintable(m_probe->message()));
+        QVERIFY2(probe(search, {14, 3.5}, over(withAlpha(kPetalPink, 0.6), kBackdrop)),
+                 qPrintable(m_scene.probe().message()));
         QVERIFY2(probe(newFolder, {14, 3.5}, over(withAlpha(kPetalPink, 0.6), kBackdrop)),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
         QVERIFY2(probe(settings, {14, 3.5}, over(withAlpha(kLavender, 0.5), kBackdrop)),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_scene.probe().message()));
         QCOMPARE(theme::item(search, QStringLiteral("discGlyph"))->property("text").toString(), QStringLiteral("✦"));
         QVERIFY(closeTo(theme::item(search, QStringLiteral("discGlyph"))->property("color").value<QColor>(),
                         kRoseAccent, 1));
@@ -714,8 +649,7 @@ SanriocoreControlBarView { width: 700 }
         m_state.setSelectedFolderId(m_workId);
         theme::showPanel(kStrip);
         QQuickItem *work = nullptr;
-        QTRY_VERIFY((work = visualChild(theme::controlBar(), QStringLiteral("folderPill"), "folderId",
-                                        QVariant::fromValue(m_workId))));
+        QTRY_VERIFY((work = theme::folderPill(theme::controlBar(), m_workId)));
         QTRY_COMPARE(theme::item(work, QStringLiteral("folderPillName"))->property("text").toString(),
                      QStringLiteral("♡ Work"));
         QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
@@ -752,8 +686,8 @@ SanriocoreThemeContainer { objectName: "container"; width: 1000 }
         }
         QCOMPARE(item("circle1")->property("blurRadius").toReal(), 70.0);
 
-        const QColor corner = m_probe->colourAt(container, {0.5, 0.5});
-        QCOMPARE(m_probe->colourAt(container, {500, 135}).alpha(), 255);
+        const QColor corner = m_scene.probe().colourAt(container, {0.5, 0.5});
+        QCOMPARE(m_scene.probe().colourAt(container, {500, 135}).alpha(), 255);
         if (isCompositing()) {
             QVERIFY2(corner.alphaF() < 0.2, qPrintable(describe(corner)));
         } else {
@@ -761,13 +695,13 @@ SanriocoreThemeContainer { objectName: "container"; width: 1000 }
         }
 
         // A dot centred on (10, 10) darkens the green of the pastel ground beside it.
-        const QColor dot = m_probe->colourAt(container, {10.5, 10.5});
-        const QColor beside = m_probe->colourAt(container, {21, 10.5});
+        const QColor dot = m_scene.probe().colourAt(container, {10.5, 10.5});
+        const QColor beside = m_scene.probe().colourAt(container, {21, 10.5});
         QVERIFY2(dot.green() < beside.green() - 8, qPrintable(describe(dot) + " / " + describe(beside)));
 
         // The border's inner half along the top edge, rose over the ground.
-        const QColor border = m_probe->colourAt(container, {500, 0.5});
-        const QColor ground = m_probe->colourAt(container, {500, 4.5});
+        const QColor border = m_scene.probe().colourAt(container, {500, 0.5});
+        const QColor ground = m_scene.probe().colourAt(container, {500, 4.5});
         QVERIFY2(border.green() < ground.green() - 25, qPrintable(describe(border) + " / " + describe(ground)));
     }
 };
