@@ -4,6 +4,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -212,6 +213,21 @@ public:
     }
 };
 
+// A theme the default family draws because its own family is not built yet, with a card width
+// and a panel height unlike the default theme's; empty once every such family is built.
+inline QString themeOnlyTheDefaultFamilyDraws()
+{
+    const auto metricsOf = [](const QString &identifier) { return ThemeFamilies::find(identifier)->makeMetrics(); };
+    const auto standard = metricsOf(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier));
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+        const auto metrics = metricsOf(family.identifier);
+        if (!ThemeFamilies::isBuilt(family.prefix) && metrics->cardSize().width() != standard->cardSize().width() &&
+            metrics->contentHeight() != standard->contentHeight())
+            return family.identifier;
+    }
+    return {};
+}
+
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".
 inline void addSchemeRows()
 {
@@ -288,8 +304,9 @@ inline QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
     return found;
 }
 
-// Waits until `window` has drawn a frame after any pending change.
-inline bool waitForFrame(QQuickWindow *window, int timeout = 5000)
+// Waits until `window` has drawn a frame after any pending change; a new window's first frame
+// (shaders, glyph caches) can take seconds on a loaded machine.
+inline bool waitForFrame(QQuickWindow *window, int timeout = 20000)
 {
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();

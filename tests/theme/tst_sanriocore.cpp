@@ -3,9 +3,9 @@
 // in the pop-up panel driven by real keys and clicks. Built twice: with a compositor (rounded,
 // translucent corners) and without one (square and opaque); what draws the same either way runs
 // only in the build without one.
+#include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "SceneView.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -91,16 +91,30 @@ class SanriocoreTest : public QObject {
 
 private:
     AppState m_state;
-    theme::SceneView m_scene{QStringLiteral("tst_sanriocore")};
+    theme::LookWindow m_look{kBackdrop, QStringLiteral("tst_sanriocore")};
+    theme::LookWindow m_clearLook{QColor(Qt::transparent), QStringLiteral("tst_sanriocore")};
+    theme::LookWindow *m_shown = &m_look;
     QList<ClipRecord> m_clips; // newest first
     qint64 m_workId = 0;
 
-    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
+    // Shows `body` (QML of the Quellbox module) alone in a window of `size`, over the backdrop,
+    // or on a clear window prepared as the panel's is.
+    bool showScene(const QByteArray &body, QSize size, bool clear = false)
     {
-        return m_scene.show(qml, size, background);
+        closeScene();
+        m_shown = clear ? &m_clearLook : &m_look;
+        return m_shown->show(body, size.width(), size.height());
+    }
+    void closeScene()
+    {
+        m_look.close();
+        m_clearLook.close();
     }
 
-    QQuickItem *item(const char *name) const { return m_scene.item(name); }
+    QQuickItem *item(const char *name) const
+    {
+        return m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name)) : nullptr;
+    }
     QQuickItem *card() const { return item("card"); }
     QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
     QList<QQuickItem *> cardParts(const char *name) const
@@ -111,8 +125,6 @@ private:
     bool showCard()
     {
         return showScene(R"(
-import QtQuick
-import Quellbox
 Item {
     SanriocoreClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 }
     SanriocoreClipCard { objectName: "rebuilt"; x: 360; y: 50; width: 220; height: 198 }
@@ -139,13 +151,13 @@ Item {
         const qreal scale = card()->scale();
         card()->setX(60 + kCardWidth / 2 * (scale - 1));
         card()->setY(50 + kCardHeight / 2 * (scale - 1));
-        QVERIFY(m_scene.probe().grab());
+        QVERIFY(m_shown->probe().grab());
     }
 
     // The card's own point under the centre of the pixel that `point` falls in.
     QPointF pixelCentreIn(QQuickItem *on, QPointF point) const
     {
-        const QPoint pixel = m_scene.probe().pixelOf(on, point);
+        const QPoint pixel = m_shown->probe().pixelOf(on, point);
         return card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
     }
 
@@ -165,7 +177,7 @@ Item {
 
     bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance = 3)
     {
-        return m_scene.probe().matches(on, point, expected, tolerance);
+        return m_shown->probe().matches(on, point, expected, tolerance);
     }
 
     QQuickItem *list() const { return inPanel(kStrip); }
@@ -210,7 +222,7 @@ private slots:
 
     void cleanup()
     {
-        m_scene.close();
+        closeScene();
         if (theme::panel() && theme::panel()->isVisible())
             theme::hidePanel();
         theme::setScheme(QStringLiteral("light"));
@@ -256,7 +268,7 @@ private slots:
         const qreal bodyTop = stars->y() + stars->height();
         for (const QPointF point : {QPointF(10, bodyTop + 3), QPointF(40, 100), QPointF(200, 140)}) {
             const QPointF at = pixelCentreIn(card(), point);
-            QVERIFY2(probe(card(), point, faceAt(at, look)), qPrintable(m_scene.probe().message()));
+            QVERIFY2(probe(card(), point, faceAt(at, look)), qPrintable(m_shown->probe().message()));
         }
 
         // The star strip's band and the header's tint (rose at 0.3 → petal pink at 0.2, left to
@@ -264,27 +276,27 @@ private slots:
         const QPointF inStrip(8, stars->y() + stars->height() / 2);
         QVERIFY2(
             probe(card(), inStrip, over(withAlpha(kPetalPink, 0.25), faceAt(pixelCentreIn(card(), inStrip), look))),
-            qPrintable(m_scene.probe().message()));
+            qPrintable(m_shown->probe().message()));
         const QPointF inHeader(8, 20);
         const QPointF headerAt = pixelCentreIn(card(), inHeader);
         const QColor tint = between(withAlpha(kRoseAccent, 0.3), withAlpha(kPetalPink, 0.2), headerAt.x() / kCardWidth);
-        QVERIFY2(probe(card(), inHeader, over(tint, faceAt(headerAt, look))), qPrintable(m_scene.probe().message()));
+        QVERIFY2(probe(card(), inHeader, over(tint, faceAt(headerAt, look))), qPrintable(m_shown->probe().message()));
 
         // The fade: the look's start colour at the bottom, clear 40 above it.
         const QPointF nearBottom(200, kCardHeight - 7);
         const QPointF fadeAt = pixelCentreIn(card(), nearBottom);
         const QColor fade = between(look.fade, withAlpha(look.fade, 0), (kCardHeight - fadeAt.y()) / 40);
-        QVERIFY2(probe(card(), nearBottom, over(fade, faceAt(fadeAt, look))), qPrintable(m_scene.probe().message()));
+        QVERIFY2(probe(card(), nearBottom, over(fade, faceAt(fadeAt, look))), qPrintable(m_shown->probe().message()));
 
         // The outline's inner half in the card's first pixel column (the box starts on a whole
         // pixel): 1.25 of full rose when selected covers it; otherwise 0.75 of rose at 0.4.
         const QPointF edge(0.1, 100);
         const QPointF inside(2.6, 100);
-        const QColor face = m_scene.probe().colourAt(card(), inside);
+        const QColor face = m_shown->probe().colourAt(card(), inside);
         const QColor outline = selected ? kRoseAccent : over(withAlpha(kRoseAccent, 0.4 * 0.75), face);
-        QVERIFY2(probe(card(), edge, outline, 8), qPrintable(m_scene.probe().message() + " inside " + describe(face)));
+        QVERIFY2(probe(card(), edge, outline, 8), qPrintable(m_shown->probe().message() + " inside " + describe(face)));
         QVERIFY2(probe(card(), inside, faceAt(pixelCentreIn(card(), inside), look)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The rose shadow below the card: stronger under a selected card than under an idle one.
@@ -293,7 +305,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         const auto alphaBelow = [&] {
-            return theme::shadowStrengthBelow(m_scene.probe(), card(), kRoseAccent, kBackdrop);
+            return theme::shadowStrengthBelow(m_shown->probe(), card(), kRoseAccent, kBackdrop);
         };
         showClip(theme::textClip(QStringLiteral("shadow")));
         settle(false, false);
@@ -345,12 +357,12 @@ private slots:
         int yellow = 0;
         for (int y = 0; y < motif->height(); ++y) {
             for (int x = 0; x < motif->width(); ++x) {
-                const QColor seen = m_scene.probe().colourAt(motif, QPointF(x + 0.5, y + 0.5));
+                const QColor seen = m_shown->probe().colourAt(motif, QPointF(x + 0.5, y + 0.5));
                 yellow += seen.red() > 200 && seen.green() > 150 && seen.blue() < 110;
             }
         }
         QVERIFY2(yellow >= 20,
-                 qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_scene.probe().save()));
+                 qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
     }
 
     void cardHeaderNames_data()
@@ -408,9 +420,9 @@ private slots:
         QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
         // The capsule's middle, left of the words, over the fade.
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
-        const QColor fadeBeside = m_scene.probe().colourAt(capsule, {-3, capsule->height() / 2});
+        const QColor fadeBeside = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
         QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kRoseAccent, 0.75), fadeBeside), 4),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // "✓" in white on solid rose from a press until 1.5 s after the first of two presses, then
@@ -424,32 +436,32 @@ private slots:
         QQuickItem *capsule = cardPart("cardCopyCapsule");
         QQuickItem *mark = cardPart("cardCopyMark");
         const QPointF inside(2.5, capsule->height() / 2);
-        const QColor header = m_scene.probe().colourAt(capsule, {-3, capsule->height() / 2});
+        const QColor header = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), kRoseAccent, 1));
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
 
         QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_scene.view(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QCOMPARE(mark->property("color").value<QColor>(), QColor(Qt::white));
-        QVERIFY(m_scene.probe().grab());
-        QVERIFY2(probe(capsule, inside, kRoseAccent), qPrintable(m_scene.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(capsule, inside, kRoseAccent), qPrintable(m_shown->probe().message()));
 
         // The second press, a second after the first, does not make the mark last longer.
         QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_scene.view(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
         QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(m_scene.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The card stays pastel in the dark scheme: its file names keep the light scheme's dark
@@ -474,10 +486,10 @@ private slots:
             int dark = 0;
             for (int y = 0; y < name->height(); ++y) {
                 for (int x = 0; x < name->width(); ++x)
-                    dark += theme::luma(m_scene.probe().colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
+                    dark += theme::luma(m_shown->probe().colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
             }
             QVERIFY2(dark > 5,
-                     qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_scene.probe().save()));
+                     qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_shown->probe().save()));
         }
     }
 
@@ -509,14 +521,12 @@ private slots:
         const QList<FolderWithCount> before = m_state.folders();
         m_state.setFolders({});
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 SanriocoreControlBarView { width: 700 }
 )",
                           QSize(700, 48)));
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
-        QVERIFY(theme::visualChildren(m_scene.view()->contentItem(), QStringLiteral("folderPill")).isEmpty());
+        QVERIFY(theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")).isEmpty());
         const auto part = [](QQuickItem *pill, const char *name) {
             return theme::item(pill, QString::fromLatin1(name));
         };
@@ -528,10 +538,11 @@ SanriocoreControlBarView { width: 700 }
                             theme::folderWithCount(42, QStringLiteral("Ideas"), 1)});
         QList<QQuickItem *> folders;
         QTRY_VERIFY(
-            (folders = theme::visualChildren(m_scene.view()->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+            (folders = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() ==
+            2);
         QQuickItem *work = folders[0];
         QQuickItem *ideas = folders[1];
-        QVERIFY(m_scene.probe().grab());
+        QVERIFY(m_shown->probe().grab());
 
         // Inside the capsule's left end, left of the name.
         const auto capsuleAt = [](QQuickItem *pill) { return QPointF(4, pill->height() / 2); };
@@ -539,29 +550,29 @@ SanriocoreControlBarView { width: 700 }
         QCOMPARE(QQmlProperty::read(part(all, "folderPillName"), QStringLiteral("font.weight")).toInt(),
                  int(QFont::Bold));
         QVERIFY2(probe(all, capsuleAt(all), over(withAlpha(kPetalPink, 0.85), kBackdrop)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
 
         QCOMPARE(textOf(work), QStringLiteral("Work"));
         QVERIFY(closeTo(part(work, "folderPillName")->property("color").value<QColor>(), kBarPurple, 1));
         QCOMPARE(QQmlProperty::read(part(work, "folderPillName"), QStringLiteral("font.weight")).toInt(),
                  int(QFont::DemiBold));
         QVERIFY2(probe(work, capsuleAt(work), over(withAlpha(kPetalPink, 0.35), kBackdrop)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(!part(work, "folderPillCount")->isVisible());
         QQuickItem *count = part(ideas, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(part(ideas, "folderPillCountText")->property("text").toString(), QStringLiteral("1"));
-        const QColor besideCount = m_scene.probe().colourAt(count, {-2, count->height() / 2});
+        const QColor besideCount = m_shown->probe().colourAt(count, {-2, count->height() / 2});
         QVERIFY2(probe(count, {2, count->height() / 2}, over(withAlpha(kRoseAccent, 0.15), besideCount), 4),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         for (QQuickItem *pill : {all, work, ideas})
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
 
         // A clip dragged over Work: full rose along its edge (the 2-point stroke straddles it);
         // over "All ♡" nothing changes.
         m_state.setDragTargetFolderId(41);
-        QVERIFY(m_scene.probe().grab());
-        QVERIFY2(probe(work, {work->width() / 2, 0.5}, kRoseAccent, 12), qPrintable(m_scene.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(work, {work->width() / 2, 0.5}, kRoseAccent, 12), qPrintable(m_shown->probe().message()));
         QCOMPARE(part(work, "folderPillCapsule")->property("strokeWidth").toReal(), 2.0);
         QCOMPARE(part(all, "folderPillCapsule")->property("strokeWidth").toReal(), 1.0);
         m_state.setDragTargetFolderId(std::nullopt);
@@ -583,14 +594,12 @@ SanriocoreControlBarView { width: 700 }
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 SanriocoreControlBarView { width: 700 }
 )",
                           QSize(700, 48)));
         QQuickItem *search = nullptr;
         QTRY_VERIFY((search = item("searchButton")) && search->opacity() == 1.0);
-        QVERIFY(m_scene.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QQuickItem *newFolder = item("newFolderButton");
         QQuickItem *settings = item("settingsButton");
         for (QQuickItem *disc : {search, newFolder, settings}) {
@@ -598,11 +607,11 @@ SanriocoreControlBarView { width: 700 }
             QCOMPARE(disc->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
         QVERIFY2(probe(search, {14, 3.5}, over(withAlpha(kPetalPink, 0.6), kBackdrop)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(newFolder, {14, 3.5}, over(withAlpha(kPetalPink, 0.6), kBackdrop)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(settings, {14, 3.5}, over(withAlpha(kLavender, 0.5), kBackdrop)),
-                 qPrintable(m_scene.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(theme::item(search, QStringLiteral("discGlyph"))->property("text").toString(), QStringLiteral("✦"));
         QVERIFY(closeTo(theme::item(search, QStringLiteral("discGlyph"))->property("color").value<QColor>(),
                         kRoseAccent, 1));
@@ -667,11 +676,9 @@ SanriocoreControlBarView { width: 700 }
     void container()
     {
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 SanriocoreThemeContainer { objectName: "container"; width: 1000 }
 )",
-                          QSize(1000, 270), QColor(Qt::transparent)));
+                          QSize(1000, 270), true));
         QQuickItem *container = item("container");
         QCOMPARE(container->height(), 270.0);
         const QList<std::pair<const char *, QRectF>> frames = {{"circle1", {-60, -60, 260, 260}},
@@ -686,8 +693,8 @@ SanriocoreThemeContainer { objectName: "container"; width: 1000 }
         }
         QCOMPARE(item("circle1")->property("blurRadius").toReal(), 70.0);
 
-        const QColor corner = m_scene.probe().colourAt(container, {0.5, 0.5});
-        QCOMPARE(m_scene.probe().colourAt(container, {500, 135}).alpha(), 255);
+        const QColor corner = m_shown->probe().colourAt(container, {0.5, 0.5});
+        QCOMPARE(m_shown->probe().colourAt(container, {500, 135}).alpha(), 255);
         if (isCompositing()) {
             QVERIFY2(corner.alphaF() < 0.2, qPrintable(describe(corner)));
         } else {
@@ -695,13 +702,13 @@ SanriocoreThemeContainer { objectName: "container"; width: 1000 }
         }
 
         // A dot centred on (10, 10) darkens the green of the pastel ground beside it.
-        const QColor dot = m_scene.probe().colourAt(container, {10.5, 10.5});
-        const QColor beside = m_scene.probe().colourAt(container, {21, 10.5});
+        const QColor dot = m_shown->probe().colourAt(container, {10.5, 10.5});
+        const QColor beside = m_shown->probe().colourAt(container, {21, 10.5});
         QVERIFY2(dot.green() < beside.green() - 8, qPrintable(describe(dot) + " / " + describe(beside)));
 
         // The border's inner half along the top edge, rose over the ground.
-        const QColor border = m_scene.probe().colourAt(container, {500, 0.5});
-        const QColor ground = m_scene.probe().colourAt(container, {500, 4.5});
+        const QColor border = m_shown->probe().colourAt(container, {500, 0.5});
+        const QColor ground = m_shown->probe().colourAt(container, {500, 4.5});
         QVERIFY2(border.green() < ground.green() - 25, qPrintable(describe(border) + " / " + describe(ground)));
     }
 };
