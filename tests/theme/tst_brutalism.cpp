@@ -157,18 +157,6 @@ private:
 
     QQuickItem *list() const { return inPanel(kStrip); }
 
-    static QString storedFolderName(qint64 id)
-    {
-        QString name;
-        AppDatabase::shared().pool().read([&](db::Connection &db) {
-            for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
-                if (folder.folder.id == id)
-                    name = folder.folder.name;
-            }
-        });
-        return name;
-    }
-
     // How wide a vertical stroke of `stroke` on cream is at `item`'s left edge, from how far each
     // pixel across it has moved from cream towards the stroke's colour.
     static qreal strokeWidthAcross(const theme::PixelProbe &probe, QQuickItem *item, qreal y, const QColor &stroke)
@@ -821,7 +809,7 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
         FakeInput::key(XK_Return);
         QTRY_VERIFY(!m_state.showFolderRename());
-        QCOMPARE(storedFolderName(m_workId), QStringLiteral("Work"));
+        QCOMPARE(theme::storedFolderName(m_workId), QStringLiteral("Work"));
         QTRY_COMPARE(partOf(pillNamed(QStringLiteral("Work")), "folderPillName")->property("text").toString(),
                      QStringLiteral("WORK"));
         hidePanel();

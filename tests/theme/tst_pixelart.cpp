@@ -3,8 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
-#include "PanelFixtures.h"
-#include "PixelProbe.h"
+#include "LookWindow.h"
 
 #include "core/AppColorIndex.h"
 #include "features/LookKit/SystemColors.h"
@@ -12,7 +11,6 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
@@ -41,12 +39,6 @@ const QColor kGreen = QColor::fromRgbF(0.2f, 0.8f, 0.2f);
 const QColor kCream = QColor::fromRgbF(0.95f, 0.95f, 0.9f);
 // What the container is drawn over: a mid grey, unlike anything the panel draws.
 const QColor kDesktop(96, 96, 96);
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
 
 const char *const kStrip = "PixelArtClipItem";
 
@@ -91,28 +83,23 @@ class PixelArtTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    std::unique_ptr<theme::LookWindow> m_look;
+    theme::PixelProbe *m_probe = nullptr;
     qint64 m_workId = 0;
     qint64 m_emptyId = 0;
 
     // A window of `width` × `height` over `backdrop` holding `body`.
     bool show(const QByteArray &body, int width, int height, const QColor &backdrop)
     {
-        m_probe.reset();
-        m_window.reset();
-        const QByteArray qml =
-            "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
-            "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + backdrop.name().toLatin1() +
-            "\"\n" + body + "\n}\n";
-        m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("PixelArt"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+        m_probe = nullptr;
+        m_look = std::make_unique<theme::LookWindow>(backdrop, QStringLiteral("PixelArt"));
+        if (!m_look->show(body, width, height))
             return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
+        m_probe = &m_look->probe();
+        return true;
     }
 
-    QQuickItem *part(const char *name) const { return theme::item(m_window.get(), QString::fromLatin1(name)); }
+    QQuickItem *part(const char *name) const { return m_look->part(name); }
     QQuickItem *card() const { return part("card"); }
     QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
 
@@ -125,9 +112,7 @@ private:
 
     void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        theme::setCard(card(), clip, selected, hovered);
     }
 
     // The card's motion has come to rest at its states, and a frame shows it.
@@ -164,24 +149,6 @@ private:
         QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
     }
 
-    QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId) const
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
-    }
-
-    static QString storedFolderName(qint64 id)
-    {
-        QString name;
-        AppDatabase::shared().pool().read([&](db::Connection &db) {
-            for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
-                if (folder.folder.id == id)
-                    name = folder.folder.name;
-            }
-        });
-        return name;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -190,15 +157,15 @@ private slots:
         theme::setSettings(QStringLiteral("pixelart"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("pixelart"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 2);
-        // "alpha" alone, seven more in Work.
-        QList<ClipRecord> clips{theme::textClip(QStringLiteral("alpha"), QStringLiteral("Notes"))};
-        for (int i = 0; i < 7; ++i) {
-            clips.append(theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail")));
-            clips.back().folderId = m_workId;
+        const theme::PillFolders folders = theme::storePillFolders();
+        m_workId = folders.work;
+        m_emptyId = folders.empty;
+        // Work holds seven.
+        for (int i = 0; i < 4; ++i) {
+            ClipRecord clip = theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail"));
+            clip.folderId = m_workId;
+            theme::store(clip);
         }
-        theme::storeOldestFirst(clips);
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("PixelArtThemeView"));
@@ -215,12 +182,10 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_window.reset();
-        theme::resetBar(m_state);
+        m_probe = nullptr;
+        m_look.reset();
         m_state.setShowFolderRename(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
+        theme::resetPanel(m_state);
         theme::setSettings(QStringLiteral("pixelart"), QStringLiteral("light"));
     }
 
@@ -470,14 +435,14 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_look->window(), Qt::LeftButton, {}, centre);
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(text->property("text").toString(), QStringLiteral("OK"));
         QVERIFY(m_probe->grab());
         QVERIFY2(probe(label, {1.5 + 1, label->height() / 2}, kGreen), qPrintable(m_probe->message()));
 
         QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(m_look->window(), Qt::LeftButton, {}, centre);
         QVERIFY(card()->property("copied").toBool());
         while (card()->property("copied").toBool() && clock.elapsed() < 4000)
             QTest::qWait(10);
@@ -503,7 +468,7 @@ private slots:
         QCOMPARE(picture->property("smooth").toBool(), false);
         QCOMPARE(picture->property("mipmap").toBool(), false);
         const QSize asked = picture->property("sourceSize").toSize();
-        QVERIFY(asked.width() <= std::ceil(picture->width() * m_window->effectiveDevicePixelRatio()));
+        QVERIFY(asked.width() <= std::ceil(picture->width() * m_look->window()->effectiveDevicePixelRatio()));
         // Fitted into the box's 204 × 150 inside its padding of 8: 204 × 136.
         QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(204, 136));
         QVERIFY(m_probe->grab());
@@ -631,7 +596,7 @@ private slots:
         QVERIFY(show(R"(PixelArtControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 100, kCream));
         QQuickItem *bar = part("bar");
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)));
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         QCOMPARE(partOf(all, "folderPillName")->property("text").toString(), QStringLiteral("ALL"));
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
@@ -645,7 +610,7 @@ private slots:
 
         m_state.setFolders(folders);
         QQuickItem *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
+        QTRY_VERIFY((work = theme::folderPill(bar, m_workId)) && (empty = theme::folderPill(bar, m_emptyId)));
         QCOMPARE(partOf(work, "folderPillName")->property("text").toString(), QStringLiteral("WORK"));
         QCOMPARE(work->property("name").toString(), QStringLiteral("Work"));
         QQuickItem *count = partOf(work, "folderPillCount");
@@ -678,7 +643,7 @@ private slots:
         // Hovered, lifted 2 up and left.
         QVERIFY2(probe(empty, {-1.5, empty->height() / 2}, kBlack), qPrintable(m_probe->message()));
         QCOMPARE(empty->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
-        FakeInput::moveTo(m_window->mapToGlobal(QPoint(450, 95)));
+        FakeInput::moveTo(m_look->window()->mapToGlobal(QPoint(450, 95)));
         QTRY_VERIFY(!empty->property("hovered").toBool());
 
         const QColor yellow = SystemColors::instance()->yellow();
@@ -703,7 +668,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         theme::showPanel(kStrip);
         QQuickItem *work = nullptr;
-        QTRY_VERIFY((work = pill(theme::controlBar(), m_workId)));
+        QTRY_VERIFY((work = theme::folderPill(theme::controlBar(), m_workId)));
         QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
         QTRY_VERIFY(m_state.showFolderRename());
         QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
@@ -712,9 +677,10 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
         FakeInput::key(XK_Return);
         QTRY_VERIFY(!m_state.showFolderRename());
-        QCOMPARE(storedFolderName(m_workId), QStringLiteral("Work"));
-        QTRY_COMPARE(partOf(pill(theme::controlBar(), m_workId), "folderPillName")->property("text").toString(),
-                     QStringLiteral("WORK"));
+        QCOMPARE(theme::storedFolderName(m_workId), QStringLiteral("Work"));
+        QTRY_COMPARE(
+            partOf(theme::folderPill(theme::controlBar(), m_workId), "folderPillName")->property("text").toString(),
+            QStringLiteral("WORK"));
     }
 
     // 302 tall over a grey desktop; at mid-width the black outline's inner 2 rows, a row of
