@@ -353,8 +353,8 @@ private slots:
         QTest::addColumn<QString>("badge");
 
         QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42CHR");
-        QTest::newRow("301 characters") << theme::textClip(QString(300, QLatin1Char('y')) + QLatin1Char('z'))
-                                        << QStringLiteral("300CHR");
+        QTest::newRow("301 characters, counted from the preview")
+            << theme::textClip(QString(300, QLatin1Char('y')) + QLatin1Char('z')) << QStringLiteral("300CHR");
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
         QTest::newRow("12 KB image") << image << QStringLiteral("12KB");
