@@ -2,6 +2,7 @@
 
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+#include "ThemeFixtures.h"
 
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
@@ -54,19 +55,6 @@ inline QObject *motionOf(QQuickItem *item)
             return child;
     }
     return nullptr;
-}
-
-// The name the store holds for folder `id`.
-inline QString storedFolderName(qint64 id)
-{
-    QString name;
-    AppDatabase::shared().pool().read([&](db::Connection &db) {
-        for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
-            if (folder.folder.id == id)
-                name = folder.folder.name;
-        }
-    });
-    return name;
 }
 
 // Counts the pixels of `item`'s box within `tolerance` of `colour` in every channel.

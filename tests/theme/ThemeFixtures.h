@@ -107,6 +107,19 @@ inline qint64 storeFolder(const QString &name, qint64 order = 0)
     return folder.id.value_or(0);
 }
 
+// The name the store holds for the folder `id` (empty when there is none).
+inline QString storedFolderName(qint64 id)
+{
+    QString name;
+    AppDatabase::shared().pool().read([&](db::Connection &db) {
+        for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
+            if (folder.folder.id == id)
+                name = folder.folder.name;
+        }
+    });
+    return name;
+}
+
 // The folders a family's pill test reaches for: "Work" holding "beta", "gamma" and "delta",
 // "Empty" holding nothing; "alpha" is in no folder. All four are text clips from "Notes".
 struct PillFolders {
