@@ -33,6 +33,7 @@ const FamilyRow kFamilies[] = {
     {"Glassmorphism", "glassmorphism"},
     {"Brutalism", "brutalism"},
     {"Coquette", "coquette"},
+    {"Decora", "decora"},
 };
 
 constexpr int kClipCount = 80;
