@@ -86,29 +86,7 @@ private:
     // clear.
     bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
     {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_coquette/Scene.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        if (!root)
-            return false;
-        root->setParent(m_view.get());
-        root->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
+        return theme::showAlone(m_view, m_probe, qml, size, background);
     }
 
     QQuickItem *item(const char *name) const
@@ -141,10 +119,7 @@ Item {
     // Waits until the card's looks have come to rest at its state's.
     void settle(bool selected, bool hovered)
     {
-        QObject *motion = item("card")->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+        theme::waitForCardMotion(item("card"), selected, hovered);
         QVERIFY(m_probe->grab());
     }
 

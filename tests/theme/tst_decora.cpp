@@ -103,29 +103,7 @@ private:
     // clear.
     bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
     {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_decora/Scene.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        if (!root)
-            return false;
-        root->setParent(m_view.get());
-        root->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
+        return theme::showAlone(m_view, m_probe, qml, size, background);
     }
 
     QQuickItem *item(const char *name) const
@@ -164,10 +142,7 @@ Item {
     // Waits until the card's looks have come to rest at its state's.
     void settle(bool selected, bool hovered)
     {
-        QObject *motion = card()->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+        theme::waitForCardMotion(card(), selected, hovered);
         QVERIFY(m_probe->grab());
     }
 
@@ -944,8 +919,11 @@ DecoraThemeContainer { objectName: "container"; width: 800 }
         QCOMPARE(panel()->activeFocusItem(), input);
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
 
+        // The strip shows the folder's one clip (its cell may have shown another clip before).
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = theme::cardAt(list(), 0)));
+        QTRY_VERIFY((card = theme::cardAt(list(), 0)) &&
+                    card->property("clipRecord").value<ClipRecord>().uuid == m_clips[1].uuid);
+        QVERIFY(theme::waitForFrame(panel()));
         QQuickItem *copy = theme::item(card, QStringLiteral("cardCopyButton"));
         click(copy);
         QTRY_VERIFY(card->property("copied").toBool());
