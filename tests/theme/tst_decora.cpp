@@ -7,9 +7,9 @@
 #include "PixelProbe.h"
 
 #include "features/DecoraTheme/DecoraPillColors.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 

@@ -76,22 +76,16 @@ Item {
             visible: body.content.isFile
             clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 10
-            // TODO(kit): SystemColors.inScheme(true).label and .secondaryLabel
-            labelColor: Qt.rgba(1, 1, 1, 0.85)
-            secondaryLabelColor: Qt.rgba(1, 1, 1, 0.55)
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
-        // TODO(kit): ThemeClipText
-        Text {
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
             objectName: "cardText"
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignTop
-            clip: true
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.85)
         }

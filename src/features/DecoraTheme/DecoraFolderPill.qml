@@ -12,16 +12,9 @@ ThemeFolderPill {
     readonly property DecoraPalette colors: DecoraPalette {}
     readonly property color neon: colors.pillNeons[DecoraPillColors.indexFor(pill.folderId)]
 
-    // TODO(kit): ThemeFolderPill.selection, on 150 ms ease-in-out
-    property real selection: pill.look.isSelected ? 1 : 0
-    Behavior on selection {
-        enabled: pill.settled
-        NumberAnimation {
-            duration: 150
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: ThemeAnimation.easeInOut
-        }
-    }
+    // The selected look eases in and out over 150 ms.
+    selectionDuration: 150
+    selectionCurve: ThemeAnimation.easeInOut
 
     function mixColor(from: color, to: color): color {
         const t = Math.max(0, Math.min(1, selection))

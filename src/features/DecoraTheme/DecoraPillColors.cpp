@@ -1,6 +1,6 @@
 #include "features/DecoraTheme/DecoraPillColors.h"
 
-#include "features/ThemeShared/ThemeFolderActions.h"
+#include "core/Folders/FolderId.h"
 
 DecoraPillColors *DecoraPillColors::create(QQmlEngine *, QJSEngine *)
 {
@@ -18,5 +18,5 @@ int DecoraPillColors::colorIndex(std::optional<qint64> folderId)
 
 int DecoraPillColors::indexFor(const QVariant &folderId)
 {
-    return colorIndex(ThemeFolderActions::folderIdFromQml(folderId).value_or(std::nullopt));
+    return colorIndex(FolderId::fromQml(folderId, "DecoraFolderPill", "folderId").value_or(std::nullopt));
 }

@@ -56,8 +56,7 @@ Item {
                 text: qsTr("FIND!!")
                 textFormat: Text.PlainText
                 font: input.font
-                // TODO(kit): SystemColors.inScheme(true).placeholder
-                color: Qt.rgba(1, 1, 1, 0.25)
+                color: SystemColors.inScheme(true).placeholder
             }
 
             ThemeSearchInput {
