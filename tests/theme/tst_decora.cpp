@@ -258,6 +258,10 @@ private slots:
         onlyWithoutCompositor();
         QFETCH(QVariant, folderId);
         QFETCH(int, index);
+        // A value that is no folder id is refused with the typed conversion's warning.
+        if (folderId.typeId() == QMetaType::QString)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("folderId; a folder id is an integer")));
         QCOMPARE(DecoraPillColors::indexFor(folderId), index);
         if (folderId.typeId() == QMetaType::LongLong)
             QCOMPARE(DecoraPillColors::colorIndex(folderId.toLongLong()), index);
