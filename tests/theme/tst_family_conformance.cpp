@@ -144,6 +144,22 @@ private:
         return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
     }
 
+    // A 900-wide ThemeControlBar of plain 40 × 20 pills and `members`, alone in `scene`, shown
+    // and active; the bar, or nullptr.
+    static QQuickItem *showBarAlone(KitScene &scene, const char *members)
+    {
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport Quellbox\nThemeControlBar {\n"
+                                                 "    width: 900\n"
+                                                 "    folderPill: Component { ThemeFolderPill { implicitWidth: 40; "
+                                                 "implicitHeight: 20 } }\n") +
+                               members + "}\n";
+        QQuickItem *bar = scene.make(qml.constData());
+        if (!bar || !scene.show())
+            return nullptr;
+        scene.window().requestActivate();
+        return QTest::qWaitForWindowActive(&scene.window()) ? bar : nullptr;
+    }
+
     int selectedRow() const
     {
         const QList<ClipRecord> &clips = m_state.clips();
@@ -677,15 +693,19 @@ private slots:
     // A switch between two identifiers of one family makes the strip anew, at the new size.
     void switchWithinAFamilyRemakesTheStrip()
     {
+        const QString other = theme::themeOnlyTheDefaultFamilyDraws();
+        if (other.isEmpty())
+            QSKIP("every family whose metrics differ from the default's is built");
+        const QSizeF otherSize = ThemeFamilies::find(other)->makeMetrics()->cardSize();
         show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
         QCOMPARE(cell(0)->width(), 210.0);
         // The settings are the theme's one source: storing another theme there switches. The
-        // default family still draws Linear, at Linear's size.
-        setSettings(QStringLiteral("linear"), QStringLiteral("light"));
-        QTRY_VERIFY(cell(0) && cell(0)->width() == 240.0);
+        // default family still draws it, at its own size.
+        setSettings(other, QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == otherSize.width());
         QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
-        QCOMPARE(cell(0)->height(), 198.0);
-        QCOMPARE(coordinator()->cardSize(), QSizeF(240, 198));
+        QCOMPARE(cell(0)->height(), otherSize.height());
+        QCOMPARE(coordinator()->cardSize(), otherSize);
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
@@ -894,7 +914,7 @@ ThemeControlBar {
                                         theme::visualChildren(bar, QStringLiteral("allFolderPill")))
                 seen[pill->property("name").toString()].append(pill->property("selection").toReal());
         };
-        connect(&window, &QQuickWindow::afterAnimating, this, record);
+        connect(&scene.window(), &QQuickWindow::afterAnimating, this, record);
         QVERIFY(scene.show());
         QVERIFY(theme::waitForFrame(&window));
 
@@ -947,17 +967,79 @@ ThemeControlBar {
         m_state.setFolders(before);
     }
 
-    // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
-    // fade ends; a search opened again while its field still fades out gives that field the
-    // keyboard again.
-    void searchSwapCrossFades()
+    // While the search group widens to the field the pill row still lies over the field's end; a
+    // click there reaches the field (its clear button), not the pill under it.
+    void aWideningFieldTakesClicksOverThePills()
     {
         const char *qml = R"(
 import QtQuick
 import Quellbox
 
 ThemeControlBar {
+    property int fieldClicks: 0
+    property int pillClicks: 0
     width: 900
+    searchAnimationDuration: 600000
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        Rectangle {
+            objectName: "wideField"
+            width: 300
+            height: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: fieldClicks++
+            }
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 300
+            implicitHeight: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: pillClicks++
+            }
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Widening.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        m_state.setShowSearch(true);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = visualChild(bar, QStringLiteral("wideField"))));
+        QQuickItem *pillRow = bar->property("folderRowClip").value<QQuickItem *>();
+        const QPointF fieldEnd = field->mapToScene(QPointF(field->width() - 5, field->height() / 2));
+        // The group has barely begun to widen: the pill row starts left of the field's end.
+        QVERIFY(pillRow->mapToScene(QPointF(0, 0)).x() < fieldEnd.x());
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, fieldEnd.toPoint());
+        QCOMPARE(bar->property("fieldClicks").toInt(), 1);
+        QCOMPARE(bar->property("pillClicks").toInt(), 0);
+        m_state.setShowSearch(false);
+    }
+
+    // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
+    // fade ends; a search opened again while its field still fades out gives that field the
+    // keyboard again.
+    void searchSwapCrossFades()
+    {
+        const char *members = R"(
     searchFadeDuration: 250
     searchButton: Component {
         Rectangle {
@@ -973,26 +1055,11 @@ ThemeControlBar {
             height: 20
         }
     }
-    folderPill: Component {
-        ThemeFolderPill {
-            implicitWidth: 40
-            implicitHeight: 20
-        }
-    }
-}
 )";
         m_state.setShowSearch(false);
-        QQuickView window(UiEngine::shared(), nullptr);
-        window.resize(900, 40);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Fade.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> root(component.create());
-        auto *bar = qobject_cast<QQuickItem *>(root.get());
-        bar->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
         QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
         QVERIFY(button);
         // The button's slot stays while the button comes and goes.
@@ -1001,7 +1068,7 @@ ThemeControlBar {
         // The slot's opacity at each animation step while the leaving button still exists. Steps,
         // not wall-clock time: the animation clock of an unsynchronised window may run ahead.
         QList<qreal> fading;
-        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
+        const QMetaObject::Connection recording = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
             if (button)
                 fading.append(buttonSlot->opacity());
         });
@@ -1031,6 +1098,65 @@ ThemeControlBar {
         QTRY_VERIFY(field->hasActiveFocus());
         m_state.setShowSearch(false);
         QTRY_VERIFY(!field);
+    }
+
+    // A cross-fade whose curve swings back after reaching nothing, as a spring's overshoot does
+    // faintly (here plainly, for long enough to be drawn): the leaving field goes when its fade
+    // first reaches nothing and the swing does not make it again, so a closed search's field
+    // never comes back to take the keyboard.
+    void crossFadeThatSwingsBackDoesNotRemakeTheField()
+    {
+        const char *members = R"(
+    id: bar
+    property int fieldsMade: 0
+    searchAnimationDuration: 0
+    searchFadeDuration: 900
+    // Past 1 early (the fading control at nothing), back to 0.4, then home.
+    searchAnimationCurve: [0.1, 0.8, 0.15, 1.4, 0.25, 1.4, 0.35, 1.4, 0.4, 0.4, 0.55, 0.4, 0.75, 0.4, 0.9, 1.0, 1, 1]
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "swingingInput"
+            width: 200
+            height: 20
+            Component.onCompleted: bar.fieldsMade++
+        }
+    }
+)";
+        m_state.setShowSearch(false);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
+
+        m_state.setShowSearch(true);
+        QPointer<QQuickItem> field = visualChild(bar, QStringLiteral("swingingInput"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QQuickItem *fieldSlot = field->parentItem();
+        QTRY_COMPARE(fieldSlot->opacity(), 1.0);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+
+        // The slot's opacity frame by frame: at nothing, then back above it.
+        bool reachedNothing = false, swungBack = false;
+        const QMetaObject::Connection watching = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
+            if (fieldSlot->opacity() <= 0)
+                reachedNothing = true;
+            else if (reachedNothing && fieldSlot->opacity() > 0.2)
+                swungBack = true;
+        });
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(reachedNothing);
+        QVERIFY(!field);
+        QTRY_VERIFY(swungBack);
+        QTRY_COMPARE(fieldSlot->opacity(), 0.0);
+        disconnect(watching);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+        QVERIFY(!visualChild(bar, QStringLiteral("swingingInput")));
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
