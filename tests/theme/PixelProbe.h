@@ -198,7 +198,10 @@ inline bool showAlone(std::unique_ptr<QQuickView> &view, std::unique_ptr<PixelPr
     root->setParent(view.get());
     root->setParentItem(view->contentItem());
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
+    // A new window's first frame builds its shaders and effects, which takes long on a busy
+    // machine: it gets longer than a later frame does.
+    constexpr int kFirstFrameMs = 20000;
+    if (!QTest::qWaitForWindowExposed(view.get(), kFirstFrameMs) || !waitForFrame(view.get(), kFirstFrameMs))
         return false;
     probe = std::make_unique<PixelProbe>(view.get());
     return probe->grab();
