@@ -112,10 +112,7 @@ Item {
     // Waits until the card's looks have come to rest at its state's.
     void settle(bool selected, bool hovered)
     {
-        QObject *motion = item("card")->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+        theme::waitForCardMotion(item("card"), selected, hovered);
         QVERIFY(m_shown->probe().grab());
     }
 
