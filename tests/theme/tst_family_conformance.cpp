@@ -33,6 +33,7 @@ const FamilyRow kFamilies[] = {
     {"Glassmorphism", "glassmorphism"},
     {"Brutalism", "brutalism"},
     {"Coquette", "coquette"},
+    {"Fairycore", "fairycore"},
 };
 
 constexpr int kClipCount = 80;
