@@ -8,9 +8,9 @@
 
 #include "features/FairycoreTheme/FairycoreSparkles.h"
 #include "features/FairycoreTheme/FairycoreStarField.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 

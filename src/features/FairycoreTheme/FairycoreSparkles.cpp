@@ -1,6 +1,6 @@
 #include "features/FairycoreTheme/FairycoreSparkles.h"
 
-#include "features/ThemeShared/ThemeGeometry.h"
+#include "features/LookKit/ThemeGeometry.h"
 
 #include <cmath>
 
