@@ -57,19 +57,18 @@ Item {
         }
 
         // The card is night-dark in either scheme: its file names take the dark scheme's colours.
-        // TODO(kit): SystemColors.inScheme(true).label and .secondaryLabel.
         ThemeClipFileView {
             objectName: "cardFiles"
             anchors.fill: parent
             visible: body.content.isFile
             clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 9
-            labelColor: Qt.rgba(1, 1, 1, 0.85)
-            secondaryLabelColor: Qt.rgba(1, 1, 1, 0.55)
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
-        // TODO(kit): ThemeClipText, ending the last whole line in "…" when the text goes on.
-        ThemeWholeLinesText {
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
             objectName: "cardText"
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile

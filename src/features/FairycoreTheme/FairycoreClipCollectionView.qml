@@ -2,12 +2,13 @@ import QtQuick
 import Quellbox
 
 // The Fairycore strip: the shared clip strip under the item identifier "FairycoreClipItem", one
-// FairycoreClipCard per clip. Cards grow and cast shadows past the strip's insets, so the strip
-// does not cut them above and below.
+// FairycoreClipCard per clip. Cards grow and cast shadows past their cells, so the strip cuts
+// them only at its ends, a point in from the panel's edges.
 ThemeClipCollectionView {
     itemIdentifier: "FairycoreClipItem"
-    // TODO(kit): clipsCardEnds: true with cardEndInset: 1, cutting cards only at the strip's ends.
     clipsCards: false
+    clipsCardEnds: true
+    cardEndInset: 1
     loadingMessage: qsTr("✦ Wandering...")
     card: Component {
         FairycoreClipCard {

@@ -47,14 +47,14 @@ Item {
             implicitHeight: input.implicitHeight
 
             // The plate is night-dark in either scheme: the prompt takes the dark scheme's
-            // placeholder colour. TODO(kit): SystemColors.inScheme(true).placeholder.
+            // placeholder colour.
             Text {
                 objectName: "searchPrompt"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.isEmpty
                 text: qsTr("wander...")
                 font: input.font
-                color: Qt.rgba(1, 1, 1, 0.25)
+                color: SystemColors.inScheme(true).placeholder
             }
 
             ThemeSearchInput {

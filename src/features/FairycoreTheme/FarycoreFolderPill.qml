@@ -10,17 +10,9 @@ ThemeFolderPill {
 
     readonly property FairycorePalette colors: FairycorePalette {}
 
-    // 0 → 1 as the pill turns selected, on the bar's spring; a new pill starts at its own look.
-    // TODO(kit): the pill's own `selection`.
-    property real selection: pill.look.isSelected ? 1 : 0
-    Behavior on selection {
-        enabled: pill.settled
-        NumberAnimation {
-            duration: ThemeAnimation.springDuration(0.4, 0.8)
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: ThemeAnimation.springCurve(0.4, 0.8)
-        }
-    }
+    // The selected look comes and goes on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.4, 0.8)
+    selectionCurve: ThemeAnimation.springCurve(0.4, 0.8)
 
     function mix(from: real, to: real): real {
         return from + (to - from) * Math.max(0, Math.min(1, selection))
