@@ -11,7 +11,6 @@
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
@@ -111,29 +110,7 @@ private:
     // clear.
     bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
     {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_fairycore/Scene.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        if (!root)
-            return false;
-        root->setParent(m_view.get());
-        root->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
+        return theme::showAlone(m_view, m_probe, qml, size, background);
     }
 
     QQuickItem *item(const char *name) const
@@ -167,10 +144,7 @@ Item {
     // Waits until the card's looks have come to rest at its state's, and grabs the window.
     void settle(bool selected, bool hovered, const char *name = "card")
     {
-        QObject *motion = item(name)->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+        theme::waitForCardMotion(item(name), selected, hovered);
         QVERIFY(m_probe->grab());
     }
 
