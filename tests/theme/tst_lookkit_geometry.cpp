@@ -295,6 +295,16 @@ private slots:
         QCOMPARE(ThemeGeometry::pickIndex(hash, n), index);
     }
 
+    // The magnitude the picks start from: defined for every hash, the most negative too.
+    void hashMagnitude()
+    {
+        QCOMPARE(ThemeGeometry::hashMagnitude(0), quint64(0));
+        QCOMPARE(ThemeGeometry::hashMagnitude(-7), quint64(7));
+        QCOMPARE(ThemeGeometry::hashMagnitude(std::numeric_limits<qint64>::max()),
+                 quint64(std::numeric_limits<qint64>::max()));
+        QCOMPARE(ThemeGeometry::hashMagnitude(std::numeric_limits<qint64>::min()), quint64(1) << 63);
+    }
+
     // A clip keeps its hash for the run; clips differ.
     void clipHash()
     {
