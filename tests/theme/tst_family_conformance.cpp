@@ -33,6 +33,7 @@ const FamilyRow kFamilies[] = {
     {"Glassmorphism", "glassmorphism"},
     {"Brutalism", "brutalism"},
     {"Coquette", "coquette"},
+    {"Cyberpunk", "cyberpunk"},
 };
 
 constexpr int kClipCount = 80;
