@@ -1,7 +1,6 @@
 #include "app/AboutDialog.h"
 
-#include "app/StatusIcon.h"
-#include "features/ThemeShared/ColorScheme.h"
+#include "platform/ProgramIcons.h"
 
 #include "BuildInfo.h"
 
@@ -19,11 +18,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
-    const auto drawIcon = [icon] {
-        icon->setPixmap(StatusIcon::icon(ColorScheme::instance()->effectiveDark()).pixmap(64, 64));
-    };
-    drawIcon();
-    connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, icon, drawIcon);
+    icon->setPixmap(platform::ProgramIcons::applicationIcon().pixmap(64, 64));
     icon->setAlignment(Qt::AlignCenter);
 
     auto *name = new QLabel(QStringLiteral("Quellbox"), this);

@@ -4,8 +4,10 @@
 #include "app/StatusIcon.h"
 #include "app/StatusMenu.h"
 #include "core/Analytics.h"
+#include "core/Autostart/AutostartManager.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
+#include "core/Errors.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ColorScheme.h"
@@ -54,6 +56,10 @@ void AppDelegate::applicationDidFinishLaunching()
     ColorScheme::instance()->followWithApplicationPalette();
     ThemeFonts::installApplicationFont();
 
+    // The capture comes first: building and drawing the panel takes a moment, and a copy
+    // made meanwhile would otherwise count as what was on the clipboard before the start.
+    SourceAppTracker::shared().start();
+    ClipboardMonitor::shared().start();
     setUpStatusItem();
     setUpPanel();
     GlobalHotkeyManager::shared().setup([this] { togglePanel(); });
@@ -62,10 +68,22 @@ void AppDelegate::applicationDidFinishLaunching()
                                                      "starts; until then %1 opens the panel")
                                           .arg(hotkeyText());
     }
-    SourceAppTracker::shared().start();
-    ClipboardMonitor::shared().start();
     configureSettingsWindowManager();
+    followLoginEntry();
     showWindowOnFirstLaunch();
+}
+
+void AppDelegate::followLoginEntry()
+{
+    // Launch at login keeps working when the program was installed, or its folder moved.
+    try {
+        if (AutostartManager::shared().followProgramPath())
+            qCInfo(lcApp).noquote() << QStringLiteral("The login entry %1 now starts %2")
+                                           .arg(AutostartManager::defaultEntryPath(),
+                                                QCoreApplication::applicationFilePath());
+    } catch (const QuellboxError &error) {
+        qCWarning(lcApp).noquote() << error.description();
+    }
 }
 
 void AppDelegate::setUpStatusItem()

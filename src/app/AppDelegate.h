@@ -40,9 +40,9 @@ public:
     QMenu *statusMenu() const { return m_statusMenu; }
     AboutDialog *aboutDialog() const { return m_aboutDialog; }
 
-    // The launch sequence, once: analytics and "app_started", the accessory set-up, the
-    // status icon, the panel, the hot key, source tracking, the clipboard monitor, the
-    // settings window, and on the very first launch the panel 0.5 s later.
+    // The launch sequence, once: analytics and "app_started", the accessory set-up, source
+    // tracking and the clipboard monitor, the status icon, the panel, the hot key, the
+    // settings window, the login entry, and on the very first launch the panel 0.5 s later.
     void applicationDidFinishLaunching();
 
     // The status icon was activated: a left click toggles the panel (hides it when shown,
@@ -68,6 +68,8 @@ private:
     void setUpStatusItem();
     void setUpPanel();
     void showWindowOnFirstLaunch();
+    // A registered login entry that starts another copy of the program is made to start this one.
+    void followLoginEntry();
     void togglePanel();
 
     // The settings window manager's two entry points: it takes the AppState at launch and

@@ -96,15 +96,6 @@ QString baseName(const QString &symbol)
     return symbol.endsWith(QLatin1String(".fill")) ? symbol.chopped(5) : symbol;
 }
 
-QPixmap tinted(const QPixmap &source, const QColor &color)
-{
-    QPixmap pixmap = source;
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), color);
-    return pixmap;
-}
-
 QPixmap glyphPixmap(const QString &text, const QColor &color, int size)
 {
     QPixmap pixmap(size, size);
@@ -169,6 +160,15 @@ QIcon source(const QString &iconName)
         return QIcon(iconName);
     IconTheme::ensureUsable();
     return QIcon::hasThemeIcon(iconName) ? QIcon::fromTheme(iconName) : QIcon();
+}
+
+QPixmap tinted(const QPixmap &source, const QColor &color)
+{
+    QPixmap pixmap = source;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    return pixmap;
 }
 
 QIcon icon(const QString &symbol, const QColor &color, bool filled)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 namespace platform {
@@ -23,6 +24,8 @@ QString iconName(const QString &symbol, bool filled = false);
 QIcon source(const QString &iconName);
 // The glyph drawn for a symbol without an icon.
 QString glyph(const QString &symbol);
+// A monochrome picture drawn in `color`, its shape (alpha) kept.
+QPixmap tinted(const QPixmap &source, const QColor &color);
 // The symbol at 16 px (and 32 px for dense screens) in `color`. Needs a QGuiApplication.
 QIcon icon(const QString &symbol, const QColor &color, bool filled = false);
 

@@ -1,10 +1,11 @@
 #include "windows/WindowManager.h"
 
-#include "core/Settings/SettingsManager.h"
 #include "core/AppState.h"
+#include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "features/ThemeShared/ThemeClipHistoryController.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
@@ -210,8 +211,11 @@ void WindowManager::show()
     if (!m_panel)
         return;
     endWarmUp();
-    if (!isShown())
+    if (!isShown()) {
         m_awaitingFirstFrame = true;
+        if (AppState *state = AppStateForeign::instance())
+            ThemeClipHistoryController::selectNewestClipUnlessSelected(*state);
+    }
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();

@@ -41,6 +41,8 @@ public:
     // first showing finds its renderer, shaders and fonts ready as any later showing does.
     void setUp(const QUrl &content);
 
+    // Places the panel, gives it the keyboard and fades it in. A panel that opens with no
+    // clip selected selects the newest one, so Return pastes it.
     void show();
     void hide();
 

@@ -151,6 +151,8 @@ private slots:
         const ClipRecord &clip = clips[0];
         QCOMPARE(clip.content, text.toUtf8());
         QCOMPARE(clip.textPreview, QStringLiteral("👩‍👩‍👧") + QString(299, QLatin1Char('x')));
+        // The whole text's characters, the family emoji being one.
+        QCOMPARE(clip.characterCount, std::optional<qint64>(1000));
         QCOMPARE(clip.contentHash, ClipRecord::sha256(text.toUtf8()));
         QCOMPARE(clip.uuid.size(), 36);
         QCOMPARE(clip.uuid, clip.uuid.toUpper());

@@ -203,7 +203,10 @@ void CardKitLogicTest::badge_data()
     QTest::newRow("unreadable file list") << clipOf(ClipRecord::kTypeFile, {}, std::nullopt, "not json") << "0 files";
 
     const QString longText = repeated(QStringLiteral("x"), 1000);
-    QTest::newRow("text counts its preview")
+    ClipRecord counted = clipOf(ClipRecord::kTypeText, longText.toUtf8(), ClipRecord::previewOfText(longText));
+    counted.characterCount = 1000;
+    QTest::newRow("text counted when kept") << counted << "1000 chars";
+    QTest::newRow("text kept before counting counts its preview")
         << clipOf(ClipRecord::kTypeText, longText.toUtf8(), ClipRecord::previewOfText(longText)) << "300 chars";
     QTest::newRow("grapheme clusters") << clipOf(ClipRecord::kTypeText, {}, QStringLiteral("e\u0301👍🏽🇩🇪a"))
                                        << "4 chars";

@@ -192,6 +192,7 @@ private slots:
         QCOMPARE(row->content, content);
         QCOMPARE(row->textPreview, preview);
         QCOMPARE(row->contentHash, hash);
+        QCOMPARE(row->characterCount, std::optional<qint64>(356)); // "✨" is one character
         QCOMPARE(row->createdAt, m_clip.createdAt);
         QCOMPARE(row->metadata, m_clip.metadata);
         QCOMPARE(row->folderId, std::optional<qint64>(m_folderId));
@@ -202,6 +203,7 @@ private slots:
         QCOMPARE(listed.content, content);
         QCOMPARE(listed.textPreview, preview);
         QCOMPARE(listed.contentHash, hash);
+        QCOMPARE(listed.characterCount, row->characterCount);
         QCOMPARE(listed.createdAt, m_clip.createdAt);
         QCOMPARE(listed.metadata, m_clip.metadata);
         QCOMPARE(listed.folderId, m_clip.folderId);

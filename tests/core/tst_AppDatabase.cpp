@@ -21,12 +21,16 @@ using db::Row;
 
 namespace {
 
-const QStringList kAllMigrations = {QStringLiteral("v1_initial_schema"), QStringLiteral("v2_folder_order"),
-                                    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
-                                    QStringLiteral("v6_content_hash_lookup")};
+const QStringList kAllMigrations = {
+    QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
+    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
+    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
+const QStringList kV7Lines = {
+    QStringLiteral("Migration v7_text_character_count: adding character_count column to clips"),
+    QStringLiteral("Migration v7_text_character_count: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -109,7 +113,7 @@ private slots:
     void freshStoreLogsEveryMigration();
     void secondOpenAppliesNothing();
     void version1FileGetsFolderOrderByCreation();
-    void version3FileGetsOnlyTheLaterIndexes();
+    void version3FileGetsOnlyTheLaterIndexesAndTheCount();
     void failedMigrationIsRolledBackAndNotRecorded();
     void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
@@ -175,7 +179,7 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
                           "text_preview|TEXT|0|-|0", "content_hash|TEXT|1|-|0", "folder_id|INTEGER|0|-|0",
                           "is_deleted|INTEGER|1|0|0", "source_app|TEXT|0|-|0", "source_icon|TEXT|0|-|0",
                           "metadata|TEXT|0|-|0", "created_at|DATETIME|1|CURRENT_TIMESTAMP|0",
-                          "last_pasted_at|DATETIME|0|-|0"}));
+                          "last_pasted_at|DATETIME|0|-|0", "character_count|INTEGER|0|-|0"}));
     QCOMPARE(describeColumns(connection, QStringLiteral("clip_images")),
              (QStringList{"clip_uuid|TEXT|0|-|1", "image_data|BLOB|1|-|0", "file_size|INTEGER|1|-|0",
                           "mime_type|TEXT|1|'image/png'|0", "created_at|DATETIME|1|CURRENT_TIMESTAMP|0",
@@ -241,7 +245,7 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      "Migration v5_composite_indexes: adding composite indexes for clip list queries",
                      "Migration v5_composite_indexes: completed successfully",
                      "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                     "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
+                     "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1], kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -294,14 +298,18 @@ void TestAppDatabase::version1FileGetsFolderOrderByCreation()
     QVERIFY(log.texts().contains(QStringLiteral("Migration v2_folder_order: found 3 existing folders to backfill")));
     QVERIFY(!log.texts().contains(QStringLiteral("Migration v1_initial_schema: completed successfully")));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
-    // Existing clips survive and keep their folder.
+    // Existing clips survive and keep their folder; a text kept before the store counted
+    // characters has no count (its badge counts its preview).
     QCOMPARE(store->pool().read([](Connection &c) {
         return c.fetchValue(QStringLiteral("SELECT folder_id FROM clips WHERE uuid = 'OLD'")).toInt();
     }),
              7);
+    QVERIFY(store->pool().read([](Connection &c) {
+        return !c.fetchValue(QStringLiteral("SELECT character_count FROM clips WHERE uuid = 'OLD'")).isValid();
+    }));
 }
 
-void TestAppDatabase::version3FileGetsOnlyTheLaterIndexes()
+void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
 {
     const QString path = freshPath();
     AppDatabase::open(path).reset();
@@ -310,10 +318,10 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexes()
         Connection connection(path, Connection::Access::ReadWrite);
         connection.executeScript(
             QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created; "
-                           "DROP INDEX idx_clips_hash_live;"));
-        connection.execute(
-            QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', 'v6_content_hash_lookup')")
-                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+                           "DROP INDEX idx_clips_hash_live; ALTER TABLE clips DROP COLUMN character_count;"));
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', "
+                                          "'v6_content_hash_lookup', 'v7_text_character_count')")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
@@ -321,7 +329,8 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexes()
              (QStringList{kRunning, "Migration v5_composite_indexes: adding composite indexes for clip list queries",
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                          "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
+                          "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
+                          kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     Connection connection(path, Connection::Access::ReadOnly);
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);

@@ -39,6 +39,8 @@ private slots:
     void enableReportsAFolderItCannotMake();
     void execValueQuotesAndEscapes_data();
     void execValueQuotesAndEscapes();
+    void aRegisteredEntryFollowsTheProgram_data();
+    void aRegisteredEntryFollowsTheProgram();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +162,41 @@ void AutostartTest::execValueQuotesAndEscapes()
     QFETCH(QString, path);
     QFETCH(QString, exec);
     QCOMPARE(AutostartManager::execValue(path), exec);
+}
+
+void AutostartTest::aRegisteredEntryFollowsTheProgram_data()
+{
+    const QByteArray oldEntry =
+        "[Desktop Entry]\nType=Application\nName=Quellbox\nExec=\"/home/ann/quellbox/build/quellbox\"\n";
+    QTest::addColumn<QByteArray>("content"); // empty: no entry file
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("written by a copy elsewhere") << oldEntry << true;
+    QTest::newRow("written by this copy, edited since")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=Quellbox\nExec=\"/usr/local/bin/quellbox\"\n"
+                      "X-GNOME-Autostart-Delay=5\n")
+        << false;
+    QTest::newRow("hidden: not registered") << oldEntry + "Hidden=true\n" << false;
+    QTest::newRow("no entry") << QByteArray() << false;
+}
+
+void AutostartTest::aRegisteredEntryFollowsTheProgram()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, rewritten);
+    if (!content.isEmpty())
+        writeAll(m_entryPath, content);
+    AutostartManager manager(m_entryPath, QStringLiteral("/usr/local/bin/quellbox"));
+    QCOMPARE(manager.followProgramPath(), rewritten);
+    if (rewritten) {
+        QCOMPARE(readAll(m_entryPath), QByteArray("[Desktop Entry]\n"
+                                                  "Type=Application\n"
+                                                  "Name=Quellbox\n"
+                                                  "Exec=\"/usr/local/bin/quellbox\"\n"));
+        QVERIFY(manager.isEnabled());
+    } else {
+        QCOMPARE(QFile::exists(m_entryPath), !content.isEmpty());
+        QCOMPARE(readAll(m_entryPath), content);
+    }
 }
 
 QTEST_GUILESS_MAIN(AutostartTest)

@@ -74,13 +74,21 @@ private slots:
     {
         QTest::addColumn<int>("maxItems");
         QTest::addColumn<int>("autoDeleteDays");
+        QTest::addColumn<QStringList>("maxItemsChoices");
         QTest::addColumn<int>("maxItemsIndex");
+        QTest::addColumn<QStringList>("autoDeleteChoices");
         QTest::addColumn<int>("autoDeleteIndex");
-        QTest::newRow("defaults: 50 is no choice") << 50 << 30 << -1 << 1;
-        QTest::newRow("first choices") << 100 << 7 << 0 << 0;
-        QTest::newRow("unlimited and never") << 0 << 0 << 3 << 3;
-        QTest::newRow("hand-edited values") << 250 << 45 << -1 << -1;
-        QTest::newRow("negative is no choice") << -1 << -5 << -1 << -1;
+        const QStringList items = {"100", "500", "1000", "Unlimited"};
+        const QStringList days = {"7 days", "30 days", "90 days", "Never"};
+        // A value that is no choice shows first, so the limit in force is visible.
+        QTest::newRow("defaults: 50 shows as itself") << 50 << 30 << QStringList{"50"} + items << 0 << days << 1;
+        QTest::newRow("first choices") << 100 << 7 << items << 0 << days << 0;
+        QTest::newRow("unlimited and never") << 0 << 0 << items << 3 << days << 3;
+        QTest::newRow("hand-edited values")
+            << 250 << 45 << QStringList{"250"} + items << 0 << QStringList{"45 days"} + days << 0;
+        QTest::newRow("one day") << 100 << 1 << items << 0 << QStringList{"1 day"} + days << 0;
+        // 0 or less switches a limit off, as the 0 choice does.
+        QTest::newRow("negative is unlimited and never") << -1 << -5 << items << 3 << days << 3;
     }
 
     void pickersShowTheStoredChoice()
@@ -91,14 +99,29 @@ private slots:
             s.maxItems = maxItems;
             s.autoDeleteDays = autoDeleteDays;
         });
+        QTEST(m_model->maxItemsChoices(), "maxItemsChoices");
         QTEST(m_model->maxItemsIndex(), "maxItemsIndex");
+        QTEST(m_model->autoDeleteChoices(), "autoDeleteChoices");
         QTEST(m_model->autoDeleteIndex(), "autoDeleteIndex");
-        QCOMPARE(m_model->maxItemsChoices(), QStringList({QStringLiteral("100"), QStringLiteral("500"),
-                                                          QStringLiteral("1000"), QStringLiteral("Unlimited")}));
-        QCOMPARE(m_model->autoDeleteChoices(), QStringList({QStringLiteral("7 days"), QStringLiteral("30 days"),
-                                                            QStringLiteral("90 days"), QStringLiteral("Never")}));
         QCOMPARE(m_model->alignmentChoices(),
-                 QStringList({QStringLiteral("Top of Dock"), QStringLiteral("Bottom of Screen")}));
+                 QStringList({QStringLiteral("Above the Taskbar"), QStringLiteral("Bottom of Screen")}));
+    }
+
+    void choosingAwayFromAValueThatIsNoChoice()
+    {
+        // The default 50: "500" is the third row, after "50" and "100".
+        QCOMPARE(SettingsManager::shared().settings().maxItems, 50);
+        QSignalSpy changed(m_model.get(), &GeneralSettingsModel::settingsChanged);
+        const int before = writes();
+        m_model->chooseMaxItems(0);
+        QCOMPARE(writes(), before);
+        m_model->chooseMaxItems(2);
+        QCOMPARE(SettingsManager::shared().settings().maxItems, 500);
+        QCOMPARE(writes(), before + 1);
+        QCOMPARE(changed.count(), 1);
+        // 50 is gone from the rows once another choice holds.
+        QCOMPARE(m_model->maxItemsChoices(), QStringList({"100", "500", "1000", "Unlimited"}));
+        QCOMPARE(m_model->maxItemsIndex(), 1);
     }
 
     void eachChangeWritesOnlyItsOwnField()
@@ -108,7 +131,7 @@ private slots:
         QSignalSpy changed(m_model.get(), &GeneralSettingsModel::settingsChanged);
         const int before = writes();
 
-        m_model->chooseMaxItems(1);
+        m_model->chooseMaxItems(2); // after "50", the value in force, and "100"
         QCOMPARE(SettingsManager::shared().settings().maxItems, 500);
         QCOMPARE(m_model->maxItemsIndex(), 1);
         m_model->chooseAutoDelete(3);

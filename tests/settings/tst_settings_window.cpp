@@ -239,7 +239,7 @@ private slots:
         resetSettings();
         openWindow();
         QQuickItem *picker = find("windowAlignmentPicker");
-        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Top of Dock"));
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Above the Taskbar"));
         const int height = WindowManager::panelHeight();
 
         // Hidden: stored, and the panel neither shows nor moves.
@@ -263,7 +263,7 @@ private slots:
         const int writes = SettingsManager::shared().writeCount();
         choose(picker, 0);
         QCOMPARE(SettingsManager::shared().writeCount(), writes);
-        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Top of Dock"));
+        QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Above the Taskbar"));
     }
 
     void launchAtLoginSwitchFollowsARefusedRegistration()
@@ -305,12 +305,14 @@ private slots:
         const bool dark = SystemColors::instance()->effectiveDark();
         QTRY_VERIFY(find("accessibilityRequired")->isVisible());
         QVERIFY(!find("accessibilityGranted")->isVisible());
+        QVERIFY(find("pasteUnavailableCaption")->isVisible());
         QImage image = grab();
         QVERIFY(showsColour(image, find("requiredSymbol"), SystemColors::color(SystemColors::Name::Orange, dark)));
 
         trusted = true;
         QTRY_VERIFY(find("accessibilityGranted")->isVisible());
         QVERIFY(!find("accessibilityRequired")->isVisible());
+        QVERIFY(!find("pasteUnavailableCaption")->isVisible());
         image = grab();
         QVERIFY(showsColour(image, find("grantedSymbol"), SystemColors::color(SystemColors::Name::Green, dark)));
 
@@ -348,11 +350,14 @@ private slots:
         openWindow();
         QQuickItem *maxItems = find("maxItemsPicker");
         QCOMPARE(maxItems->width(), 120.0);
-        QCOMPARE(maxItems->property("currentIndex").toInt(), -1); // 50 is none of the choices
-        QCOMPARE(maxItems->property("displayText").toString(), QString());
-        choose(maxItems, 1);
+        // 50, the default, is none of the choices: it shows as a first row of its own.
+        QCOMPARE(maxItems->property("currentIndex").toInt(), 0);
+        QCOMPARE(maxItems->property("displayText").toString(), QStringLiteral("50"));
+        QCOMPARE(maxItems->property("count").toInt(), 5);
+        choose(maxItems, 2);
         QCOMPARE(SettingsManager::shared().settings().maxItems, 500);
         QCOMPARE(maxItems->property("displayText").toString(), QStringLiteral("500"));
+        QCOMPARE(maxItems->property("count").toInt(), 4);
         QQuickItem *autoDelete = find("autoDeletePicker");
         QCOMPARE(autoDelete->property("displayText").toString(), QStringLiteral("30 days"));
         choose(autoDelete, 3);

@@ -6,9 +6,11 @@
 #include "features/ThemeShared/ColorScheme.h"
 #include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeFonts.h"
+#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 
 #include "../theme/ThemeFixtures.h"
+#include "common/SettingsPortal.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -54,6 +56,29 @@ int countPixels(const QImage &image, const QRect &rect, const std::function<bool
     return count;
 }
 
+// The mean lightness of an image, 0 to 1.
+qreal meanLightness(const QImage &image)
+{
+    qreal sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            sum += lightness(image.pixel(x, y));
+    }
+    return image.isNull() ? 0 : sum / (qreal(image.width()) * image.height());
+}
+
+// Shows the panel's root view in `view`, as wide as a panel.
+bool showContentView(QQuickView &view)
+{
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 270);
+    view.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    if (view.status() != QQuickView::Ready)
+        return false;
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 // What the X server shows of `widget`'s window now.
 QImage grabFromScreen(QWidget *widget)
 {
@@ -83,6 +108,7 @@ private slots:
     void folderDialogControlsDrawInTheScheme();
     void applicationFontIsInter();
     void clipContentDrawsEmojiInColour();
+    void systemFollowsWhatTheDesktopAnnounces();
 
 private:
     std::unique_ptr<AppState> m_state;
@@ -259,12 +285,7 @@ void AppearanceTest::folderDialogControlsDrawInTheScheme()
     setSchemeSetting(dark ? QStringLiteral("dark") : QStringLiteral("light"));
 
     QQuickView view(UiEngine::shared(), nullptr);
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1200, 270);
-    view.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
-    QCOMPARE(view.status(), QQuickView::Ready);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showContentView(view));
     QObject *dialog = view.rootObject()->findChild<QObject *>(QStringLiteral("newFolderDialog"));
     QVERIFY(dialog);
     m_state->setShowFolderCreation(true);
@@ -347,6 +368,66 @@ void AppearanceTest::clipContentDrawsEmojiInColour()
         QVERIFY2(coloured > 40, qPrintable(QString::number(coloured)));
     }
     item->setParentItem(nullptr);
+}
+
+void AppearanceTest::systemFollowsWhatTheDesktopAnnounces()
+{
+    ColorScheme *scheme = ColorScheme::instance();
+    setSchemeSetting(QStringLiteral("system"));
+    QVERIFY(!scheme->effectiveDark());
+
+    // The panel's root view and the settings window, open while the desktop changes its mind,
+    // and a menu.
+    QQuickView panel(UiEngine::shared(), nullptr);
+    QVERIFY(showContentView(panel));
+    SettingsWindowManager::shared().configure(m_state.get());
+    SettingsWindowManager::shared().show();
+    QQuickWindow *settings = SettingsWindowManager::shared().window();
+    QVERIFY(settings);
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QMenu menu;
+    for (const char *title : {"About Quellbox", "Show Quellbox", "Settings…", "Quit Quellbox"})
+        menu.addAction(QString::fromUtf8(title));
+    struct Looks {
+        qreal panel, settings, menu;
+    };
+    const auto looks = [&] {
+        menu.popup(QPoint(300, 300));
+        (void)QTest::qWaitForWindowExposed(&menu);
+        Looks seen{meanLightness(panel.grabWindow()), meanLightness(settings->grabWindow()),
+                   meanLightness(grabFromScreen(&menu))};
+        menu.close();
+        return seen;
+    };
+
+    SettingsPortal portal;
+    QVERIFY(portal.start({QStringLiteral("--color-scheme"), QStringLiteral("1")}));
+    QTRY_VERIFY(scheme->effectiveDark());
+    QCOMPARE(QGuiApplication::palette(), ColorScheme::applicationPalette(true));
+    Looks dark{};
+    QTRY_VERIFY2((dark = looks()).menu < 0.35, qPrintable(QStringLiteral("menu lightness %1").arg(dark.menu)));
+
+    // Light again, without a restart.
+    portal.announce(2);
+    QTRY_VERIFY(!scheme->effectiveDark());
+    QCOMPARE(QGuiApplication::palette(), ColorScheme::applicationPalette(false));
+    Looks light{};
+    QTRY_VERIFY2((light = looks()).menu > 0.75, qPrintable(QStringLiteral("menu lightness %1").arg(light.menu)));
+    QVERIFY2(dark.panel < light.panel - 0.2, qPrintable(QStringLiteral("%1 %2").arg(dark.panel).arg(light.panel)));
+    QVERIFY2(dark.settings < light.settings - 0.3,
+             qPrintable(QStringLiteral("%1 %2").arg(dark.settings).arg(light.settings)));
+
+    // A forced scheme still wins over the desktop.
+    portal.announce(1);
+    QTRY_VERIFY(scheme->effectiveDark());
+    setSchemeSetting(QStringLiteral("light"));
+    QVERIFY(!scheme->effectiveDark());
+
+    // No preference: back to the desktop's palette, Xvfb's light one.
+    setSchemeSetting(QStringLiteral("system"));
+    portal.announce(0);
+    QTRY_VERIFY(!scheme->effectiveDark());
+    settings->close();
 }
 
 QTEST_MAIN(AppearanceTest)

@@ -146,27 +146,39 @@ void RootViewTest::viewFollowsTheStateTheme()
 
 void RootViewTest::effectiveDark_data()
 {
+    using Preference = platform::DesktopColorScheme::Preference;
     QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("darkDesktop");
+    QTest::addColumn<Preference>("announced");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("dark on a light desktop") << QStringLiteral("dark") << false << true;
-    QTest::newRow("light on a dark desktop") << QStringLiteral("light") << true << false;
-    QTest::newRow("system, light desktop") << QStringLiteral("system") << false << false;
-    QTest::newRow("system, dark desktop") << QStringLiteral("system") << true << true;
-    QTest::newRow("Dark is not dark") << QStringLiteral("Dark") << false << false;
-    QTest::newRow("LIGHT is not light") << QStringLiteral("LIGHT") << true << true;
-    QTest::newRow("empty follows the desktop") << QString() << true << true;
+    const Preference none = Preference::NoPreference;
+    QTest::newRow("dark on a light desktop") << QStringLiteral("dark") << false << none << true;
+    QTest::newRow("light on a dark desktop") << QStringLiteral("light") << true << none << false;
+    QTest::newRow("system, light desktop") << QStringLiteral("system") << false << none << false;
+    QTest::newRow("system, dark desktop") << QStringLiteral("system") << true << none << true;
+    QTest::newRow("Dark is not dark") << QStringLiteral("Dark") << false << none << false;
+    QTest::newRow("LIGHT is not light") << QStringLiteral("LIGHT") << true << none << true;
+    QTest::newRow("empty follows the desktop") << QString() << true << none << true;
+    // What the desktop announces through the portal wins over its palette; a forced scheme
+    // wins over both.
+    QTest::newRow("system, dark announced, light palette")
+        << QStringLiteral("system") << false << Preference::Dark << true;
+    QTest::newRow("system, light announced, dark palette")
+        << QStringLiteral("system") << true << Preference::Light << false;
+    QTest::newRow("light forced, dark announced") << QStringLiteral("light") << false << Preference::Dark << false;
+    QTest::newRow("dark forced, light announced") << QStringLiteral("dark") << false << Preference::Light << true;
 }
 
 void RootViewTest::effectiveDark()
 {
     QFETCH(QString, setting);
     QFETCH(bool, darkDesktop);
+    QFETCH(platform::DesktopColorScheme::Preference, announced);
     QFETCH(bool, dark);
     QPalette palette;
     palette.setColor(QPalette::Window, darkDesktop ? QColor(0x2a, 0x2a, 0x2a) : QColor(0xef, 0xef, 0xef));
     palette.setColor(QPalette::WindowText, darkDesktop ? QColor(0xee, 0xee, 0xee) : QColor(0x10, 0x10, 0x10));
-    QCOMPARE(ColorScheme::effectiveDark(setting, palette), dark);
+    QCOMPARE(ColorScheme::effectiveDark(setting, palette, announced), dark);
 }
 
 void RootViewTest::effectiveDarkFollowsTheSettings()

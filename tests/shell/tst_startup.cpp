@@ -1,12 +1,17 @@
 #include "TrayHost.h"
 #include "XDisplay.h"
 
+#include "capture/ClipboardOwner.h"
+#include "paste/PasteTarget.h"
+
 #include "app/AppDelegate.h"
+#include "core/Database/DatabaseConnection.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
@@ -18,10 +23,13 @@ namespace {
 // The program, started as its own process in the test's session.
 class Program {
 public:
-    Program()
+    // `loggingRules` go to QT_LOGGING_RULES.
+    explicit Program(const QString &loggingRules = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        if (!loggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QUELLBOX_BINARY));
         QObject::connect(&m_process, &QProcess::readyReadStandardError,
@@ -109,6 +117,25 @@ QVariant hasLaunchedBefore()
     return defaults.value(QLatin1String(AppDelegate::kHasLaunchedBeforeKey));
 }
 
+// The live clips of the program's store holding exactly `text`, read as another process may
+// while the program runs.
+int keptCount(const QString &text)
+{
+    const QString path =
+        QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/me.kelmor.quellbox/quellbox.db");
+    if (!QFileInfo::exists(path))
+        return 0;
+    try {
+        db::Connection store(path, db::Connection::Access::ReadOnly);
+        return store
+            .fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips WHERE content = ? AND is_deleted = 0"),
+                        {text.toUtf8()})
+            .toInt();
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
 } // namespace
 
 // The program as a user starts it: the first launch, later launches, a second copy, a desktop
@@ -125,6 +152,8 @@ private slots:
     void withoutATrayTheProgramWarnsOnceAndRuns();
     void quitInTheStatusMenuEndsTheProgram();
     void aDamagedStoreIsSetAsideAndAWindowSaysWhere();
+    void aCopyRightAfterTheStartIsKept();
+    void copyHotKeyReturnPastesIntoTheApplicationInFront();
 
 private:
     XDisplay m_display;
@@ -280,6 +309,52 @@ void StartupTest::aDamagedStoreIsSetAsideAndAWindowSaysWhere()
     QCOMPARE(aside.size(), 1);
     QVERIFY2(program.errors().contains(folder + QLatin1Char('/') + aside[0]), qPrintable(program.errors()));
     QVERIFY(program.isRunning());
+    QCOMPARE(program.stop(), 0);
+}
+
+void StartupTest::aCopyRightAfterTheStartIsKept()
+{
+    setHasLaunchedBefore(true);
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    // The capture runs before the panel is built: a copy the moment the hot key is on is kept.
+    const QString text = QStringLiteral("copied the moment the hot key was on");
+    ClipboardOwner owner;
+    QVERIFY(owner.copyText(text));
+    QTRY_COMPARE_WITH_TIMEOUT(keptCount(text), 1, 10000);
+    QCOMPARE(program.stop(), 0);
+}
+
+void StartupTest::copyHotKeyReturnPastesIntoTheApplicationInFront()
+{
+    setHasLaunchedBefore(true);
+    PasteTarget editor;
+    QVERIFY(editor.waitFor(0));
+    // Each read of a page of clips says so on the log.
+    Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
+    QVERIFY(program.start());
+    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    const auto pageReads = [&program] { return program.errors().count(QLatin1String("load clips from DB (offset=0")); };
+    QTRY_VERIFY(pageReads() >= 1);
+    const int readsBefore = pageReads();
+
+    // Copy in the editor's place; the panel's list reloads with the new clip first.
+    const QString text = QStringLiteral("Pasted back by Quellbox");
+    ClipboardOwner owner;
+    QVERIFY(owner.copyText(text));
+    QTRY_COMPARE_WITH_TIMEOUT(keptCount(text), 1, 10000);
+    QTRY_VERIFY(pageReads() > readsBefore);
+    QVERIFY(editor.hasFocused(0));
+
+    // The hot key opens the panel on the newest clip; Return pastes it where the user was.
+    editor.clearFocus();
+    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    QTRY_VERIFY(m_display.isPanelVisible());
+    QVERIFY(editor.waitForBlur(0));
+    m_display.chord({XDisplay::kReturn});
+    QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), text, 10000);
+    QTRY_VERIFY(!m_display.isPanelVisible());
     QCOMPARE(program.stop(), 0);
 }
 

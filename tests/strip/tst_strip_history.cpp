@@ -155,8 +155,9 @@ private slots:
         waitForPage(state);
         QCOMPARE(uuidsOf(state.clips()), uuids.mid(0, 30));
         QVERIFY(state.hasMore());
+        // The newest clip is current and selected, so Return pastes it.
         QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
-        QVERIFY(state.selectedClipIds().isEmpty());
+        QCOMPARE(state.selectedClipIds(), QStringList{uuids.first()});
 
         // A request while the page is read is ignored.
         controller.loadMore(state);
@@ -476,13 +477,13 @@ private slots:
         state.setSearchQuery(QString());
         waitForPage(state);
 
-        // A captured clip: back to the first page, the newest current, nothing selected.
+        // A captured clip: back to the first page, the newest current and the only one selected.
         state.setSelectedClipIds({"blue", "red"});
         store.insert({makeClip("new", "new", -1)});
         AppNotifications::shared().postClipboardDidChange();
         QTRY_COMPARE(uuidsOf(state.clips()), (QStringList{"new", "red", "green", "blue"}));
         QCOMPARE(state.selectedClipId(), std::optional<QString>(QStringLiteral("new")));
-        QVERIFY(state.selectedClipIds().isEmpty());
+        QCOMPARE(state.selectedClipIds(), QStringList{"new"});
     }
 
     void theHostDeletesThroughTheController()

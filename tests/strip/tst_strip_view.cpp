@@ -202,14 +202,47 @@ private slots:
     {
         QCOMPARE(uuidsOf(m_state.clips()), numbered(0, 30));
         QTRY_COMPARE(list()->property("count").toInt(), 30);
+        // The newest clip is current and selected: Return pastes it.
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
-        QVERIFY(m_state.selectedClipIds().isEmpty());
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
         QTRY_VERIFY(card(0));
         QCOMPARE(shownText(0), QStringLiteral("clip number 0"));
         QCOMPARE(shownText(4), QStringLiteral("[Image]"));
         QCOMPARE(card(1)->x() - card(0)->x(), coordinator()->cardSize().width() + coordinator()->itemSpacing());
         QCOMPARE(card(0)->mapToItem(panel()->contentItem(), QPointF()).x(), coordinator()->insetLeft());
-        QVERIFY(!card(0)->property("isSelected").toBool());
+        QVERIFY(card(0)->property("isSelected").toBool());
+        QVERIFY(!card(1)->property("isSelected").toBool());
+    }
+
+    void aPanelOpenedWithNothingSelectedSelectsTheNewestClip()
+    {
+        // The selection emptied (a Ctrl-click on the only selected card) and the panel closed.
+        QTRY_VERIFY(card(3));
+        FakeInput::key(XK_Right);
+        FakeInput::key(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
+        click(2, true);
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+        QTRY_COMPARE(qRound(contentX()), qRound(-coordinator()->insetLeft()));
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+
+        // A selection the user left is kept when the panel opens again.
+        showPanel();
+        click(1, true);
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C000", "C001"}));
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C000", "C001"}));
+        QTRY_COMPARE(overlayCount(), 2);
     }
 
     void cardSixteenInViewLoadsTheNextPageAndKeepsTheScroll()
@@ -259,7 +292,7 @@ private slots:
 
     void arrowKeysMoveTheCurrentClipAndStopAtTheEnds()
     {
-        // After a load the newest clip is current and nothing is selected: Right selects the second.
+        // After a load the newest clip is current and selected: Right selects the second.
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C001")));
         QCOMPARE(m_state.selectedClipIds(), QStringList{"C001"});
@@ -375,6 +408,9 @@ private slots:
     void controlClickSelection()
     {
         QTRY_VERIFY(card(3));
+        // The panel opened with the newest card selected; a Ctrl-click on it takes it out.
+        click(0, true);
+        QVERIFY(m_state.selectedClipIds().isEmpty());
         click(1, true);
         click(3, true);
         click(2, true);
@@ -407,6 +443,7 @@ private slots:
         QTRY_VERIFY(card(4));
         QClipboard *clipboard = QGuiApplication::clipboard();
         const qint64 writesBefore = platform::Pasteboard::general().changeCount();
+        click(0, true); // the newest, selected when the panel opened, taken out
         click(1, true); // B
         click(0, true); // A
         click(4, true); // C, an image
@@ -454,6 +491,8 @@ private slots:
 
     void returnWithNothingSelectedPastesNothing()
     {
+        QTRY_VERIFY(card(0));
+        click(0, true); // the only selected card taken out
         QVERIFY(m_state.selectedClipIds().isEmpty());
         MultiSelectionOverlayManager::shared().update(1); // a count left from before
         FakeInput::key(XK_Return);
@@ -467,6 +506,7 @@ private slots:
     {
         QTRY_VERIFY(card(3));
         QSignalSpy deletions(coordinator(), &ThemeClipCollectionCoordinator::deleteRequested);
+        click(0, true); // the newest, selected when the panel opened, taken out
         click(3, true);
         click(1, true);
         click(2, true);

@@ -288,6 +288,14 @@ private slots:
 
         QTest::newRow("short") << theme::textClip(QStringLiteral("Meeting at 3")) << QStringLiteral("Meeting at 3")
                                << QStringLiteral("12 chars");
+
+        // The preview holds the first 300 characters; the badge counts the whole text.
+        const QString text830 = QString(830, QLatin1Char('w'));
+        ClipRecord counted = theme::textClip(text830);
+        counted.textPreview = ClipRecord::previewOfText(text830);
+        counted.characterCount = 830;
+        QTest::newRow("830 characters counted when kept")
+            << counted << QString(300, QLatin1Char('w')) << QStringLiteral("830 chars");
     }
 
     void textBody()

@@ -74,6 +74,16 @@ private:
 
     static QQuickItem *cell(int row) { return theme::cellAt(strip(), row); }
 
+    // The kit's motion a family card mixes its looks with.
+    static QObject *motionOf(QQuickItem *card)
+    {
+        for (QObject *child : card->findChildren<QObject *>()) {
+            if (QLatin1String(child->metaObject()->className()).startsWith(QLatin1String("ThemeCardMotion")))
+                return child;
+        }
+        return nullptr;
+    }
+
     static QRectF inStrip(QQuickItem *item)
     {
         return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
@@ -293,6 +303,32 @@ private slots:
     {
         showFamily();
         arrowRunsKeepTheSelectionInView();
+    }
+
+    // The panel opens on the newest clip when nothing is selected: selected, so Return pastes
+    // it, and drawn selected from its first frame, not fading in while the user looks.
+    void opensWithTheNewestCardDrawnSelected_data() { addFamilyRows(); }
+    void opensWithTheNewestCardDrawnSelected()
+    {
+        showFamily();
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        m_state.setSelectedClipIds({});
+        m_state.setSelectedClipId(numbered(2));
+        QQuickItem *card = cardOf(cell(0));
+        QVERIFY(card);
+        // A family without the kit's motion draws straight from isSelected.
+        QObject *motion = motionOf(card);
+        if (motion)
+            QCOMPARE(motion->property("selection").toReal(), 0.0);
+
+        WindowManager::shared().show();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(numbered(0)));
+        QVERIFY(card->property("isSelected").toBool());
+        if (motion)
+            QCOMPARE(motion->property("selection").toReal(), 1.0);
+        QTRY_VERIFY(panel()->isVisible());
     }
 
     // The card's copy button copies the clip and marks it for 1.5 s, and leaves the keyboard.

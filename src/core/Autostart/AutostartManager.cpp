@@ -72,11 +72,12 @@ QString AutostartManager::execValue(const QString &programPath)
     return value;
 }
 
-bool AutostartManager::isEnabled() const
+std::optional<AutostartManager::Entry> AutostartManager::readEntry() const
 {
     QFile file(m_entryPath);
     if (!QFileInfo(m_entryPath).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
+    Entry entry;
     bool inMainGroup = false;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine(64 * 1024).trimmed();
@@ -87,20 +88,53 @@ bool AutostartManager::isEnabled() const
         if (!inMainGroup || line.startsWith('#'))
             continue;
         const int equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).trimmed() == "Hidden" && line.mid(equals + 1).trimmed() == "true")
-            return false;
+        if (equals <= 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (key == "Hidden" && value == "true")
+            entry.isHidden = true;
+        else if (key == "Exec")
+            entry.exec = QString::fromUtf8(value);
     }
-    return true;
+    return entry;
+}
+
+bool AutostartManager::isEnabled() const
+{
+    const std::optional<Entry> entry = readEntry();
+    return entry && !entry->isHidden;
+}
+
+QString AutostartManager::programPath() const
+{
+    const QString program = m_programPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_programPath;
+    if (program.isEmpty())
+        throw QuellboxError(QObject::tr("The program's own path is unknown, so it cannot start at login."));
+    return program;
 }
 
 void AutostartManager::enable()
 {
     if (isEnabled())
         return;
-    const QString program = m_programPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_programPath;
-    if (program.isEmpty())
-        throw QuellboxError(QObject::tr("The program's own path is unknown, so it cannot start at login."));
+    writeEntry(programPath());
+}
 
+bool AutostartManager::followProgramPath()
+{
+    const std::optional<Entry> entry = readEntry();
+    if (!entry || entry->isHidden)
+        return false;
+    const QString program = programPath();
+    if (entry->exec == execValue(program))
+        return false;
+    writeEntry(program);
+    return true;
+}
+
+void AutostartManager::writeEntry(const QString &program)
+{
     const QString folder = QFileInfo(m_entryPath).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw QuellboxError(QObject::tr("Could not create the autostart folder %1.").arg(folder));

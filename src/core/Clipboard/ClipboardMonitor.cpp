@@ -7,6 +7,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ColumnValues.h"
 #include "core/Database/StoredDate.h"
+#include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
 #include "platform/BackgroundTasks.h"
@@ -436,6 +437,7 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
 {
     const QString uuid = ClipRecord::makeUuid();
     const QString preview = ClipRecord::previewOfText(text.text);
+    const qint64 characterCount = GraphemeText::count(text.text);
     std::optional<SaveFailure> failure;
     QStringList removedImageFiles;
     try {
@@ -446,6 +448,7 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
                                               sourceApp, sourceIcon, std::nullopt);
+                    clip.characterCount = characterCount;
                     clip.insert(db);
                 }
                 return trim(db, settings);

@@ -424,6 +424,13 @@ void AppDatabase::migrate(DatabasePool &pool)
                   });
     });
 
+    migrator.registerMigration(QStringLiteral("v7_text_character_count"), [](Connection &connection) {
+        runLogged(connection, "v7_text_character_count",
+                  "Migration v7_text_character_count: adding character_count column to clips", [](Connection &c) {
+                      c.execute(QStringLiteral("ALTER TABLE clips ADD COLUMN character_count INTEGER;"));
+                  });
+    });
+
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);

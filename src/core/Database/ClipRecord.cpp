@@ -50,7 +50,7 @@ QVariant optionalDate(const std::optional<QDateTime> &date)
 
 const QString kColumns = QStringLiteral(
     "uuid, clip_type, content, text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, "
-    "created_at, last_pasted_at");
+    "created_at, last_pasted_at, character_count");
 
 } // namespace
 
@@ -73,6 +73,8 @@ ClipRecord ClipRecord::fromRow(const db::Row &row)
     const QVariant pasted = row.value(u"last_pasted_at");
     if (pasted.isValid())
         clip.lastPastedAt = dateValue(pasted);
+    if (row.contains(u"character_count"))
+        clip.characterCount = optionalInteger(row.value(u"character_count"));
     if (row.contains(u"content_is_partial"))
         clip.isContentPartial = row.value(u"content_is_partial").toLongLong() != 0;
     return clip;
@@ -88,7 +90,7 @@ const QString &ClipRecord::pagedColumns()
         "ELSE X'' END AS content, "
         "length(content) > ?1 AS content_is_partial, "
         "text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, created_at, "
-        "last_pasted_at");
+        "last_pasted_at, character_count");
     return columns;
 }
 
@@ -103,10 +105,11 @@ void ClipRecord::boundContent()
 void ClipRecord::insert(db::Connection &db)
 {
     db.execute(
-        QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-        {ColumnValues::bindable(id), uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId),
-         isDeleted, ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata),
-         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt)});
+        QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
+        {ColumnValues::bindable(id), uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash,
+         ColumnValues::bindable(folderId), isDeleted, ColumnValues::bindable(sourceApp),
+         ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata), requiredDate(createdAt, "created_at"),
+         optionalDate(lastPastedAt), ColumnValues::bindable(characterCount)});
     id = db.lastInsertRowId();
 }
 
@@ -117,10 +120,11 @@ void ClipRecord::update(db::Connection &db) const
     db.execute(
         QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
                        "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
-                       "created_at = ?, last_pasted_at = ? WHERE id = ?"),
-        {uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId), isDeleted,
-         ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata),
-         requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt), *id});
+                       "created_at = ?, last_pasted_at = ?, character_count = ? WHERE id = ?"),
+        {uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId),
+         isDeleted, ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon),
+         ColumnValues::bindable(metadata), requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt),
+         ColumnValues::bindable(characterCount), *id});
 }
 
 QString ClipRecord::makeUuid()

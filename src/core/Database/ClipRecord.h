@@ -37,6 +37,10 @@ struct ClipRecord {
     std::optional<QString> metadata;
     QDateTime createdAt;
     std::optional<QDateTime> lastPastedAt;
+    // A text clip's length in user-perceived characters, counted over the whole text when it
+    // was kept (the preview holds only the first 300); absent for other kinds and for texts
+    // kept before the store counted them.
+    std::optional<qint64> characterCount;
     // A page of the clip list holds a clip's content only up to kPagedContentLimit bytes (the
     // cards draw `textPreview` and `metadata`): when it is longer, `content` is empty (or, for
     // a clip without a preview, its first bytes) and this is set. Whatever needs the content
@@ -60,8 +64,8 @@ struct ClipRecord {
 
     static constexpr qsizetype kPagedContentLimit = 16 * 1024;
 
-    // Decodes a row that carries all thirteen columns of `clips` (and, from a page read, the
-    // column "content_is_partial"). Throws db::DatabaseError.
+    // Decodes a row that carries the columns of `clips` (and, from a page read, the column
+    // "content_is_partial"). Throws db::DatabaseError.
     static ClipRecord fromRow(const db::Row &row);
     // The select list of a page read: every column of `clips`, the content bounded as
     // `isContentPartial` says. Its one argument (bound first) is kPagedContentLimit.

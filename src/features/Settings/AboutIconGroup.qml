@@ -7,6 +7,7 @@ Item {
     id: group
 
     property bool animates: false
+    property string iconSource
     // 0 the resting glow … 1 the bright one.
     property real glowPulse: 0
 
@@ -83,7 +84,7 @@ Item {
             Image {
                 objectName: "aboutIconImage"
                 anchors.fill: parent
-                source: "qrc:/quellbox/AppIcon.svg"
+                source: group.iconSource
                 sourceSize.width: 192
                 sourceSize.height: 192
                 fillMode: Image.Stretch

@@ -1,5 +1,8 @@
 #include "features/Settings/AboutModel.h"
 
+#include "features/ThemeShared/ThemeImageProviders.h"
+#include "platform/ProgramIcons.h"
+
 #include "BuildInfo.h"
 
 #include <QDate>
@@ -38,6 +41,14 @@ QString AboutModel::yearText() const
 {
     // Digits only, never grouped ("2025", not "2.025").
     return QString::number(QDate::currentDate().year());
+}
+
+QString AboutModel::iconSource() const
+{
+    using namespace platform::ProgramIcons;
+    if (themeHasApplicationIcon())
+        return QStringLiteral("image://%1/%2").arg(ThemeImageProviders::kFileIconProvider, kApplicationIconName);
+    return QStringLiteral("qrc") + kBuiltInApplicationIcon;
 }
 
 QVariantList AboutModel::links() const

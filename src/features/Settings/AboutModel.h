@@ -19,6 +19,8 @@ class AboutModel : public QObject {
     Q_PROPERTY(QString yearText READ yearText NOTIFY infoChanged)
     // One {title, url} per page with an https address: "Website", "Support", "Privacy Policy".
     Q_PROPERTY(QVariantList links READ links NOTIFY infoChanged)
+    // The program's icon: the icon theme's where it has one, else the built-in copy.
+    Q_PROPERTY(QString iconSource READ iconSource CONSTANT)
 
 public:
     struct Pages {
@@ -34,6 +36,7 @@ public:
     QString appBuild() const;
     QString yearText() const;
     QVariantList links() const;
+    QString iconSource() const;
 
     // Replaces the version and build shown (a binary's own are fixed when it is built).
     void setBuildInfo(const QString &version, const QString &build);

@@ -46,6 +46,7 @@ SettingsPage {
         AboutIconGroup {
             Layout.alignment: Qt.AlignHCenter
             animates: page.isOnScreen
+            iconSource: aboutModel.iconSource
         }
 
         ColumnLayout {

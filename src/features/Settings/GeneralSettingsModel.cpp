@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 SettingsManager &settingsManager()
@@ -24,21 +27,53 @@ const AppSettings &settings()
     return settingsManager().settings();
 }
 
-int indexOf(const QList<GeneralSettingsModel::Choice> &table, int value)
+// What a picker offers for a stored value: the table's rows, and before them the stored value
+// itself when it is none of them (the default of 50 items, a hand-edited file), so the value
+// in force is always shown. A value of 0 or less means the same as the table's 0 row.
+struct PickerRows {
+    QList<int> values;
+    QStringList labels;
+    int selected = -1;
+};
+
+PickerRows pickerRows(const QList<GeneralSettingsModel::Choice> &table, int stored,
+                      const std::function<QString(int)> &labelOfValue)
 {
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        if (table.at(i).value == value)
-            return int(i);
+    PickerRows rows;
+    for (const GeneralSettingsModel::Choice &choice : table) {
+        if (choice.value == stored || (choice.value == 0 && stored < 0))
+            rows.selected = int(rows.values.size());
+        rows.values.append(choice.value);
+        rows.labels.append(QCoreApplication::translate("GeneralSettingsModel", choice.label));
     }
-    return -1;
+    if (rows.selected < 0) {
+        rows.values.prepend(stored);
+        rows.labels.prepend(labelOfValue(stored));
+        rows.selected = 0;
+    }
+    return rows;
 }
 
-QStringList labels(const QList<GeneralSettingsModel::Choice> &table)
+PickerRows maxItemsRows()
 {
-    QStringList texts;
-    for (const GeneralSettingsModel::Choice &choice : table)
-        texts.append(QCoreApplication::translate("GeneralSettingsModel", choice.label));
-    return texts;
+    return pickerRows(GeneralSettingsModel::maxItemsTable(), settings().maxItems,
+                      [](int value) { return QString::number(value); });
+}
+
+PickerRows autoDeleteRows()
+{
+    return pickerRows(GeneralSettingsModel::autoDeleteTable(), settings().autoDeleteDays, [](int value) {
+        return value == 1 ? QCoreApplication::translate("GeneralSettingsModel", "1 day")
+                          : QCoreApplication::translate("GeneralSettingsModel", "%1 days").arg(value);
+    });
+}
+
+// The value of row `index` of `rows` when choosing it changes the stored value.
+std::optional<int> changedChoice(const PickerRows &rows, int index)
+{
+    if (index < 0 || index >= rows.values.size() || index == rows.selected)
+        return std::nullopt;
+    return rows.values.at(index);
 }
 
 } // namespace
@@ -80,17 +115,17 @@ GeneralSettingsModel::GeneralSettingsModel(QObject *parent) : QObject(parent), m
 
 QStringList GeneralSettingsModel::alignmentChoices() const
 {
-    return {tr("Top of Dock"), tr("Bottom of Screen")};
+    return {tr("Above the Taskbar"), tr("Bottom of Screen")};
 }
 
 QStringList GeneralSettingsModel::maxItemsChoices() const
 {
-    return labels(maxItemsTable());
+    return maxItemsRows().labels;
 }
 
 QStringList GeneralSettingsModel::autoDeleteChoices() const
 {
-    return labels(autoDeleteTable());
+    return autoDeleteRows().labels;
 }
 
 int GeneralSettingsModel::alignmentIndex() const
@@ -100,12 +135,12 @@ int GeneralSettingsModel::alignmentIndex() const
 
 int GeneralSettingsModel::maxItemsIndex() const
 {
-    return indexOf(maxItemsTable(), settings().maxItems);
+    return maxItemsRows().selected;
 }
 
 int GeneralSettingsModel::autoDeleteIndex() const
 {
-    return indexOf(autoDeleteTable(), settings().autoDeleteDays);
+    return autoDeleteRows().selected;
 }
 
 bool GeneralSettingsModel::startupAtLogin() const
@@ -185,18 +220,14 @@ void GeneralSettingsModel::setIgnoreGhostClips(bool ignore)
 
 void GeneralSettingsModel::chooseMaxItems(int index)
 {
-    if (index < 0 || index >= maxItemsTable().size() || index == maxItemsIndex())
-        return;
-    const int value = maxItemsTable().at(index).value;
-    settingsManager().update([value](AppSettings &s) { s.maxItems = value; });
+    if (const std::optional<int> value = changedChoice(maxItemsRows(), index))
+        settingsManager().update([value](AppSettings &s) { s.maxItems = *value; });
 }
 
 void GeneralSettingsModel::chooseAutoDelete(int index)
 {
-    if (index < 0 || index >= autoDeleteTable().size() || index == autoDeleteIndex())
-        return;
-    const int value = autoDeleteTable().at(index).value;
-    settingsManager().update([value](AppSettings &s) { s.autoDeleteDays = value; });
+    if (const std::optional<int> value = changedChoice(autoDeleteRows(), index))
+        settingsManager().update([value](AppSettings &s) { s.autoDeleteDays = *value; });
 }
 
 bool GeneralSettingsModel::addIgnoredApp(const QString &name)

@@ -19,9 +19,11 @@ class GeneralSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList alignmentChoices READ alignmentChoices CONSTANT)
-    Q_PROPERTY(QStringList maxItemsChoices READ maxItemsChoices CONSTANT)
-    Q_PROPERTY(QStringList autoDeleteChoices READ autoDeleteChoices CONSTANT)
-    // The picker rows of the stored values; -1 when a value matches no choice.
+    // The limit pickers' rows: their table's choices, and first the stored value itself when it
+    // is none of them ("50", the default), so the limit in force always shows.
+    Q_PROPERTY(QStringList maxItemsChoices READ maxItemsChoices NOTIFY settingsChanged)
+    Q_PROPERTY(QStringList autoDeleteChoices READ autoDeleteChoices NOTIFY settingsChanged)
+    // The picker rows of the stored values.
     Q_PROPERTY(int alignmentIndex READ alignmentIndex NOTIFY settingsChanged)
     Q_PROPERTY(int maxItemsIndex READ maxItemsIndex NOTIFY settingsChanged)
     Q_PROPERTY(int autoDeleteIndex READ autoDeleteIndex NOTIFY settingsChanged)

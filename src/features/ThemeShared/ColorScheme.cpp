@@ -24,23 +24,33 @@ ColorScheme *ColorScheme::create(QQmlEngine *, QJSEngine *)
 
 ColorScheme::ColorScheme() : m_desktopPalette(QGuiApplication::palette())
 {
-    m_effectiveDark = effectiveDark(SettingsManager::shared().settings().theme, m_desktopPalette);
-    connect(&SettingsManager::shared(), &SettingsManager::settingsChanged, this, [this] {
-        reevaluate();
-        if (m_following && QGuiApplication::palette() != applicationPalette(m_effectiveDark))
-            installApplicationPalette();
-    });
+    platform::DesktopColorScheme *desktop = platform::DesktopColorScheme::instance();
+    m_effectiveDark =
+        effectiveDark(SettingsManager::shared().settings().theme, m_desktopPalette, desktop->preference());
+    connect(&SettingsManager::shared(), &SettingsManager::settingsChanged, this, &ColorScheme::follow);
+    connect(desktop, &platform::DesktopColorScheme::preferenceChanged, this, &ColorScheme::follow);
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
 }
 
-bool ColorScheme::effectiveDark(const QString &themeSetting, const QPalette &palette)
+bool ColorScheme::effectiveDark(const QString &themeSetting, const QPalette &palette,
+                                platform::DesktopColorScheme::Preference desktop)
 {
+    using Preference = platform::DesktopColorScheme::Preference;
     if (themeSetting == QLatin1String("dark"))
         return true;
     if (themeSetting == QLatin1String("light"))
         return false;
+    if (desktop != Preference::NoPreference)
+        return desktop == Preference::Dark;
     return palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();
+}
+
+void ColorScheme::follow()
+{
+    reevaluate();
+    if (m_following && QGuiApplication::palette() != applicationPalette(m_effectiveDark))
+        installApplicationPalette();
 }
 
 QPalette ColorScheme::applicationPalette(bool dark)
@@ -115,7 +125,8 @@ bool ColorScheme::eventFilter(QObject *watched, QEvent *event)
 
 void ColorScheme::reevaluate()
 {
-    const bool dark = effectiveDark(SettingsManager::shared().settings().theme, m_desktopPalette);
+    const bool dark = effectiveDark(SettingsManager::shared().settings().theme, m_desktopPalette,
+                                    platform::DesktopColorScheme::instance()->preference());
     if (dark == m_effectiveDark)
         return;
     m_effectiveDark = dark;

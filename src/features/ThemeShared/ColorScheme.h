@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopColorScheme.h"
+
 #include <QObject>
 #include <QPalette>
 #include <QtQml/qqmlregistration.h>
@@ -8,7 +10,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // Whether the views draw in the dark scheme: the settings' `theme` "dark" or "light" forces
-// it; any other value follows the desktop, which counts as dark when its window colour is
+// it; any other value follows the desktop: its preference announced through the settings
+// portal where it states one, else its palette, which counts as dark when its window colour is
 // darker than its text colour. Views read `effectiveDark` wherever they pick a scheme.
 //
 // Once `followWithApplicationPalette()` ran, the application palette is built from the named
@@ -26,8 +29,11 @@ public:
     static ColorScheme *instance();
     static ColorScheme *create(QQmlEngine *, QJSEngine *);
 
-    // The rule itself, for a settings value and a desktop palette. Exact, case-sensitive.
-    static bool effectiveDark(const QString &themeSetting, const QPalette &palette);
+    // The rule itself, for a settings value, a desktop palette and the desktop's announced
+    // preference. Exact, case-sensitive.
+    static bool effectiveDark(
+        const QString &themeSetting, const QPalette &palette,
+        platform::DesktopColorScheme::Preference desktop = platform::DesktopColorScheme::Preference::NoPreference);
     // The application palette of one scheme, from the named colours.
     static QPalette applicationPalette(bool dark);
 
@@ -48,6 +54,8 @@ protected:
 private:
     ColorScheme();
     void reevaluate();
+    // The scheme's inputs changed: reevaluate, and put our palette back in when it differs.
+    void follow();
     void installApplicationPalette();
     void scheduleInstall();
     void relearnDesktopPalette();

@@ -3,7 +3,8 @@ import Quellbox
 
 // The progress a card mixes its looks with: `selection` and `hover` run 0 → 1 as the card
 // turns selected and hovered, on the family's curves, and back. A card the strip reuses for
-// another clip (a new `identity`) takes its new state's values at once, without animating.
+// another clip (a new `identity`) takes its new state's values at once, without animating, and
+// so does a card selected while its window is hidden: the panel opens with it drawn selected.
 //
 //   isSelected, isHovering        the card's states
 //   identity                      the clip shown (its uuid)
@@ -35,6 +36,10 @@ Item {
 
     onIsSelectedChanged: {
         selectionAnimation.stop()
+        if (!motion.Window.window || !motion.Window.window.visible) {
+            progress.selection = isSelected ? 1 : 0
+            return
+        }
         selectionAnimation.to = isSelected ? 1 : 0
         selectionAnimation.start()
     }

@@ -123,15 +123,17 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
     const QByteArray content = newText.toUtf8();
     const QString hash = ClipRecord::sha256(content);
     const QString preview = ClipRecord::previewOfText(newText);
+    const qint64 characterCount = GraphemeText::count(newText);
     const std::shared_ptr<db::detail::DeliveryGate> gate = db::detail::DeliveryGate::open(&appState);
     QPointer<AppState> state(&appState);
-    QThreadPool::globalInstance()->start([gate, state, clipUuid, content, hash, preview, done = std::move(done)] {
+    QThreadPool::globalInstance()->start([gate, state, clipUuid, content, hash, preview, characterCount,
+                                          done = std::move(done)] {
         std::optional<QString> error;
         try {
             const int changed = AppDatabase::shared().pool().write([&](db::Connection &db) {
-                db.execute(
-                    QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ? WHERE uuid = ?"),
-                    {content, preview, hash, clipUuid});
+                db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ?, "
+                                          "character_count = ? WHERE uuid = ?"),
+                           {content, preview, hash, characterCount, clipUuid});
                 return db.changes();
             });
             if (changed == 0)
@@ -142,7 +144,7 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
         } catch (const std::exception &failure) {
             error = replaceFailure(QString::fromUtf8(failure.what()));
         }
-        gate->post([gate, state, clipUuid, content, hash, preview, error, done] {
+        gate->post([gate, state, clipUuid, content, hash, preview, characterCount, error, done] {
             gate->close();
             if (!state)
                 return;
@@ -158,6 +160,7 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
                         clip.isContentPartial = false;
                         clip.textPreview = preview;
                         clip.contentHash = hash;
+                        clip.characterCount = characterCount;
                         clip.boundContent();
                     });
                 }
@@ -193,8 +196,10 @@ QString badgeText(const ClipRecord &clip, const NumberFormatter &imageFormatter,
         }
         return QStringLiteral("%1 files").arg(files.size());
     }
-    const qint64 count =
-        clip.textPreview ? qint64(GraphemeText::count(*clip.textPreview)) : qint64(clip.content.size());
+    // Texts kept before the store counted them fall back to their preview's count.
+    const qint64 count = clip.characterCount ? *clip.characterCount
+                         : clip.textPreview  ? qint64(GraphemeText::count(*clip.textPreview))
+                                             : qint64(clip.content.size());
     return textFormatter(count);
 }
 

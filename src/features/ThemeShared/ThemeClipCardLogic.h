@@ -27,7 +27,8 @@ using NumberFormatter = std::function<QString(qint64 number)>;
 
 // Image: kilobytes (1024 bytes) of "size_bytes" in the metadata, else of the inline content,
 // at least 1. File: the size of a single file ("1 file" when unknown or 0), else "N files".
-// Anything else: the characters of the preview, else the bytes of the content.
+// Anything else: the characters of the whole text as counted when it was kept, else of the
+// preview, else the bytes of the content.
 QString badgeText(const ClipRecord &clip, const NumberFormatter &imageFormatter, const NumberFormatter &textFormatter);
 
 // The process-wide image cache, keyed by clip uuid. Holds only bytes read from the store.

@@ -103,9 +103,24 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
             state.editClips([&rows](QList<ClipRecord> &clips) { clips.append(rows); });
             state.setHasMore(rows.size() == kPageSize);
             state.setIsLoading(false);
-            if (!state.selectedClipId() && !state.clips().isEmpty())
-                state.setSelectedClipId(state.clips().first().uuid);
+            if (!state.selectedClipId())
+                selectNewestClip(state);
         });
+}
+
+void ThemeClipHistoryController::selectNewestClip(AppState &state)
+{
+    if (state.clips().isEmpty())
+        return;
+    const QString newest = state.clips().first().uuid;
+    state.setSelectedClipIds({newest});
+    state.setSelectedClipId(newest);
+}
+
+void ThemeClipHistoryController::selectNewestClipUnlessSelected(AppState &state)
+{
+    if (state.selectedClipIds().isEmpty())
+        selectNewestClip(state);
 }
 
 void ThemeClipHistoryController::resetAndReload(AppState &state) const

@@ -38,7 +38,8 @@ public:
     static PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset,
                                int limit = kPageSize);
 
-    // Reads the next page unless none may follow or one is being read.
+    // Reads the next page unless none may follow or one is being read. A page that arrives
+    // while no clip is current selects the newest clip (selectNewestClip()).
     void loadMore(AppState &state) const;
     // Empties the list and the selection and reads the first page again. A read still running
     // from before is discarded when it finishes.
@@ -47,6 +48,13 @@ public:
     // moves the current clip to its neighbour and marks it deleted in the store. Returns
     // whether the clip was loaded; an unknown uuid changes nothing and writes nothing.
     bool softDeleteClip(const ClipRecord &clip, AppState &state) const;
+
+    // Makes the newest loaded clip the current one and the only selected one, so the card
+    // shows as selected and Return pastes it. Nothing happens with no clips loaded.
+    static void selectNewestClip(AppState &state);
+    // The same when no clip is selected: the panel opens on the newest clip unless the user
+    // left a selection in it.
+    static void selectNewestClipUnlessSelected(AppState &state);
 
 private:
     db::DatabasePool &pool() const;
