@@ -378,9 +378,9 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        // Without a stored preview the badge counts the text itself.
+        // The preview holds the first 300 characters; the badge counts the whole text.
         ClipRecord longText = theme::textClip(QString(330, QLatin1Char('x')) + QStringLiteral("abcdefghij"));
-        longText.textPreview.reset();
+        longText.characterCount = 340;
         setCard(longText);
         QQuickItem *shown = inCard("cardText");
         QVERIFY(shown->isVisible());
