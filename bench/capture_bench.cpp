@@ -2,7 +2,9 @@
 // a short text on an empty store and on one of 100,000 clips, a 4000 x 3000 image, a
 // 12-megapixel noise image and a 50 MiB text, with the longest time the main thread was kept
 // from its events meanwhile (a 10 ms ping); 50 copies 100 ms apart by xclip; the program's
-// idle CPU and main-thread wake-ups with the monitor running; and the memory a copy over the
+// idle CPU and main-thread and clipboard-reader wake-ups with the monitor running, and the
+// reader thread's wake-ups over 5 idle seconds (none where XFixes reports every new owner,
+// so no look at the owner and no X round trip either); and the memory a copy over the
 // size bound costs while it is turned away and once it is (a 100 MB text as Qt sends it, one
 // whose owner announces 1000 bytes and sends 100 MB, and a 10 MB text that is stored).
 // Needs a display: run it through tests/tools/desktop-session --desktop.
@@ -13,6 +15,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
 #include "platform/ProcessMemory.h"
+#include "platform/X11ClipboardReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -366,7 +369,30 @@ void BM_MemoryText10MBStored(benchmark::State &state)
 struct ProcessCpu {
     qint64 ticks = 0;
     qint64 voluntarySwitches = 0;
+    qint64 readerSwitches = 0; // the clipboard reader thread's, voluntary and not
 };
+
+// The context switches, voluntary and not, of the threads of `pid` named `name`.
+qint64 threadSwitches(qint64 pid, const QByteArray &name)
+{
+    qint64 switches = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &entry : status.readAll().split('\n')) {
+            if (entry.startsWith("voluntary_ctxt_switches:") || entry.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += entry.mid(entry.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return switches;
+}
+
+const QByteArray kReaderThread = "ClipboardReader";
 
 std::optional<ProcessCpu> readProcessCpu(qint64 pid)
 {
@@ -385,6 +411,7 @@ std::optional<ProcessCpu> readProcessCpu(qint64 pid)
         if (entry.startsWith("voluntary_ctxt_switches:"))
             cpu.voluntarySwitches = entry.mid(entry.indexOf(':') + 1).trimmed().toLongLong();
     }
+    cpu.readerSwitches = threadSwitches(pid, kReaderThread);
     return cpu;
 }
 
@@ -425,6 +452,26 @@ void BM_ProgramIdleCpu30s(benchmark::State &state)
         state.counters["cpu_ms"] = cpuSeconds * 1000.0;
         state.counters["cpu_percent"] = cpuSeconds / kSeconds * 100.0;
         state.counters["main_wakeups_per_s"] = double(after->voluntarySwitches - before->voluntarySwitches) / kSeconds;
+        state.counters["reader_wakeups_per_s"] = double(after->readerSwitches - before->readerSwitches) / kSeconds;
+    }
+}
+
+// The reader thread of this process while nothing changes the clipboard for 5 s.
+void BM_ClipboardReaderIdle5s(benchmark::State &state)
+{
+    constexpr int kSeconds = 5;
+    for (auto _ : state) {
+        platform::X11ClipboardReader reader;
+        if (!reader.isValid()) {
+            state.SkipWithError("no X display");
+            break;
+        }
+        QThread::sleep(1); // its start-up done
+        const qint64 before = threadSwitches(getpid(), kReaderThread);
+        QThread::sleep(kSeconds);
+        const qint64 after = threadSwitches(getpid(), kReaderThread);
+        state.SetIterationTime(kSeconds);
+        state.counters["reader_wakeups"] = double(after - before);
     }
 }
 
@@ -440,6 +487,7 @@ BENCHMARK(BM_MemoryText100MBTurnedAway)->UseManualTime()->Iterations(3)->Unit(be
 BENCHMARK(BM_MemoryText100MBUnderannouncedTurnedAway)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryText10MBStored)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramIdleCpu30s)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipboardReaderIdle5s)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -2,13 +2,15 @@
 // a capture reset the list, and at the first showing after the start) to the first frame that
 // draws the first page, and from one search keystroke to the frame that draws its results. Needs a display: run it
 // through tests/tools/desktop-session --desktop.
+#include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,17 +30,7 @@ const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView
 
 AppState *g_state = nullptr;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::waitFor;
 
 // Texts of a few words from a small vocabulary, so searches find some clips but not all.
 void fillStore()
@@ -229,6 +221,7 @@ int main(int argc, char **argv)
     AppState state;
     g_state = &state;
     AppStateForeign::setInstance(&state);
+    WindowManager::shared().configure(&state);
     WindowManager::shared().setUp(kHistoryView);
     waitFor(firstPageLoaded);
 

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutDialog.h"
+#include "app/AppStateForeign.h"
 #include "app/StatusIcon.h"
 #include "app/StatusMenu.h"
 #include "core/Analytics.h"
@@ -9,13 +10,15 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Errors.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/ColorScheme.h"
-#include "features/ThemeShared/ThemeFonts.h"
+#include "features/LookKit/ColorScheme.h"
+#include "features/LookKit/ThemeFonts.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
+#include "features/ThemeShared/ThemeImageProviders.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
 #include "windows/SettingsWindowManager.h"
+#include "windows/UiEngine.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
@@ -28,9 +31,10 @@ Q_LOGGING_CATEGORY(lcApp, "me.kelmor.quellbox.App", QtInfoMsg)
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent), m_appState(std::make_unique<AppState>())
 {
-    // QML reaches the state through the AppState singleton; it must be in place before any
-    // QML loads.
+    // QML reaches the state through the AppState singleton, and the root view picks among the
+    // families the module holds: both must be in place before any QML loads.
     AppStateForeign::setInstance(m_appState.get());
+    ThemeFamilyViews::registerBuiltFamilies();
 }
 
 AppDelegate::~AppDelegate()
@@ -124,9 +128,18 @@ QString AppDelegate::hotkeyText()
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
 }
 
+QUrl AppDelegate::contentViewUrl()
+{
+    return UiEngine::moduleUrl(QStringLiteral("app/ContentView.qml"));
+}
+
 void AppDelegate::setUpPanel()
 {
-    WindowManager::shared().setUp(QUrl(QString::fromLatin1(kContentViewUrl)));
+    // The views' image sources are in the engine before the first view asks for a picture.
+    ThemeImageProviders::install(UiEngine::shared());
+    WindowManager &windows = WindowManager::shared();
+    windows.configure(m_appState.get());
+    windows.setUp(contentViewUrl());
 }
 
 void AppDelegate::showWindowOnFirstLaunch()

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -27,9 +28,9 @@ public:
     static constexpr std::chrono::milliseconds kFirstLaunchShowDelay{500};
     static constexpr const char *kHasLaunchedBeforeKey = "hasLaunchedBefore";
     // Where the panel's root view comes from.
-    static constexpr const char *kContentViewUrl = "qrc:/qt/qml/Quellbox/app/ContentView.qml";
+    static QUrl contentViewUrl();
 
-    // Makes the AppState and registers it for QML.
+    // Makes the AppState and registers it for QML, with the theme families the module holds.
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 

@@ -1,11 +1,12 @@
 #include "app/ContentViewModel.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/AIResultWindowManager.h"
 
 ContentViewModel::ContentViewModel(QObject *parent)
@@ -41,7 +42,7 @@ QString ContentViewModel::family() const
 
 QUrl ContentViewModel::viewUrl() const
 {
-    return ThemeFamilies::viewUrl(ThemeFamilies::drawingPrefixFor(m_state ? m_state->uiTheme() : QString()));
+    return ThemeFamilyViews::viewUrl(ThemeFamilies::drawingPrefixFor(m_state ? m_state->uiTheme() : QString()));
 }
 
 QString ContentViewModel::viewName() const

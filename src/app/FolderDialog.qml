@@ -5,8 +5,10 @@ import Quellbox
 
 // One of the panel's folder alerts: a title, a message, an optional name field and the buttons
 // "Cancel" and the confirming one. Modal inside the panel and holding the keyboard while it
-// shows, so no key reaches the strip behind it. Return chooses the confirming button, Escape
-// "Cancel"; either button closes the dialog.
+// shows, so no key reaches the strip behind it. Escape chooses "Cancel" and Return the default
+// button: the confirming one, except in a destructive alert, where "Cancel" is the default and
+// has the keyboard, so that only a click (or Tab, then Space) confirms. Either button closes
+// the dialog.
 Popup {
     id: dialog
 
@@ -37,6 +39,8 @@ Popup {
     function takeKeyboard() {
         if (hasField)
             nameField.forceActiveFocus()
+        else if (destructive)
+            cancelButton.forceActiveFocus(Qt.TabFocusReason)
         else
             content.forceActiveFocus()
     }
@@ -79,9 +83,10 @@ Popup {
             if (event.key === Qt.Key_Escape)
                 dialog.answer(false)
             else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                dialog.answer(true)
-            // Nothing typed in the dialog goes on to the panel behind it.
-            event.accepted = true
+                dialog.answer(!dialog.destructive)
+            // Nothing typed in the dialog goes on to the panel behind it; Tab moves the
+            // keyboard between the dialog's controls.
+            event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
         }
 
         ColumnLayout {
@@ -131,12 +136,13 @@ Popup {
                 spacing: 8
 
                 Button {
+                    id: cancelButton
                     objectName: "cancelButton"
                     Layout.fillWidth: true
                     text: qsTr("Cancel")
                     font.family: "Inter"
                     font.pixelSize: 13
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     onClicked: dialog.answer(false)
                 }
 
@@ -144,7 +150,9 @@ Popup {
                     objectName: "confirmButton"
                     Layout.fillWidth: true
                     text: dialog.confirmText
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    // The destructive red reads only on the control background.
+                    palette.button: dialog.destructive ? SystemColors.controlBackground : SystemColors.windowBackground
                     onClicked: dialog.answer(true)
                     contentItem: Text {
                         text: dialog.confirmText
@@ -152,7 +160,7 @@ Popup {
                         font.pixelSize: 13
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: dialog.destructive ? SystemColors.red : SystemColors.accent
+                        color: dialog.destructive ? SystemColors.destructiveText : SystemColors.accent
                     }
                 }
             }

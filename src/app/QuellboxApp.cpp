@@ -8,12 +8,18 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "platform/BackgroundTasks.h"
+#include "platform/Pasteboard.h"
 #include "platform/ProcessMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
+#include <QThreadPool>
+
+#include <cstdio>
+#include <cstdlib>
 
 void QuellboxApp::prepareProcess()
 {
@@ -44,6 +50,8 @@ int QuellboxApp::run()
     installPasteStrategy();
     // Whatever is wrong with the store, the user hears of it, and no history is thrown away.
     const AppDatabase::StartOutcome store = AppDatabase::openShared();
+    if (platform::TerminationSignals::wasRequested())
+        return 0;
     if (store.kind == AppDatabase::StartOutcome::Kind::Unusable) {
         StartupMessage::fatal(store.message());
         QApplication::exec();
@@ -60,10 +68,28 @@ int QuellboxApp::run()
     }
 
     const int status = QApplication::exec();
-    // A copy made just before quitting is still saved.
+    // A copy already taken off the clipboard is still saved; one whose owner is still sending
+    // it is not waited for, so no owner can keep the program from ending.
+    platform::Pasteboard::general().stopReading();
     ClipboardMonitor::shared().waitForCaptures(kCaptureWaitOnQuit);
     Analytics::flush();
+    endWork(status);
     return status;
+}
+
+void QuellboxApp::endWork(int status)
+{
+    // Changes to the store still under way are the user's and get as long as a copy being
+    // saved; reading work (card pictures, desktop entries) gets a moment. Work that does not end
+    // then (a file on a mount that stopped answering) cannot be stopped: the process ends
+    // without waiting for it, so a logout never hangs. A write cut short is rolled back whole.
+    const bool written = platform::BackgroundTasks::waitForDone(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(kCaptureWaitOnQuit).count()));
+    if (written && QThreadPool::globalInstance()->waitForDone(int(kWorkWaitOnQuit.count())))
+        return;
+    qCWarning(lcApp) << "Work still under way at quit is not waited for";
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 void QuellboxApp::installPasteStrategy()

@@ -18,8 +18,12 @@ class QuellboxApp : public QObject {
 public:
     // The exit status when no clip store can be used (after a window said why).
     static constexpr int kStoreUnusableStatus = 1;
-    // How long quitting waits for copies still being saved.
+    // How long quitting waits for copies still being saved, and then for other changes to the
+    // store under way (folder changes, deletions).
     static constexpr std::chrono::seconds kCaptureWaitOnQuit{10};
+    // How long quitting waits for reading work under way (card pictures, desktop entries); the
+    // program then ends without it.
+    static constexpr std::chrono::milliseconds kWorkWaitOnQuit{1500};
 
     // Prepares the process before the QApplication exists (platform plug-in, window class).
     static void prepareProcess();
@@ -33,6 +37,9 @@ public:
 
 private:
     void installPasteStrategy();
+    // Waits a bounded time for the work under way (see kCaptureWaitOnQuit and kWorkWaitOnQuit),
+    // else ends the process with `status` at once.
+    static void endWork(int status);
 
     std::unique_ptr<platform::SingleInstance> m_singleInstance;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -1,6 +1,6 @@
 #include "app/StatusIcon.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "platform/ProgramIcons.h"
 
 QColor StatusIcon::glyphColor(bool dark)

@@ -1,11 +1,9 @@
 #include "core/AppState.h"
 
+#include "core/Folders/FolderId.h"
 #include "core/Settings/SettingsManager.h"
-#include "core/WholeNumber.h"
 
 #include <QDebug>
-
-#include <limits>
 
 namespace {
 
@@ -23,41 +21,14 @@ bool isNone(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
-// A folder id from QML: null or undefined for none, else an integral number. Anything else
-// is refused (std::nullopt in the outer optional) and the property keeps its value.
-std::optional<std::optional<qint64>> folderIdFromVariant(const QVariant &value, const char *property)
-{
-    if (isNone(value))
-        return std::optional<qint64>();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return std::optional<qint64>(value.toLongLong());
-    case QMetaType::ULongLong:
-        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-            return std::optional<qint64>(value.toLongLong());
-        break;
-    case QMetaType::Double:
-        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
-            return std::optional<qint64>(number);
-        break;
-    default:
-        break;
-    }
-    qWarning().nospace() << "AppState: ignoring a " << value.metaType().name() << " written to " << property
-                         << "; a folder id is an integer or null";
-    return std::nullopt;
-}
-
-QVariant variantOf(const std::optional<qint64> &id)
-{
-    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
-}
-
 } // namespace
 
-AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager::shared().settings().uiTheme) {}
+AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager::shared().settings().uiTheme)
+{
+    SettingsManager &settings = SettingsManager::shared();
+    connect(&settings, &SettingsManager::settingsChanged, this,
+            [this, &settings] { assign(this, m_uiTheme, settings.settings().uiTheme, &AppState::uiThemeChanged); });
+}
 
 void AppState::setClips(QList<ClipRecord> clips)
 {
@@ -107,6 +78,21 @@ void AppState::editSelectedClipIds(const std::function<void(QStringList &)> &edi
     emit selectedClipIdsChanged();
 }
 
+void AppState::selectNewestClip()
+{
+    if (m_clips.isEmpty())
+        return;
+    const QString newest = m_clips.first().uuid;
+    setSelectedClipIds({newest});
+    setSelectedClipId(newest);
+}
+
+void AppState::selectNewestClipUnlessSelected()
+{
+    if (m_selectedClipIds.isEmpty())
+        selectNewestClip();
+}
+
 void AppState::setFolders(QList<FolderWithCount> folders)
 {
     m_folders = std::move(folders);
@@ -151,7 +137,7 @@ void AppState::setFolderToDeleteName(const QString &name)
 
 void AppState::setUiTheme(const QString &identifier)
 {
-    assign(this, m_uiTheme, identifier, &AppState::uiThemeChanged);
+    SettingsManager::shared().update([&identifier](AppSettings &settings) { settings.uiTheme = identifier; });
 }
 
 void AppState::setShowSearch(bool show)
@@ -176,12 +162,12 @@ void AppState::setDragTargetFolderId(std::optional<qint64> id)
 
 QVariant AppState::selectedFolderIdVariant() const
 {
-    return variantOf(m_selectedFolderId);
+    return FolderId::toQml(m_selectedFolderId);
 }
 
 void AppState::setSelectedFolderIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "selectedFolderId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "selectedFolderId"))
         setSelectedFolderId(*id);
 }
 
@@ -203,23 +189,23 @@ void AppState::setSelectedClipIdVariant(const QVariant &value)
 
 QVariant AppState::folderToRenameIdVariant() const
 {
-    return variantOf(m_folderToRenameId);
+    return FolderId::toQml(m_folderToRenameId);
 }
 
 void AppState::setFolderToRenameIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "folderToRenameId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "folderToRenameId"))
         setFolderToRenameId(*id);
 }
 
 QVariant AppState::folderToDeleteIdVariant() const
 {
-    return variantOf(m_folderToDeleteId);
+    return FolderId::toQml(m_folderToDeleteId);
 }
 
 void AppState::setFolderToDeleteIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "folderToDeleteId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "folderToDeleteId"))
         setFolderToDeleteId(*id);
 }
 
@@ -241,11 +227,11 @@ void AppState::setAiResultVariant(const QVariant &value)
 
 QVariant AppState::dragTargetFolderIdVariant() const
 {
-    return variantOf(m_dragTargetFolderId);
+    return FolderId::toQml(m_dragTargetFolderId);
 }
 
 void AppState::setDragTargetFolderIdVariant(const QVariant &value)
 {
-    if (const auto id = folderIdFromVariant(value, "dragTargetFolderId"))
+    if (const auto id = FolderId::fromQml(value, "AppState", "dragTargetFolderId"))
         setDragTargetFolderId(*id);
 }

@@ -79,8 +79,8 @@ class AppState : public QObject {
                    dragTargetFolderIdChanged)
 
 public:
-    // Starts from the initial values; `uiTheme` is taken from the settings (loading them
-    // when nothing has yet).
+    // Starts from the initial values. `uiTheme` is the settings' theme (loading the settings
+    // when nothing has yet) and follows every change of it: the settings are its one source.
     explicit AppState(QObject *parent = nullptr);
 
     const QList<ClipRecord> &clips() const { return m_clips; }
@@ -103,6 +103,12 @@ public:
     const QStringList &selectedClipIds() const { return m_selectedClipIds; }
     void setSelectedClipIds(const QStringList &uuids);
     void editSelectedClipIds(const std::function<void(QStringList &)> &edit);
+    // Makes the newest loaded clip the current one and the only selected one, so the card
+    // shows as selected and Return pastes it. Nothing happens with no clips loaded.
+    void selectNewestClip();
+    // The same when no clip is selected: the panel opens on the newest clip unless the user
+    // left a selection in it.
+    void selectNewestClipUnlessSelected();
 
     const QList<FolderWithCount> &folders() const { return m_folders; }
     void setFolders(QList<FolderWithCount> folders);
@@ -123,6 +129,7 @@ public:
     void setFolderToDeleteName(const QString &name);
 
     QString uiTheme() const { return m_uiTheme; }
+    // Stores `identifier` as the settings' theme, which this state then shows.
     void setUiTheme(const QString &identifier);
     bool showSearch() const { return m_showSearch; }
     void setShowSearch(bool show);

@@ -1,6 +1,6 @@
 #include "core/TimeMeasurer.h"
 
-#include "platform/Logging.h"
+Q_LOGGING_CATEGORY(lcTiming, "me.kelmor.quellbox.Timing", QtInfoMsg)
 
 QString TimeMeasurer::line(const QString &label, std::chrono::nanoseconds elapsed, bool threw)
 {

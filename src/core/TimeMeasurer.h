@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <chrono>
 #include <type_traits>
 #include <utility>
+
+// "me.kelmor.quellbox.Timing": one line per timed operation (debug lines through QT_LOGGING_RULES).
+Q_DECLARE_LOGGING_CATEGORY(lcTiming)
 
 // Times one operation and writes one line to the "Timing" log: at debug level when it
 // returned, at error level when it threw (the exception still reaches the caller). Safe to

@@ -18,6 +18,10 @@ struct ClipboardOffer {
     // A text or an image (its bytes as offered) larger than this is not taken off the
     // clipboard: a clip of that size would hold up everything that reads the history.
     static constexpr qint64 kMaxPayloadBytes = 64 * 1024 * 1024;
+    // A file list ("text/uri-list") larger than this is not taken either (some 40,000 paths).
+    static constexpr qint64 kMaxFileListBytes = 4 * 1024 * 1024;
+    // The bound of what only describes the offer: the list of types, a password manager's hint.
+    static constexpr qint64 kMaxTypeListBytes = 1024 * 1024;
 
     enum class Status {
         Read,       // taken off the clipboard; the fields below hold what was offered
@@ -29,18 +33,23 @@ struct ClipboardOffer {
 
     // A payload left on the clipboard for its size; nothing of it was kept.
     struct Oversized {
-        enum class Kind { Text, Image };
+        enum class Kind { Text, Image, FileList };
         Kind kind = Kind::Text;
         // The size the owner named, or, when `isExact` is false, the bytes that had arrived
         // when the transfer was stopped (the payload is at least that large).
         qint64 bytes = 0;
         bool isExact = true;
+        // The bound it passed.
+        qint64 limit = kMaxPayloadBytes;
     };
 
     Status status = Status::Failed;
     QString failure; // why, when Failed
-    // With TooLarge: the image, or the text when no image was offered. With Read: the text
-    // offered beside an image, which is then left empty.
+    // Who offered it, for the log: the owner's window class in quotes, else its window id.
+    // Set when the read failed or the payload was too large.
+    QString owner;
+    // With TooLarge: the file list, the image, or the text when no image was offered. With
+    // Read: the text offered beside an image, which is then left empty.
     std::optional<Oversized> oversized;
     QStringList types;
     // A password manager marked the offer: the hint type holding "secret", or the concealed

@@ -1,17 +1,27 @@
 #include "platform/DesktopEntries.h"
 
+#include "platform/SafeFile.h"
+
+#include <QCoreApplication>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcDesktopEntries, "me.kelmor.quellbox.DesktopEntries", QtInfoMsg)
 
 namespace platform {
 
 namespace {
 
-constexpr qint64 kMaxEntrySize = 256 * 1024;
-constexpr int kRescanAfterSeconds = 30;
+// A watch costs the system a little; no menu tree is deeper than this many folders.
+constexpr qsizetype kMaxWatchedFolders = 256;
+constexpr std::chrono::milliseconds kSettleTime{300};
 
 QString unescape(const QString &value)
 {
@@ -70,12 +80,10 @@ QString DesktopEntries::Entry::localizedName(const QString &locale) const
     return name;
 }
 
-DesktopEntries::DesktopEntries()
-    : DesktopEntries(QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+QStringList DesktopEntries::standardDirectories()
 {
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
-
-DesktopEntries::DesktopEntries(const QStringList &directories) : m_directories(directories) {}
 
 std::optional<DesktopEntries::Entry> DesktopEntries::parse(const QByteArray &text, const QString &id)
 {
@@ -119,16 +127,26 @@ std::optional<DesktopEntries::Entry> DesktopEntries::parse(const QByteArray &tex
     return entry;
 }
 
-void DesktopEntries::scan()
+DesktopEntries::DesktopEntries(const QStringList &directories, const std::atomic<bool> *stop)
 {
-    m_entries.clear();
-    m_byWMClass.clear();
-    m_byLowerId.clear();
     QSet<QString> seenIds;
-    for (const QString &directory : m_directories) {
-        QDirIterator it(directory, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    for (const QString &directory : directories) {
+        if (!QFileInfo(directory).isDir())
+            continue;
+        m_folders.append(directory);
+        QDirIterator it(directory, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
+            if (stop && stop->load())
+                return;
             const QString path = it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isDir() && !info.isSymLink()) {
+                m_folders.append(path);
+                continue;
+            }
+            if (!path.endsWith(QLatin1String(".desktop")))
+                continue;
             QString id = path.mid(directory.size());
             while (id.startsWith(QLatin1Char('/')))
                 id.remove(0, 1);
@@ -137,10 +155,15 @@ void DesktopEntries::scan()
             if (seenIds.contains(id))
                 continue;
             seenIds.insert(id);
-            QFile file(path);
-            if (file.size() > kMaxEntrySize || !file.open(QIODevice::ReadOnly))
+            SafeFile::Failure failure;
+            const std::optional<QByteArray> text = SafeFile::read(path, kMaxEntryBytes, &failure);
+            if (!text) {
+                if (SafeFile::isFirstRefusal(path, failure.reason))
+                    qCDebug(lcDesktopEntries).noquote()
+                        << QStringLiteral("The desktop entry %1 is left out: %2").arg(path, failure.reason);
                 continue;
-            const std::optional<Entry> entry = parse(file.readAll(), id);
+            }
+            const std::optional<Entry> entry = parse(*text, id);
             if (!entry)
                 continue;
             const int index = int(m_entries.size());
@@ -150,11 +173,9 @@ void DesktopEntries::scan()
             m_byLowerId.insert(id.toLower(), index);
         }
     }
-    m_scanned = true;
-    m_scannedAt = QDateTime::currentDateTimeUtc();
 }
 
-std::optional<DesktopEntries::Entry> DesktopEntries::lookup(const QString &instance, const QString &windowClass) const
+std::optional<DesktopEntries::Entry> DesktopEntries::find(const QString &instance, const QString &windowClass) const
 {
     for (const QString &name : {windowClass, instance}) {
         if (!name.isEmpty() && m_byWMClass.contains(name))
@@ -167,28 +188,134 @@ std::optional<DesktopEntries::Entry> DesktopEntries::lookup(const QString &insta
     return std::nullopt;
 }
 
-std::optional<DesktopEntries::Entry> DesktopEntries::find(const QString &instance, const QString &windowClass)
+QList<DesktopEntries::Entry> DesktopEntries::applications() const
 {
-    if (!m_scanned)
-        scan();
-    std::optional<Entry> entry = lookup(instance, windowClass);
-    // An application installed since the last scan.
-    if (!entry && m_scannedAt.secsTo(QDateTime::currentDateTimeUtc()) > kRescanAfterSeconds) {
-        scan();
-        entry = lookup(instance, windowClass);
-    }
-    return entry;
-}
-
-QList<DesktopEntries::Entry> DesktopEntries::applications()
-{
-    scan();
     QList<Entry> shown;
-    for (const Entry &entry : std::as_const(m_entries)) {
+    for (const Entry &entry : m_entries) {
         if (!entry.isNoDisplay)
             shown.append(entry);
     }
     return shown;
+}
+
+DesktopEntryIndex &DesktopEntryIndex::shared()
+{
+    static DesktopEntryIndex *const instance = [] {
+        auto *index = new DesktopEntryIndex(DesktopEntries::standardDirectories());
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            index->moveToThread(application->thread());
+            // A reading under way at quit ends early, so quitting never waits for it.
+            QObject::connect(application, &QCoreApplication::aboutToQuit, index,
+                             [stop = index->m_stop] { stop->store(true); });
+        }
+        return index;
+    }();
+    return *instance;
+}
+
+DesktopEntryIndex::DesktopEntryIndex(const QStringList &directories, QObject *parent)
+    : QObject(parent), m_directories(directories), m_watcher(new QFileSystemWatcher(this)), m_settle(new QTimer(this)),
+      m_stop(std::make_shared<std::atomic<bool>>(false))
+{
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kSettleTime);
+    connect(m_settle, &QTimer::timeout, this, &DesktopEntryIndex::startReading);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_settle, qOverload<>(&QTimer::start));
+    startReading();
+}
+
+DesktopEntryIndex::~DesktopEntryIndex()
+{
+    m_stop->store(true);
+}
+
+std::optional<DesktopEntries::Entry> DesktopEntryIndex::find(const QString &instance, const QString &windowClass) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_entries)
+        return std::nullopt;
+    return m_entries->find(instance, windowClass);
+}
+
+QList<DesktopEntries::Entry> DesktopEntryIndex::applications() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_entries ? m_entries->applications() : QList<Entry>();
+}
+
+bool DesktopEntryIndex::isReady() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_entries != nullptr;
+}
+
+void DesktopEntryIndex::startReading()
+{
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    m_readAgain = false;
+    // The result goes through the application object: the index may be gone by then.
+    QPointer<DesktopEntryIndex> self(this);
+    QThreadPool::globalInstance()->start([self, directories = m_directories, stop = m_stop] {
+        auto entries = std::make_shared<const DesktopEntries>(directories, stop.get());
+        if (stop->load())
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, entries] {
+                if (self)
+                    self->readingDone(entries);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DesktopEntryIndex::readingDone(const std::shared_ptr<const DesktopEntries> &entries)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_entries = entries;
+    }
+    m_reading = false;
+    qCDebug(lcDesktopEntries).noquote() << QStringLiteral(
+                                               "The installed applications were read: %1 entries in %2 folders")
+                                               .arg(entries->entryCount())
+                                               .arg(entries->folders().size());
+    const bool first = m_watcher->directories().isEmpty();
+    // An entry written to a folder new to the watch before the watch began would be missed.
+    if (watch(entries->folders()) && !first)
+        m_readAgain = true;
+    emit updated();
+    if (m_readAgain)
+        startReading();
+}
+
+bool DesktopEntryIndex::watch(const QStringList &folders)
+{
+    // A folder that does not exist yet is watched through its parent, so the first entry an
+    // installer writes there is seen.
+    QStringList wanted = folders.mid(0, kMaxWatchedFolders);
+    for (const QString &directory : std::as_const(m_directories)) {
+        if (!folders.contains(directory)) {
+            const QString parent = QFileInfo(directory).absolutePath();
+            if (QFileInfo(parent).isDir() && !wanted.contains(parent))
+                wanted.append(parent);
+        }
+    }
+    const QStringList watched = m_watcher->directories();
+    for (const QString &folder : watched) {
+        if (!wanted.contains(folder))
+            m_watcher->removePath(folder);
+    }
+    bool added = false;
+    for (const QString &folder : std::as_const(wanted)) {
+        if (!watched.contains(folder))
+            added = m_watcher->addPath(folder) || added;
+    }
+    return added;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,10 @@ QString iconName(const QString &path, const ThemeHasIcon &themeHasIcon = {});
 // "text-x-generic"; empty when the MIME database does not know the type.
 QString iconNameForType(const QString &mimeType, const ThemeHasIcon &themeHasIcon = {});
 QIcon icon(const QString &path);
+
+// The picture of an icon given by its own file (a desktop entry's "Icon=/…"), drawn to fit
+// side × side; null when the file is refused as SafeFile refuses files or holds no picture.
+QImage imageOfIconFile(const QString &path, int side);
 
 } // namespace FileIcons
 } // namespace platform

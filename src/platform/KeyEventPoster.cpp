@@ -1,9 +1,10 @@
 #include "platform/KeyEventPoster.h"
 
-#include "platform/Logging.h"
 #include "platform/X11KeyEventPoster.h"
 
 #include <QCoreApplication>
+
+Q_LOGGING_CATEGORY(lcDirectPaste, "me.kelmor.quellbox.DirectPaste", QtInfoMsg)
 
 namespace platform {
 

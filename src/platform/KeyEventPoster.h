@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QLoggingCategory>
+
 #include <chrono>
+
+// "me.kelmor.quellbox.DirectPaste": the paste into the application in front.
+Q_DECLARE_LOGGING_CATEGORY(lcDirectPaste)
 
 namespace platform {
 

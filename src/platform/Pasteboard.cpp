@@ -21,7 +21,9 @@ Pasteboard &Pasteboard::general()
 }
 
 Pasteboard::Pasteboard(QClipboard *clipboard)
-    : QObject(clipboard), m_clipboard(clipboard), m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, ClipboardOffer::kMaxPayloadBytes, this))
+    : QObject(clipboard), m_clipboard(clipboard),
+      m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, ClipboardOffer::kMaxPayloadBytes,
+                                      X11ClipboardReader::kTransferDeadline, this))
 {
     // Windows our own connection made (the clipboard owner of our writes among them) carry
     // its resource base: a change they report is our own write, counted when it was made.
@@ -61,6 +63,11 @@ void Pasteboard::readOffer(X11ClipboardReader::Done done)
     // After a write of ours, its own report (which may not have come yet) must not count as a
     // newer change.
     m_reader->read(m_latestChangeIsOwnWrite ? m_ownWriteSerial : m_latestSerial, std::move(done));
+}
+
+void Pasteboard::stopReading()
+{
+    m_reader->stop();
 }
 
 void Pasteboard::clear()

@@ -56,6 +56,8 @@ public:
     // Takes what the clipboard offers for the latest change off the clipboard. `done` runs on
     // the reader's thread, once per call, in the order of the calls; keep it short.
     void readOffer(X11ClipboardReader::Done done);
+    // Ends the read under way and every later one at once (as Superseded): for quitting.
+    void stopReading();
 
     // The writes below each replace the whole clipboard with one offer of our own, bumping
     // the change count once.

@@ -12,9 +12,11 @@ namespace platform {
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_requested = 0;
 
 void onSignal(int)
 {
+    g_requested = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
@@ -28,6 +30,11 @@ TerminationSignals::TerminationSignals(int readFd, QObject *parent) : QObject(pa
         [[maybe_unused]] const auto read = ::read(readFd, &byte, 1);
         QCoreApplication::quit();
     });
+}
+
+bool TerminationSignals::wasRequested()
+{
+    return g_requested != 0;
 }
 
 void TerminationSignals::quitApplicationOnTermination()

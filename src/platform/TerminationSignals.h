@@ -10,6 +10,9 @@ class TerminationSignals : public QObject {
     Q_OBJECT
 public:
     static void quitApplicationOnTermination();
+    // Whether a termination signal has come since quitApplicationOnTermination(): work that
+    // waits before the event loop runs (the start's wait for a locked store) stops early.
+    static bool wasRequested();
 
 private:
     explicit TerminationSignals(int readFd, QObject *parent);

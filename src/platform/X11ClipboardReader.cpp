@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -40,8 +39,8 @@ const QStringList kTextTypes = {QStringLiteral("text/plain;charset=utf-8"), QStr
 constexpr uint32_t kPropertyChunkUnits = 4 * 1024 * 1024;
 // An incremental transfer's announced size is trusted this far when making room for it.
 constexpr quint32 kMaxReservedBytes = 256 * 1024 * 1024;
-// The bound of what is not a text or an image: the types, a file list, a hint.
-constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+// Client lists are read up to this many windows when naming an owner.
+constexpr uint32_t kMaxClientWindows = 4096;
 
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
@@ -55,9 +54,10 @@ using XcbEvent = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
 class X11ClipboardReaderWorker : public QObject {
 public:
     X11ClipboardReaderWorker(X11ClipboardReader *facade, xcb_connection_t *connection, xcb_window_t root,
-                             std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes)
+                             std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes,
+                             std::chrono::milliseconds transferDeadline)
         : m_facade(facade), m_connection(connection), m_root(root), m_readTimeout(readTimeout),
-          m_maxPayloadBytes(maxPayloadBytes)
+          m_maxPayloadBytes(maxPayloadBytes), m_transferDeadline(transferDeadline)
     {
     }
 
@@ -85,6 +85,10 @@ private:
     void noteOwner(xcb_window_t owner, xcb_timestamp_t time);
     void lookAtOwner();
     xcb_window_t currentOwner();
+    // The owner for the log: its window class (or that of a top-level window of the same
+    // client) in quotes, else its window id.
+    QString describeOwner(xcb_window_t owner);
+    QString windowClass(xcb_window_t window);
 
     ClipboardOffer readOffer(xcb_timestamp_t time);
     // Asks the owner to put `target` on the requestor window and reads it, incremental
@@ -93,8 +97,8 @@ private:
     // Reads a property of the requestor window: Ok, TooLarge when it holds more than `limit`
     // bytes (then nothing of it is fetched), or Broken.
     Answer readProperty(xcb_atom_t property, qint64 limit, Property &result);
-    // Waits for an event that `match` takes, handling the others; nothing when the time-out
-    // passed or the read was interrupted (see isInterrupted()).
+    // Waits for an event that `match` takes, handling the others; nothing when the time-out or
+    // the read's deadline passed or the read was interrupted (see isInterrupted()).
     XcbEvent waitFor(const std::function<bool(const xcb_generic_event_t *)> &match, Answer &why);
     bool isInterrupted() const;
 
@@ -103,6 +107,7 @@ private:
     xcb_window_t m_root;
     std::chrono::milliseconds m_readTimeout;
     qint64 m_maxPayloadBytes;
+    std::chrono::milliseconds m_transferDeadline;
     std::atomic<bool> m_stopping{false};
     // Told of the clipboard's owners.
     xcb_window_t m_window = XCB_NONE;
@@ -125,8 +130,7 @@ private:
         quint64 serial = 0;
         xcb_window_t owner = XCB_NONE;
         bool ownerGone = false;
-        // Until the data's answer arrived, a newer owner means this change's content is gone.
-        bool supersedable = true;
+        QDeadlineTimer deadline;
     };
     std::optional<Job> m_job;
 };
@@ -158,17 +162,20 @@ bool X11ClipboardReaderWorker::initialise()
                                                   XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         }
     }
-    if (!m_hasXFixes)
-        qCWarning(lcClipboardReader) << "The X server reports no clipboard owners (no XFixes); looking every"
-                                     << X11ClipboardReader::kFallbackInterval.count() << "ms instead";
     m_lastOwner = currentOwner();
 
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
-    m_fallback = new QTimer(this);
-    m_fallback->setInterval(X11ClipboardReader::kFallbackInterval);
-    connect(m_fallback, &QTimer::timeout, this, [this] { lookAtOwner(); });
-    m_fallback->start();
+    // The thread sleeps while the server reports every new owner; only without XFixes does it
+    // look at the owner itself.
+    if (!m_hasXFixes) {
+        qCWarning(lcClipboardReader) << "The X server reports no clipboard owners (no XFixes); looking every"
+                                     << X11ClipboardReader::kFallbackInterval.count() << "ms instead";
+        m_fallback = new QTimer(this);
+        m_fallback->setInterval(X11ClipboardReader::kFallbackInterval);
+        connect(m_fallback, &QTimer::timeout, this, [this] { lookAtOwner(); });
+        m_fallback->start();
+    }
     xcb_flush(m_connection);
     return !xcb_connection_has_error(m_connection);
 }
@@ -211,7 +218,8 @@ void X11ClipboardReaderWorker::readEvents()
     // A broken connection stays readable forever; stop listening rather than spin.
     if (xcb_connection_has_error(m_connection)) {
         m_notifier->setEnabled(false);
-        m_fallback->stop();
+        if (m_fallback)
+            m_fallback->stop();
     }
 }
 
@@ -235,6 +243,45 @@ void X11ClipboardReaderWorker::noteOwner(xcb_window_t owner, xcb_timestamp_t tim
     m_lastOwner = owner;
     m_lastOwnerTime = time;
     emit m_facade->ownerChanged(owner, ++m_serial);
+}
+
+QString X11ClipboardReaderWorker::windowClass(xcb_window_t window)
+{
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, false, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_STRING)
+        return {};
+    // "instance\0class\0": the class names the application.
+    const QList<QByteArray> parts = QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                               xcb_get_property_value_length(reply.get()))
+                                        .split('\0');
+    return QString::fromLocal8Bit(parts.value(1).isEmpty() ? parts.value(0) : parts.value(1));
+}
+
+QString X11ClipboardReaderWorker::describeOwner(xcb_window_t owner)
+{
+    QString name = windowClass(owner);
+    // Owners are mostly hidden windows without a class: a top-level window the same client
+    // made names the application.
+    const uint32_t mask = xcb_get_setup(m_connection)->resource_id_mask;
+    if (name.isEmpty() && mask != 0) {
+        const xcb_atom_t clientList = intern("_NET_CLIENT_LIST");
+        XcbReply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, false, m_root, clientList, XCB_ATOM_WINDOW, 0, kMaxClientWindows), nullptr));
+        if (list && list->type == XCB_ATOM_WINDOW) {
+            const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
+            const int count = xcb_get_property_value_length(list.get()) / int(sizeof(xcb_window_t));
+            for (int i = 0; i < count && name.isEmpty(); ++i) {
+                if ((windows[i] & ~mask) == (owner & ~mask))
+                    name = windowClass(windows[i]);
+            }
+        }
+    }
+    if (name.isEmpty())
+        return QStringLiteral("window 0x%1").arg(owner, 0, 16);
+    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 void X11ClipboardReaderWorker::lookAtOwner()
@@ -264,7 +311,7 @@ void X11ClipboardReaderWorker::read(quint64 serial, const X11ClipboardReader::Do
         done(std::move(offer));
         return;
     }
-    m_job = Job{serial, owner, false, true};
+    m_job = Job{serial, owner, false, QDeadlineTimer(m_transferDeadline)};
     // Told when the owner goes away mid-read, so a vanished owner costs no time-out.
     const uint32_t watch[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_change_window_attributes(m_connection, owner, XCB_CW_EVENT_MASK, watch);
@@ -273,6 +320,9 @@ void X11ClipboardReaderWorker::read(quint64 serial, const X11ClipboardReader::Do
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_requestor, m_root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, propertyChanges);
     offer = readOffer(serial == m_serial ? m_lastOwnerTime : XCB_CURRENT_TIME);
+    if (offer.status == ClipboardOffer::Status::Failed || offer.status == ClipboardOffer::Status::TooLarge ||
+        offer.oversized)
+        offer.owner = describeOwner(owner);
     // Whatever is left on it (a transfer stopped halfway) goes with it.
     xcb_destroy_window(m_connection, m_requestor);
     m_requestor = XCB_NONE;
@@ -296,7 +346,11 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
 
     Property targets;
     QString failure;
-    Answer answer = convert(m_targets, time, kUnbounded, targets, failure);
+    Answer answer = convert(m_targets, time, ClipboardOffer::kMaxTypeListBytes, targets, failure);
+    if (answer == Answer::TooLarge)
+        failure = QStringLiteral("it offered more than %1 bytes of types").arg(ClipboardOffer::kMaxTypeListBytes);
+    else if (answer == Answer::Refused)
+        failure = QStringLiteral("it refused to name what it offers");
     if (answer != Answer::Ok)
         return give(answer, failure);
     const auto *atoms = reinterpret_cast<const xcb_atom_t *>(targets.bytes.constData());
@@ -317,8 +371,8 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
         answer = convert(byName.value(type), time, limit, result, failure);
         return answer == Answer::Ok || answer == Answer::Refused || answer == Answer::TooLarge;
     };
-    const auto oversized = [](ClipboardOffer::Oversized::Kind kind, const Property &property) {
-        return ClipboardOffer::Oversized{kind, property.oversizedBytes, property.oversizedIsExact};
+    const auto oversized = [](ClipboardOffer::Oversized::Kind kind, const Property &property, qint64 limit) {
+        return ClipboardOffer::Oversized{kind, property.oversizedBytes, property.oversizedIsExact, limit};
     };
 
     if (offer.types.contains(kConcealedType) || offer.types.contains(kTransientType)) {
@@ -327,8 +381,12 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     if (offer.types.contains(kPasswordManagerHintType)) {
         Property hint;
-        if (!fetch(kPasswordManagerHintType, kUnbounded, hint))
+        if (!fetch(kPasswordManagerHintType, ClipboardOffer::kMaxTypeListBytes, hint))
             return give(answer, failure);
+        // No hint is that long: whether the copy is a secret cannot be told, so it is not kept.
+        if (answer == Answer::TooLarge)
+            return give(Answer::TooLarge, QStringLiteral("its password manager hint is larger than %1 bytes")
+                                              .arg(ClipboardOffer::kMaxTypeListBytes));
         if (hint.bytes.trimmed() == QByteArrayLiteral("secret")) {
             offer.concealed = true;
             return offer;
@@ -336,8 +394,14 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
     }
     if (offer.types.contains(kUriListType)) {
         Property uriList;
-        if (!fetch(kUriListType, kUnbounded, uriList))
+        if (!fetch(kUriListType, ClipboardOffer::kMaxFileListBytes, uriList))
             return give(answer, failure);
+        if (answer == Answer::TooLarge) {
+            offer.status = ClipboardOffer::Status::TooLarge;
+            offer.oversized =
+                oversized(ClipboardOffer::Oversized::Kind::FileList, uriList, ClipboardOffer::kMaxFileListBytes);
+            return offer;
+        }
         offer.fileUrls = fileUrlsFromUriList(uriList.bytes);
         if (!offer.fileUrls.isEmpty())
             return offer;
@@ -363,7 +427,7 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
         // image is not stored, not exchanged for its text.
         if (answer == Answer::TooLarge) {
             offer.status = ClipboardOffer::Status::TooLarge;
-            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Image, image);
+            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Image, image, m_maxPayloadBytes);
             return offer;
         }
         if (!image.bytes.isEmpty()) {
@@ -384,7 +448,7 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
             // Every text type holds the same text.
             if (offer.image.isEmpty())
                 offer.status = ClipboardOffer::Status::TooLarge;
-            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Text, text);
+            offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Text, text, m_maxPayloadBytes);
             break;
         }
         offer.textIsLatin1 = text.type == XCB_ATOM_STRING;
@@ -398,14 +462,17 @@ bool X11ClipboardReaderWorker::isInterrupted() const
 {
     if (m_stopping || !m_job)
         return m_stopping;
-    return m_job->ownerGone || (m_job->supersedable && m_serial > m_job->serial);
+    // Whatever the clipboard holds now is another change: a later request would get its data.
+    return m_job->ownerGone || m_serial > m_job->serial;
 }
 
 XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_generic_event_t *)> &match,
                                            Answer &why)
 {
     xcb_flush(m_connection);
-    const QDeadlineTimer deadline(m_readTimeout);
+    QDeadlineTimer deadline(m_readTimeout);
+    if (m_job && m_job->deadline < deadline)
+        deadline = m_job->deadline;
     pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
     for (;;) {
         while (XcbEvent event{xcb_poll_for_event(m_connection)}) {
@@ -435,6 +502,17 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
                                                                    qint64 limit, Property &result, QString &failure)
 {
     const QString targetName = atomName(target);
+    // Why a wait ended without its event; empty when a newer owner (or quitting) cut it short.
+    const auto failureOf = [this](Answer why, const QString &slowOwner) {
+        if (why == Answer::TimedOut && m_job && m_job->deadline.hasExpired())
+            return QStringLiteral("the owner took more than %1 ms over the whole transfer")
+                .arg(m_transferDeadline.count());
+        if (why == Answer::TimedOut)
+            return slowOwner;
+        if (why == Answer::Broken)
+            return QStringLiteral("the connection to the X server broke");
+        return m_job && m_job->ownerGone ? QStringLiteral("the owner went away") : QString();
+    };
     xcb_delete_property(m_connection, m_requestor, m_property);
     xcb_convert_selection(m_connection, m_requestor, m_clipboard, target, m_property, time);
 
@@ -450,23 +528,15 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
         },
         why);
     if (!answer) {
-        if (why == Answer::TimedOut)
-            failure = QStringLiteral("the owner did not answer for %1 within %2 ms")
-                          .arg(targetName)
-                          .arg(m_readTimeout.count());
-        else if (why == Answer::Broken)
-            failure = QStringLiteral("the connection to the X server broke");
-        else if (m_job && m_job->ownerGone)
-            failure = QStringLiteral("the owner went away");
+        failure = failureOf(
+            why,
+            QStringLiteral("the owner did not answer for %1 within %2 ms").arg(targetName).arg(m_readTimeout.count()));
         return why;
     }
     const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(answer.get());
     if (notify->property == XCB_NONE)
         return Answer::Refused;
 
-    // From here on the bytes are this owner's, even if another client takes the clipboard.
-    if (m_job)
-        m_job->supersedable = false;
     Property first;
     const Answer read = readProperty(m_property, limit, first);
     if (read == Answer::Broken) {
@@ -506,13 +576,10 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
             },
             why);
         if (!piece) {
-            failure = why == Answer::TimedOut
-                          ? QStringLiteral("the owner stopped sending %1 for %2 ms")
-                                .arg(targetName)
-                                .arg(m_readTimeout.count())
-                          : (m_job && m_job->ownerGone ? QStringLiteral("the owner went away")
-                                                       : QStringLiteral("the transfer of %1 broke off").arg(targetName));
-            return why == Answer::Interrupted ? Answer::Broken : why;
+            failure = failureOf(
+                why,
+                QStringLiteral("the owner stopped sending %1 for %2 ms").arg(targetName).arg(m_readTimeout.count()));
+            return why;
         }
         Property chunk;
         const Answer chunkRead = readProperty(m_property, limit - result.bytes.size(), chunk);
@@ -587,7 +654,8 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::readProperty(xcb_atom
     }
 }
 
-X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes, QObject *parent)
+X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes,
+                                       std::chrono::milliseconds transferDeadline, QObject *parent)
     : QObject(parent)
 {
     m_thread.setObjectName(QStringLiteral("ClipboardReader"));
@@ -598,13 +666,20 @@ X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qi
         qCWarning(lcClipboardReader) << "Cannot open a connection to the X server: the clipboard is not watched";
         return;
     }
-    m_worker = new X11ClipboardReaderWorker(this, x11->connection, x11->root, readTimeout, maxPayloadBytes);
+    m_worker =
+        new X11ClipboardReaderWorker(this, x11->connection, x11->root, readTimeout, maxPayloadBytes, transferDeadline);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(
         m_worker, [this] { m_valid = m_worker->initialise(); }, Qt::BlockingQueuedConnection);
     if (!m_valid)
         qCWarning(lcClipboardReader) << "Cannot watch the clipboard on the X server";
+}
+
+void X11ClipboardReader::stop()
+{
+    if (m_worker)
+        m_worker->requestStop();
 }
 
 X11ClipboardReader::~X11ClipboardReader()

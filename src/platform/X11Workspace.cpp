@@ -1,5 +1,6 @@
 #include "platform/X11Workspace.h"
 
+#include "platform/FileIcons.h"
 #include "platform/X11Connection.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,9 @@ QImage iconFromTheme(const QString &name)
     // QIcon draws only with a GUI application.
     if (name.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
-    const QIcon icon = name.startsWith(QLatin1Char('/')) ? QIcon(name) : QIcon::fromTheme(name);
+    if (name.startsWith(QLatin1Char('/')))
+        return FileIcons::imageOfIconFile(name, kIconSize);
+    const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         return {};
     return icon.pixmap(kIconSize, kIconSize).toImage();
@@ -72,9 +75,12 @@ Workspace &Workspace::shared()
     return *instance;
 }
 
-X11Workspace::X11Workspace(QObject *parent) : Workspace(parent)
+X11Workspace::X11Workspace(QObject *parent, DesktopEntryIndex *desktopEntries)
+    : Workspace(parent), m_desktopEntries(desktopEntries ? desktopEntries : &DesktopEntryIndex::shared())
 {
     qRegisterMetaType<platform::RunningApplication>();
+    // Applications described before the entries were read (or changed) are named afresh.
+    connect(m_desktopEntries, &DesktopEntryIndex::updated, this, [this] { m_cache.clear(); });
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
     const std::optional<X11Connection> x11 = openX11Connection();
@@ -279,7 +285,7 @@ std::optional<RunningApplication> X11Workspace::describe(quint32 window)
 
     QString desktopIcon;
     if (const std::optional<DesktopEntries::Entry> entry =
-            m_desktopEntries.find(application.bundleIdentifier, application.windowClass)) {
+            m_desktopEntries->find(application.bundleIdentifier, application.windowClass)) {
         application.localizedName = entry->localizedName(QLocale().name());
         desktopIcon = entry->icon;
     } else {

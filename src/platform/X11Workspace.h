@@ -18,8 +18,9 @@ namespace platform {
 class X11Workspace : public Workspace {
     Q_OBJECT
 public:
-    // Connects to $DISPLAY.
-    explicit X11Workspace(QObject *parent = nullptr);
+    // Connects to $DISPLAY. Applications are named from `desktopEntries` (the shared index
+    // when none is given).
+    explicit X11Workspace(QObject *parent = nullptr, DesktopEntryIndex *desktopEntries = nullptr);
     ~X11Workspace() override;
 
     bool isConnected() const { return m_connection != nullptr; }
@@ -53,7 +54,7 @@ private:
     QString m_activeKey;
     quint32 m_activeWindow = 0;
     QHash<QString, RunningApplication> m_cache;
-    DesktopEntries m_desktopEntries;
+    DesktopEntryIndex *m_desktopEntries;
 };
 
 } // namespace platform

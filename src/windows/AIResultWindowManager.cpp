@@ -3,12 +3,13 @@
 #include "platform/WindowSystem.h"
 #include "windows/PanelPlacement.h"
 #include "windows/StandardWindow.h"
+#include "windows/UiEngine.h"
 
 #include <QCoreApplication>
 #include <QScreen>
 
 namespace {
-const QUrl kSheet(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipHistory/AIResultSheet.qml"));
+const QUrl kSheet = UiEngine::moduleUrl(QStringLiteral("features/ClipHistory/AIResultSheet.qml"));
 
 void destroyWindow()
 {

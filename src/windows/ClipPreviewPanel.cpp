@@ -1,9 +1,8 @@
 #include "windows/ClipPreviewPanel.h"
 
 #include "core/Database/WholeClip.h"
-#include "features/ClipPreview/ClipPreviewContent.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/UiEngine.h"
@@ -16,7 +15,7 @@
 #include <QScreen>
 
 namespace {
-const QUrl kContent(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipPreview/ClipPreviewContainerView.qml"));
+const QUrl kContent = UiEngine::moduleUrl(QStringLiteral("features/ClipPreview/ClipPreviewContainerView.qml"));
 
 ClipPreviewPanel *g_instance = nullptr;
 
@@ -64,7 +63,9 @@ void ClipPreviewPanel::show(const ClipRecord &clip)
 
 void ClipPreviewPanel::showWhole(const ClipRecord &clip)
 {
-    m_clip = ClipPreviewContent::wholeClip(clip);
+    // The preview shows every byte of the content: a clip the strip holds only in part is read
+    // from the store (off the main thread, by show(), before it gets here).
+    m_clip = WholeClip::wholeNow(clip).value_or(clip);
     setInitialProperties({{QStringLiteral("clipRecord"), QVariant::fromValue(m_clip)}});
     setSource(kContent);
     if (QQuickItem *root = rootObject())

@@ -3,6 +3,7 @@
 #include "core/Analytics.h"
 #include "windows/PanelPlacement.h"
 #include "windows/StandardWindow.h"
+#include "windows/UiEngine.h"
 #include "windows/WindowManager.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 #include <QScreen>
 
 namespace {
-const QUrl kTabHost(QStringLiteral("qrc:/qt/qml/Quellbox/features/Settings/SettingsTabViewController.qml"));
+const QUrl kTabHost = UiEngine::moduleUrl(QStringLiteral("features/Settings/SettingsTabViewController.qml"));
 
 void destroyWindow()
 {

@@ -1,7 +1,5 @@
 #include "windows/UiEngine.h"
 
-#include "features/ThemeShared/ThemeImageProviders.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
@@ -28,13 +26,17 @@ void destroyEngine()
 
 } // namespace
 
+QUrl UiEngine::moduleUrl(const QString &pathInModule)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/") + pathInModule);
+}
+
 QQmlEngine *UiEngine::shared()
 {
     QPointer<QQmlEngine> &engine = engineHolder();
     static const bool created = [&engine] {
         engine = new QQmlEngine(QCoreApplication::instance());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ThemeImageProviders::install(engine);
         qAddPostRoutine(destroyEngine);
         return true;
     }();

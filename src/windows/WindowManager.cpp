@@ -3,12 +3,10 @@
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
-#include "features/ThemeShared/ThemeClipHistoryController.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowAnimations.h"
@@ -50,6 +48,14 @@ WindowManager::WindowManager()
     m_warmUpLimit.setSingleShot(true);
     m_warmUpLimit.setInterval(kWarmUpLimitMs);
     connect(&m_warmUpLimit, &QTimer::timeout, this, &WindowManager::endWarmUp);
+    // A theme chosen in the settings shows at once: the panel moves to the new theme's height
+    // when it is up, and comes up in the new theme when it is not.
+    connect(&SettingsManager::shared(), &SettingsManager::uiThemeChosen, this, [this] {
+        if (m_panel && m_panel->isVisible())
+            positionPanel(true);
+        else
+            show();
+    });
     m_resignKeyCheck.setSingleShot(true);
     m_resignKeyCheck.setInterval(kResignKeyDelayMs);
     connect(&m_resignKeyCheck, &QTimer::timeout, this, [this] {
@@ -62,6 +68,11 @@ WindowManager::WindowManager()
         if (!QGuiApplication::focusWindow() && !isOwnPopupOpen() && !platform::WindowSystem::isInputFocusOnOwnWindow())
             hide();
     });
+}
+
+void WindowManager::configure(AppState *appState)
+{
+    m_appState = appState;
 }
 
 void WindowManager::setUp(const QUrl &content)
@@ -117,8 +128,7 @@ void WindowManager::setUp(const QUrl &content)
         [this] {
             if (m_warmingUp) {
                 // Drawn once with the first page of clips in (or with none to read).
-                AppState *state = AppStateForeign::instance();
-                if (!state || !state->isLoading())
+                if (!m_appState || !m_appState->isLoading())
                     endWarmUp();
                 return;
             }
@@ -213,8 +223,8 @@ void WindowManager::show()
     endWarmUp();
     if (!isShown()) {
         m_awaitingFirstFrame = true;
-        if (AppState *state = AppStateForeign::instance())
-            ThemeClipHistoryController::selectNewestClipUnlessSelected(*state);
+        if (m_appState)
+            m_appState->selectNewestClipUnlessSelected();
     }
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();

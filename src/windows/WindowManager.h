@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class AppState;
 class QPropertyAnimation;
 class QQuickItem;
 class QVariantAnimation;
@@ -19,7 +20,8 @@ class GlobalMouseMonitor;
 // Owns the pop-up panel: builds it once around the root view, places it on the screen under
 // the pointer, shows it with a short fade and the keyboard in the clip strip, and hides it on
 // Escape, on a click outside the program, when the keyboard leaves the program and on request.
-// Hiding also closes the preview window and the selection-count overlay. Main thread only.
+// Hiding also closes the preview window and the selection-count overlay. A theme chosen in the
+// settings places the panel again at the new theme's height, or shows it. Main thread only.
 class WindowManager : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,10 @@ public:
     static constexpr int kWarmUpLimitMs = 3000;
 
     static WindowManager &shared();
+
+    // Remembers the state (without owning it) whose first page the panel's warm-up draw waits
+    // for; without one the warm-up ends at the first frame.
+    void configure(AppState *appState);
 
     // The panel; nullptr until setUp().
     PopupPanel *panel() const { return m_panel; }
@@ -76,6 +82,7 @@ private:
     void endWarmUp();
 
     QPointer<PopupPanel> m_panel;
+    QPointer<AppState> m_appState;
     WindowShowGate *m_showGate = nullptr;
     platform::GlobalMouseMonitor *m_outsideClickMonitor = nullptr;
     QPropertyAnimation *m_fade = nullptr;

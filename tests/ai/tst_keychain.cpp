@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "common/BusWithoutServices.h"
+#include "common/PrivateSessionBus.h"
 
 #include "core/Settings/KeychainHelper.h"
 
@@ -171,7 +171,7 @@ private slots:
     void absentWithoutSecretService()
     {
         // The key store is asked from a child process on a bus with no Secret Service.
-        BusWithoutServices bus;
+        PrivateSessionBus bus;
         QVERIFY2(bus.start(), qPrintable(bus.failure()));
         QProcessEnvironment environment = bus.childEnvironment();
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));

@@ -2,14 +2,14 @@
 #include "windows/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/SettingsWindowManager.h"
@@ -126,6 +126,7 @@ void AuxiliaryWindowsTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    WindowManager::shared().configure(m_state.get());
     Analytics::initialize(QStringLiteral("A-TEST-1"), m_analytics.url());
     WindowManager::shared().setUp(kStandIn);
     FakeInput::moveTo(QPoint(960, 100));

@@ -21,9 +21,10 @@ public:
         process->start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/") + tool, arguments);
         if (!process->waitForStarted(5000))
             return false;
-        // Wait with the event loop running: our own clipboard must see the change.
+        // Wait with the event loop running: our own clipboard must see the change. Making a
+        // 100 MB text takes the tool several seconds on a busy machine.
         (void)QTest::qWaitFor([&] { return process->canReadLine() || process->state() == QProcess::NotRunning; },
-                              10000);
+                              60000);
         const bool ready = process->canReadLine() && process->readLine().trimmed() == "ready";
         m_processes.push_back(std::move(process));
         return ready;

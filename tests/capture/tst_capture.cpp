@@ -1,25 +1,29 @@
 #include "ClipboardOwner.h"
 #include "OtherApplication.h"
-#include "core/StoreFixtures.h"
+#include "common/LogCapture.h"
+#include "common/ResidentMemory.h"
 #include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/StoreFixtures.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
-#include "platform/X11ClipboardReader.h"
 #include "platform/Workspace.h"
+#include "platform/X11ClipboardReader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +73,19 @@ QString imagesFolderPath()
 QStringList pngFiles()
 {
     return QDir(imagesFolderPath()).entryList({QStringLiteral("*.png")}, QDir::Files);
+}
+
+// Log lines of copies left out, with the owner that offered each taken off (they must name one).
+QStringList withoutOwners(const QStringList &lines)
+{
+    static const QRegularExpression offeredBy(QStringLiteral(" \\(offered by (\"[^\"]+\"|window 0x[0-9a-f]+)\\)$"));
+    QStringList stripped;
+    for (QString line : lines) {
+        if (!line.contains(offeredBy))
+            return {QStringLiteral("no owner named in: ") + line};
+        stripped.append(line.remove(offeredBy));
+    }
+    return stripped;
 }
 
 // Another application's window gets an icon, for the clips copied under it.
@@ -646,7 +663,64 @@ private slots:
             QCOMPARE(clips[0].content.size(), storedBytes);
         }
         QVERIFY(pngFiles().isEmpty());
-        QCOMPARE(log.texts(QtWarningMsg), warnings);
+        QCOMPARE(withoutOwners(log.texts(QtWarningMsg)), warnings);
+    }
+
+    void aNewerCopyIsStoredWhileAnOwnerDripsItsTypes()
+    {
+        // An owner that sends its list of types a piece at a time, never missing a time-out.
+        QVERIFY(
+            copyAndWaitForChange({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
+                                  QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
+                                 QStringLiteral("incr-clipboard-owner")));
+        QCOMPARE(m_owner.nextReport(), QStringLiteral("piece 1"));
+        QVERIFY(m_monitor->readsUnderWay() > 0);
+        QElapsedTimer sinceCopy;
+        sinceCopy.start();
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("copied while another owner drips")}));
+        qInfo() << "The newer copy was stored" << sinceCopy.elapsed() << "ms after it was made";
+        const QList<ClipRecord> clips = allClips();
+        QCOMPARE(clips.size(), 1);
+        QCOMPARE(clips[0].content, QByteArray("copied while another owner drips"));
+    }
+
+    void aFileListOverItsBoundIsNotStoredAndTheNextCopyIs()
+    {
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});
+        const qint64 residentBefore = residentBytes();
+        QVERIFY(
+            copyAndCapture({QStringLiteral("--target"), QStringLiteral("text/uri-list"), QStringLiteral("--announce"),
+                            QStringLiteral("400000000"), QStringLiteral("--send"), QStringLiteral("400000000")},
+                           QStringLiteral("incr-clipboard-owner")));
+        const qint64 grown = residentBytes() - residentBefore;
+        qInfo() << "Resident memory grew by" << grown / 1024 << "KiB while a 400 MB file list was turned away";
+        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QString::number(grown)));
+        QVERIFY(allClips().isEmpty());
+        QCOMPARE(withoutOwners(log.texts(QtWarningMsg)),
+                 QStringList{QStringLiteral("A copy of a file list was not stored: 400000000 bytes, more than the "
+                                            "4194304 bytes a file list may hold")});
+
+        QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the copy after")}));
+        QCOMPARE(allClips().size(), 1);
+        QCOMPARE(allClips()[0].content, QByteArray("the copy after"));
+    }
+
+    void aCopyGivenUpIsLoggedWithItsOwnerAndWhy()
+    {
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});
+        ClipboardOffer stuck;
+        stuck.status = ClipboardOffer::Status::Failed;
+        stuck.failure = QStringLiteral("the owner did not answer for TARGETS within 5000 ms");
+        stuck.owner = QStringLiteral("\"Editor\"");
+        ClipboardMonitor::capture({}, stuck);
+        ClipboardOffer superseded;
+        superseded.status = ClipboardOffer::Status::Superseded;
+        ClipboardMonitor::capture({}, superseded);
+        // Said at the level shown by default; a change replaced by a newer one is no loss.
+        QCOMPARE(log.texts(QtWarningMsg),
+                 QStringList{QStringLiteral("A copy offered by \"Editor\" was given up: the owner did not answer for "
+                                            "TARGETS within 5000 ms")});
+        QVERIFY(allClips().isEmpty());
     }
 
     void offersPastTheBoundOnTheWayStoreNothing()
@@ -790,22 +864,31 @@ private:
         m_monitor->start();
     }
 
-    bool copyAndWaitForChange(const QStringList &arguments)
+    bool copyAndWaitForChange(const QStringList &arguments, const QString &tool = QStringLiteral("clipboard-owner"))
     {
         const qint64 before = Pasteboard::general().changeCount();
-        return m_owner.copy(arguments) &&
-               QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        if (!m_owner.copy(arguments, tool)) {
+            qWarning() << "The owner did not say it holds the clipboard";
+            return false;
+        }
+        if (!QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000)) {
+            qWarning() << "No clipboard change was seen";
+            return false;
+        }
+        return true;
     }
 
     // Copies from another process, waits until the monitor has consumed the change and
     // whatever save it started has finished and announced itself.
-    bool copyAndCapture(const QStringList &arguments)
+    bool copyAndCapture(const QStringList &arguments, const QString &tool = QStringLiteral("clipboard-owner"))
     {
-        if (!copyAndWaitForChange(arguments))
+        if (!copyAndWaitForChange(arguments, tool))
             return false;
         if (!QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == Pasteboard::general().changeCount(); },
-                             10000))
+                             10000)) {
+            qWarning() << "The monitor did not take up the change";
             return false;
+        }
         settle();
         return !QTest::currentTestFailed();
     }

@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "OfferReader.h"
+#include "common/ResidentMemory.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
 #include "platform/X11ClipboardReader.h"
@@ -26,9 +27,9 @@ namespace {
 // read's answer.
 class Reader {
 public:
-    explicit Reader(std::chrono::milliseconds timeout,
-                    qint64 maxPayloadBytes = ClipboardOffer::kMaxPayloadBytes)
-        : m_reader(timeout, maxPayloadBytes)
+    explicit Reader(std::chrono::milliseconds timeout, qint64 maxPayloadBytes = ClipboardOffer::kMaxPayloadBytes,
+                    std::chrono::milliseconds transferDeadline = X11ClipboardReader::kTransferDeadline)
+        : m_reader(timeout, maxPayloadBytes, transferDeadline)
     {
         QObject::connect(
             &m_reader, &X11ClipboardReader::ownerChanged, &m_receiver,
@@ -104,9 +105,12 @@ QString describe(const ClipboardOffer &offer)
     if (!offer.text.isEmpty())
         parts << QStringLiteral("text %1").arg(offer.text.size());
     if (offer.oversized) {
-        const bool image = offer.oversized->kind == ClipboardOffer::Oversized::Kind::Image;
+        using Kind = ClipboardOffer::Oversized::Kind;
+        const Kind kind = offer.oversized->kind;
         parts << QStringLiteral("over: %1 %2%3")
-                     .arg(image ? QStringLiteral("image") : QStringLiteral("text"),
+                     .arg(kind == Kind::Image      ? QStringLiteral("image")
+                          : kind == Kind::FileList ? QStringLiteral("file list")
+                                                   : QStringLiteral("text"),
                           offer.oversized->isExact ? QString() : QStringLiteral("at least "))
                      .arg(offer.oversized->bytes);
     }
@@ -238,7 +242,7 @@ private slots:
         QCOMPARE(offer.text.count('\n'), offer.text.split('\n').size() - 1);
     }
 
-    void textsAndImagesOverTheBoundStayOnTheClipboard_data()
+    void offersOverTheirBoundStayOnTheClipboard_data()
     {
         constexpr qint64 kMiB = 1024 * 1024;
         // 64 KiB pieces: 16 of them fill the bound, the 17th passes it.
@@ -290,9 +294,31 @@ private slots:
         QTest::newRow("64 MiB and a byte")
             << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB + 1)}
             << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("too large, over: text 67108865") << QString();
+        // What is not a text or an image has bounds of its own, far below the clip's.
+        const QString fileList = QStringLiteral("text/uri-list");
+        QTest::newRow("400 MB file list: none of it is asked for")
+            << incrOwner << QStringList{QStringLiteral("--target"),   fileList,
+                                        QStringLiteral("--announce"), QStringLiteral("400000000"),
+                                        QStringLiteral("--send"),     QStringLiteral("400000000")}
+            << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("too large, over: file list 400000000")
+            << QStringLiteral("abandoned 0");
+        QTest::newRow("file list announced small, sent past its bound")
+            << incrOwner << QStringList{QStringLiteral("--target"),   fileList,
+                                        QStringLiteral("--announce"), QStringLiteral("1000"),
+                                        QStringLiteral("--send"),     QStringLiteral("400000000"),
+                                        QStringLiteral("--chunk"),    QStringLiteral("262144")}
+            << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("too large, over: file list at least 4456448")
+            << QStringLiteral("abandoned 4456448");
+        QTest::newRow("400 MB password manager hint: the copy is given up")
+            << incrOwner << QStringList{QStringLiteral("--target"),   QStringLiteral("x-kde-passwordManagerHint"),
+                                        QStringLiteral("--announce"), QStringLiteral("400000000"),
+                                        QStringLiteral("--send"),     QStringLiteral("400000000")}
+            << ClipboardOffer::kMaxPayloadBytes
+            << QStringLiteral("not read: its password manager hint is larger than 1048576 bytes")
+            << QStringLiteral("abandoned 0");
     }
 
-    void textsAndImagesOverTheBoundStayOnTheClipboard()
+    void offersOverTheirBoundStayOnTheClipboard()
     {
         QFETCH(QString, tool);
         QFETCH(QStringList, copy);
@@ -300,6 +326,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(QString, ownerReport);
         Reader reader(5s, bound);
+        const qint64 residentBefore = residentBytes();
         QVERIFY(m_owner.copy(copy, tool));
         QTRY_VERIFY(reader.serial() > 0);
         reader.startRead(reader.serial());
@@ -307,6 +334,10 @@ private slots:
         QCOMPARE(describe(reader.answer()), expected);
         if (!ownerReport.isEmpty())
             QCOMPARE(m_owner.nextReport(), ownerReport);
+        // Whatever the owner offers, the read never holds much more than the bound it applies.
+        const qint64 grown = residentBytes() - residentBefore;
+        QVERIFY2(grown < std::max(bound, ClipboardOffer::kMaxFileListBytes) + 64 * 1024 * 1024,
+                 qPrintable(QString::number(grown)));
 
         // A transfer stopped halfway leaves nothing behind that could mix into the next read.
         const quint64 before = reader.serial();
@@ -342,8 +373,9 @@ private slots:
     void ownerThatNeverAnswersCostsOneTimeOutAndNeverTheMainThread()
     {
         Reader reader(1000ms);
+        // From an application with a window, which names the owner in the log.
         QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
-                              QStringLiteral("30")}));
+                              QStringLiteral("30"), QStringLiteral("--window")}));
         QTRY_VERIFY(reader.serial() > 0);
         QElapsedTimer clock;
         clock.start();
@@ -356,6 +388,7 @@ private slots:
         const ClipboardOffer offer = reader.answer();
         QCOMPARE(offer.status, ClipboardOffer::Status::Failed);
         QVERIFY2(offer.failure.contains(QLatin1String("did not answer")), qPrintable(offer.failure));
+        QCOMPARE(offer.owner, QStringLiteral("\"clipboard-owner\""));
         // One time-out for the whole change, not one for every kind of data.
         QVERIFY2(answeredAfter >= 950 && answeredAfter < 1900, qPrintable(QString::number(answeredAfter)));
         QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
@@ -419,6 +452,44 @@ private slots:
         reader.startRead(reader.serial());
         QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
         QCOMPARE(reader.answer().decodedText(), QStringLiteral("next"));
+    }
+
+    void aDrippingOwnerHoldsAReadNoLongerThanItsDeadline()
+    {
+        // Each piece comes well within the time-out for one answer; only the whole read's
+        // deadline ends it.
+        Reader reader(5s, ClipboardOffer::kMaxPayloadBytes, 2500ms);
+        QVERIFY(m_owner.copy({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
+                              QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
+                             QStringLiteral("incr-clipboard-owner")));
+        QTRY_VERIFY(reader.serial() > 0);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 15000));
+        const ClipboardOffer offer = reader.answer();
+        QCOMPARE(offer.status, ClipboardOffer::Status::Failed);
+        QCOMPARE(offer.failure, QStringLiteral("the owner took more than 2500 ms over the whole transfer"));
+        QVERIFY2(offer.owner.startsWith(QLatin1String("window 0x")), qPrintable(offer.owner));
+    }
+
+    void aNewerCopyEndsADrippingTransfer()
+    {
+        Reader reader(5s);
+        QVERIFY(m_owner.copy({QStringLiteral("--drip-types"), QStringLiteral("300"), QStringLiteral("--announce"),
+                              QStringLiteral("0"), QStringLiteral("--send"), QStringLiteral("0")},
+                             QStringLiteral("incr-clipboard-owner")));
+        QTRY_VERIFY(reader.serial() > 0);
+        const quint64 dripping = reader.serial();
+        reader.startRead(dripping);
+        // The transfer is under way once the owner has sent a piece of it.
+        QCOMPARE(m_owner.nextReport(), QStringLiteral("piece 1"));
+        QVERIFY(m_owner.copyText(QStringLiteral("made meanwhile")));
+        // Well before the whole read's deadline: the newer owner ends the read at once.
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QCOMPARE(reader.answer().status, ClipboardOffer::Status::Superseded);
+        QTRY_VERIFY(reader.serial() > dripping);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QCOMPARE(reader.answer().decodedText(), QStringLiteral("made meanwhile"));
     }
 
 private:

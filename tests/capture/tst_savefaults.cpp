@@ -1,5 +1,6 @@
 // Saving captured clips when the store fails from outside: a disk that fills up (a small
-// tmpfs holds the program's data folder) and another program holding the store's write lock.
+// tmpfs holds the program's data folder), another program holding the store's write lock, and
+// the store deleted or replaced under the running program.
 // Copies come from another process, notifications go to a notification server on the test's
 // session bus.
 #include "ClipboardOwner.h"
@@ -15,12 +16,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -157,6 +162,59 @@ private slots:
         QCOMPARE(storedTexts(), QStringList{"stored again"});
         QTRY_COMPARE(m_notifications.notifications().size(), before + 2);
         QVERIFY(m_notifications.notifications().last().startsWith(SaveHealth::recoveredSummary()));
+    }
+
+    void aStoreDeletedOrReplacedIsOpenedAgainAndSaidOnce_data()
+    {
+        QTest::addColumn<QString>("what");
+        // What is then at the path: kept aside under a new name, or nothing (a new store).
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("deleted") << QStringLiteral("deleted") << false;
+        QTest::newRow("replaced by garbage") << QStringLiteral("garbage") << true;
+        QTest::newRow("replaced by a pipe") << QStringLiteral("pipe") << true;
+    }
+
+    void aStoreDeletedOrReplacedIsOpenedAgainAndSaidOnce()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, setAside);
+        QVERIFY(copy(QStringLiteral("kept before")));
+        const qsizetype before = m_notifications.notifications().size();
+        const QString folder = QFileInfo(storePath()).absolutePath();
+        const QString stranger = folder + QStringLiteral("/stranger");
+        if (what == QLatin1String("deleted")) {
+            QVERIFY(QFile::remove(storePath()));
+        } else {
+            if (what == QLatin1String("garbage")) {
+                QFile garbage(stranger);
+                QVERIFY(garbage.open(QIODevice::WriteOnly));
+                garbage.write(QByteArray(8192, 'z'));
+            } else {
+                QCOMPARE(::mkfifo(QFile::encodeName(stranger).constData(), 0600), 0);
+            }
+            QCOMPARE(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(storePath()).constData()), 0);
+        }
+
+        QVERIFY(copy(QStringLiteral("kept after")));
+        QVERIFY(copy(QStringLiteral("and after that")));
+        QCOMPARE(storedTexts(), (QStringList{"kept after", "and after that"}));
+        // In the file at the path, where the next start finds them.
+        {
+            db::Connection store(storePath(), db::Connection::Access::ReadOnly);
+            QCOMPARE(store.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toLongLong(), qint64(2));
+        }
+        const QStringList aside =
+            QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::Files | QDir::System);
+        QCOMPARE(aside.size(), setAside ? 1 : 0);
+        for (const QString &name : aside)
+            QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
+
+        QTRY_COMPARE(m_notifications.notifications().size(), before + 1);
+        QCOMPARE(m_notifications.notifications().last(), AppDatabase::replacedStoreSummary() + QStringLiteral(" | ") +
+                                                             AppDatabase::replacedStoreBody(storePath()));
+        // Once: the saves after it go on quietly.
+        QVERIFY(copy(QStringLiteral("one more")));
+        QCOMPARE(m_notifications.notifications().size(), before + 1);
     }
 
 private:

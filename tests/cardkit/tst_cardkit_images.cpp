@@ -1,4 +1,5 @@
 #include "CardKitFixtures.h"
+#include "common/FinishesWithin.h"
 
 #include "features/ThemeShared/ImageDataCache.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace std::chrono_literals;
 
 using namespace cardkit;
 using ThemeClipCardLogic::fetchImageData;
@@ -153,22 +156,49 @@ void CardKitImagesTest::unreadableOrRefusedPathsGiveNothing()
     ClipRecord linked = imageClip();
     QVERIFY(QFile::link(picture, imageFilePath(linked)));
     storeImageClip(linked, relativeImagePath(linked));
+    // Put in its place by another program: a pipe nobody writes to, and a 4 GB file.
+    ClipRecord piped = imageClip();
+    QVERIFY(makePipe(imageFilePath(piped)));
+    storeImageClip(piped, relativeImagePath(piped));
+    const auto unblock = qScopeGuard(openingTheOtherEndOf(imageFilePath(piped)));
+    ClipRecord huge = imageClip();
+    {
+        QFile file(imageFilePath(huge));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(4LL * 1024 * 1024 * 1024));
+    }
+    storeImageClip(huge, relativeImagePath(huge));
 
     LogCapture log({kImageLoadCategory, kTimingCategory});
     QCOMPARE(fetchImageDataNow(folderInstead), std::nullopt);
     QCOMPARE(fetchImageDataNow(outside), std::nullopt);
     QCOMPARE(fetchImageDataNow(linked), std::nullopt);
-    QVERIFY(!imageDataCache().contains(folderInstead.uuid));
-    QVERIFY(!imageDataCache().contains(outside.uuid));
-    QVERIFY(!imageDataCache().contains(linked.uuid));
+    const std::optional<QByteArray> unset = QByteArray("not asked");
+    std::optional<QByteArray> fromPipe = unset, fromHugeFile = unset, fromPipeAgain = unset;
+    QVERIFY(finishesWithin(10s, [&] {
+        fromPipe = fetchImageDataNow(piped);
+        fromHugeFile = fetchImageDataNow(huge);
+        // Asked again, a refused file is not said again.
+        fromPipeAgain = fetchImageDataNow(piped);
+    }));
+    QCOMPARE(fromPipe, std::nullopt);
+    QCOMPARE(fromHugeFile, std::nullopt);
+    QCOMPARE(fromPipeAgain, std::nullopt);
+    for (const ClipRecord &clip : {folderInstead, outside, linked, piped, huge})
+        QVERIFY(!imageDataCache().contains(clip.uuid));
     const QStringList lines = log.texts(kImageLoadCategory, QtCriticalMsg);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 5);
     QVERIFY(lines[0].startsWith(
         QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(folderInstead))));
     QVERIFY(lines[1].startsWith(QStringLiteral("Image file missing or unreadable at images/../../outside.png: ")));
     QVERIFY2(lines[2].startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(linked))) &&
                  lines[2].contains(QLatin1String("outside the images folder")),
              qPrintable(lines[2]));
+    QCOMPARE(lines[3], QStringLiteral("Image file missing or unreadable at %1: it is not a regular file")
+                           .arg(relativeImagePath(piped)));
+    QCOMPARE(lines[4], QStringLiteral("Image file missing or unreadable at %1: it is larger than 268435456 bytes")
+                           .arg(relativeImagePath(huge)));
+    QVERIFY(QFile::remove(imageFilePath(huge)));
 }
 
 void CardKitImagesTest::rowsWithoutFilePathGiveTheirOwnBytes()

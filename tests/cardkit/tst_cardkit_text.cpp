@@ -1,4 +1,4 @@
-#include "features/ThemeShared/ThemeFonts.h"
+#include "features/LookKit/ThemeFonts.h"
 #include "windows/UiEngine.h"
 
 #include <QQmlComponent>
@@ -8,8 +8,9 @@
 
 #include <memory>
 
-// The kit's whole-lines text on a real window: the lines it shows are whole, and below the
-// last of them nothing of the text is drawn, whatever the box's height and line heights.
+// The kit's clip text on a real window: the lines it shows are whole, and below the last of
+// them nothing of the text is drawn, whatever the box's height and line heights; the last
+// ends in "…" only when the text goes on; the spacing is added between lines.
 class CardKitTextTest : public QObject {
     Q_OBJECT
 
@@ -19,9 +20,12 @@ private slots:
     void showsWholeLinesOnly_data();
     void showsWholeLinesOnly();
     void followsTheBoxAndTheText();
+    void marksTheEndOnlyWhenTheTextGoesOn();
+    void addsTheSpacingBetweenLines();
+    void emojiDrawInColour();
 
 private:
-    QQuickItem *makeText(const QString &text, qreal height);
+    QQuickItem *makeText(const QString &text, qreal height, const QByteArray &extra = {});
     // Rows of the window below the text's top with any pixel that is not the white background.
     QList<int> inkedRows();
 
@@ -45,12 +49,13 @@ void CardKitTextTest::cleanup()
     m_view.reset();
 }
 
-QQuickItem *CardKitTextTest::makeText(const QString &text, qreal height)
+QQuickItem *CardKitTextTest::makeText(const QString &text, qreal height, const QByteArray &extra)
 {
     QQmlComponent component(UiEngine::shared());
     component.setData("import QtQuick\nimport Quellbox\n"
-                      "ThemeWholeLinesText { x: 10; y: 10; width: 200; color: \"black\";"
-                      " font: ThemeFonts.content(\"JetBrains Mono\", 13) }",
+                      "ThemeClipText { x: 10; y: 10; width: 200; color: \"black\";"
+                      " font: ThemeFonts.content(\"JetBrains Mono\", 13)\n" +
+                          extra + " }",
                       QUrl(QStringLiteral("qrc:/tst_cardkit_text/text.qml")));
     m_text.reset(qobject_cast<QQuickItem *>(component.create()));
     if (!m_text)
@@ -101,15 +106,14 @@ void CardKitTextTest::showsWholeLinesOnly()
     QQuickItem *item = makeText(text, height);
     QVERIFY(item);
 
-    auto *label = item->findChild<QQuickItem *>(QStringLiteral("wholeLinesLabel"));
-    QVERIFY(label);
     const qreal shown = item->property("shownHeight").toReal();
     const int lines = item->property("shownLineCount").toInt();
     QVERIFY(lines >= 1);
-    QVERIFY(label->property("lineCount").toInt() > lines);
+    QVERIFY(item->property("lineCount").toInt() > lines);
+    QVERIFY(item->property("truncated").toBool());
     QVERIFY(shown <= height);
     // The next line would not have fit: the box shows as many whole lines as it can.
-    QVERIFY(shown > height - label->property("contentHeight").toReal() / label->property("lineCount").toInt() * 2);
+    QVERIFY(shown > height - shown / lines * 2);
 
     // Ink reaches down to the last whole line and stops there; a glyph cut at the box's foot
     // would ink the rows right above it.
@@ -138,6 +142,85 @@ void CardKitTextTest::followsTheBoxAndTheText()
     item->setProperty("text", QString());
     QCOMPARE(item->property("shownLineCount").toInt(), 0);
     QCOMPARE(item->property("shownHeight").toReal(), 0.0);
+}
+
+void CardKitTextTest::marksTheEndOnlyWhenTheTextGoesOn()
+{
+    // Three short lines in a box for two: the second ends in "…", drawn exactly as a text
+    // that says so; in a box for all three, no mark.
+    const QString text = QStringLiteral("first line\nsecond line\nthird line");
+    QQuickItem *item = makeText(text, 40);
+    QVERIFY(item);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 2);
+    QVERIFY(item->property("truncated").toBool());
+    auto *label = item->findChild<QQuickItem *>(QStringLiteral("clipTextLabel"));
+    QVERIFY(label);
+    QVERIFY(label->property("truncated").toBool());
+
+    QQmlComponent component(UiEngine::shared());
+    component.setData("import QtQuick\nimport Quellbox\n"
+                      "Text { x: 10; y: 110; width: 200; color: \"black\"; textFormat: Text.PlainText;"
+                      " font: ThemeFonts.content(\"JetBrains Mono\", 13); text: \"first line\\nsecond line\u2026\" }",
+                      QUrl(QStringLiteral("qrc:/tst_cardkit_text/reference.qml")));
+    std::unique_ptr<QQuickItem> reference(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(reference, qPrintable(component.errorString()));
+    reference->setParentItem(m_view->contentItem());
+    QImage shot;
+    QTRY_VERIFY(!(shot = m_view->grabWindow()).isNull() && shot.copy(10, 10, 200, 40) == shot.copy(10, 110, 200, 40));
+    QVERIFY(shot.copy(10, 10, 200, 40) != QImage(200, 40, shot.format()));
+
+    item->setHeight(80);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 3);
+    QVERIFY(!item->property("truncated").toBool());
+    QVERIFY(!label->property("truncated").toBool());
+    QCOMPARE(item->property("lineCount").toInt(), 3);
+}
+
+void CardKitTextTest::addsTheSpacingBetweenLines()
+{
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour");
+    QQuickItem *tight = makeText(text, 200);
+    QVERIFY(tight);
+    QTRY_COMPARE(tight->property("shownLineCount").toInt(), 4);
+    const qreal tightHeight = tight->property("shownHeight").toReal();
+    const QImage tightShot = m_view->grabWindow();
+    m_text.reset();
+
+    QQuickItem *spaced = makeText(text, 200, "lineSpacing: 3");
+    QVERIFY(spaced);
+    QTRY_COMPARE(spaced->property("shownLineCount").toInt(), 4);
+    QCOMPARE(spaced->property("shownHeight").toReal(), tightHeight + 3 * 3);
+    QImage spacedShot;
+    QTRY_VERIFY(!(spacedShot = m_view->grabWindow()).isNull() && spacedShot != tightShot);
+    // Each line is drawn as before, 3 points further down per line above it.
+    const int lineHeight = qFloor(tightHeight / 4);
+    for (int line = 0; line < 4; ++line) {
+        const QImage before = tightShot.copy(10, 10 + line * lineHeight, 200, lineHeight - 1);
+        const QImage after = spacedShot.copy(10, 10 + line * lineHeight + 3 * line, 200, lineHeight - 1);
+        QVERIFY2(before == after, qPrintable(QStringLiteral("line %1").arg(line + 1)));
+    }
+
+    // A box that holds four tight lines holds three spaced ones.
+    spaced->setHeight(tightHeight + 1);
+    QTRY_COMPARE(spaced->property("shownLineCount").toInt(), 3);
+    QVERIFY(spaced->property("truncated").toBool());
+}
+
+void CardKitTextTest::emojiDrawInColour()
+{
+    QQuickItem *item = makeText(QStringLiteral("\U0001F469\u200D\U0001F4BB \u2615 coffee"), 100);
+    QVERIFY(item);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 1);
+    QImage shot;
+    int coloured = 0;
+    QTRY_VERIFY(!(shot = m_view->grabWindow()).isNull() && [&] {
+        coloured = 0;
+        for (int y = 10; y < 40; ++y) {
+            for (int x = 10; x < 60; ++x)
+                coloured += QColor(shot.pixel(x, y)).hsvSaturationF() > 0.2 ? 1 : 0;
+        }
+        return coloured > 20;
+    }());
 }
 
 QTEST_MAIN(CardKitTextTest)

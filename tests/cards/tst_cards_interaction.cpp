@@ -1,8 +1,8 @@
 #include "CardsFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"

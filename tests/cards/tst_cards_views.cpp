@@ -50,6 +50,9 @@ Window {
             Rectangle {
                 objectName: "themePlaceholder"
                 color: "gray"
+                // The view hands its loading state to a placeholder that declares it.
+                property bool isLoading: true
+                property bool hasData: true
             }
         }
     }
@@ -237,14 +240,16 @@ private slots:
     void imageViewShowsThePlaceholderWithoutAPicture_data()
     {
         QTest::addColumn<ClipRecord>("clip");
-        QTest::newRow("no stored image") << imageClip({});
-        QTest::newRow("bytes that are no image") << imageClip("not an image at all");
-        QTest::newRow("a text clip") << cards::textClip(QStringLiteral("text"));
+        QTest::addColumn<bool>("hasData");
+        QTest::newRow("no stored image") << imageClip({}) << false;
+        QTest::newRow("bytes that are no image") << imageClip("not an image at all") << true;
+        QTest::newRow("a text clip") << cards::textClip(QStringLiteral("text")) << false;
     }
 
     void imageViewShowsThePlaceholderWithoutAPicture()
     {
         QFETCH(ClipRecord, clip);
+        QFETCH(bool, hasData);
         // From a shown picture, the next clip passes through the placeholder and stays there.
         m_imageView->setProperty("clipRecord", QVariant::fromValue(imageClip(pngBytes(QSize(10, 10)))));
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
@@ -254,6 +259,11 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
+        // The placeholder can tell a missing picture from bytes that are no picture.
+        QTRY_VERIFY(!m_imageView->property("isLoading").toBool());
+        QCOMPARE(m_imageView->property("hasData").toBool(), hasData);
+        QTRY_VERIFY(!placeholder()->property("isLoading").toBool());
+        QCOMPARE(placeholder()->property("hasData").toBool(), hasData);
     }
 
     void imageViewLoadsAStoredPicture()
@@ -268,7 +278,11 @@ private slots:
         });
         m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
         QVERIFY(placeholder());
+        QVERIFY(m_imageView->property("isLoading").toBool());
+        QVERIFY(placeholder()->property("isLoading").toBool());
         QTRY_VERIFY(m_imageView->property("hasImage").toBool());
+        QVERIFY(!m_imageView->property("isLoading").toBool());
+        QVERIFY(m_imageView->property("hasData").toBool());
         QQuickItem *fitted = m_imageView->findChild<QQuickItem *>(QStringLiteral("fittedImage"));
         QCOMPARE(fitted->width(), 40.0);
         QCOMPARE(fitted->height(), 80.0);

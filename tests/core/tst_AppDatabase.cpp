@@ -1,4 +1,5 @@
 #include "StoreFixtures.h"
+#include "common/FinishesWithin.h"
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
@@ -121,6 +122,7 @@ private slots:
     void damagedStoresAreSetAsideWhole();
     void lockedStoreIsWaitedForThenRefused();
     void storeThatCannotBeBroughtUpToDateIsNotTouched();
+    void programStartsOverADamagedStore_data();
     void programStartsOverADamagedStore();
     void programEndsWithStatusOneWhenNoStoreCanBeUsed_data();
     void programEndsWithStatusOneWhenNoStoreCanBeUsed();
@@ -136,6 +138,8 @@ private slots:
     void resolveImagePathRefusesPathsOutsideTheFolder();
     void resolveImagePathFollowsLinks();
     void imagesDirectoryIsCreatedOnRequest();
+    void imagesFolderThatIsALinkIsRefused();
+    void storedImageFilesAreReadOnlyWhenRegularAndBounded();
 
 private:
     QString freshPath() { return m_dir->filePath(QStringLiteral("store-%1.db").arg(++m_counter)); }
@@ -456,6 +460,10 @@ void TestAppDatabase::damagedStoresAreSetAsideWhole_data()
     QTest::newRow("truncated") << "truncated";
     QTest::newRow("malformed pages") << "malformed";
     QTest::newRow("a folder in its place") << "folder";
+    // What another program may put there: none may hold up the start.
+    QTest::newRow("a pipe in its place") << "pipe";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a link that leads nowhere") << "dangling";
 }
 
 void TestAppDatabase::damagedStoresAreSetAsideWhole()
@@ -464,6 +472,12 @@ void TestAppDatabase::damagedStoresAreSetAsideWhole()
     const QString path = freshPath();
     if (fault == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else if (fault == QLatin1String("pipe")) {
+        QVERIFY(makePipe(path));
+    } else if (fault == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (fault == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
     } else if (fault == QLatin1String("garbage")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -502,7 +516,11 @@ void TestAppDatabase::damagedStoresAreSetAsideWhole()
 
     AppDatabase::StartOutcome outcome;
     LogCapture log({kDatabaseLog});
-    auto store = AppDatabase::openForStart(path, outcome, 1000ms, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    std::unique_ptr<AppDatabase> store;
+    QVERIFY(finishesWithin(
+        20s,
+        [&] { store = AppDatabase::openForStart(path, outcome, 1000ms, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7))); },
+        openingTheOtherEndOf(path)));
     QVERIFY2(store, qPrintable(outcome.problem));
     QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::SetAside);
     QCOMPARE(outcome.setAsidePath, path + QStringLiteral(".damaged-20250304-050607"));
@@ -510,8 +528,13 @@ void TestAppDatabase::damagedStoresAreSetAsideWhole()
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     QCOMPARE(store->pool().read([](Connection &c) { return ClipRecord::getHistorySize(c); }), 0);
     // The old one lies beside it untouched, its companions with it; the message names it.
+    const QFileInfo keptAside(outcome.setAsidePath);
     if (fault == QLatin1String("folder")) {
         QVERIFY(QFileInfo(outcome.setAsidePath + QStringLiteral("/inside")).isDir());
+    } else if (fault == QLatin1String("pipe")) {
+        QVERIFY(!keptAside.isFile() && keptAside.exists() && !keptAside.isDir());
+    } else if (fault == QLatin1String("device") || fault == QLatin1String("dangling")) {
+        QVERIFY(keptAside.isSymLink());
     } else {
         QFile aside(outcome.setAsidePath);
         QVERIFY(aside.open(QIODevice::ReadOnly));
@@ -594,16 +617,29 @@ void TestAppDatabase::storeThatCannotBeBroughtUpToDateIsNotTouched()
              QStringList());
 }
 
+void TestAppDatabase::programStartsOverADamagedStore_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("garbage") << false;
+    // Opened without care, a pipe would hold the start for ever.
+    QTest::newRow("a pipe") << true;
+}
+
 void TestAppDatabase::programStartsOverADamagedStore()
 {
+    QFETCH(bool, pipe);
     QTemporaryDir home;
     const QString folder = home.filePath(QStringLiteral("data/me.kelmor.quellbox"));
     QVERIFY(QDir().mkpath(folder));
     const QByteArray garbage(8192, 'g');
-    QFile file(folder + QStringLiteral("/quellbox.db"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(garbage);
-    file.close();
+    if (pipe) {
+        QVERIFY(makePipe(folder + QStringLiteral("/quellbox.db")));
+    } else {
+        QFile file(folder + QStringLiteral("/quellbox.db"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        file.close();
+    }
 
     QProcess program;
     startProgram(program, home);
@@ -612,12 +648,15 @@ void TestAppDatabase::programStartsOverADamagedStore()
     QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError()))
                                  .contains(QLatin1String("a new, empty clip history was started")),
                              10000);
-    const QStringList aside = QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")});
+    const QStringList aside =
+        QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::AllEntries | QDir::System);
     QCOMPARE(aside.size(), 1);
     QVERIFY2(errors.contains(folder + QLatin1Char('/') + aside[0]), qPrintable(errors));
-    QFile kept(folder + QLatin1Char('/') + aside[0]);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), garbage);
+    if (!pipe) {
+        QFile kept(folder + QLatin1Char('/') + aside[0]);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+    }
     QCOMPARE(fixtures::appliedMigrations(folder + QStringLiteral("/quellbox.db")), kAllMigrations);
     QVERIFY2(!program.waitForFinished(500), qPrintable(errors));
     program.terminate();
@@ -941,6 +980,83 @@ void TestAppDatabase::imagesDirectoryIsCreatedOnRequest()
     blocker.close();
     QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::imagesDirectory());
     QVERIFY(QFile::remove(program));
+}
+
+void TestAppDatabase::imagesFolderThatIsALinkIsRefused()
+{
+    const QString program = m_dataHome->filePath(QStringLiteral("me.kelmor.quellbox"));
+    QVERIFY(QDir().mkpath(program));
+    QDir(program + QStringLiteral("/images")).removeRecursively();
+    // Another folder full of pictures the sweep would take for orphans.
+    QTemporaryDir elsewhere;
+    const QString picture = elsewhere.filePath(QStringLiteral("holiday.png"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QFile::link(elsewhere.path(), program + QStringLiteral("/images")));
+
+    LogCapture log({kDatabaseLog});
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::imagesDirectory());
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QStringLiteral("images/holiday.png")));
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::readImageFile(QStringLiteral("images/holiday.png")));
+        QCOMPARE(AppDatabase::removeImageFiles({QStringLiteral("images/holiday.png")}), 0);
+    }
+    QVERIFY(QFileInfo::exists(picture));
+    // Said once, whatever asks.
+    const QStringList refusals = log.texts(QtWarningMsg).filter(QStringLiteral("The images folder"));
+    QCOMPARE(refusals.size(), 1);
+    QVERIFY2(refusals[0].contains(QLatin1String("a link")), qPrintable(refusals[0]));
+    QVERIFY(QFile::remove(program + QStringLiteral("/images")));
+}
+
+void TestAppDatabase::storedImageFilesAreReadOnlyWhenRegularAndBounded()
+{
+    const QString images = AppDatabase::imagesDirectory();
+    QFile good(images + QStringLiteral("/GOOD.png"));
+    QVERIFY(good.open(QIODevice::WriteOnly));
+    good.write("\x89PNG and the rest");
+    good.close();
+    const QString pipe = images + QStringLiteral("/PIPE.png");
+    QVERIFY(makePipe(pipe));
+    // 4 GB that take no room on the disk.
+    QFile huge(images + QStringLiteral("/HUGE.png"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(4LL * 1024 * 1024 * 1024));
+    huge.close();
+
+    const AppDatabase::ImageFile read = AppDatabase::readImageFile(QStringLiteral("images/GOOD.png"));
+    QCOMPARE(read.bytes, QByteArray("\x89PNG and the rest"));
+    QCOMPARE(read.path, images + QStringLiteral("/GOOD.png"));
+
+    // The reason and whether it was already given, for a second read of the same file.
+    const auto failures = [](const QString &stored) {
+        QStringList seen;
+        for (int i = 0; i < 2; ++i) {
+            try {
+                AppDatabase::readImageFile(stored);
+                seen.append(QStringLiteral("read"));
+            } catch (const QuellboxError &error) {
+                seen.append(error.description() +
+                            (AppDatabase::isRepeatedRefusal(error) ? QStringLiteral(" (again)") : QString()));
+            }
+        }
+        return seen;
+    };
+    QStringList pipeFailures;
+    QVERIFY(finishesWithin(
+        10s, [&] { pipeFailures = failures(QStringLiteral("images/PIPE.png")); }, openingTheOtherEndOf(pipe)));
+    QCOMPARE(pipeFailures, (QStringList{QStringLiteral("it is not a regular file"),
+                                        QStringLiteral("it is not a regular file (again)")}));
+    QStringList hugeFailures;
+    QVERIFY(finishesWithin(10s, [&] { hugeFailures = failures(QStringLiteral("images/HUGE.png")); }));
+    QCOMPARE(hugeFailures, (QStringList{QStringLiteral("it is larger than 268435456 bytes"),
+                                        QStringLiteral("it is larger than 268435456 bytes (again)")}));
+    // A missing file is no refusal: it is said every time.
+    const QStringList missing = failures(QStringLiteral("images/NONE.png"));
+    QCOMPARE(missing.size(), 2);
+    QVERIFY2(!missing[1].endsWith(QLatin1String("(again)")), qPrintable(missing[1]));
+    QVERIFY(QDir(images).removeRecursively());
 }
 
 QTEST_GUILESS_MAIN(TestAppDatabase)

@@ -1,8 +1,9 @@
 #include "PasteTestSupport.h"
+#include "common/FinishesWithin.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
-#include "platform/Pasteboard.h"
 #include "platform/BackgroundTasks.h"
+#include "platform/Pasteboard.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -233,6 +234,9 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("file deleted") << QStringLiteral("deleted");
         QTest::newRow("folder in its place") << QStringLiteral("folder");
+        // Put there by another program: neither may hold the paste or fill the memory.
+        QTest::newRow("pipe in its place") << QStringLiteral("pipe");
+        QTest::newRow("4 GB file in its place") << QStringLiteral("huge");
     }
 
     void unreadableImageFileIsNotPasted()
@@ -243,6 +247,15 @@ private slots:
         QVERIFY(QFile::remove(path));
         if (fault == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
+        if (fault == QLatin1String("pipe"))
+            QVERIFY(makePipe(path));
+        if (fault == QLatin1String("huge")) {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(4LL * 1024 * 1024 * 1024));
+        }
+        // Nothing stays blocked on the pipe once the test is over, whatever happened.
+        const auto unblock = qScopeGuard(openingTheOtherEndOf(path));
         const qint64 count = Pasteboard::general().changeCount();
         LogCapture log;
 
@@ -263,6 +276,7 @@ private slots:
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(m_strategy->count(), 0);
         QDir(path).removeRecursively();
+        QFile::remove(path);
     }
 
     void pasteMultipleOfTextAndFilesIsOneOffer()

@@ -1,3 +1,4 @@
+#include "app/AppStateForeign.h"
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
@@ -5,7 +6,6 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
 #include "core/StoreFixtures.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"

@@ -10,7 +10,7 @@
 #include "features/ClipPreview/ImageClipPreviewModel.h"
 #include "features/ClipPreview/SingleImageFilePreviewModel.h"
 #include "features/ClipPreview/TextClipPreviewModel.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
 
 #include <QElapsedTimer>

@@ -7,15 +7,16 @@
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "core/ByteCountFormatter.h"
 #include "core/AutoPaste/PasteStrategy.h"
+#include "core/ByteCountFormatter.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/ClipPreview/TextClipPreviewModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/FileIcons.h"
 #include "platform/SystemSymbols.h"
 #include "windows/ClipPreviewPanel.h"
@@ -172,6 +173,8 @@ private slots:
                                                         "me.kelmor.quellbox.Timing.info=false\n"
                                                         "me.kelmor.quellbox.ImageLoad.critical=false"));
         AppStateForeign::setInstance(&m_state);
+        ThemeFamilyViews::registerBuiltFamilies();
+        WindowManager::shared().configure(&m_state);
         setScheme(QStringLiteral("light"));
 
         // Newer than anything the other tests store, so the strip shows these two first.
@@ -185,7 +188,7 @@ private slots:
 
         PasteStrategyProvider::setCurrent(m_pasteStrategy);
         ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         QVERIFY(panel() && panel()->rootObject());
         // The strip loads and selects its first clip on its own; while the preview is open a
         // new selection is shown in it, so the tests start once that has happened.

@@ -49,13 +49,15 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// One row of `clips` as a test describes it. With `imageFile` the clip is an image whose PNG
-// lives in the images folder, named by its uuid, as the capture loop stores it.
+// One row of `clips` as a test describes it, captured `id` seconds from now unless
+// `createdAt` gives the stored date text itself. With `imageFile` the clip is an image whose
+// PNG lives in the images folder, named by its uuid, as the capture loop stores it.
 struct Row {
     qint64 id;
     QString hash;
     bool deleted = false;
     bool imageFile = false;
+    QString createdAt = {};
 };
 
 inline ClipRecord clipFor(const Row &row)
@@ -80,6 +82,8 @@ inline QStringList store(const QList<Row> &rows)
         for (const Row &row : rows) {
             ClipRecord clip = clipFor(row);
             clip.insert(db);
+            if (!row.createdAt.isEmpty())
+                db.execute(QStringLiteral("UPDATE clips SET created_at = ? WHERE id = ?"), {row.createdAt, row.id});
             if (!row.imageFile)
                 continue;
             const QString relative = QStringLiteral("images/") + clip.uuid + QStringLiteral(".png");

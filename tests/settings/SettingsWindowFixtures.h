@@ -3,11 +3,13 @@
 #include "windows/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
+#include "windows/WindowManager.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,6 +33,8 @@ inline bool startSession(AppState &state)
         return false;
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    ThemeFamilyViews::registerBuiltFamilies();
+    WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
     return true;
 }

@@ -5,12 +5,12 @@
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeBlurredDisc.h"
 #include "features/Settings/AboutModel.h"
 #include "features/Settings/MeshGradient.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeBlurredDisc.h"
 
 #include "BuildInfo.h"
 

@@ -117,13 +117,20 @@ private slots:
         AIActionListModel model;
         manager().update([](AppSettings &s) { s.uiTheme = QStringLiteral("linear"); });
 
+        // Typed text waits for its turn (the last write was just now); a switch writes at once,
+        // with whatever waited.
+        manager().setSaveInterval(std::chrono::hours(1));
         const int before = manager().writeCount();
         model.setTitle(b.id, QString());
         model.setIcon(b.id, QStringLiteral("No Such Symbol"));
-        model.setPrompt(b.id, QStringLiteral("line one\nline two"));
+        QCOMPARE(model.setPrompt(b.id, QStringLiteral("line one\nline two")), 17);
+        QCOMPARE(manager().writeCount(), before);
+        QVERIFY(manager().hasPendingSave());
         model.setEnabled(b.id, false);
+        QVERIFY(!manager().hasPendingSave());
         model.setReplaceContent(b.id, true);
-        QCOMPARE(manager().writeCount(), before + 5);
+        QCOMPARE(manager().writeCount(), before + 2);
+        manager().setSaveInterval(SettingsManager::kTypingSaveInterval);
         AIActionConfig expected = b;
         expected.title = QString();
         expected.icon = QStringLiteral("No Such Symbol");
@@ -148,6 +155,35 @@ private slots:
         model.toggleExpanded(QStringLiteral("gone"));
         QCOMPARE(manager().writeCount(), writes);
         QCOMPARE(manager().settings().aiActions.size(), 2);
+    }
+
+    // Prompts and model names keep to their bounds, never splitting a character pair; the
+    // editor wraps a prompt anywhere only when it holds a run too long to wrap at words.
+    void textsKeepToTheirBounds()
+    {
+        const AIActionConfig a = action(QStringLiteral("A"));
+        setActions({a});
+        AIActionListModel actions;
+        const qsizetype bound = AIActionConfig::kMaxPromptLength;
+        QCOMPARE(actions.setPrompt(a.id, QString(bound, QLatin1Char('p'))), bound);
+        QCOMPARE(actions.setPrompt(a.id, QString(bound + 5, QLatin1Char('q'))), bound);
+        QCOMPARE(manager().settings().aiActions.at(0).prompt, QString(bound, QLatin1Char('q')));
+        const QString split = QString(bound - 1, QLatin1Char('r')) + QString::fromUtf8("\U0001F600");
+        QCOMPARE(actions.setPrompt(a.id, split), bound - 1);
+        QCOMPARE(manager().settings().aiActions.at(0).prompt, split.left(bound - 1));
+
+        AISettingsModel model;
+        QCOMPARE(model.setModelName(QString(300, QLatin1Char('m'))), AISettingsModel::kMaxModelNameLength);
+        QCOMPARE(manager().settings().aiModel, QString(AISettingsModel::kMaxModelNameLength, QLatin1Char('m')));
+        QCOMPARE(model.setModelName(QStringLiteral("deepseek-chat")), 13);
+        QCOMPARE(manager().settings().aiModel, QStringLiteral("deepseek-chat"));
+
+        const qsizetype longest = AIActionListModel::kLongestWordWrappedRun;
+        QVERIFY(!AIActionListModel::wrapsAnywhere(QStringLiteral("Summarize this text:\n")));
+        QVERIFY(!AIActionListModel::wrapsAnywhere(QString(longest, QLatin1Char('w')) + QLatin1Char(' ') +
+                                                  QString(longest, QLatin1Char('w'))));
+        QVERIFY(AIActionListModel::wrapsAnywhere(QStringLiteral("Decode: ") + QString(longest + 1, QLatin1Char('w'))));
+        manager().flush();
     }
 
     // Two actions with one id (a hand-edited file): each card edits and deletes its own, and

@@ -4,17 +4,19 @@
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 
-#include "common/BusWithoutServices.h"
+#include "common/KeyringPromptStandIn.h"
+#include "common/PrivateSessionBus.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/KeychainHelper.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/AISettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "platform/SystemSymbols.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -36,6 +38,7 @@ using namespace settings_window;
 namespace {
 
 const char *const kWithoutSecretService = "QUELLBOX_TEST_WITHOUT_SECRET_SERVICE";
+const char *const kWithPromptingKeyring = "QUELLBOX_TEST_WITH_PROMPTING_KEYRING";
 const QString kBullets(16, QChar(0x2022));
 
 const AppSettings &settings()
@@ -204,6 +207,32 @@ AIActionConfig action(const QString &title, const QString &icon, bool enabled = 
     return made;
 }
 
+// Runs this test's case `testCase` again in a child process with `environment` and tells
+// whether it passed; its standard output and log go to `output` and `log`, and, when it did
+// not pass, to this test's log whole (a crash's stack with them).
+bool runChild(const QProcessEnvironment &environment, const char *testCase, QString *output = nullptr,
+              QString *log = nullptr)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testCase)});
+    const bool finished = child.waitForFinished(120000);
+    if (!finished)
+        child.kill();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    const bool passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                        out.contains(QStringLiteral("PASS   : AISettingsWindowTest::%1").arg(QLatin1String(testCase)));
+    if (!passed)
+        std::fprintf(stderr, "--- the child's output ---\n%s\n--- the child's log ---\n%s\n", qPrintable(out),
+                     qPrintable(err));
+    if (output)
+        *output = out;
+    if (log)
+        *log = err;
+    return passed;
+}
+
 // Receives the addresses the program asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -268,6 +297,7 @@ private slots:
     {
         // Any warning of the QML engine fails the test.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+        SettingsManager::shared().setSaveInterval(SettingsManager::kTypingSaveInterval);
         resetSettings();
         if (AISettingsModel *model = aiModel()) {
             if (model->isKeyRevealed())
@@ -326,19 +356,27 @@ private slots:
         openAITab();
         QQuickItem *modelField = find("modelNameField");
         focusAndSelectAll(modelField);
+        // Every key reaches the settings; the file takes the latest value once per interval
+        // (here longer than the test, and the last write was just now).
+        SettingsManager::shared().setSaveInterval(std::chrono::hours(1));
         const int writes = SettingsManager::shared().writeCount();
         typeText(QStringLiteral("gpt-4o"));
         QTRY_COMPARE(settings().aiModel, QStringLiteral("gpt-4o"));
-        QCOMPARE(SettingsManager::shared().writeCount(), writes + 6);
-        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o"));
+        QCOMPARE(SettingsManager::shared().writeCount(), writes);
+        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), AppSettings().aiModel);
+        QVERIFY(SettingsManager::shared().hasPendingSave());
 
-        // Another tab chooses a theme meanwhile; the next keystrokes keep it.
+        // Another tab chooses a theme meanwhile: its save takes the model along, and the next
+        // keystrokes keep the theme.
         SettingsManager::shared().update([](AppSettings &s) { s.uiTheme = QStringLiteral("brutalism"); });
+        QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o"));
         typeText(QStringLiteral("-mini"));
         QTRY_COMPARE(settings().aiModel, QStringLiteral("gpt-4o-mini"));
+        SettingsManager::shared().flush();
         QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o-mini"));
         QCOMPARE(storedFile().value(QStringLiteral("uiTheme")).toString(), QStringLiteral("brutalism"));
         QCOMPARE(textOf(modelField), QStringLiteral("gpt-4o-mini"));
+        SettingsManager::shared().setSaveInterval(SettingsManager::kTypingSaveInterval);
 
         // Stored exactly as typed, an empty address included.
         QQuickItem *urlField = find("baseUrlField");
@@ -348,16 +386,91 @@ private slots:
         pressCombination({XK_Control_L, XK_a});
         FakeInput::key(XK_BackSpace);
         QTRY_COMPARE(settings().aiBaseUrl, QString());
-        QCOMPARE(storedFile().value(QStringLiteral("aiBaseUrl")).toString(), QString());
+        QTRY_COMPARE(storedFile().value(QStringLiteral("aiBaseUrl")).toString(), QString());
         QCOMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), QStringLiteral("gpt-4o-mini"));
+    }
+
+    // Pastes of any size leave the tab responsive: the model name keeps 256 characters and
+    // the prompt 64 Ki, each with a caption when a paste or a key went past its bound.
+    void pastesKeepToTheirBounds()
+    {
+        openAITab();
+        const QString blob = QString(1024 * 1024, QLatin1Char('m'));
+        QQuickItem *modelField = find("modelNameField");
+        QQuickItem *modelNote = find("modelNameLimitNote");
+        QVERIFY(!modelNote->isVisible());
+        QGuiApplication::clipboard()->setText(blob);
+        focusAndSelectAll(modelField);
+        pressCombination({XK_Control_L, XK_v});
+        QTRY_COMPARE(settings().aiModel, blob.left(AISettingsModel::kMaxModelNameLength));
+        QTRY_VERIFY(modelNote->isVisible());
+        QCOMPARE(textOf(modelNote), QStringLiteral("Model names are limited to 256 characters."));
+        QCOMPARE(textOf(modelField), settings().aiModel);
+        // A key past the bound is cut as well; deleting one brings the field back under it.
+        QVERIFY(FakeInput::typeInto(window(), XK_x));
+        QCOMPARE(textOf(modelField), settings().aiModel);
+        QCOMPARE(settings().aiModel.size(), AISettingsModel::kMaxModelNameLength);
+        QVERIFY(modelNote->isVisible());
+        FakeInput::key(XK_BackSpace);
+        QTRY_VERIFY(!modelNote->isVisible());
+        QCOMPARE(settings().aiModel.size(), AISettingsModel::kMaxModelNameLength - 1);
+        QTRY_COMPARE(storedFile().value(QStringLiteral("aiModel")).toString(), settings().aiModel);
+
+        QQuickItem *card = cards().at(0);
+        expand(card);
+        QQuickItem *prompt = in(card, "actionPromptArea");
+        QQuickItem *promptNote = in(card, "promptLimitNote");
+        QVERIFY(!promptNote->isVisible());
+        // A character outside the first plane takes two code units: the bound never splits one.
+        const QString kept(AIActionConfig::kMaxPromptLength - 1, QLatin1Char('p'));
+        QGuiApplication::clipboard()->setText(kept + QString::fromUtf8("\U0001F600") + blob);
+        focusAndSelectAll(prompt);
+        pressCombination({XK_Control_L, XK_v});
+        QTRY_COMPARE(settings().aiActions.at(0).prompt.size(), kept.size());
+        QCOMPARE(settings().aiActions.at(0).prompt, kept);
+        QTRY_VERIFY(promptNote->isVisible());
+        QCOMPARE(textOf(promptNote), QStringLiteral("Prompts are limited to 65,536 characters."));
+        QTRY_COMPARE(storedAction(0).value(QStringLiteral("prompt")).toString(), settings().aiActions.at(0).prompt);
+
+        // A paste that fits goes in whole, where the cursor is, without a caption.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Summarize:"));
+        QVERIFY(prompt->hasActiveFocus());
+        pressCombination({XK_Control_L, XK_a});
+        pressCombination({XK_Control_L, XK_v});
+        QTRY_COMPARE(settings().aiActions.at(0).prompt, QStringLiteral("Summarize:"));
+        QTRY_VERIFY(!promptNote->isVisible());
+        pressCombination({XK_Control_L, XK_v});
+        QTRY_COMPARE(settings().aiActions.at(0).prompt, QStringLiteral("Summarize:Summarize:"));
+    }
+
+    // Settings that no longer fit the file the program reads back are not written, and the
+    // tab says so until they fit again.
+    void settingsTooLargeToSaveAreShown()
+    {
+        openAITab();
+        QQuickItem *note = find("settingsTooLargeNote");
+        QVERIFY(!note->isVisible());
+        QList<AIActionConfig> many;
+        for (int i = 0; i < 48; ++i)
+            many.append(action(QStringLiteral("Blob %1").arg(i), QStringLiteral("sparkles")));
+        for (AIActionConfig &blob : many)
+            blob.prompt = QString(AIActionConfig::kMaxPromptLength, QChar(0x01)); // six bytes each in the file
+        SettingsManager::shared().update([&](AppSettings &s) { s.aiActions = many; });
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(textOf(note),
+                 QStringLiteral("The settings have grown too large to be saved. Shorten or delete a prompt."));
+        QVERIFY(storedFile().value(QStringLiteral("aiActions")).toArray().size() < 48);
+        resetSettings();
+        QTRY_VERIFY(!note->isVisible());
     }
 
     // --- the API key ---
 
-    void keyRowStoresEachKeystrokeInTheKeyring()
+    void keyRowWritesTheKeyWhenTheFieldIsLeft()
     {
         removeKey();
         openAITab();
+        AISettingsModel *model = aiModel();
         QQuickItem *hidden = find("hiddenApiKey");
         QQuickItem *reveal = find("revealKeyButton");
         QQuickItem *field = find("apiKeyField");
@@ -376,35 +489,137 @@ private slots:
         QTRY_VERIFY(hidden->isVisible());
         QCOMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
 
-        // Every keystroke is stored.
+        // Typing writes nothing yet; Return writes the key as typed, once.
+        QSignalSpy written(model, &AISettingsModel::keyWritten);
+        // Counted rather than waited for: the keyring may answer while a click is still being
+        // delivered, before a wait for the next signal would begin.
+        constexpr int kKeyringAnswer = 30000;
         click(reveal);
         QTRY_VERIFY(field->isVisible());
         clickShown(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QString typed;
-        for (const QChar c : QStringLiteral("sk-7")) {
-            typed.append(c);
-            typeText(QString(c));
-            QTRY_COMPARE(storedKey(), typed);
-        }
+        typeText(QStringLiteral("sk-7"));
+        QTRY_COMPARE(textOf(field), QStringLiteral("sk-7"));
+        QVERIFY(model->hasUnwrittenKey());
+        QCOMPARE(storedKey(), QStringLiteral("<absent>"));
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, kKeyringAnswer);
+        QCOMPARE(written.last().first().toBool(), true);
+        QCOMPARE(storedKey(), QStringLiteral("sk-7"));
+        QVERIFY(!model->hasUnwrittenKey());
         QVERIFY(!find("keyStoreError")->isVisible());
+        // Leaving the field without an edit writes nothing more.
+        FakeInput::key(XK_Tab);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QCOMPARE(storedKey(), QStringLiteral("sk-7"));
+        QCOMPARE(written.count(), 1);
+
+        // An edit is written when the keyboard leaves the field, or when the key is hidden.
+        // (Tab took the keyboard to the eye; Shift+Tab brings it back.)
+        pressCombination({XK_Shift_L, XK_Tab});
+        QTRY_VERIFY(field->hasActiveFocus());
+        FakeInput::key(XK_End);
+        typeText(QStringLiteral("8"));
+        QTRY_VERIFY(model->hasUnwrittenKey());
+        FakeInput::key(XK_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, kKeyringAnswer);
+        QCOMPARE(storedKey(), QStringLiteral("sk-78"));
+        pressCombination({XK_Shift_L, XK_Tab});
+        QTRY_VERIFY(field->hasActiveFocus());
+        FakeInput::key(XK_End);
+        typeText(QStringLiteral("9"));
+        QTRY_VERIFY(model->hasUnwrittenKey());
+        click(reveal);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 3, kKeyringAnswer);
+        QCOMPARE(storedKey(), QStringLiteral("sk-789"));
 
         // Hidden: sixteen bullets in the primary colour, whatever the key's length.
-        click(reveal);
         QTRY_VERIFY(hidden->isVisible());
         QTRY_COMPARE(hiddenKeyText(), kBullets);
         QCOMPARE(hidden->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
         QCOMPARE(hidden->property("color").value<QColor>().rgba(), colour(SystemColors::Name::Label).rgba());
 
-        // Revealed again it reads the stored key; emptying the field removes it.
+        // Revealed again it reads the stored key; emptying the field removes it once left.
         click(reveal);
-        QTRY_COMPARE(textOf(field), QStringLiteral("sk-7"));
+        QTRY_COMPARE(textOf(field), QStringLiteral("sk-789"));
         focusAndSelectAll(field);
         FakeInput::key(XK_BackSpace);
-        QTRY_COMPARE(storedKey(), QStringLiteral("<absent>"));
+        QTRY_COMPARE(textOf(field), QString());
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(written.count(), 4, kKeyringAnswer);
+        QCOMPARE(storedKey(), QStringLiteral("<absent>"));
         click(reveal);
         QTRY_VERIFY(hidden->isVisible());
         QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+    }
+
+    // A desktop keyring that starts on demand and has no default collection yet asks the user
+    // for a new keyring's password whenever something is written. The key field asks it once
+    // per edit: not per keystroke, and after the user cancelled, not again until the key is
+    // edited again. Runs in a child on a bus of its own, where gnome-keyring starts on demand
+    // in an empty home and a stand-in for the prompt window counts the prompts and cancels
+    // each one.
+    void keyRowAsksAKeyringThatPromptsOncePerEdit()
+    {
+        if (qEnvironmentVariableIsSet(kWithPromptingKeyring)) {
+            KeyringPromptStandIn prompt;
+            QVERIFY(prompt.start());
+            QSignalSpy prompted(&prompt, &KeyringPromptStandIn::prompted);
+            openAITab();
+            AISettingsModel *model = aiModel();
+            QSignalSpy written(model, &AISettingsModel::keyWritten);
+            click(find("revealKeyButton"));
+            QQuickItem *field = find("apiKeyField");
+            QTRY_VERIFY(field->isVisible());
+            clickShown(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            typeText(QStringLiteral("sk-test"));
+            QTRY_COMPARE(textOf(field), QStringLiteral("sk-test"));
+            // The keyring answers in order: once this lookup is back, no write was asked for.
+            QCOMPARE(storedKey(), QStringLiteral("<absent>"));
+            QCOMPARE(prompt.prompts().size(), 0);
+
+            FakeInput::key(XK_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, 30000);
+            QCOMPARE(written.last().first().toBool(), false);
+            QCOMPARE(prompt.prompts(), QStringList{QStringLiteral("password")});
+            QQuickItem *error = find("keyStoreError");
+            QTRY_VERIFY(error->isVisible());
+            QCOMPARE(textOf(field), QStringLiteral("sk-test"));
+
+            // Return again, leaving the field, the tab and the window: no new prompt.
+            FakeInput::key(XK_Return);
+            FakeInput::key(XK_Tab);
+            QTRY_VERIFY(!field->hasActiveFocus());
+            selectTab("generalTab");
+            selectTab("aiTab");
+            closeWindow();
+            openWindow();
+            QCOMPARE(storedKey(), QStringLiteral("<absent>"));
+            QCOMPARE(prompt.prompts().size(), 1);
+            QCOMPARE(written.count(), 1);
+
+            // An edit asks once more.
+            clickShown(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            FakeInput::key(XK_End); // the click may have made a double one with an earlier click
+            typeText(QStringLiteral("x"));
+            FakeInput::key(XK_Tab);
+            QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, 30000);
+            QCOMPARE(prompt.prompts().size(), 2);
+            QCOMPARE(written.count(), 2);
+            return;
+        }
+
+        PrivateSessionBus bus;
+        bus.addActivatableService(QStringLiteral("org.freedesktop.secrets"),
+                                  QStringLiteral("/usr/bin/gnome-keyring-daemon --start --foreground "
+                                                 "--components=secrets"));
+        QVERIFY2(bus.start(), qPrintable(bus.failure()));
+        QProcessEnvironment environment = bus.childEnvironment();
+        environment.insert(QString::fromLatin1(kWithPromptingKeyring), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), bus.home() + QStringLiteral("/.cache"));
+        QVERIFY(runChild(environment, "keyRowAsksAKeyringThatPromptsOncePerEdit"));
     }
 
     void keyRowShowsOutsideChangesAtTheNextAppearance()
@@ -456,6 +671,7 @@ private slots:
             clickShown(field);
             QTRY_VERIFY(field->hasActiveFocus());
             typeText(QStringLiteral("sk-lost"));
+            FakeInput::key(XK_Return);
             QQuickItem *error = find("keyStoreError");
             QTRY_VERIFY(error->isVisible());
             QCOMPARE(textOf(error), QStringLiteral("The API key could not be stored in the system keyring."));
@@ -467,31 +683,17 @@ private slots:
             return;
         }
 
-        BusWithoutServices bus;
+        PrivateSessionBus bus;
         QVERIFY2(bus.start(), qPrintable(bus.failure()));
         const QString home = bus.home();
         QProcessEnvironment environment = bus.childEnvironment();
         environment.insert(QString::fromLatin1(kWithoutSecretService), QStringLiteral("1"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("me.kelmor.quellbox.*.debug=true"));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("keyRowWithoutSecretService")});
-        const bool finished = child.waitForFinished(120000);
-        if (!finished)
-            child.kill();
+        QString output;
+        QString log;
+        QVERIFY(runChild(environment, "keyRowWithoutSecretService", &output, &log));
         bus.stop();
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        const QString log = QString::fromUtf8(child.readAllStandardError());
-        // A failure message is cut short; the child's whole output (a crash's stack with it)
-        // goes to this test's log.
-        if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            std::fprintf(stderr, "--- the child's output ---\n%s\n--- the child's log ---\n%s\n", qPrintable(output),
-                         qPrintable(log));
-        QVERIFY2(finished, qPrintable(output));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output + log));
-        QVERIFY2(output.contains(QLatin1String("PASS   : AISettingsWindowTest::keyRowWithoutSecretService")),
-                 qPrintable(output));
 
         // The key went nowhere: not into a log line, not into any file of the child's home.
         QVERIFY(!output.contains(QLatin1String("sk-lost")) && !log.contains(QLatin1String("sk-lost")));
@@ -546,7 +748,7 @@ private slots:
         focusAndSelectAll(in(card, "actionNameField"));
         typeText(QStringLiteral("Brief"));
         QTRY_COMPARE(settings().aiActions.at(0).title, QStringLiteral("Brief"));
-        QCOMPARE(storedAction(0).value(QStringLiteral("title")).toString(), QStringLiteral("Brief"));
+        QTRY_COMPARE(storedAction(0).value(QStringLiteral("title")).toString(), QStringLiteral("Brief"));
         QTRY_COMPARE(textOf(in(card, "actionTitle")), QStringLiteral("Brief"));
 
         // The symbol's preview and the header's symbol follow every keystroke: a name of the
@@ -565,7 +767,7 @@ private slots:
         QTRY_COMPARE(settings().aiActions.at(0).icon, QStringLiteral("face-smilex"));
         QTRY_COMPARE(preview->property("iconName").toString(), QString());
         QCOMPARE(headerSymbol->property("iconName").toString(), QString());
-        QCOMPARE(storedAction(0).value(QStringLiteral("icon")).toString(), QStringLiteral("face-smilex"));
+        QTRY_COMPARE(storedAction(0).value(QStringLiteral("icon")).toString(), QStringLiteral("face-smilex"));
 
         // The prompt takes several lines.
         QQuickItem *prompt = in(card, "actionPromptArea");
@@ -573,7 +775,7 @@ private slots:
         focusAndSelectAll(prompt);
         typeText(QStringLiteral("Be short:\nno lists"));
         QTRY_COMPARE(settings().aiActions.at(0).prompt, QStringLiteral("Be short:\nno lists"));
-        QCOMPARE(storedAction(0).value(QStringLiteral("prompt")).toString(), QStringLiteral("Be short:\nno lists"));
+        QTRY_COMPARE(storedAction(0).value(QStringLiteral("prompt")).toString(), QStringLiteral("Be short:\nno lists"));
         QVERIFY(in(card, "actionPromptArea")->parentItem()->height() >= 84 + 12);
 
         // Nothing else of the action changed, and no other action.

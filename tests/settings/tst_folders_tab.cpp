@@ -9,9 +9,9 @@
 #include "core/StoreFixtures.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/FoldersSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/WindowManager.h"
 
@@ -191,7 +191,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         FakeInput::moveTo(QPoint(960, 100));
     }
 

@@ -12,11 +12,13 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 using namespace settings_fixtures;
 using platform::HotkeyCombination;
@@ -230,6 +232,22 @@ private slots:
         const QString a = QStringLiteral("hash-a");
         QTest::newRow("newest live when the newest is soft-deleted")
             << QList<Row>{{4, a}, {9, a}, {12, a, true}} << QList<qint64>{9};
+        // Ids need not follow the dates (a restored or imported store): the date decides.
+        QTest::newRow("newest by date, not by id")
+            << QList<Row>{{4, a, false, false, QStringLiteral("2024-05-02 10:00:00.000")},
+                          {9, a, false, false, QStringLiteral("2024-05-01 10:00:00.000")},
+                          {12, a, true, false, QStringLiteral("2024-05-03 10:00:00.000")}}
+            << QList<qint64>{4};
+        QTest::newRow("same date: the higher id")
+            << QList<Row>{{4, a, false, false, QStringLiteral("2024-05-01 10:00:00.000")},
+                          {9, a, false, false, QStringLiteral("2024-05-01 10:00:00")}}
+            << QList<qint64>{9};
+        // Compared as text, the first and the last would win.
+        QTest::newRow("dates in other forms are read as dates")
+            << QList<Row>{{4, a, false, false, QStringLiteral("2024-05-01T09:00:00Z")},
+                          {9, a, false, false, QStringLiteral("2024-05-01 10:00:00.500")},
+                          {12, a, false, false, QStringLiteral("not a date")}}
+            << QList<qint64>{9};
         QTest::newRow("all soft-deleted: the newest")
             << QList<Row>{{4, a, true}, {9, a, true}, {12, a, true}} << QList<qint64>{12};
         QTest::newRow("all live: the newest") << QList<Row>{{4, a}, {9, a}, {12, a}} << QList<qint64>{12};
@@ -248,16 +266,20 @@ private slots:
             row.imageFile = true;
         const QStringList files = store(rows);
         QSignalSpy didChange(&AppNotifications::shared(), &AppNotifications::clipboardDidChange);
+        QSignalSpy finished(m_model.get(), &GeneralSettingsModel::cleanUpFinished);
 
         m_model->removeDuplicates();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(!m_model->isCleaningUp());
         QCOMPARE(clipIds(), kept);
         QCOMPARE(count("clip_images"), qint64(kept.size()));
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const bool isKept = kept.contains(rows.at(i).id);
             QCOMPARE(QFileInfo::exists(QDir(programFolder()).filePath(files.at(i))), isKept);
         }
+        // Announced once committed, before the end is reported.
         const bool removedRows = kept.size() < rows.size();
-        QTest::qWait(50);
         QCOMPARE(didChange.count() > 0, removedRows);
         qint64 live = 0;
         for (const Row &row : rows)
@@ -291,7 +313,9 @@ private slots:
         QSignalSpy didChange(&AppNotifications::shared(), &AppNotifications::clipboardDidChange);
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refusing the stored image path")));
+        QSignalSpy finished(m_model.get(), &GeneralSettingsModel::cleanUpFinished);
         m_model->clearHistory();
+        QVERIFY(finished.wait());
         QCOMPARE(count("clips"), qint64(0));
         QCOMPARE(count("clip_images"), qint64(0));
         QCOMPARE(count("folders"), qint64(1));
@@ -299,8 +323,57 @@ private slots:
             QVERIFY(!QFileInfo::exists(QDir(programFolder()).filePath(file)));
         QVERIFY(QFileInfo::exists(orphan));
         QVERIFY(QFileInfo::exists(outside));
-        QTRY_VERIFY(didChange.count() > 0);
+        QVERIFY(didChange.count() > 0);
         waitForHistorySize(0);
+        m_model->disappeared();
+    }
+
+    // Both clean-ups wait for the store's one writer on a thread of their own, so the main
+    // thread (the panel, the hot key) goes on meanwhile; while one runs, neither starts again,
+    // and one that fails changes nothing and says so.
+    void cleanUpsRunOffTheMainThreadOneAtATime()
+    {
+        store({{1, QStringLiteral("a")}, {2, QStringLiteral("a")}, {3, QStringLiteral("b")}});
+        m_model->appeared();
+        waitForHistorySize(3);
+        QSignalSpy busy(m_model.get(), &GeneralSettingsModel::isCleaningUpChanged);
+        QSignalSpy finished(m_model.get(), &GeneralSettingsModel::cleanUpFinished);
+
+        // Another write holds the writer until the test lets it go.
+        QSemaphore holding, release;
+        std::thread writer([&] {
+            pool().write([&](db::Connection &) {
+                holding.release();
+                release.acquire();
+            });
+        });
+        holding.acquire();
+        m_model->removeDuplicates();
+        QVERIFY(m_model->isCleaningUp());
+        m_model->clearHistory();
+        m_model->removeDuplicates();
+        QCOMPARE(busy.count(), 1);
+        QCOMPARE(clipIds(), (QList<qint64>{1, 2, 3}));
+        release.release();
+        writer.join();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(clipIds(), (QList<qint64>{2, 3}));
+        QVERIFY(!m_model->isCleaningUp());
+        waitForHistorySize(2);
+
+        // A failed clean-up (here a trigger refuses every delete) leaves every row and reports
+        // the failure.
+        pool().write([](db::Connection &db) {
+            db.execute(QStringLiteral("CREATE TRIGGER refuse_deletes BEFORE DELETE ON clips "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Clear History failed")));
+        m_model->clearHistory();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().first().toBool(), false);
+        QCOMPARE(clipIds(), (QList<qint64>{2, 3}));
+        pool().write([](db::Connection &db) { db.execute(QStringLiteral("DROP TRIGGER refuse_deletes")); });
         m_model->disappeared();
     }
 
@@ -310,6 +383,16 @@ private slots:
     {
         const QString icon = installFooBar();
         m_model->reloadInstalledApplications();
+        // The list follows the entries as they are read off the main thread.
+        const auto installed = [this] {
+            for (const InstalledApplicationListModel::Application &application :
+                 m_model->installedApplications()->applications()) {
+                if (application.name == QLatin1String("Foo Bar"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(installed());
         QVERIFY(m_model->addIgnoredApp(QStringLiteral("Foo Bar")));
         QVERIFY(!m_model->addIgnoredApp(QStringLiteral("Foo Bar")));
         QVERIFY(m_model->addIgnoredApp(QStringLiteral("foo bar")));
@@ -418,17 +501,29 @@ private slots:
         QTest::addColumn<int>("keyCode");
         QTest::addColumn<int>("carbonModifiers");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
         const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier, meta = Qt::MetaModifier;
-        QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << (ctrl | shift) << 9 << 768 << QStringLiteral("Ctrl+Shift+V");
-        QTest::newRow("Ctrl+Alt+K") << int(Qt::Key_K) << (ctrl | alt) << 40 << 2304 << QStringLiteral("Ctrl+Alt+K");
-        QTest::newRow("Super+F5") << int(Qt::Key_F5) << meta << 96 << 4096 << QStringLiteral("Meta+F5");
-        QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << 49 << 2048 << QStringLiteral("Alt+Space");
-        QTest::newRow("Ctrl+keypad Enter")
-            << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << 76 << 256 << QStringLiteral("Ctrl+Num+Enter");
-        QTest::newRow("no Ctrl, Alt or Super") << int(Qt::Key_K) << shift << -1 << 0 << QString();
-        QTest::newRow("no modifier") << int(Qt::Key_F5) << 0 << -1 << 0 << QString();
-        QTest::newRow("a modifier alone") << int(Qt::Key_Control) << ctrl << -1 << 0 << QString();
-        QTest::newRow("a key the table lacks") << int(Qt::Key_LaunchMail) << ctrl << -1 << 0 << QString();
+        QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << (ctrl | shift) << 9 << 768 << QStringLiteral("Ctrl+Shift+V")
+                                      << false;
+        QTest::newRow("Ctrl+Alt+K") << int(Qt::Key_K) << (ctrl | alt) << 40 << 2304 << QStringLiteral("Ctrl+Alt+K")
+                                    << false;
+        QTest::newRow("Super+F5") << int(Qt::Key_F5) << meta << 96 << 4096 << QStringLiteral("Meta+F5") << false;
+        QTest::newRow("Alt+Space") << int(Qt::Key_Space) << alt << 49 << 2048 << QStringLiteral("Alt+Space") << false;
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << (ctrl | int(Qt::KeypadModifier)) << 76 << 256
+                                           << QStringLiteral("Ctrl+Num+Enter") << false;
+        // Not yet a shortcut, but keys a shortcut can use: the recorder waits without a word.
+        QTest::newRow("no Ctrl, Alt or Super") << int(Qt::Key_K) << shift << -1 << 0 << QString() << false;
+        QTest::newRow("no modifier") << int(Qt::Key_F5) << 0 << -1 << 0 << QString() << false;
+        QTest::newRow("a modifier alone") << int(Qt::Key_Control) << ctrl << -1 << 0 << QString() << false;
+        QTest::newRow("AltGr alone") << int(Qt::Key_AltGr) << 0 << -1 << 0 << QString() << false;
+        QTest::newRow("Super alone") << int(Qt::Key_Super_L) << meta << -1 << 0 << QString() << false;
+        // Keys the table lacks: refused with a word, whatever is held with them.
+        QTest::newRow("a key the table lacks") << int(Qt::Key_LaunchMail) << ctrl << -1 << 0 << QString() << true;
+        QTest::newRow("Print") << int(Qt::Key_Print) << 0 << -1 << 0 << QString() << true;
+        QTest::newRow("Ctrl+Print") << int(Qt::Key_Print) << ctrl << -1 << 0 << QString() << true;
+        QTest::newRow("a media key") << int(Qt::Key_MediaPlay) << ctrl << -1 << 0 << QString() << true;
+        QTest::newRow("a dead key") << int(Qt::Key_Dead_Acute) << alt << -1 << 0 << QString() << true;
+        QTest::newRow("a Cyrillic letter") << 0x0424 << ctrl << -1 << 0 << QString() << true;
     }
 
     void keyPressesBecomeShortcuts()
@@ -438,8 +533,11 @@ private slots:
         QFETCH(int, keyCode);
         QFETCH(int, carbonModifiers);
         QFETCH(QString, text);
+        QFETCH(bool, refused);
+        const auto held = Qt::KeyboardModifiers::fromInt(modifiers);
         const std::optional<HotkeyCombination> combination =
-            ShortcutRecorderModel::combinationForKeyPress(key, Qt::KeyboardModifiers::fromInt(modifiers), 0);
+            ShortcutRecorderModel::combinationForKeyPress(key, held, 0);
+        QCOMPARE(ShortcutRecorderModel::isRefusedKey(key, held, 0), refused);
         if (keyCode < 0) {
             QVERIFY(!combination);
             return;

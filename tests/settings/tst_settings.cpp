@@ -1,6 +1,7 @@
 #include "core/AI/AIActionConfig.h"
 #include "core/Settings/AppSettings.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include "common/LogCapture.h"
 
@@ -338,13 +339,32 @@ private slots:
 
     void everyThemeIdentifierIsKept()
     {
-        QCOMPARE(SettingsManager::themeIdentifiers().size(), 18);
-        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+        QCOMPARE(ThemeFamilies::identifiers().size(), 18);
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
             writeFile(path(), QJsonDocument(QJsonObject{{"uiTheme", identifier}}).toJson());
             SettingsManager manager(path());
             QCOMPARE(manager.settings().uiTheme, identifier);
             QCOMPARE(manager.writeCount(), 0);
         }
+    }
+
+    void choosingAThemeSavesAndAnnouncesItEveryTime()
+    {
+        SettingsManager manager(path());
+        QSignalSpy changed(&manager, &SettingsManager::settingsChanged);
+        QSignalSpy chosen(&manager, &SettingsManager::uiThemeChosen);
+        // The choice comes after the change, so whoever follows the choice reads the new theme.
+        QString seenAtChoice;
+        connect(&manager, &SettingsManager::uiThemeChosen, &manager,
+                [&] { seenAtChoice = manager.settings().uiTheme; });
+        manager.chooseUiTheme(QStringLiteral("coquette"));
+        QCOMPARE(seenAtChoice, QStringLiteral("coquette"));
+        QCOMPARE(fileObject(path()).value("uiTheme").toString(), QStringLiteral("coquette"));
+        // The theme already in use, chosen again: saved and announced again, though nothing changed.
+        manager.chooseUiTheme(QStringLiteral("coquette"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(manager.writeCount(), 2);
     }
 
     void demoModeAndDebugOutlinesAreResetWithTwoWrites()
@@ -511,6 +531,82 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(manager.settings().maxItems, 1000);
         QCOMPARE(fileObject(path()).value("maxItems").toInt(), 1000);
+    }
+
+    // Text typed key by key: the value follows every key, the file only the first key at once
+    // and then the latest value once per interval.
+    void typingWritesTheFileAtMostOncePerInterval()
+    {
+        SettingsManager manager(path());
+        QSignalSpy changed(&manager, &SettingsManager::settingsChanged);
+        manager.setSaveInterval(std::chrono::hours(1));
+        const QString typed = QStringLiteral("gpt-4o");
+        for (qsizetype length = 1; length <= typed.size(); ++length)
+            manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed.left(length); });
+        QCOMPARE(changed.count(), typed.size());
+        QCOMPARE(manager.settings().aiModel, typed);
+        QCOMPARE(manager.writeCount(), 1);
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("g"));
+        QVERIFY(manager.hasPendingSave());
+        // The same value again changes and writes nothing.
+        manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed; });
+        QCOMPARE(changed.count(), typed.size());
+
+        // What waits is written when the program quits (flush), or by any save meanwhile.
+        manager.flush();
+        QCOMPARE(manager.writeCount(), 2);
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), typed);
+        QVERIFY(!manager.hasPendingSave());
+        manager.flush();
+        QCOMPARE(manager.writeCount(), 2);
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("x"); });
+        manager.update([](AppSettings &s) { s.maxItems = 500; });
+        QVERIFY(!manager.hasPendingSave());
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("x"));
+
+        // Once the interval has passed, the waiting value is written on its own.
+        manager.setSaveInterval(std::chrono::milliseconds(1));
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("y"); });
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("yz"); });
+        QTRY_COMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("yz"));
+        QVERIFY(!manager.hasPendingSave());
+    }
+
+    // A value whose file would pass the size the program reads back is not written: the file
+    // keeps the last value that can be read, and the manager says so until a save holds again.
+    void aValueTooLargeToReadBackIsNotWritten()
+    {
+        SettingsManager manager(path());
+        QSignalSpy tooLarge(&manager, &SettingsManager::isTooLargeToSaveChanged);
+        manager.update([](AppSettings &s) { s.aiModel = QStringLiteral("kept"); });
+        const int writes = manager.writeCount();
+
+        // Control characters take six bytes each in the file.
+        QList<AIActionConfig> actions;
+        for (int i = 0; i < 48; ++i) {
+            AIActionConfig action = AIActionConfig::defaults().at(0);
+            action.id = AIActionConfig::newId();
+            action.prompt = QString(AIActionConfig::kMaxPromptLength, QChar(0x01));
+            actions.append(action);
+        }
+        LogCapture log({kSettingsLog});
+        manager.update([&](AppSettings &s) {
+            s.aiModel = QStringLiteral("lost");
+            s.aiActions = actions;
+        });
+        QCOMPARE(manager.settings().aiActions.size(), 48);
+        QCOMPARE(manager.writeCount(), writes);
+        QVERIFY(manager.isTooLargeToSave());
+        QCOMPARE(tooLarge.count(), 1);
+        QVERIFY(QFileInfo(path()).size() <= SettingsManager::kMaxFileSize);
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("kept"));
+        QCOMPARE(SettingsManager(path()).settings().aiModel, QStringLiteral("kept"));
+        QVERIFY(log.texts().join(QLatin1Char('\n')).contains(QStringLiteral("more than the 16 MB that are read back")));
+
+        manager.update([](AppSettings &s) { s.aiActions = AIActionConfig::defaults(); });
+        QVERIFY(!manager.isTooLargeToSave());
+        QCOMPARE(tooLarge.count(), 2);
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("lost"));
     }
 
     void undecodableFileIsKeptAsBackupBeforeTheFirstSave()

@@ -1,14 +1,15 @@
 // What the Folders, Themes and About tabs decide without a window: the folder drag's live move,
 // the theme table, which link addresses are shown, the mesh gradient's interpolation and the
 // folder drag image.
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/AboutModel.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
 #include "features/Settings/FoldersSettingsModel.h"
 #include "features/Settings/MeshGradient.h"
 #include "features/Settings/ThemeSettingsModel.h"
-#include "features/ThemeShared/SystemColors.h"
 
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -121,7 +122,7 @@ private slots:
             ids.append(themes.at(i).toMap().value(QStringLiteral("id")).toString());
         }
         // Every stored identifier has its row, and no other.
-        QStringList known = SettingsManager::themeIdentifiers();
+        QStringList known = ThemeFamilies::identifiers();
         known.sort();
         QStringList sorted = ids;
         sorted.sort();

@@ -7,16 +7,17 @@
 
 #include "capture/ClipboardOwner.h"
 #include "capture/OtherApplication.h"
+#include "common/Contrast.h"
 #include "windows/OtherApplicationWindow.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Autostart/AutostartManager.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SourceAppTracker.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
@@ -70,6 +71,19 @@ QString textOf(const char *name)
     return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
+// The visible items below `root` (itself included) whose class is or inherits `className`.
+QList<QQuickItem *> visibleItemsOf(QQuickItem *root, const char *className)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible())
+        return found;
+    if (root->inherits(className))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += visibleItemsOf(child, className);
+    return found;
+}
+
 // A string table that knows one word.
 class GermanTabs : public QTranslator {
 public:
@@ -117,7 +131,7 @@ private slots:
         QVERIFY(settings_window::startSession(m_state));
         QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
         m_fooBarIcon = installFooBar();
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         FakeInput::moveTo(QPoint(960, 100));
     }
 
@@ -400,31 +414,132 @@ private slots:
 
         QObject *clearDialog = dialog("clearHistoryDialog");
         QVERIFY(clearDialog);
-        // Escape and "Cancel" leave the store alone; the dialog holds the keyboard meanwhile.
-        click(find("clearHistoryButton"));
-        QTRY_VERIFY(clearDialog->property("opened").toBool());
+        QQuickItem *cancel = inDialog(clearDialog, "dialogCancelButton");
+        QQuickItem *confirm = inDialog(clearDialog, "dialogConfirmButton");
+        const auto openDialog = [&] {
+            click(find("clearHistoryButton"));
+            QTRY_VERIFY(clearDialog->property("opened").toBool());
+            QTRY_VERIFY(window()->isActive());
+        };
+        // Escape, "Cancel", and Return or Space (which take "Cancel", the default button, that
+        // holds the keyboard) leave the store alone; the dialog holds the keyboard meanwhile.
+        openDialog();
         QCOMPARE(inDialog(clearDialog, "dialogTitle")->property("text").toString(),
                  QStringLiteral("Clear all history?"));
-        QTRY_VERIFY(window()->isActive());
         FakeInput::key(XK_Escape);
         QTRY_VERIFY(!clearDialog->property("visible").toBool());
-        click(find("clearHistoryButton"));
-        QTRY_VERIFY(clearDialog->property("opened").toBool());
-        click(inDialog(clearDialog, "dialogCancelButton"));
+        openDialog();
+        click(cancel);
+        QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        for (const xcb_keysym_t key : {XK_Return, XK_KP_Enter, XK_space}) {
+            openDialog();
+            QTRY_VERIFY(cancel->hasActiveFocus());
+            FakeInput::key(key);
+            QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        }
+        QCOMPARE(count("clips"), qint64(3));
+        // Return stays "Cancel" even with the keyboard on "Clear".
+        openDialog();
+        FakeInput::key(XK_Tab);
+        QTRY_VERIFY(confirm->hasActiveFocus());
+        FakeInput::key(XK_Return);
         QTRY_VERIFY(!clearDialog->property("visible").toBool());
         QCOMPARE(count("clips"), qint64(3));
 
-        click(find("clearHistoryButton"));
-        QTRY_VERIFY(clearDialog->property("opened").toBool());
-        click(inDialog(clearDialog, "dialogConfirmButton"));
+        // "Clear" takes Tab, then Space (or a click); the store empties off the main thread, and
+        // the tab and the panel follow once it is done.
+        openDialog();
+        QTRY_VERIFY(cancel->hasActiveFocus());
+        FakeInput::key(XK_Tab);
+        QTRY_VERIFY(confirm->hasActiveFocus());
+        FakeInput::key(XK_space);
         QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("0"));
         QCOMPARE(count("clips"), qint64(0));
         QCOMPARE(count("clip_images"), qint64(0));
         QCOMPARE(count("folders"), qint64(1));
         QVERIFY(!QFileInfo::exists(QDir(programFolder()).filePath(files.at(0))));
         QVERIFY(QFileInfo::exists(orphan));
-        QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("0"));
         QTRY_COMPARE(m_state.clips().size(), 0);
+    }
+
+    // The destructive buttons' titles read at 4.5:1 or better against the face they are drawn
+    // on, in both schemes, in colours of the named-colour table.
+    void destructiveButtonsReadInBothSchemes()
+    {
+        openWindow();
+        QObject *clearDialog = dialog("clearHistoryDialog");
+        for (const bool dark : {false, true}) {
+            SettingsManager::shared().update(
+                [&](AppSettings &s) { s.theme = dark ? QStringLiteral("dark") : QStringLiteral("light"); });
+            QCOMPARE(SystemColors::instance()->effectiveDark(), dark);
+            const auto expectReadable = [dark](QQuickItem *button) {
+                const QImage shown = grab();
+                const QPointF inside = button->mapToScene(QPointF(4, button->height() / 2)) * shown.devicePixelRatio();
+                const QColor ground = shown.pixelColor(inside.toPoint());
+                const QColor ink =
+                    button->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+                QCOMPARE(ink.rgba(), SystemColors::color(SystemColors::Name::DestructiveText, dark).rgba());
+                QCOMPARE(ground.rgb(), SystemColors::color(SystemColors::Name::ControlBackground, dark).rgb());
+                const double ratio = contrast::ratio(ink, ground);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, %2 scheme: %3:1")
+                                                      .arg(button->objectName(), dark ? "dark" : "light")
+                                                      .arg(ratio, 0, 'f', 2)));
+            };
+            expectReadable(find("clearHistoryButton"));
+            click(find("clearHistoryButton"));
+            QTRY_VERIFY(clearDialog->property("opened").toBool());
+            expectReadable(inDialog(clearDialog, "dialogConfirmButton"));
+            FakeInput::key(XK_Escape);
+            QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        }
+        resetSettings();
+    }
+
+    // At the default font no text of any tab is cut or runs out of its place, and every
+    // choice of every picker fits its button and its list.
+    void noTextIsCut()
+    {
+        openWindow();
+        for (const char *tab : {"generalTab", "themesTab", "aiTab", "foldersTab", "aboutTab"}) {
+            selectTab(tab);
+            settle();
+            const QList<QQuickItem *> texts = visibleItemsOf(window()->contentItem(), "QQuickText");
+            QVERIFY(!texts.isEmpty());
+            for (QQuickItem *text : texts) {
+                const QString shown = text->property("text").toString();
+                QVERIFY2(!text->property("truncated").toBool(),
+                         qPrintable(QStringLiteral("%1: \"%2\" is cut").arg(QLatin1String(tab), shown)));
+                if (text->property("wrapMode").toInt() == 0 && text->property("elide").toInt() == Qt::ElideNone)
+                    QVERIFY2(
+                        text->property("contentWidth").toReal() <= text->width() + 1,
+                        qPrintable(QStringLiteral("%1: \"%2\" runs out of its place").arg(QLatin1String(tab), shown)));
+            }
+            for (QQuickItem *picker : visibleItemsOf(window()->contentItem(), "QQuickComboBox")) {
+                auto *face = picker->property("contentItem").value<QQuickItem *>();
+                const qreal room =
+                    face->width() - face->property("leftPadding").toReal() - face->property("rightPadding").toReal();
+                click(picker);
+                QObject *popup = picker->property("popup").value<QObject *>();
+                QTRY_VERIFY(popup->property("opened").toBool());
+                settle();
+                int choices = 0;
+                for (QQuickItem *row :
+                     visibleItemsOf(popup->property("contentItem").value<QQuickItem *>(), "QQuickText")) {
+                    if (!row->parentItem() || !row->parentItem()->inherits("QQuickItemDelegate"))
+                        continue;
+                    ++choices;
+                    const QString choice = row->property("text").toString();
+                    QVERIFY2(!row->property("truncated").toBool(), qPrintable(choice + QStringLiteral(" is cut")));
+                    QVERIFY2(row->implicitWidth() <= room + 1,
+                             qPrintable(QStringLiteral("%1 does not fit %2").arg(choice, picker->objectName())));
+                }
+                QCOMPARE(choices, picker->property("count").toInt());
+                FakeInput::key(XK_Escape);
+                QTRY_VERIFY(!popup->property("visible").toBool());
+            }
+        }
+        selectTab("generalTab");
     }
 
     // --- Ignored Applications ---

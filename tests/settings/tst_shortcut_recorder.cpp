@@ -2,15 +2,16 @@
 // settings window or the program's global grab, as a user's would.
 #include "SettingsWindowFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "platform/UserDefaults.h"
 #include "windows/WindowManager.h"
 
 #include <QSettings>
 #include <QtTest>
 
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
 using namespace settings_window;
@@ -193,6 +194,35 @@ private slots:
         type({XK_Control_L, XK_Shift_L, XK_v});
         QCOMPARE(m_toggles, 1);
         QVERIFY(!panel()->isVisible());
+    }
+
+    // A key the shortcut table lacks is refused with a word, and the recorder waits on; the
+    // next usable shortcut is recorded and the word goes.
+    void aKeyNoShortcutCanUseIsRefusedWithAWord()
+    {
+        QQuickItem *error = find("shortcutError");
+        for (const std::initializer_list<xcb_keysym_t> &keys :
+             {std::initializer_list<xcb_keysym_t>{XK_Control_L, XK_Print},
+              std::initializer_list<xcb_keysym_t>{XK_Alt_L, XF86XK_AudioPlay}}) {
+            startRecording();
+            QVERIFY(!error->isVisible());
+            pressCombination(keys);
+            QTRY_VERIFY(error->isVisible());
+            QCOMPARE(error->property("text").toString(), QStringLiteral("This key cannot be used as a shortcut."));
+            QVERIFY(isRecording());
+            QCOMPARE(storedText(), QStringLiteral(R"({"carbonKeyCode":9,"carbonModifiers":768})"));
+            type({XK_Escape});
+            QVERIFY(!isRecording());
+        }
+
+        startRecording();
+        type({XK_Control_L, XK_Print});
+        QTRY_VERIFY(error->isVisible());
+        type({XK_Control_L, XK_Alt_L, XK_k});
+        QVERIFY(!isRecording());
+        QVERIFY(!error->isVisible());
+        QCOMPARE(shownText(), QStringLiteral("Ctrl+Alt+K"));
+        expectToggleOn({XK_Control_L, XK_Alt_L, XK_k});
     }
 
     void aShortcutAnotherProgramHoldsIsNotKept()

@@ -5,15 +5,15 @@
 #include "SettingsWindowFixtures.h"
 
 #include "app/AppDelegate.h"
-#include "core/AppState.h"
+#include "app/AppStateForeign.h"
 #include "core/Animation/SpringCurve.h"
+#include "core/AppState.h"
 #include "core/ThemeManager.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeAnimation.h"
+#include "features/LookKit/ThemeGradient.h"
+#include "features/LookKit/ThemeMetrics.h"
 #include "features/Settings/ThemeSettingsModel.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeAnimation.h"
-#include "features/ThemeShared/ThemeGradient.h"
-#include "features/ThemeShared/ThemeMetrics.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/WindowManager.h"
 
@@ -112,7 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
         FakeInput::moveTo(QPoint(960, 100));
     }
 

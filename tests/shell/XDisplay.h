@@ -19,7 +19,7 @@
 class XDisplay {
 public:
     static constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kComma = ',', kQ = 'q', kV = 'v';
-    static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54;
+    static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54, kRight = 0xff53;
 
     struct Window {
         xcb_window_t id = 0;
@@ -127,6 +127,16 @@ public:
         for (xcb_keysym_t keysym : keysyms)
             fake(XCB_KEY_RELEASE, keysym);
         sync();
+    }
+
+    // Whether the keyboard goes to a window of the program.
+    bool programHasKeyboard()
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && isOurs(focus);
     }
 
     // A system tray (an XEmbed tray host) runs on the display.

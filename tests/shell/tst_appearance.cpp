@@ -1,11 +1,12 @@
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/LookKit/ColorScheme.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeFonts.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
-#include "features/ThemeShared/ColorScheme.h"
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeFonts.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 
@@ -72,7 +73,7 @@ bool showContentView(QQuickView &view)
 {
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1200, 270);
-    view.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    view.setSource(AppDelegate::contentViewUrl());
     if (view.status() != QQuickView::Ready)
         return false;
     view.show();
@@ -118,6 +119,7 @@ void AppearanceTest::initTestCase()
 {
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    ThemeFamilyViews::registerBuiltFamilies();
     setSchemeSetting(QStringLiteral("system"));
     // Xvfb's desktop has no theme of its own: Qt's light palette.
     QVERIFY(!ColorScheme::instance()->effectiveDark());

@@ -1,14 +1,18 @@
-#include "windows/WindowManager.h"
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "app/ContentViewModel.h"
+#include "common/Contrast.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Folders/FolderOperations.h"
+#include "core/Settings/SettingsManager.h"
 #include "core/StoreFixtures.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
+#include "windows/WindowManager.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -133,6 +137,7 @@ void FoldersTest::initTestCase()
 {
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    ThemeFamilyViews::registerBuiltFamilies();
     m_operations = std::make_unique<FolderOperations>(pool(), m_state.get());
 }
 
@@ -400,7 +405,7 @@ QQuickView *FoldersTest::openContentView()
     m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(1200, 270);
-    m_view->setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    m_view->setSource(AppDelegate::contentViewUrl());
     if (m_view->status() != QQuickView::Ready)
         return nullptr;
     m_view->show();
@@ -545,12 +550,52 @@ void FoldersTest::deleteFolderDialog()
     QCOMPARE(dialogItem("deleteFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
     QCOMPARE(dialogItem("deleteFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Delete"));
 
+    // "Delete" reads at 4.5:1 or better on its face, in both schemes.
+    QQuickItem *deleteButton = dialogItem("deleteFolderDialog", "confirmButton");
+    for (const bool dark : {true, false}) {
+        SettingsManager::shared().update(
+            [&](AppSettings &s) { s.theme = dark ? QStringLiteral("dark") : QStringLiteral("light"); });
+        QCOMPARE(SystemColors::instance()->effectiveDark(), dark);
+        m_view->update();
+        const QImage shown = m_view->grabWindow();
+        const QPointF inside = deleteButton->mapToScene(QPointF(4, deleteButton->height() / 2));
+        const QColor ground = shown.pixelColor((inside * shown.devicePixelRatio()).toPoint());
+        const QColor ink =
+            deleteButton->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>();
+        QCOMPARE(ink, SystemColors::color(SystemColors::Name::DestructiveText, dark));
+        const double ratio = contrast::ratio(ink, ground);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 on %2").arg(ratio, 0, 'f', 2).arg(ground.name())));
+    }
+    SettingsManager::shared().update([](AppSettings &s) { s.theme = AppSettings().theme; });
+
     click(dialogItem("deleteFolderDialog", "cancelButton"));
     QTRY_VERIFY(!popup->property("visible").toBool());
     QCOMPARE(m_state->showFolderDelete(), false);
     QCOMPARE(m_state->folderToDeleteName(), QString());
     QCOMPARE(m_state->folderToDeleteId(), std::nullopt);
     QTest::qWait(100);
+    QCOMPARE(storedFolders().size(), 1);
+
+    // Return and Space take "Cancel", the default button, which holds the keyboard; Tab moves
+    // it to "Delete", and Return still cancels.
+    QQuickItem *cancel = dialogItem("deleteFolderDialog", "cancelButton");
+    QQuickItem *confirm = dialogItem("deleteFolderDialog", "confirmButton");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab}) {
+        m_state->setFolderToDeleteId(id);
+        m_state->setFolderToDeleteName(QStringLiteral("Work"));
+        m_state->setShowFolderDelete(true);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY(cancel->hasActiveFocus());
+        if (key == Qt::Key_Tab) {
+            QTest::keyClick(m_view.get(), Qt::Key_Tab);
+            QTRY_VERIFY(confirm->hasActiveFocus());
+            QTest::keyClick(m_view.get(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(m_view.get(), key);
+        }
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(m_state->showFolderDelete(), false);
+    }
     QCOMPARE(storedFolders().size(), 1);
 
     m_state->setSelectedFolderId(id);

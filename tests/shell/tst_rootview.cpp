@@ -4,7 +4,8 @@
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/ColorScheme.h"
+#include "features/LookKit/ColorScheme.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/StandardWindow.h"
 
@@ -21,7 +22,7 @@ class RootViewTest : public QObject {
 
 private slots:
     void initTestCase();
-    void styledFamiliesInTestOrder();
+    void styledFamiliesInCatalogueOrder();
     void familyOfIdentifier_data();
     void familyOfIdentifier();
     void viewFollowsTheStateTheme();
@@ -41,23 +42,24 @@ void RootViewTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_store = AppDatabase::open(m_dir.filePath(QStringLiteral("rootview.db")));
+    ThemeFamilyViews::registerBuiltFamilies();
 }
 
-void RootViewTest::styledFamiliesInTestOrder()
+void RootViewTest::styledFamiliesInCatalogueOrder()
 {
     const QList<ThemeFamilies::Family> expected{
         {"cyberpunk", "Cyberpunk"},
-        {"pixelart", "PixelArt"},
-        {"linear", "Linear"},
-        {"classicmac", "ClassicMac"},
-        {"steampunk", "Steampunk"},
-        {"glassmorphism", "Glassmorphism"},
-        {"brutalism", "Brutalism"},
         {"hackerterminal", "HackerTerminal"},
+        {"liquidglass", "LiquidGlass"},
+        {"wabisabi", "WabiSabi"},
+        {"classicmac", "ClassicMac"},
+        {"linear", "Linear"},
+        {"glassmorphism", "Glassmorphism"},
+        {"pixelart", "PixelArt"},
+        {"steampunk", "Steampunk"},
+        {"brutalism", "Brutalism"},
         {"skeuomorphic", "Skeuomorphic"},
         {"frutigeraero", "FrutigerAero"},
-        {"wabisabi", "WabiSabi"},
-        {"liquidglass", "LiquidGlass"},
         {"sanriocore", "Sanriocore"},
         {"y2kchrome", "Y2KChrome"},
         {"coquette", "Coquette"},
@@ -71,7 +73,7 @@ void RootViewTest::styledFamiliesInTestOrder()
     for (const ThemeFamilies::Family &family : expected)
         identifiers.append(family.identifier);
     std::sort(identifiers.begin(), identifiers.end());
-    QStringList accepted = SettingsManager::themeIdentifiers();
+    QStringList accepted = ThemeFamilies::identifiers();
     std::sort(accepted.begin(), accepted.end());
     QCOMPARE(identifiers, accepted);
 
@@ -141,7 +143,8 @@ void RootViewTest::viewFollowsTheStateTheme()
     const QList<ThemeFamilies::Family> built = ThemeFamilies::built();
     QCOMPARE(built.first().prefix, QStringLiteral("DefaultSystem"));
     for (const ThemeFamilies::Family &family : ThemeFamilies::styled())
-        QCOMPARE(built.contains(family), QFile::exists(QLatin1Char(':') + ThemeFamilies::viewUrl(family.prefix).path()));
+        QCOMPARE(built.contains(family),
+                 QFile::exists(QLatin1Char(':') + ThemeFamilyViews::viewUrl(family.prefix).path()));
 }
 
 void RootViewTest::effectiveDark_data()

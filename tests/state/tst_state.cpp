@@ -273,14 +273,26 @@ private slots:
         QCOMPARE(state.metaObject()->propertyCount() - state.metaObject()->propertyOffset(), 19);
     }
 
-    void uiThemeStartsFromTheCurrentSettings()
+    void uiThemeIsTheSettingsTheme()
     {
         SettingsManager::shared().update([](AppSettings &settings) { settings.uiTheme = QStringLiteral("decora"); });
         AppState state;
         QCOMPARE(state.uiTheme(), QStringLiteral("decora"));
+        // The settings are the theme's one source: the state follows every change of them, once.
+        QSignalSpy changed(&state, &AppState::uiThemeChanged);
         SettingsManager::shared().update([](AppSettings &settings) { settings.uiTheme = QStringLiteral("steampunk"); });
-        // Constructed state keeps its value; nothing follows the settings afterwards.
-        QCOMPARE(state.uiTheme(), QStringLiteral("decora"));
+        QCOMPARE(state.uiTheme(), QStringLiteral("steampunk"));
+        QCOMPARE(changed.count(), 1);
+        for (int flip = 0; flip < 2; ++flip) {
+            SettingsManager::shared().update(
+                [](AppSettings &settings) { settings.alignWithScreenBottom = !settings.alignWithScreenBottom; });
+        }
+        QCOMPARE(changed.count(), 1);
+        // A theme set on the state is stored in the settings, where every other reader finds it.
+        state.setUiTheme(QStringLiteral("linear"));
+        QCOMPARE(SettingsManager::shared().settings().uiTheme, QStringLiteral("linear"));
+        QCOMPARE(state.uiTheme(), QStringLiteral("linear"));
+        QCOMPARE(changed.count(), 2);
     }
 
     void equalValuesNotifyNothing()

@@ -1,6 +1,6 @@
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "features/ThemeShared/FolderListModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,4 +1,5 @@
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 #include "core/Theme/Themes.h"
 #include "core/ThemeManager.h"
 
@@ -91,7 +92,7 @@ private slots:
 
     void everyStoredIdentifierHasItsOwnClassAndOthersTheDefault()
     {
-        const QStringList identifiers = SettingsManager::themeIdentifiers();
+        const QStringList identifiers = ThemeFamilies::identifiers();
         QCOMPARE(identifiers.size(), 18);
         QSet<QByteArray> classes;
         for (const QString &identifier : identifiers)

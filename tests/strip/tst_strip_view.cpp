@@ -4,17 +4,17 @@
 #include "StripFixtures.h"
 #include "windows/FakeInput.h"
 
+#include "app/AppStateForeign.h"
 #include "core/Analytics.h"
 #include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
 #include "platform/Pasteboard.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
@@ -164,6 +164,7 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
         SettingsManager::shared().update([](AppSettings &settings) { settings.uiTheme = QStringLiteral("default"); });
         AppStateForeign::setInstance(&m_state);
+        WindowManager::shared().configure(&m_state);
         Analytics::initialize(QStringLiteral("test-key"), m_analytics.url());
         PasteStrategyProvider::setCurrent(m_pasteStrategy);
         ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
@@ -233,6 +234,9 @@ private slots:
         FakeInput::key(XK_Return);
         QTRY_COMPARE(m_pasteStrategy->count, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        // Counted, and sent now rather than with a later test's pastes.
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
 
         // A selection the user left is kept when the panel opens again.
         showPanel();

@@ -4,8 +4,9 @@
 #include "windows/FakeInput.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
@@ -13,8 +14,10 @@
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -91,19 +94,22 @@ inline QQuickItem *cardAt(QQuickItem *strip, int row)
 }
 
 // The start of initTestCase: on the X display, `state` lifted into QML and handed to the
-// settings window, the store's routine logging quiet.
+// window managers, the built families registered as the program does at start, the store's
+// routine logging quiet.
 inline void startSession(AppState &state)
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
     AppStateForeign::setInstance(&state);
+    ThemeFamilyViews::registerBuiltFamilies();
+    WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
 }
 
 // Builds the panel on the program's root view; false when the view did not load.
 [[nodiscard]] inline bool setUpPanel()
 {
-    WindowManager::shared().setUp(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+    WindowManager::shared().setUp(AppDelegate::contentViewUrl());
     return panel() && panel()->rootObject();
 }
 
@@ -228,6 +234,31 @@ inline void openSettingsFromTheBar()
     QTRY_VERIFY(SettingsWindowManager::shared().window()->isVisible());
     QTRY_VERIFY(!panel()->isVisible());
     SettingsWindowManager::shared().window()->hide();
+}
+
+// As a user picks from a context menu: a secondary click on `item`, then a click on the
+// action `text` once the menu has seen the pointer arrive over it. False when the menu or the
+// action does not show.
+inline bool chooseFromMenu(QQuickItem *item, const QString &text)
+{
+    click(item, 3);
+    QMenu *menu = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible(); }))
+        return false;
+    QAction *chosen = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            chosen = action;
+    }
+    if (!chosen)
+        return false;
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
+    FakeInput::moveTo(at);
+    if (!QTest::qWaitFor([&] { return menu->activeAction() == chosen; }))
+        return false;
+    FakeInput::click(at);
+    return true;
 }
 
 // The end of cleanupTestCase: the settings window closed, the work left on other threads done.

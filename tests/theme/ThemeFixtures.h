@@ -136,6 +136,18 @@ inline QList<QRectF> emojiGlyphBoxes(const QString &text, const QFont &font)
     return boxes;
 }
 
+// Counts the timer events the main thread delivers while installed on the application.
+class TimerEventCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".
 inline void addSchemeRows()
 {

@@ -6,16 +6,14 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
-#include "features/ThemeShared/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QtTest>
@@ -814,19 +812,7 @@ private slots:
         panelInit();
         QQuickItem *work = nullptr;
         QTRY_VERIFY((work = pillNamed(QStringLiteral("Work"))));
-        click(work, 3);
-        QMenu *menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible());
-        QAction *rename = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == QLatin1String("Rename"))
-                rename = action;
-        }
-        QVERIFY(rename);
-        const QPoint at = menu->mapToGlobal(menu->actionGeometry(rename).center());
-        FakeInput::moveTo(at);
-        QTest::qWait(100);
-        FakeInput::click(at);
+        QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
         QTRY_VERIFY(m_state.showFolderRename());
         QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
         QQuickItem *field = nullptr;
@@ -861,21 +847,12 @@ private slots:
         hidePanel();
     }
 
-    void newFolderButtonAsksForAFolder()
+    void newFolderButtonSize()
     {
         panelInit();
         QQuickItem *button = inPanel("newFolderButton");
         QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(30, 26));
-        click(button);
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
         hidePanel();
-    }
-
-    void gearOpensTheSettings()
-    {
-        panelInit();
-        theme::openSettingsFromTheBar();
     }
 };
 

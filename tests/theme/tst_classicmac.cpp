@@ -5,9 +5,9 @@
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
 #include <QElapsedTimer>
@@ -414,7 +414,7 @@ private slots:
         const QRectF band = m_card->property("band").toRectF();
         QCOMPARE(band, selected ? QRectF(4, 160, 192, 20) : QRectF(0, 164, 200, 20));
         QQuickItem *textItem = part("cardText");
-        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("contentHeight").toReal())).y();
+        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("shownHeight").toReal())).y();
         if (selected)
             QVERIFY2(textFoot > band.y() + 2, "the text reaches into the band where it is cut");
         QVERIFY(m_probe->grab());
@@ -486,7 +486,7 @@ private slots:
         QFETCH(int, height);
         QVERIFY(open("import QtQuick\nimport QtQuick.Window\nimport Quellbox\n"
                      "Window { width: 200; height: 60; visible: true; color: \"white\"\n"
-                     "TitleBarStripes { objectName: \"stripes\"; x: 20; y: 20; width: 100; height: " +
+                     "ClassicMacTitleBarStripes { objectName: \"stripes\"; x: 20; y: 20; width: 100; height: " +
                      QByteArray::number(height) + " } }"));
         QVERIFY(m_probe->grab());
         for (int row = -2; row < height + 2; ++row) {

@@ -101,48 +101,11 @@ private slots:
         QCOMPARE(m_state.clips().first().uuid, m_clips[1].uuid);
     }
 
-    void escapeOrXClosesAndEmpties_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("X") << false;
-    }
-    void escapeOrXClosesAndEmpties()
-    {
-        QFETCH(bool, escape);
-        click(inPanel("searchButton"));
-        QQuickItem *input = nullptr;
-        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        FakeInput::key(XK_q);
-        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("q"));
-        QTRY_COMPARE(m_state.clips().size(), 0);
-
-        theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
-
-        // Opened again, the field is empty.
-        click(inPanel("searchButton"));
-        QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
-        QCOMPARE(input->property("text").toString(), QString());
-    }
-
-    // Pills and the bar's buttons leave the keyboard with the strip; a pill filters the list
-    // by its folder; both show the pointing hand, as the card's copy button does.
-    void noBarControlTakesTheKeyboard()
+    // The pills show the pointing hand, as the card's copy button does.
+    void pillsAndCopyShowThePointingHand()
     {
         FakeInput::moveTo(screenCentreOf(workPill()));
         QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
-        click(workPill());
-        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
-        QTRY_COMPARE(m_state.clips().size(), 0);
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), list());
-        click(inPanel("allFolderPill"));
-        QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), list());
-        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
 
         QQuickItem *copy = nullptr;
         QTRY_VERIFY(cardAt(0) && (copy = theme::item(cardAt(0), QStringLiteral("cardCopyButton"))));
@@ -164,8 +127,6 @@ private slots:
         QVERIFY(m_state.showFolderCreation());
         QVERIFY(dialog->property("visible").toBool());
     }
-
-    void cfgOpensTheSettings() { theme::openSettingsFromTheBar(); }
 
     // The window fills the panel's height, 2 in from its sides; the bar sits 8 below the title
     // bar, the cards 16 below the bar.

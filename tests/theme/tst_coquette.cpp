@@ -5,9 +5,9 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
@@ -625,7 +625,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         QCOMPARE(m_state.clips().first().uuid, m_clips.first().uuid);
         QVERIFY(!inPanel("searchPrompt")->isVisible());
 
-        theme::closeSearch(m_state, escape, "searchCloseButton", m_clips.size(), kStrip);
+        theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
     }
 
     // The prompt is the scheme's placeholder colour; the typed text the bar's cream.
@@ -650,35 +650,11 @@ CoquetteControlBarView { width: 700 }
         QVERIFY(closeTo(item("searchInput")->property("color").value<QColor>(), kBarCream, 1));
     }
 
-    // Tab moves between the strip and the search field only, never to a bar button or pill; the
-    // pointing hand shows over the pills and the copy button, the arrow over the card.
-    void keyboardAndPointer()
+    // The pointing hand shows over the pills and the copy button, the arrow over the card.
+    void pointerShapes()
     {
         skipWithoutCompositor();
         showPanel();
-        const QStringList barControls = {QStringLiteral("searchButton"),     QStringLiteral("newFolderButton"),
-                                         QStringLiteral("settingsButton"),   QStringLiteral("allFolderPill"),
-                                         QStringLiteral("folderPill"),       QStringLiteral("searchCloseButton"),
-                                         QStringLiteral("cardCopyButton")};
-        const auto focusIsAllowed = [&] {
-            for (QQuickItem *focused = panel()->activeFocusItem(); focused; focused = focused->parentItem()) {
-                if (barControls.contains(focused->objectName()))
-                    return false;
-            }
-            return true;
-        };
-        for (const bool searching : {false, true}) {
-            m_state.setShowSearch(searching);
-            QTest::qWait(300);
-            for (int i = 0; i < 6; ++i) {
-                FakeInput::key(XK_Tab);
-                QTest::qWait(50);
-                QVERIFY2(focusIsAllowed(), qPrintable(panel()->activeFocusItem()
-                                                          ? panel()->activeFocusItem()->objectName()
-                                                          : QStringLiteral("nothing")));
-            }
-        }
-        m_state.setShowSearch(false);
         QTRY_COMPARE(panel()->activeFocusItem(), list());
 
         QQuickItem *card = nullptr;

@@ -6,7 +6,7 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/WindowEffects.h"
 

@@ -6,7 +6,7 @@
 #include "core/AppColorIndex.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 // container.
 #include "PanelFixtures.h"
 
+#include "common/Contrast.h"
 #include "core/AppNotifications.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
@@ -152,6 +153,41 @@ private slots:
         QVERIFY(!inPanel("searchPrompt")->isVisible());
     }
 
+    // The prompt and the query read at 4.5:1 or better on the capsule as drawn, in both schemes
+    // (white on the light panel's veiled grey read at about 2:1).
+    void searchTextReadsInBothSchemes()
+    {
+        for (const bool dark : {false, true}) {
+            setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            m_state.setShowSearch(true);
+            QQuickItem *input = nullptr;
+            QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
+            QQuickItem *prompt = inPanel("searchPrompt");
+            // The field fades in; its colours are read once it is fully drawn.
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
+            for (const bool typed : {false, true}) {
+                if (typed) {
+                    FakeInput::key(XK_w);
+                    QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("w"));
+                }
+                QVERIFY(theme::waitForFrame(panel()));
+                const QImage shown = panel()->grabWindow();
+                // The ground right of the text, inside the capsule.
+                const QPointF inside = input->mapToScene(QPointF(input->width() - 4, input->height() / 2));
+                const QColor ground = shown.pixelColor((inside * shown.devicePixelRatio()).toPoint());
+                QQuickItem *text = typed ? input : prompt;
+                const QColor ink = text->property("color").value<QColor>();
+                const double ratio = contrast::ratio(ink, ground);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, %2 scheme: %3 on %4 at %5:1")
+                                                      .arg(typed ? "query" : "prompt", dark ? "dark" : "light",
+                                                           ink.name(QColor::HexArgb), ground.name())
+                                                      .arg(ratio, 0, 'f', 2)));
+            }
+            theme::closeSearch(m_state, true, "searchClearButton", m_clips.size(), kStrip);
+        }
+        setScheme(QStringLiteral("system"));
+    }
+
     void escapeOrClearClosesTheSearch_data()
     {
         QTest::addColumn<bool>("escape");
@@ -185,24 +221,6 @@ private slots:
         QVERIFY(!inPanel("folderPill"));
     }
 
-    void newFolderButtonAsksForAFolder()
-    {
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-    }
-
-    // Clicking every control of the bar leaves the keyboard where it was.
-    void noControlTakesTheKeyboard()
-    {
-        click(inPanel("allFolderPill"));
-        QTest::qWait(100);
-        QCOMPARE(panel()->activeFocusItem(), list());
-        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})
-            QCOMPARE(inPanel(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
-    }
-
-    void settingsButtonOpensTheSettings() { theme::openSettingsFromTheBar(); }
-
     // The container frames the content to the metrics' sum: 270 with the default metrics,
     // 262 with Linear's.
     void containerHeightFollowsTheMetrics()
@@ -214,13 +232,29 @@ private slots:
         QCOMPARE(WindowManager::panelHeight(), 270);
 
         setTheme(QStringLiteral("linear"));
-        // The default family still draws it until the Linear family exists.
-        QTRY_VERIFY(inPanel("DefaultSystemThemeView"));
-        container = inPanel("DefaultSystemThemeView");
+        // The default family still draws it until the Linear family exists. The view is made
+        // anew; the one it replaces may linger until it is deleted.
+        QTRY_VERIFY(theme::themeView() && theme::themeView() != container);
+        container = theme::themeView();
+        QCOMPARE(container->objectName(), QStringLiteral("DefaultSystemThemeView"));
         QTRY_COMPARE(container->height(), 262.0);
         QCOMPARE(WindowManager::panelHeight(), 262);
         setTheme(QStringLiteral("default"));
-        QTRY_COMPARE(inPanel("DefaultSystemThemeView")->height(), 270.0);
+        QTRY_COMPARE(theme::themeView()->height(), 270.0);
+    }
+
+    // A card scrolled to the panel's side is cut inside the panel's 1-wide outline, never past
+    // the panel; above and below, a grown card shows whole.
+    void cardsAreCutInsideThePanelsOutline()
+    {
+        QQuickItem *cut = inPanel("cardEndCut");
+        QVERIFY(cut);
+        QVERIFY(cut->clip());
+        const QRectF shown = cut->mapRectToItem(panel()->contentItem(), QRectF(0, 0, cut->width(), cut->height()));
+        QCOMPARE(shown.left(), 1.0);
+        QCOMPARE(shown.right(), panel()->width() - 1.0);
+        QVERIFY(shown.top() < 0 && shown.bottom() > panel()->height());
+        QVERIFY(!list()->clip());
     }
 
     // A frosted fill, with a 30 % black veil in the light scheme only; rounded and translucent

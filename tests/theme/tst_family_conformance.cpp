@@ -5,36 +5,39 @@
 #include "PanelFixtures.h"
 #include "strip/StripFixtures.h"
 
+#include "core/AppNotifications.h"
 #include "core/Theme/ThemeFamilies.h"
+#include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
-#include "features/ThemeShared/ThemeMetrics.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <X11/keysym.h>
 
 namespace {
 
-// The families this test drives: one row per family ThemeFamilies lists as built, as its view
-// prefix and a theme identifier it draws. A family adds its row here when it is built.
-struct FamilyRow {
-    const char *prefix;
-    const char *identifier;
-};
-const FamilyRow kFamilies[] = {
-    {"DefaultSystem", "default"},
-    {"ClassicMac", "classicmac"},
-    {"Glassmorphism", "glassmorphism"},
-    {"Brutalism", "brutalism"},
-    {"Coquette", "coquette"},
-    {"Cyberpunk", "cyberpunk"},
-};
+// The families this test drives: every family ThemeFamilies lists as built, each with a theme
+// identifier it draws. A family comes in here as soon as it is built.
+QList<ThemeFamilies::Family> families()
+{
+    return ThemeFamilies::built();
+}
+
+// Families whose panel draws a title bar of its own: the bar and the strip then lie below it,
+// and the strip's foot may fall past the panel.
+bool drawsTitleBar(const ThemeFamilies::Family &family)
+{
+    return family.prefix == QLatin1String("ClassicMac");
+}
 
 constexpr int kClipCount = 80;
 
@@ -46,6 +49,58 @@ using theme::visualChild;
 QString numbered(int i)
 {
     return QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0'));
+}
+
+// A scene of kit pieces made from QML in the program's engine, on a white window of its own:
+//
+//     KitScene scene(QSize(800, 220));
+//     QQuickItem *root = scene.make(qml);
+//     QVERIFY(root && scene.show());
+class KitScene {
+public:
+    explicit KitScene(QSize size)
+    {
+        m_window.setColor(Qt::white);
+        m_window.resize(size);
+    }
+
+    // The scene's root, in the window; nullptr (with the error as a warning) when the QML fails.
+    QQuickItem *make(const char *qml)
+    {
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Scene.qml")));
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (m_root)
+            m_root->setParentItem(m_window.contentItem());
+        return m_root.get();
+    }
+
+    bool show()
+    {
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window);
+    }
+
+    QQuickView &window() { return m_window; }
+
+private:
+    QQuickView m_window{UiEngine::shared(), nullptr};
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+// Whether `pill` lies, top to bottom, inside the cut of `bar`'s pill row (which cuts sideways
+// only at the row's ends, where pills scroll out of view).
+bool pillWithinItsRowsCut(QQuickItem *bar, QQuickItem *pill)
+{
+    auto *cut = bar->property("folderRowClip").value<QQuickItem *>();
+    if (!cut || !cut->clip())
+        return false;
+    const QRectF shown = pill->mapRectToItem(cut, QRectF(0, 0, pill->width(), pill->height()));
+    return shown.top() >= 0 && shown.bottom() <= cut->height();
 }
 
 // Types `keysym` (with Control held when asked) and returns once the panel has had its release,
@@ -177,12 +232,47 @@ private:
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("scheme");
-        for (const FamilyRow &family : kFamilies) {
+        QTest::addColumn<bool>("drawsTitleBar");
+        for (const ThemeFamilies::Family &family : families()) {
             for (const char *scheme : {"light", "dark"}) {
-                QTest::addRow("%s %s", family.prefix, scheme)
-                    << QString::fromLatin1(family.identifier) << QString::fromLatin1(scheme);
+                QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
+                    << family.identifier << QString::fromLatin1(scheme) << drawsTitleBar(family);
             }
         }
+    }
+
+    // The bar's control named `name`, as the family names it.
+    static QQuickItem *control(const char *name) { return theme::inPanel(name); }
+
+    // Where the keyboard is: the strip, the search field, or somewhere else in the bar.
+    static bool keyboardIn(QQuickItem *item)
+    {
+        for (QQuickItem *focused = panel()->activeFocusItem(); focused; focused = focused->parentItem()) {
+            if (focused == item)
+                return true;
+        }
+        return false;
+    }
+
+    // "Work" and "Ideas", stored and in the shared state; removed again when the guard goes.
+    QList<qint64> storeTwoFolders()
+    {
+        const QList<qint64> ids = {theme::storeFolder(QStringLiteral("Work"), 1),
+                                   theme::storeFolder(QStringLiteral("Ideas"), 2)};
+        AppNotifications::shared().postClipboardDidChange();
+        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, 5000))
+            return {};
+        return ids;
+    }
+    void removeFolders(const QList<qint64> &ids)
+    {
+        m_state.setSelectedFolderId(std::nullopt);
+        AppDatabase::shared().pool().write([&](db::Connection &db) {
+            for (qint64 id : ids)
+                db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id});
+        });
+        AppNotifications::shared().postClipboardDidChange();
+        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, 5000);
     }
 
 private slots:
@@ -223,22 +313,23 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    // The rows above are exactly the families that are built.
+    // The rows are exactly the families whose views the module holds, each drawing its own themes.
     void everyBuiltFamilyHasARow()
     {
         QStringList rows;
-        for (const FamilyRow &family : kFamilies)
-            rows.append(QString::fromLatin1(family.prefix));
-        QStringList built;
-        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
-            built.append(family.prefix);
+        for (const ThemeFamilies::Family &family : families())
+            rows.append(family.prefix);
+        QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
+        for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+            if (QFile::exists(QLatin1Char(':') + ThemeFamilyViews::viewUrl(family.prefix).path()))
+                inModule.append(family.prefix);
+        }
         // In any order: each family's row goes in without regard to the others.
         rows.sort();
-        built.sort();
-        QCOMPARE(rows, built);
-        for (const FamilyRow &family : kFamilies)
-            QCOMPARE(ThemeFamilies::drawingPrefixFor(QString::fromLatin1(family.identifier)),
-                     QString::fromLatin1(family.prefix));
+        inModule.sort();
+        QCOMPARE(rows, inModule);
+        for (const ThemeFamilies::Family &family : families())
+            QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
     }
 
     void layoutFollowsTheMetrics_data() { addFamilyRows(); }
@@ -379,6 +470,139 @@ private slots:
         QTRY_VERIFY(m_state.selectedClipId() != current);
     }
 
+    // The family's search button opens the field with the caret in it; typing filters; its
+    // clear button and Escape close and empty it and give the keyboard back to the strip.
+    void searchByTheBarsControls_data() { addFamilyRows(); }
+    void searchByTheBarsControls()
+    {
+        showFamily();
+        const QByteArray stripName = strip()->objectName().toLatin1();
+        for (const bool escape : {false, true}) {
+            QVERIFY2(control("searchButton"), "a family's search button is named \"searchButton\"");
+            theme::click(control("searchButton"));
+            QTRY_VERIFY(m_state.showSearch());
+            QQuickItem *input = nullptr;
+            QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
+            QVERIFY(input->property("cursorVisible").toBool());
+            // Opened again after a search, it is empty.
+            QCOMPARE(input->property("text").toString(), QString());
+            for (const xcb_keysym_t key : {XK_n, XK_u, XK_m, XK_b, XK_e, XK_r, XK_space, XK_7})
+                QVERIFY(typeKey(key));
+            QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("number 7"));
+            // "clip number 7" and "clip number 70" to "79".
+            QTRY_COMPARE(m_state.clips().size(), 11);
+            QVERIFY2(escape || control("searchClearButton"), "a family's clear button is named \"searchClearButton\"");
+            theme::closeSearch(m_state, escape, "searchClearButton", 30, stripName.constData());
+        }
+    }
+
+    // Tab never lands on a bar control or a pill: with the search closed the strip keeps the
+    // keyboard, with it open the keyboard goes between the strip and the field only.
+    void tabStaysOffTheBar_data() { addFamilyRows(); }
+    void tabStaysOffTheBar()
+    {
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        for (const bool searching : {false, true}) {
+            m_state.setShowSearch(searching);
+            QQuickItem *input = nullptr;
+            if (searching)
+                QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
+            else
+                QTRY_COMPARE(panel()->activeFocusItem(), strip());
+            for (int i = 0; i < 5; ++i) {
+                QVERIFY(typeKey(XK_Tab));
+                QQuickItem *focused = panel()->activeFocusItem();
+                QVERIFY2(!keyboardIn(bar) || (input && keyboardIn(input)),
+                         qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+            }
+        }
+    }
+
+    // The bar's buttons and pills, clicked: new folder asks for a folder, a pill selects its
+    // folder (and Rename from its menu starts from the stored name), the settings button shows
+    // the settings window; none of them takes the keyboard. Every pill lies inside the row's
+    // cut; a pill made while the panel shows starts at its own look; the strip's foot lies in
+    // the panel unless the family draws a title bar above its content.
+    void barControlsAndPills_data() { addFamilyRows(); }
+    void barControlsAndPills()
+    {
+        QFETCH(bool, drawsTitleBar);
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
+            QQuickItem *button = control(name);
+            QVERIFY2(button, name);
+            QVERIFY2(!button->activeFocusOnTab(), name);
+        }
+        if (!drawsTitleBar) {
+            const qreal foot = strip()->mapToItem(view(), QPointF(0, strip()->height())).y();
+            QVERIFY2(foot <= panel()->height(), qPrintable(QString::number(foot)));
+        }
+
+        // Every selection the pills show, frame by frame, from before the new ones are made.
+        QHash<QString, QList<qreal>> seen;
+        const QMetaObject::Connection recording = connect(panel(), &QQuickWindow::afterAnimating, this, [&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                        theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+                seen[pill->property("name").toString()].append(pill->property("selection").toReal());
+        });
+        const QList<qint64> ids = storeTwoFolders();
+        QVERIFY(!ids.isEmpty());
+        const auto removal = qScopeGuard([&] { removeFolders(ids); });
+        QQuickItem *work = nullptr;
+        QTRY_VERIFY((work = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Work"))));
+        QVERIFY(theme::waitForFrame(panel()));
+        QVERIFY(theme::waitForFrame(panel()));
+        QVERIFY(seen.value(QStringLiteral("Work")).size() >= 2);
+        for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                    theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+            QVERIFY2(pillWithinItsRowsCut(bar, pill), qPrintable(pill->property("name").toString()));
+        for (const QString &name : {QStringLiteral("Work"), QStringLiteral("Ideas")}) {
+            QVERIFY2(std::all_of(seen[name].cbegin(), seen[name].cend(), [](qreal s) { return s == 0; }),
+                     qPrintable(name));
+        }
+
+        // A click on a pill selects its folder (which holds no clip), on the pill's curve, and
+        // leaves the keyboard; "All" lists every clip again.
+        seen.clear();
+        theme::click(work);
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
+        QTRY_COMPARE(m_state.clips().size(), 0);
+        QTRY_COMPARE(work->property("selection").toReal(), 1.0);
+        disconnect(recording);
+        const QList<qreal> &worked = seen[QStringLiteral("Work")];
+        if (work->property("selectionDuration").toInt() > 0) {
+            QVERIFY(std::any_of(worked.cbegin(), worked.cend(), [](qreal s) { return s > 0.02 && s < 0.98; }));
+        }
+        QCOMPARE(panel()->activeFocusItem(), strip());
+        theme::click(visualChild(bar, QStringLiteral("allFolderPill")));
+        QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
+        QTRY_VERIFY(m_state.clips().size() >= 30);
+        QCOMPARE(panel()->activeFocusItem(), strip());
+
+        // Rename from the pill's menu hands over the stored name, whatever the pill shows.
+        QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
+        QTRY_VERIFY(m_state.showFolderRename());
+        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
+        QCOMPARE(m_state.folderToRenameId(), std::optional<qint64>(ids[0]));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = panel()->activeFocusItem()) && field->objectName() == QLatin1String("folderNameField"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!m_state.showFolderRename());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+
+        // New folder asks for a folder; the dialog gives the keyboard back as it closes.
+        theme::click(control("newFolderButton"));
+        QTRY_VERIFY(m_state.showFolderCreation());
+        m_state.setShowFolderCreation(false);
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+
+        // The settings button shows the settings window in place of the panel.
+        theme::openSettingsFromTheBar();
+    }
+
     // After each folder dialog closes, the arrows act on the strip again.
     void arrowsWorkAfterEachFolderDialog_data() { addFamilyRows(); }
     void arrowsWorkAfterEachFolderDialog()
@@ -420,7 +644,10 @@ private slots:
         m_state.setFolderToDeleteName(created.folder.name);
         m_state.setShowFolderDelete(true);
         QTRY_VERIFY(dialogShows("deleteFolderDialog"));
-        QVERIFY(typeKey(XK_Return));
+        // Return would take "Cancel", the default button of a destructive alert: "Delete" takes
+        // Tab, then Space.
+        QVERIFY(typeKey(XK_Tab));
+        QVERIFY(typeKey(XK_space));
         QTRY_VERIFY(!dialogShows("deleteFolderDialog"));
         QTRY_VERIFY(m_state.folders().isEmpty());
         QVERIFY2(rightMoves(), "after Delete Folder");
@@ -431,14 +658,17 @@ private slots:
     void defaultFamilyUnderEveryMetricSet_data()
     {
         QTest::addColumn<QString>("metrics");
-        for (const QString &identifier : SettingsManager::themeIdentifiers())
-            QTest::newRow(qPrintable(identifier)) << identifier;
+        // Every identifier the default family draws: its own and those of families not built.
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
+            if (ThemeFamilies::drawingPrefixFor(identifier) == QLatin1String(ThemeFamilies::kDefaultPrefix))
+                QTest::newRow(qPrintable(identifier)) << identifier;
+        }
     }
     void defaultFamilyUnderEveryMetricSet()
     {
         QFETCH(QString, metrics);
-        // An identifier no family draws shows the default family; the metrics come from the settings.
-        show(QStringLiteral("metrics of ") + metrics, metrics, QStringLiteral("light"));
+        // The default family draws with the metrics of the theme in use.
+        show(metrics, metrics, QStringLiteral("light"));
         QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
         QCOMPARE(QSizeF(cell(0)->width(), cell(0)->height()), cardSize());
         arrowRunsKeepTheSelectionInView();
@@ -449,13 +679,13 @@ private slots:
     {
         show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
         QCOMPARE(cell(0)->width(), 210.0);
-        setSettings(QStringLiteral("classicmac"), QStringLiteral("light"));
-        // The settings alone leave the shown strip as it was made.
-        QCOMPARE(cell(0)->width(), 210.0);
-        m_state.setUiTheme(QStringLiteral("vaporwave"));
-        QTRY_VERIFY(cell(0) && cell(0)->width() == 200.0);
-        QCOMPARE(cell(0)->height(), 180.0);
-        QCOMPARE(coordinator()->cardSize(), QSizeF(200, 180));
+        // The settings are the theme's one source: storing another theme there switches. The
+        // default family still draws Linear, at Linear's size.
+        setSettings(QStringLiteral("linear"), QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == 240.0);
+        QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
+        QCOMPARE(cell(0)->height(), 198.0);
+        QCOMPARE(coordinator()->cardSize(), QSizeF(240, 198));
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
@@ -549,6 +779,239 @@ ThemeControlBar {
         QCOMPARE(pill->property("folderWhenSettled").toLongLong(), 41);
         QVERIFY(all->property("folderWhenSettled").isNull());
         m_state.setFolders(before);
+    }
+
+    // The pill row cuts its pills only at its ends: a pill taller than the bar shows whole, its
+    // capsule ends round, and a shadow below the bar shows; past the overhang it is cut, and the
+    // bar keeps its height.
+    void pillsDrawPastTheBarsHeight()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+Item {
+    width: 600
+    height: 120
+    ThemeControlBar {
+        objectName: "overhangBar"
+        y: 40
+        width: 600
+        height: 36
+        spacing: 0
+        folderPill: Component {
+            ThemeFolderPill {
+                implicitWidth: 80
+                implicitHeight: 44
+                Rectangle {
+                    objectName: "pillShadow"
+                    x: 10
+                    y: parent.height
+                    width: 60
+                    height: 2
+                    color: "blue"
+                }
+                Rectangle {
+                    objectName: "pillFarGlow"
+                    x: 10
+                    y: parent.height + 6
+                    width: 60
+                    height: 4
+                    color: "lime"
+                }
+                ThemeShape {
+                    anchors.fill: parent
+                    shape: ThemeShape.Capsule
+                    fillColor: "red"
+                }
+            }
+        }
+    }
+}
+)";
+        KitScene scene(QSize(600, 120));
+        QQuickItem *root = scene.make(qml);
+        QVERIFY(root && scene.show());
+        QQuickWindow &window = scene.window();
+        QQuickItem *bar = visualChild(root, QStringLiteral("overhangBar"));
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = visualChild(root, QStringLiteral("allFolderPill"))));
+        QCOMPARE(bar->height(), 36.0);
+        QCOMPARE(bar->property("pillRowOverhang").toReal(), 8.0);
+        // Centred on the bar: 4 above it and 4 below.
+        QCOMPARE(pill->mapToItem(bar, QPointF()).y(), -4.0);
+        QVERIFY(pillWithinItsRowsCut(bar, pill));
+
+        const auto colourAt = [&](QQuickItem *item, QPointF point) {
+            return window.grabWindow().pixelColor(item->mapToScene(point).toPoint());
+        };
+        QImage shot;
+        QTRY_VERIFY(!(shot = window.grabWindow()).isNull() && colourAt(pill, {40, 22}) == QColor(Qt::red));
+        // The capsule's top and bottom, past the bar's edges, are drawn.
+        QCOMPARE(colourAt(pill, {40, 1}), QColor(Qt::red));
+        QCOMPARE(colourAt(pill, {40, 43}), QColor(Qt::red));
+        // Its ends are round: the box's corners stay clear.
+        QCOMPARE(colourAt(pill, {1, 1}), QColor(Qt::white));
+        QCOMPARE(colourAt(pill, {79, 43}), QColor(Qt::white));
+        // A shadow 4 to 6 below the bar shows; what lies 10 below it is cut.
+        QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillShadow")), {30, 1}), QColor(Qt::blue));
+        QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillFarGlow")), {30, 3}), QColor(Qt::white));
+    }
+
+    // A pill takes its folder's look at once when it is made or handed another folder: a new
+    // pill for an unselected folder never passes through the selected look, and "All", made
+    // selected, never through the unselected one; a later selection runs on the pill's curve.
+    void pillsStartAtTheirOwnLook()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    height: 40
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+            selectionDuration: 300
+            selectionCurve: ThemeAnimation.easeInOut
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        m_state.setFolders({});
+        m_state.setSelectedFolderId(std::nullopt);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = scene.make(qml);
+        QVERIFY(bar);
+        QQuickWindow &window = scene.window();
+        // Every selection a pill shows, from the bar's first frame on.
+        QHash<QString, QList<qreal>> seen;
+        const auto record = [&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                        theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+                seen[pill->property("name").toString()].append(pill->property("selection").toReal());
+        };
+        connect(&window, &QQuickWindow::afterAnimating, this, record);
+        QVERIFY(scene.show());
+        QVERIFY(theme::waitForFrame(&window));
+
+        // Three more frames once both pills are there: a window with nothing moving draws no
+        // frame of its own.
+        const auto threeFramesWith = [&](const QStringList &names) {
+            if (!QTest::qWaitFor([&] {
+                    return std::all_of(names.cbegin(), names.cend(),
+                                       [&](const QString &name) { return seen.contains(name); });
+                }))
+                return false;
+            for (int frame = 0; frame < 3; ++frame) {
+                if (!theme::waitForFrame(&window))
+                    return false;
+            }
+            return true;
+        };
+
+        // New pills while the window shows; "All" stays the selected one.
+        m_state.setFolders(
+            {theme::folderWithCount(41, QStringLiteral("Work")), theme::folderWithCount(42, QStringLiteral("Ideas"))});
+        QVERIFY(threeFramesWith({QStringLiteral("Work"), QStringLiteral("Ideas")}));
+        QVERIFY(seen.value(QStringLiteral("Work")).size() >= 3);
+        for (const QString &name : {QStringLiteral("Work"), QStringLiteral("Ideas")})
+            QVERIFY2(std::all_of(seen[name].cbegin(), seen[name].cend(), [](qreal s) { return s == 0; }),
+                     qPrintable(name));
+        QVERIFY(std::all_of(seen[QStringLiteral("All")].cbegin(), seen[QStringLiteral("All")].cend(),
+                            [](qreal s) { return s == 1; }));
+
+        // A pill handed another folder (the list reordered) takes that folder's look at once.
+        m_state.setSelectedFolderId(42);
+        QQuickItem *ideas = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Ideas"));
+        QVERIFY(ideas);
+        QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
+        // The selection ran through the curve.
+        QVERIFY(std::any_of(seen[QStringLiteral("Ideas")].cbegin(), seen[QStringLiteral("Ideas")].cend(),
+                            [](qreal s) { return s > 0.05 && s < 0.95; }));
+        QTRY_COMPARE(visualChild(bar, QStringLiteral("allFolderPill"))->property("selection").toReal(), 0.0);
+        QQuickItem *first = visualChild(bar, QStringLiteral("folderPill"));
+        QCOMPARE(first->property("name").toString(), QStringLiteral("Work"));
+        seen.clear();
+        m_state.setFolders(
+            {theme::folderWithCount(42, QStringLiteral("Ideas")), theme::folderWithCount(41, QStringLiteral("Work"))});
+        QVERIFY(threeFramesWith({QStringLiteral("Ideas"), QStringLiteral("Work")}));
+        QVERIFY(std::all_of(seen[QStringLiteral("Ideas")].cbegin(), seen[QStringLiteral("Ideas")].cend(),
+                            [](qreal s) { return s == 1; }));
+        QVERIFY(std::all_of(seen[QStringLiteral("Work")].cbegin(), seen[QStringLiteral("Work")].cend(),
+                            [](qreal s) { return s == 0; }));
+        m_state.setSelectedFolderId(std::nullopt);
+        m_state.setFolders(before);
+    }
+
+    // While the search group widens to the field the pill row still lies over the field's end; a
+    // click there reaches the field (its clear button), not the pill under it.
+    void aWideningFieldTakesClicksOverThePills()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    property int fieldClicks: 0
+    property int pillClicks: 0
+    width: 900
+    searchAnimationDuration: 600000
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        Rectangle {
+            objectName: "wideField"
+            width: 300
+            height: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: fieldClicks++
+            }
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 300
+            implicitHeight: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: pillClicks++
+            }
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Widening.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        m_state.setShowSearch(true);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = visualChild(bar, QStringLiteral("wideField"))));
+        QQuickItem *pillRow = bar->property("folderRowClip").value<QQuickItem *>();
+        const QPointF fieldEnd = field->mapToScene(QPointF(field->width() - 5, field->height() / 2));
+        // The group has barely begun to widen: the pill row starts left of the field's end.
+        QVERIFY(pillRow->mapToScene(QPointF(0, 0)).x() < fieldEnd.x());
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, fieldEnd.toPoint());
+        QCOMPARE(bar->property("fieldClicks").toInt(), 1);
+        QCOMPARE(bar->property("pillClicks").toInt(), 0);
+        m_state.setShowSearch(false);
     }
 
     // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
@@ -669,18 +1132,10 @@ ThemeClipHistoryView {
 }
 )";
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
-        QQuickView window(UiEngine::shared(), nullptr);
-        window.setColor(Qt::white);
-        window.resize(800, 220);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Clipping.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY(root);
-        auto *history = qobject_cast<QQuickItem *>(root.get());
-        history->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        KitScene scene(QSize(800, 220));
+        QQuickItem *history = scene.make(qml);
+        QVERIFY(history && scene.show());
+        QQuickWindow &window = scene.window();
         QQuickItem *clippingStrip = theme::item(history, QStringLiteral("ClippingClipItem"));
         QVERIFY(clippingStrip);
         QQuickItem *card = nullptr;
@@ -696,6 +1151,71 @@ ThemeClipHistoryView {
         const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
         QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
         QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
+    }
+
+    // A strip that cuts its cards only at its ends: a card grown by 1.05 shows whole above and
+    // below its cell, and a card reaching past the strip's end is cut cardEndInset in from it;
+    // the strip that cuts all round cuts the grown card at its top.
+    void stripCutsCardsOnlyAtItsEnds()
+    {
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeClipHistoryView {
+    width: 800
+    height: 230
+    ThemeClipCollectionView {
+        itemIdentifier: "EndsClipItem"
+        clipsCardEnds: true
+        cardEndInset: 10
+        card: Component {
+            ThemeClipCard {
+                scale: 1.05
+                Rectangle {
+                    anchors.fill: parent
+                    color: "red"
+                }
+            }
+        }
+    }
+}
+)";
+        setSettings(QStringLiteral("default"), QStringLiteral("light"));
+        KitScene scene(QSize(800, 230));
+        QQuickItem *history = scene.make(qml);
+        QVERIFY(history && scene.show());
+        QQuickWindow &window = scene.window();
+        QQuickItem *endsStrip = theme::item(history, QStringLiteral("EndsClipItem"));
+        QVERIFY(endsStrip);
+        QQuickItem *first = nullptr;
+        QQuickItem *last = nullptr;
+        // Cells of 210 from 16, 226 apart: the fourth runs past the window's right edge.
+        QTRY_VERIFY((first = theme::cellAt(endsStrip, 0)) && (last = theme::cellAt(endsStrip, 3)));
+        const QRectF cell = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+        QCOMPARE(cell.top(), 16.0);
+        QVERIFY(last->mapToScene(QPointF(0, 0)).x() < 790);
+
+        QImage grab;
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(cell.center().toPoint()) == QColor(Qt::red));
+        // Grown by 1.05 about its centre: about 5 above and below the cell.
+        const int x = qRound(cell.center().x());
+        QCOMPARE(grab.pixelColor(x, qRound(cell.top()) - 3), QColor(Qt::red));
+        QCOMPARE(grab.pixelColor(x, qRound(cell.bottom()) + 3), QColor(Qt::red));
+        // The cut lies 10 in from the strip's right end, the window's edge.
+        const int y = qRound(cell.center().y());
+        QCOMPARE(grab.pixelColor(785, y), QColor(Qt::red));
+        QCOMPARE(grab.pixelColor(793, y), QColor(Qt::white));
+        QCOMPARE(grab.pixelColor(798, y), QColor(Qt::white));
+
+        // Cut all round, the grown card loses what reaches above its strip.
+        auto *collection = history->property("collection").value<QQuickItem *>();
+        QVERIFY(collection);
+        QVERIFY(collection->setProperty("clipsCardEnds", false));
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(x, qRound(cell.top()) - 3) == QColor(Qt::white));
+        QCOMPARE(grab.pixelColor(793, y), QColor(Qt::red));
     }
 };
 

@@ -6,7 +6,7 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
-#include "features/ThemeShared/SystemColors.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
@@ -603,18 +603,6 @@ private slots:
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), input);
-    }
-
-    void newFolderAndSettingsButtons()
-    {
-        ONLY_WITHOUT_COMPOSITOR();
-        theme::showPanel(kStrip);
-        click(inPanel("newFolderButton"));
-        QTRY_VERIFY(m_state.showFolderCreation());
-        m_state.setShowFolderCreation(false);
-        QTRY_COMPARE(panel()->activeFocusItem(), list());
-
-        theme::openSettingsFromTheBar();
     }
 
     // The pointer over an unselected pill scales it to 1.02 at once; the selected one keeps

@@ -3,10 +3,11 @@
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeBlurBehind.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemePaintedItem.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeBlurBehind.h"
+#include "features/LookKit/ThemeFonts.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemePaintedItem.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>
@@ -80,6 +81,8 @@ QByteArray scene(const QByteArray &body)
 }
 
 using theme::setScheme;
+
+using theme::TimerEventCounter;
 
 bool between(const QColor &c, int low, int high)
 {
@@ -204,6 +207,35 @@ private slots:
         QVERIFY2(probe("clip", {98, 1}, Qt::white), qPrintable(m_probe->message()));
         QVERIFY2(probe("clip", {0, 59}, Qt::black), qPrintable(m_probe->message()));
         QVERIFY2(probe("clip", {99, 59}, Qt::black), qPrintable(m_probe->message()));
+    }
+
+    // A polyline clip with stair corners (three cells of 4 cut at each corner of a 100 × 60 box)
+    // leaves the cut cells clear and keeps the cells beside them.
+    void clipWithStairCorners()
+    {
+        QVERIFY(show(R"(ThemeClip { objectName: "clip"; x: 40; y: 40; width: 100; height: 60
+                        shape: ThemeShape.Polyline
+                        points: [Qt.point(0, 8), Qt.point(4, 8), Qt.point(4, 4), Qt.point(8, 4), Qt.point(8, 0),
+                                 Qt.point(92, 0), Qt.point(92, 4), Qt.point(96, 4), Qt.point(96, 8), Qt.point(100, 8),
+                                 Qt.point(100, 52), Qt.point(96, 52), Qt.point(96, 56), Qt.point(92, 56), Qt.point(92, 60),
+                                 Qt.point(8, 60), Qt.point(8, 56), Qt.point(4, 56), Qt.point(4, 52), Qt.point(0, 52)]
+                        Rectangle { anchors.fill: parent; color: "black" } })"));
+        QCOMPARE(item("clip")->property("points").toList().size(), 20);
+        // Cell centres of each corner, seen from that corner: the three cut, the fourth kept.
+        const QList<QPointF> cut = {{2, 2}, {6, 2}, {2, 6}};
+        const QPointF kept(6, 6);
+        for (const bool right : {false, true}) {
+            for (const bool bottom : {false, true}) {
+                const auto at = [&](QPointF cell) {
+                    return QPointF(right ? 100 - cell.x() : cell.x(), bottom ? 60 - cell.y() : cell.y());
+                };
+                for (const QPointF cell : cut)
+                    QVERIFY2(probe("clip", at(cell), Qt::white), qPrintable(m_probe->message()));
+                QVERIFY2(probe("clip", at(kept), Qt::black), qPrintable(m_probe->message()));
+                QVERIFY2(probe("clip", at({10, 2}), Qt::black), qPrintable(m_probe->message()));
+                QVERIFY2(probe("clip", at({2, 10}), Qt::black), qPrintable(m_probe->message()));
+            }
+        }
     }
 
     // The shadow's blur follows its radius while that animates; nothing spreads with no blur.
@@ -404,6 +436,22 @@ private slots:
         }
         QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
         QTRY_VERIFY(m_probe->grab() && m_probe->image().copy(box) != first);
+
+        // In a hidden window it stops: no timer keeps the program waking up for it.
+        QQuickItem *spinner = item("spinner");
+        QVERIFY(spinner->property("turning").toBool());
+        m_window->hide();
+        QTRY_VERIFY(!spinner->property("turning").toBool());
+        TimerEventCounter counter;
+        qApp->installEventFilter(&counter);
+        QTest::qWait(500);
+        qApp->removeEventFilter(&counter);
+        QVERIFY2(counter.count <= 2, qPrintable(QString::number(counter.count)));
+        // Shown again, it turns again.
+        const int step = spinner->property("step").toInt();
+        m_window->show();
+        QTRY_VERIFY(spinner->property("turning").toBool());
+        QTRY_VERIFY(spinner->property("step").toInt() != step);
     }
 
     // Selection and hover progress animate on the given curves; a card reused for another clip
@@ -530,6 +578,86 @@ private slots:
         const QFontInfo info(font);
         QCOMPARE(info.family(), family);
         QCOMPARE(info.styleName(), style);
+    }
+
+    // The named colours of one scheme, whatever the scheme in force, for grounds that keep one
+    // colour; the plain names follow the scheme.
+    void colorsOfOneScheme_data()
+    {
+        QTest::addColumn<QString>("inForce");
+        QTest::newRow("light in force") << QStringLiteral("light");
+        QTest::newRow("dark in force") << QStringLiteral("dark");
+    }
+    void colorsOfOneScheme()
+    {
+        QFETCH(QString, inForce);
+        setScheme(inForce);
+        QVERIFY(show(R"(Item {
+            objectName: "colors"
+            property color darkPlaceholder: SystemColors.inScheme(true).placeholder
+            property color lightPlaceholder: SystemColors.inScheme(false).placeholder
+            property color darkLabel: SystemColors.inScheme(true).label
+            property color lightLabel: SystemColors.inScheme(false).label
+            property color darkSecondary: SystemColors.inScheme(true).secondaryLabel
+            property color lightSecondary: SystemColors.inScheme(false).secondaryLabel
+            property color darkSeparator: SystemColors.inScheme(true).separator
+            property color lightSeparator: SystemColors.inScheme(false).separator
+            property color followed: SystemColors.placeholder })"));
+        QObject *colors = item("colors");
+        const auto colour = [colors](const char *name) { return colors->property(name).value<QColor>(); };
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+        using Name = SystemColors::Name;
+        const struct {
+            const char *property;
+            Name name;
+            bool dark;
+        } table[] = {{"darkLabel", Name::Label, true},
+                     {"lightLabel", Name::Label, false},
+                     {"darkSecondary", Name::SecondaryLabel, true},
+                     {"lightSecondary", Name::SecondaryLabel, false},
+                     {"darkSeparator", Name::Separator, true},
+                     {"lightSeparator", Name::Separator, false}};
+        for (const auto &row : table)
+            QCOMPARE(colour(row.property), SystemColors::color(row.name, row.dark));
+        const bool dark = inForce == QLatin1String("dark");
+        QCOMPARE(colour("followed"), SystemColors::color(Name::Placeholder, dark));
+
+        // A change of scheme leaves the fixed ones as they are and moves the followed one.
+        setScheme(dark ? QStringLiteral("light") : QStringLiteral("dark"));
+        QTRY_COMPARE(colour("followed"), SystemColors::color(Name::Placeholder, !dark));
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+    }
+
+    // A look's own fallbacks come before fontconfig's pick: "字" in a serif text takes the
+    // Japanese serif, the digits the serif itself, an emoji still the colour font.
+    void fontWithFallbacks()
+    {
+        QVERIFY(show(R"(Text { objectName: "text"; text: "340 字 🌸"
+                        font: ThemeFonts.withFallbacks("Noto Serif", ["Noto Serif CJK JP"], 9, Font.Light) })"));
+        const QFont font = item("text")->property("font").value<QFont>();
+        QCOMPARE(font.families(), QStringList({QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif CJK JP"),
+                                               QStringLiteral("Noto Color Emoji")}));
+        QCOMPARE(font.pixelSize(), 9);
+        QCOMPARE(font.weight(), QFont::Light);
+        QCOMPARE(ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"), {QStringLiteral("Noto Serif CJK JP")}, 9,
+                                               QFont::Light),
+                 font);
+
+        QTextLayout layout(QStringLiteral("340 字 🌸"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QMap<QString, int> glyphsByFamily;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            glyphsByFamily[run.rawFont().familyName()] += run.glyphIndexes().size();
+        QCOMPARE(glyphsByFamily.value(QStringLiteral("Noto Serif CJK JP")), 1);
+        QCOMPARE(glyphsByFamily.value(QStringLiteral("Noto Color Emoji")), 1);
+        QVERIFY2(glyphsByFamily.value(QStringLiteral("Noto Serif")) >= 3, qPrintable(glyphsByFamily.keys().join(u',')));
+        // The content font, unchanged, names only the family and the emoji.
+        QCOMPARE(ThemeFonts::contentFont(QStringLiteral("Inter"), 12).families(),
+                 QStringList({QStringLiteral("Inter"), QStringLiteral("Noto Color Emoji")}));
     }
 
     // The looks' special glyphs draw from a font that has them, by fallback from Inter.

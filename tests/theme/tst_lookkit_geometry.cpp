@@ -2,11 +2,11 @@
 // families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
 // convolution, the clip pick and the display text forms.
 #include "core/AppColorIndex.h"
-#include "features/ThemeShared/ThemeAnimation.h"
+#include "features/LookKit/ThemeAnimation.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemePattern.h"
+#include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemePattern.h"
-#include "features/ThemeShared/ThemeText.h"
 
 #include <QtTest>
 
@@ -356,6 +356,51 @@ private slots:
             QCOMPARE(second.pick(n), first.pick(n));
         }
         QCOMPARE(first.pick(0), 0);
+    }
+
+    // The family's words around the badge's number: before it and after it for a text's
+    // characters and an image's kilobytes; a file list's badge takes neither.
+    void cardBadgeAffixes_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("withPrefixes");
+        ClipRecord text;
+        text.clipType = QStringLiteral("text");
+        text.content = QByteArray(42, 'x');
+        text.textPreview = QString(42, QLatin1Char('x'));
+        text.characterCount = 42;
+        QTest::newRow("text") << text << QStringLiteral("42 chars") << QStringLiteral("L:42");
+        ClipRecord image;
+        image.clipType = QStringLiteral("image");
+        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
+        QTest::newRow("image") << image << QStringLiteral("12 KB") << QStringLiteral("P:12 KB");
+        ClipRecord files;
+        files.clipType = QStringLiteral("file");
+        const QStringList paths = {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt"),
+                                   QStringLiteral("/tmp/c.txt")};
+        files.content = ClipRecord::fileListContent(paths);
+        files.metadata =
+            ClipRecord::fileListMetadata({{paths[0], QStringLiteral("a.txt"), 10, QStringLiteral("text/plain")},
+                                          {paths[1], QStringLiteral("b.txt"), 10, QStringLiteral("text/plain")},
+                                          {paths[2], QStringLiteral("c.txt"), 10, QStringLiteral("text/plain")}});
+        QTest::newRow("three files") << files << QStringLiteral("3 files") << QStringLiteral("3 files");
+    }
+    void cardBadgeAffixes()
+    {
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, plain);
+        QFETCH(QString, withPrefixes);
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        ThemeClipCardContent content;
+        content.setClip(clip);
+        QCOMPARE(content.badgeText(), plain);
+        QSignalSpy badgeChanges(&content, &ThemeClipCardContent::badgeTextChanged);
+        content.setTextBadgePrefix(QStringLiteral("L:"));
+        content.setTextBadgeSuffix(QString());
+        content.setImageBadgePrefix(QStringLiteral("P:"));
+        QCOMPARE(content.badgeText(), withPrefixes);
+        QCOMPARE(badgeChanges.isEmpty(), plain == withPrefixes);
     }
 
     // Hairlines of an odd number of device pixels move half a device pixel onto whole rows.

@@ -1,13 +1,15 @@
 // Loads the panel's whole QML tree, as the program builds it, for every theme identifier (and
-// for identifiers no theme has), with clips of every kind and folders in the store, and draws
-// it in both colour schemes, with the search open and a card selected: any QML warning fails.
+// for identifiers no theme has), with clips of every kind and folders in the store (an image
+// whose picture is missing among them), and draws it in both colour schemes, with the search
+// open and a card selected: any QML warning fails.
 #include "ThemeFixtures.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/BackgroundTasks.h"
 #include "windows/UiEngine.h"
 
@@ -28,7 +30,7 @@ private:
     {
         SettingsManager::shared().update([&](AppSettings &settings) {
             settings.uiTheme =
-                SettingsManager::themeIdentifiers().contains(identifier) ? identifier : QStringLiteral("default");
+                ThemeFamilies::identifiers().contains(identifier) ? identifier : QStringLiteral("default");
             settings.theme = scheme;
         });
         state.setUiTheme(identifier);
@@ -42,6 +44,7 @@ private slots:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
         AppStateForeign::setInstance(&m_state);
+        ThemeFamilyViews::registerBuiltFamilies();
         setTheme(m_state, QStringLiteral("default"));
 
         ClipRecord text = theme::textClip(
@@ -50,22 +53,26 @@ private slots:
         ClipRecord broken = theme::textClip(QStringLiteral("no icon"), QStringLiteral("Terminal"));
         broken.sourceIcon = QStringLiteral("not base64");
         ClipRecord image = theme::imageClip(QSize(640, 400));
+        // Its picture can be found nowhere: the card keeps its placeholder (a spinner in some
+        // families).
+        ClipRecord missing = theme::imageClip();
+        missing.content.clear();
         ClipRecord files = theme::fileClip({QStringLiteral("a.pdf"), QStringLiteral("b.txt"), QStringLiteral("c.png"),
                                             QStringLiteral("d.zip"), QStringLiteral("e.md")});
         for (const char *name : {"Work", "Ideas"})
             theme::storeFolder(QString::fromLatin1(name));
-        for (ClipRecord *clip : {&files, &image, &broken, &text})
+        for (ClipRecord *clip : {&missing, &files, &image, &broken, &text})
             theme::store(*clip);
 
         m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(1904, 270);
         theme::failOnAnyWarning();
-        m_view->setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        m_view->setSource(AppDelegate::contentViewUrl());
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_COMPARE(m_state.clips().size(), 4);
+        QTRY_COMPARE(m_state.clips().size(), 5);
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
@@ -81,7 +88,7 @@ private slots:
     void everyThemeLoadsWithoutWarnings_data()
     {
         QTest::addColumn<QString>("identifier");
-        for (const QString &identifier : SettingsManager::themeIdentifiers())
+        for (const QString &identifier : ThemeFamilies::identifiers())
             QTest::newRow(qPrintable(identifier)) << identifier;
         QTest::newRow("unknown") << QStringLiteral("no-such-theme");
         QTest::newRow("empty") << QString();
@@ -116,7 +123,7 @@ private slots:
         // One row per family that draws: the others are drawn by the default family.
         QTest::addColumn<QString>("identifier");
         QStringList drawn;
-        for (const QString &identifier : SettingsManager::themeIdentifiers()) {
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
             const QString prefix = ThemeFamilies::drawingPrefixFor(identifier);
             if (!drawn.contains(prefix)) {
                 drawn.append(prefix);
@@ -136,7 +143,7 @@ private slots:
         QQuickView hidden(UiEngine::shared(), nullptr);
         hidden.setResizeMode(QQuickView::SizeRootObjectToView);
         hidden.resize(1904, 270);
-        hidden.setSource(QUrl(QString::fromLatin1(AppDelegate::kContentViewUrl)));
+        hidden.setSource(AppDelegate::contentViewUrl());
         QCOMPARE(hidden.status(), QQuickView::Ready);
         m_state.setShowSearch(true);
         QTest::qWait(100);
@@ -146,25 +153,12 @@ private slots:
         QTest::qWait(1000);
 
         // A timer left running ticks some 60 times a second; the odd late one is no fault.
-        TimerEventCounter counter;
+        theme::TimerEventCounter counter;
         qApp->installEventFilter(&counter);
         QTest::qWait(1000);
         qApp->removeEventFilter(&counter);
         QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));
     }
-
-private:
-    // Counts the timer events the main thread delivers.
-    class TimerEventCounter : public QObject {
-    public:
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Timer)
-                ++count;
-            return false;
-        }
-    };
 };
 
 QTEST_MAIN(ThemeSelfTest)

@@ -1,5 +1,4 @@
 #include "core/TimeMeasurer.h"
-#include "platform/Logging.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 //
 //   clipboard-owner [--text T] [--text-size BYTES] [--file PATH]... [--image WxH] [--noise]
 //                   [--seed N] [--image-file F] [--image-type MIME] [--data TYPE=VALUE]...
-//                   [--timeout S] [--print-time] [--hang S]
+//                   [--timeout S] [--print-time] [--hang S] [--window]
 //
 // Everything given goes into one offer: --text-size makes a text of that many bytes (lines
 // of words, varied by --seed) in place of --text; --file entries become "text/uri-list" in
@@ -14,7 +14,8 @@
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
 // it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
-// for S seconds, like a stuck application.
+// for S seconds, like a stuck application. --window shows a small window first, so the copy
+// comes from an application with a window class ("clipboard-owner").
 #include <QBuffer>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -28,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -114,8 +116,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
                                   QStringLiteral("s"));
-    parser.addOptions({text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang});
+    const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Show a window of the application."));
+    parser.addOptions(
+        {text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang, window});
     parser.process(app);
+    QWindow shown;
+    if (parser.isSet(window)) {
+        shown.resize(120, 60);
+        shown.show();
+        // Shown means the window manager took it in and lists it among the clients.
+        while (!shown.isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
     auto *offer = new QMimeData;
     if (parser.isSet(file)) {

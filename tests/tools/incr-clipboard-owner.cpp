@@ -1,9 +1,14 @@
-// Owns the desktop clipboard on an X connection of its own and offers one text (UTF8_STRING),
-// always sent incrementally (INCR) and announced as whatever size it is told, true or not, the
-// way an owner the reader must not trust behaves.
+// Owns the desktop clipboard on an X connection of its own and offers one text (UTF8_STRING,
+// or the type --target names), always sent incrementally (INCR) and announced as whatever size
+// it is told, true or not, the way an owner the reader must not trust behaves.
 //
-//   incr-clipboard-owner --announce BYTES --send BYTES [--chunk BYTES] [--timeout S]
+//   incr-clipboard-owner --announce BYTES --send BYTES [--chunk BYTES] [--target TYPE]
+//                        [--drip-types MS] [--timeout S]
 //
+// With --drip-types the list of types itself is sent incrementally, one atom every MS
+// milliseconds and never to its end (each piece printed as "piece N"): an owner that holds a
+// reader for as long as it likes without ever missing a time-out, and goes on after another
+// client took the clipboard.
 // Prints "ready" once the clipboard is its own. For each transfer it then prints "done N" when
 // the reader took all N bytes, or "abandoned N" when the reader's window went away after N
 // bytes had been sent. Exits when another client takes the clipboard or the time-out passes
@@ -52,11 +57,24 @@ void answer(xcb_connection_t *connection, const xcb_selection_request_event_t *r
                    reinterpret_cast<const char *>(&notify));
 }
 
+const char *stringOption(int argc, char **argv, const char *name, const char *fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    }
+    return fallback;
+}
+
 struct Transfer {
     xcb_window_t requestor = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
     long long sent = 0;
     bool lastPieceSent = false;
+    // A dripped list of types: the next piece is due then.
+    bool dripping = false;
+    std::chrono::steady_clock::time_point nextPieceAt;
+    bool pieceWanted = false;
 };
 
 } // namespace
@@ -67,6 +85,8 @@ int main(int argc, char **argv)
     const long long total = option(argc, argv, "--send", -1);
     const long long chunk = option(argc, argv, "--chunk", 64 * 1024);
     const long long timeoutSeconds = option(argc, argv, "--timeout", 60);
+    const long long dripMs = option(argc, argv, "--drip-types", -1);
+    const char *targetName = stringOption(argc, argv, "--target", "UTF8_STRING");
     if (announced < 0 || total < 0 || chunk <= 0) {
         std::fprintf(stderr, "incr-clipboard-owner: --announce and --send are needed\n");
         return 2;
@@ -80,7 +100,7 @@ int main(int argc, char **argv)
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t clipboard = intern(connection, "CLIPBOARD");
     const xcb_atom_t targets = intern(connection, "TARGETS");
-    const xcb_atom_t utf8 = intern(connection, "UTF8_STRING");
+    const xcb_atom_t utf8 = intern(connection, targetName);
     const xcb_atom_t incr = intern(connection, "INCR");
 
     const xcb_window_t window = xcb_generate_id(connection);
@@ -98,38 +118,55 @@ int main(int argc, char **argv)
     std::printf("ready\n");
     std::fflush(stdout);
 
-    // The text: numbered lines, so a reader's copy can be told from garbage.
-    std::string text;
-    text.reserve(size_t(total) + 32);
-    for (long long line = 0; text.size() < size_t(total); ++line)
-        text += std::to_string(line) + " incremental\n";
-    text.resize(size_t(total));
+    // The text: one line over and over, made a piece at a time, so that an owner of a huge
+    // text costs no memory of its own. A line is also a file URL, for a file list.
+    const std::string line = "file:///tmp/quellbox-incremental-piece/0123456789abcdefghijklmn\n";
+    std::string piece;
 
     Transfer transfer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    long long pieces = 0;
     for (;;) {
         xcb_generic_event_t *event = xcb_poll_for_event(connection);
         if (!event) {
             if (xcb_connection_has_error(connection) || std::chrono::steady_clock::now() > deadline)
                 return 0;
-            ::poll(&descriptor, 1, 200);
+            if (transfer.dripping && transfer.pieceWanted && std::chrono::steady_clock::now() >= transfer.nextPieceAt) {
+                // One more atom of the list, never the empty piece that would end it.
+                transfer.pieceWanted = false;
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+                                    XCB_ATOM_ATOM, 32, 1, &targets);
+                xcb_flush(connection);
+                std::printf("piece %lld\n", ++pieces);
+                std::fflush(stdout);
+            }
+            ::poll(&descriptor, 1, transfer.dripping ? 20 : 200);
             continue;
         }
         const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_SELECTION_CLEAR) {
+        // A dripping owner goes on sending what it started, as a hostile one would.
+        if (type == XCB_SELECTION_CLEAR && dripMs < 0) {
             std::free(event);
             return 0;
         }
         if (type == XCB_SELECTION_REQUEST) {
             const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
-            if (request->target == targets) {
+            if (request->target == targets && dripMs >= 0 && transfer.requestor == XCB_NONE) {
+                transfer = Transfer{request->requestor, request->property, 0, false, true, {}, false};
+                const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+                xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, mask);
+                const uint32_t size = 1024;
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, incr, 32,
+                                    1, &size);
+                answer(connection, request, request->property);
+            } else if (request->target == targets) {
                 const xcb_atom_t offered[] = {targets, utf8};
                 xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                                     XCB_ATOM_ATOM, 32, 2, offered);
                 answer(connection, request, request->property);
             } else if (request->target == utf8 && transfer.requestor == XCB_NONE) {
-                transfer = Transfer{request->requestor, request->property, 0, false};
+                transfer = Transfer{request->requestor, request->property, 0, false, false, {}, false};
                 const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
                 xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, mask);
                 const auto size = uint32_t(announced);
@@ -143,18 +180,24 @@ int main(int argc, char **argv)
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if (notify->window == transfer.requestor && notify->atom == transfer.property &&
                 notify->state == XCB_PROPERTY_DELETE) {
-                if (transfer.lastPieceSent) {
+                if (transfer.dripping) {
+                    transfer.pieceWanted = true;
+                    transfer.nextPieceAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(dripMs);
+                } else if (transfer.lastPieceSent) {
                     std::printf("done %lld\n", transfer.sent);
                     std::fflush(stdout);
                     const uint32_t none[] = {0};
                     xcb_change_window_attributes(connection, transfer.requestor, XCB_CW_EVENT_MASK, none);
                     transfer = Transfer();
                 } else {
-                    const long long piece = std::min(chunk, total - transfer.sent);
+                    const long long size = std::min(chunk, total - transfer.sent);
+                    piece.resize(size_t(size));
+                    for (long long i = 0; i < size; ++i)
+                        piece[size_t(i)] = line[size_t((transfer.sent + i) % static_cast<long long>(line.size()))];
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, utf8,
-                                        8, uint32_t(piece), text.data() + transfer.sent);
-                    transfer.sent += piece;
-                    transfer.lastPieceSent = piece == 0;
+                                        8, uint32_t(size), piece.data());
+                    transfer.sent += size;
+                    transfer.lastPieceSent = size == 0;
                 }
             }
         } else if (type == XCB_DESTROY_NOTIFY) {

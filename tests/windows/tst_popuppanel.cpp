@@ -5,18 +5,18 @@
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QRasterWindow>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <X11/keysym.h>

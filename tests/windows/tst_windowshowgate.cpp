@@ -1,8 +1,8 @@
 #include "WindowFixtures.h"
 #include "WindowOnScreen.h"
 
+#include "app/AppStateForeign.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/PopupPanel.h"
@@ -105,6 +105,7 @@ void WindowShowGateTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_state = std::make_unique<AppState>();
     AppStateForeign::setInstance(m_state.get());
+    WindowManager::shared().configure(m_state.get());
     SettingsWindowManager::shared().configure(m_state.get());
     AIResultWindowManager::shared().configure(m_state.get());
     WindowManager::shared().setUp(QUrl(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml")));

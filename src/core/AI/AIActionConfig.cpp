@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <algorithm>
+
 std::optional<AIActionConfig> AIActionConfig::fromJson(const QJsonValue &value)
 {
     if (!value.isObject())
@@ -73,4 +75,14 @@ std::optional<QString> AIActionConfig::normalizedId(const QString &text)
         }
     }
     return text.toUpper();
+}
+
+QString AIActionConfig::boundedText(const QString &text, qsizetype maximum)
+{
+    if (text.size() <= maximum)
+        return text;
+    qsizetype end = std::max<qsizetype>(maximum, 0);
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
 }

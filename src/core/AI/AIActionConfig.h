@@ -11,6 +11,9 @@
 // the clip's text or is kept in the clip's metadata. A plain value; lists of actions are keyed
 // by `id`.
 struct AIActionConfig {
+    // The longest prompt the settings keep, in UTF-16 code units; an edit beyond it is cut.
+    static constexpr qsizetype kMaxPromptLength = 64 * 1024;
+
     // The action's identity as upper-case 36-character UUID text ("ai_action_" + id names the
     // metadata entry holding its kept answers).
     QString id;
@@ -28,6 +31,10 @@ struct AIActionConfig {
 
     // The four built-in actions, made once per process on first use with fresh random ids.
     static const QList<AIActionConfig> &defaults();
+
+    // The first `maximum` UTF-16 code units of `text`, one fewer where the cut would split a
+    // surrogate pair; `text` itself when it is no longer.
+    static QString boundedText(const QString &text, qsizetype maximum);
 
     // A fresh random id in its upper-case 36-character form.
     static QString newId();

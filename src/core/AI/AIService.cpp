@@ -2,6 +2,7 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/KeychainHelper.h"
 #include "core/Settings/SettingsManager.h"
@@ -454,12 +455,11 @@ QString AIService::metadataKey(const AIActionConfig &action)
 void AIService::saveMetadata(const QString &clipUuid, const QString &key, const QString &value)
 {
     AppDatabase::shared().pool().write([&](db::Connection &db) {
-        const auto row =
-            db.fetchOne(QStringLiteral("SELECT id, metadata FROM clips WHERE uuid = ? LIMIT 1"), {clipUuid});
+        const std::optional<ClipStore::StoredMetadata> row = ClipStore::storedMetadata(db, clipUuid);
         if (!row)
             return;
         QJsonObject metadata;
-        const QVariant stored = row->value(u"metadata");
+        const QVariant &stored = row->metadata;
         if (stored.isValid()) {
             const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
             if (document.isObject())
@@ -471,7 +471,7 @@ void AIService::saveMetadata(const QString &clipUuid, const QString &key, const 
             return;
         // Only the metadata changes: the other columns stay exactly as stored, whatever form
         // an older program wrote them in.
-        db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {*text, row->value(u"id")});
+        ClipStore::setMetadata(db, row->id, *text);
     });
 }
 

@@ -1,7 +1,5 @@
 #include "core/AutoPaste/DirectPasteStrategy.h"
 
-#include "platform/Logging.h"
-
 using platform::RunningApplication;
 
 DirectPasteStrategy::DirectPasteStrategy(platform::Workspace &workspace, platform::KeyEventPoster &poster,

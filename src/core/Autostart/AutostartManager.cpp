@@ -1,6 +1,7 @@
 #include "core/Autostart/AutostartManager.h"
 
 #include "core/Errors.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr auto kEntryFileName = "me.kelmor.quellbox.desktop";
+constexpr qint64 kMaxEntryBytes = 64 * 1024;
 
 } // namespace
 
@@ -74,13 +76,14 @@ QString AutostartManager::execValue(const QString &programPath)
 
 std::optional<AutostartManager::Entry> AutostartManager::readEntry() const
 {
-    QFile file(m_entryPath);
-    if (!QFileInfo(m_entryPath).isFile() || !file.open(QIODevice::ReadOnly))
+    // Ours is a few lines; anything far larger, or no regular file, is not ours.
+    const std::optional<QByteArray> text = platform::SafeFile::read(m_entryPath, kMaxEntryBytes);
+    if (!text)
         return std::nullopt;
     Entry entry;
     bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(64 * 1024).trimmed();
+    for (const QByteArray &rawLine : text->split('\n')) {
+        const QByteArray line = rawLine.trimmed();
         if (line.startsWith('[')) {
             inMainGroup = line == "[Desktop Entry]";
             continue;

@@ -7,7 +7,6 @@
 #include "core/Database/WholeClip.h"
 #include "core/Errors.h"
 #include "core/TimeMeasurer.h"
-#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,27 +113,15 @@ ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const Clip
     if (row && !row->filePath) {
         result.bytes = row->imageData;
     } else if (row) {
-        QString failure;
         try {
-            const QString path = AppDatabase::resolveImagePath(*row->filePath);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                failure = file.errorString();
-            } else {
-                QByteArray bytes = file.readAll();
-                if (file.error() != QFileDevice::NoError) {
-                    failure = file.errorString();
-                } else {
-                    result.bytes = std::move(bytes);
-                    result.fileUrl = QUrl::fromLocalFile(path);
-                }
-            }
+            AppDatabase::ImageFile file = AppDatabase::readImageFile(*row->filePath);
+            result.bytes = std::move(file.bytes);
+            result.fileUrl = QUrl::fromLocalFile(file.path);
         } catch (const QuellboxError &error) {
-            failure = error.description();
+            if (!AppDatabase::isRepeatedRefusal(error))
+                qCCritical(lcImageLoad).noquote()
+                    << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, error.description());
         }
-        if (!failure.isNull())
-            qCCritical(lcImageLoad).noquote()
-                << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, failure);
     }
 
     TimeMeasurer::writeLine(label, std::chrono::nanoseconds(timer.nsecsElapsed()), false);

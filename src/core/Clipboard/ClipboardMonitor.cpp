@@ -5,8 +5,7 @@
 #include "core/Clipboard/SourceAppTracker.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
-#include "core/Database/ColumnValues.h"
-#include "core/Database/StoredDate.h"
+#include "core/Database/ClipStore.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -39,33 +38,6 @@ Q_LOGGING_CATEGORY(lcCapture, "me.kelmor.quellbox.Capture", QtInfoMsg)
 
 namespace {
 
-const QString kInsertFileImageRow =
-    QStringLiteral("    INSERT OR REPLACE INTO clip_images\n"
-                   "        (clip_uuid, image_data, file_path, file_size, mime_type, width, height)\n"
-                   "    VALUES (?, ?, ?, ?, 'image/png', ?, ?)");
-const QString kInsertInlineImageRow = QStringLiteral(
-    "INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) VALUES (?, ?, ?, 'image/png')");
-
-// The row id of the live clip with this content, if any.
-std::optional<qint64> findLiveClip(Connection &db, const QString &hash)
-{
-    const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
-    if (!id.isValid())
-        return std::nullopt;
-    return id.toLongLong();
-}
-
-// A copy of content the history already holds: the old clip moves to the top and takes the
-// new source; everything else of it (uuid, content, folder, image) stays, so only these
-// columns are written and a large clip's content is neither read nor written again.
-void moveToTop(Connection &db, qint64 id, const std::optional<QString> &sourceApp,
-               const std::optional<QString> &sourceIcon)
-{
-    db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
-               {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
-                ColumnValues::bindable(sourceIcon), id});
-}
-
 ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArray &content, const QString &preview,
                    const QString &hash, const std::optional<QString> &sourceApp,
                    const std::optional<QString> &sourceIcon, const std::optional<QString> &metadata)
@@ -88,16 +60,23 @@ QStringList trim(Connection &db, const AppSettings &settings)
     return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays).imageFiles;
 }
 
-// One line for a copy left out for its size: its kind and size, never its content.
-void logOversized(const ClipboardOffer::Oversized &oversized)
+// One line for a copy left out for its size: its kind and size and who offered it, never its
+// content.
+void logOversized(const ClipboardOffer::Oversized &oversized, const QString &owner)
 {
-    const QString kind = oversized.kind == ClipboardOffer::Oversized::Kind::Image ? QStringLiteral("an image")
-                                                                                 : QStringLiteral("a text");
+    using Kind = ClipboardOffer::Oversized::Kind;
+    const QString kind = oversized.kind == Kind::Image      ? QStringLiteral("an image")
+                         : oversized.kind == Kind::FileList ? QStringLiteral("a file list")
+                                                            : QStringLiteral("a text");
     const QString size = oversized.isExact ? QStringLiteral("%1 bytes").arg(oversized.bytes)
                                            : QStringLiteral("at least %1 bytes").arg(oversized.bytes);
-    qCWarning(lcCapture).noquote() << QStringLiteral("A copy of %1 was not stored: %2, more than the %3 bytes a clip may hold")
+    const QString holder = oversized.kind == Kind::FileList ? QStringLiteral("a file list") : QStringLiteral("a clip");
+    const QString offeredBy = owner.isEmpty() ? QString() : QStringLiteral(" (offered by %1)").arg(owner);
+    qCWarning(lcCapture).noquote() << QStringLiteral(
+                                          "A copy of %1 was not stored: %2, more than the %3 bytes %4 may hold%5")
                                           .arg(kind, size)
-                                          .arg(ClipboardOffer::kMaxPayloadBytes);
+                                          .arg(oversized.limit)
+                                          .arg(holder, offeredBy);
 }
 
 // Writes to a temporary file beside `path` that then replaces it. Throws QuellboxError.
@@ -334,14 +313,19 @@ void ClipboardMonitor::checkForChanges()
 
 void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer)
 {
+    // Given up: said at the default level, since a program that keeps doing this keeps copies
+    // from being kept.
     if (offer.status == ClipboardOffer::Status::Failed)
-        qCDebug(lcCapture).noquote() << QStringLiteral("A clipboard change was not read: %1").arg(offer.failure);
+        qCWarning(lcCapture).noquote() << QStringLiteral("A copy offered by %1 was given up: %2")
+                                              .arg(offer.owner.isEmpty() ? QStringLiteral("an unknown owner")
+                                                                         : offer.owner,
+                                                   offer.failure);
     else if (offer.status == ClipboardOffer::Status::Superseded)
         qCDebug(lcCapture) << "A clipboard change was replaced by a newer one before it could be read";
     else if (offer.status == ClipboardOffer::Status::NoOwner)
         qCDebug(lcCapture) << "A clipboard change left the clipboard empty";
     if (offer.status == ClipboardOffer::Status::TooLarge && offer.oversized) {
-        logOversized(*offer.oversized);
+        logOversized(*offer.oversized, offer.owner);
         return;
     }
     // A password manager's copy is treated like a copy from an ignored application.
@@ -361,7 +345,7 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
     }
     // The image beside it could not be decoded, and the text is too large to take its place.
     if (offer.oversized) {
-        logOversized(*offer.oversized);
+        logOversized(*offer.oversized, offer.owner);
         return;
     }
     const std::optional<TextResult> text = readText(offer);
@@ -369,7 +353,7 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
         return;
     // A Latin-1 text can grow past the bound on its way to UTF-8.
     if (text->content.size() > ClipboardOffer::kMaxPayloadBytes) {
-        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true});
+        logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true}, offer.owner);
         return;
     }
     if (noted.settings.ignoreGhostClips && isGhostText(text->text))
@@ -443,8 +427,8 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
     try {
         removedImageFiles = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = findLiveClip(db, text.hash)) {
-                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, text.hash)) {
+                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
                                               sourceApp, sourceIcon, std::nullopt);
@@ -500,18 +484,18 @@ ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QStrin
     try {
         removedImageFiles = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = findLiveClip(db, image.hash)) {
-                    moveToTop(db, *existing, sourceApp, sourceIcon);
+                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, image.hash)) {
+                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     removeSavedFile();
                 } else {
                     ClipRecord clip = newClip(uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
                                               image.hash, sourceApp, sourceIcon, metadata);
                     clip.insert(db);
                     if (savedPath)
-                        db.execute(kInsertFileImageRow, {uuid, QByteArray(), *savedPath,
-                                                         qint64(image.pngData.size()), image.width, image.height});
+                        ClipStore::insertImageFile(db, uuid, *savedPath, qint64(image.pngData.size()), image.width,
+                                                   image.height);
                     else
-                        db.execute(kInsertInlineImageRow, {uuid, image.pngData, qint64(image.pngData.size())});
+                        ClipStore::insertImageBytes(db, uuid, image.pngData);
                 }
                 return trim(db, settings);
             },
@@ -553,8 +537,8 @@ ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QString
         removedImageFiles = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
             return writeSave(
                 [&](Connection &db) {
-                    if (const std::optional<qint64> existing = findLiveClip(db, files.hash)) {
-                        moveToTop(db, *existing, sourceApp, sourceIcon);
+                    if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, files.hash)) {
+                        ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     } else {
                         ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
                                                   sourceApp, sourceIcon, metadata);

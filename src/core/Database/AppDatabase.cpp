@@ -3,20 +3,27 @@
 #include "core/Database/DatabaseMigrator.h"
 #include "platform/AppPaths.h"
 #include "platform/BackgroundTasks.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/FileDates.h"
-#include "platform/Logging.h"
+#include "platform/SafeFile.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
 
+#include <QSet>
+#include <QThreadPool>
+
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 #include <sqlite3.h>
-#include <QSet>
-#include <QThreadPool>
+
+Q_LOGGING_CATEGORY(lcAppDatabase, "me.kelmor.quellbox.AppDatabase", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcImageLoad, "me.kelmor.quellbox.ImageLoad", QtInfoMsg)
 
 using db::Connection;
 using db::DatabasePool;
@@ -118,34 +125,54 @@ QString describe(const std::exception &error)
     return described ? described->description() : QString::fromUtf8(error.what());
 }
 
-// A file shorter than the size its own header gives has lost pages: SQLite itself may read
-// it without complaint until it reaches them.
-bool isCutShort(const QString &path)
+// What is wrong with the file at `path` before SQLite sees it; nothing for a file that may be
+// opened as a store (a missing or empty one becomes a new store). Never blocks on what
+// another program put there: a pipe or a device is refused unopened.
+std::optional<QString> damageOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(100);
-    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
-        return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (info.isDir())
+        return QStringLiteral("a folder stands in its place");
+    platform::SafeFile::Failure failure;
+    const std::unique_ptr<QFile> file = platform::SafeFile::open(path, std::numeric_limits<qint64>::max(), &failure);
+    if (!file) {
+        if (failure.kind == platform::SafeFile::Failure::Kind::Missing)
+            return QStringLiteral("it is a link that leads nowhere");
+        if (failure.isRefusal())
+            return failure.reason;
+        return std::nullopt; // SQLite says why it cannot be read
+    }
+    if (file->size() == 0)
+        return std::nullopt;
+    const QByteArray header = file->read(100);
+    // Told apart before SQLite opens it, which would discard the files beside it.
+    if (!header.startsWith(QByteArray("SQLite format 3", 16)))
+        return QStringLiteral("it is not a database");
+    if (header.size() < 100)
+        return std::nullopt;
+    // A file shorter than the size its own header gives has lost pages: SQLite itself may
+    // read it without complaint until it reaches them.
     const auto byteAt = [&header](int index) { return quint32(quint8(header.at(index))); };
     qint64 pageSize = (byteAt(16) << 8) | byteAt(17);
     if (pageSize == 1)
         pageSize = 65536;
     const qint64 pages = (qint64(byteAt(28)) << 24) | (byteAt(29) << 16) | (byteAt(30) << 8) | byteAt(31);
-    return pages > 0 && file.size() < pages * pageSize;
+    if (pages > 0 && file->size() < pages * pageSize)
+        return QStringLiteral("it is shorter than its own header says");
+    return std::nullopt;
 }
 
-// An empty or missing file becomes a new store; anything else must start as SQLite's do.
-bool looksLikeAStore(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists() || file.size() == 0)
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // SQLite says why it cannot be read
-    return file.read(16) == QByteArray("SQLite format 3", 16);
-}
+// A stored image file that could not be read, and whether it was already said.
+class RefusedImageFile : public QuellboxError {
+public:
+    RefusedImageFile(const QString &description, bool repeated) : QuellboxError(description), m_repeated(repeated) {}
+    bool isRepeated() const { return m_repeated; }
+
+private:
+    bool m_repeated;
+};
 
 // "quellbox.db.damaged-<date-time>", made unique; its -wal and -shm take the same name.
 QString setAsideName(const QString &path, const QDateTime &now)
@@ -155,6 +182,24 @@ QString setAsideName(const QString &path, const QDateTime &now)
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = base + QLatin1Char('-') + QString::number(n);
     return name;
+}
+
+// Keeps the damaged store whole under a new name, with the files SQLite keeps beside it when
+// they are its own (`withCompanions`), and says so in the log; gives the new name. Throws
+// QuellboxError when it cannot be moved.
+QString setAsideDamaged(const QString &path, const QString &damage, const QDateTime &now, bool withCompanions = true)
+{
+    const QString aside = setAsideName(path, now);
+    if (!QFile::rename(path, aside) && !QDir().rename(path, aside))
+        throw QuellboxError(QStringLiteral("cannot move %1 aside").arg(path));
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (withCompanions && QFileInfo::exists(companion))
+            QFile::rename(companion, aside + QLatin1String(suffix));
+    }
+    qCCritical(lcAppDatabase).noquote()
+        << QStringLiteral("The clip store %1 is damaged (%2); it was moved to %3").arg(path, damage, aside);
+    return aside;
 }
 
 } // namespace
@@ -183,20 +228,14 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
     const QDeadlineTimer deadline(lockWait);
     bool setAside = false;
     for (;;) {
-        QString damage;
-        if (QFileInfo(databasePath).isDir())
-            damage = QStringLiteral("a folder stands in its place");
-        else if (!looksLikeAStore(databasePath))
-            // Told apart before SQLite opens it, which would discard the files beside it.
-            damage = QStringLiteral("it is not a database");
-        else if (isCutShort(databasePath))
-            damage = QStringLiteral("it is shorter than its own header says");
+        QString damage = damageOf(databasePath).value_or(QString());
         if (damage.isEmpty()) {
             try {
                 return open(databasePath);
             } catch (const db::DatabaseError &error) {
                 if (isLock(error.code())) {
-                    if (!deadline.hasExpired()) {
+                    // A session that ends the program meanwhile is not kept waiting.
+                    if (!deadline.hasExpired() && !platform::TerminationSignals::wasRequested()) {
                         QThread::msleep(200);
                         continue;
                     }
@@ -228,22 +267,16 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
                     .arg(databasePath, damage);
             return nullptr;
         }
-        // Kept whole under a new name; the files SQLite keeps beside it go with it.
-        const QString aside = setAsideName(databasePath, now);
-        if (!QFile::rename(databasePath, aside) && !QDir().rename(databasePath, aside)) {
+        QString aside;
+        try {
+            aside = setAsideDamaged(databasePath, damage, now);
+        } catch (const QuellboxError &) {
             outcome.kind = StartOutcome::Kind::Unusable;
             outcome.problem = QCoreApplication::translate(
                                   "AppDatabase", "its damaged clip store %1 cannot be moved aside (%2)")
                                   .arg(databasePath, damage);
             return nullptr;
         }
-        for (const char *suffix : {"-wal", "-shm"}) {
-            const QString companion = databasePath + QLatin1String(suffix);
-            if (QFileInfo::exists(companion))
-                QFile::rename(companion, aside + QLatin1String(suffix));
-        }
-        qCCritical(lcAppDatabase).noquote()
-            << QStringLiteral("The clip store %1 is damaged (%2); it was moved to %3").arg(databasePath, damage, aside);
         setAside = true;
         outcome.kind = StartOutcome::Kind::SetAside;
         outcome.setAsidePath = aside;
@@ -270,6 +303,7 @@ AppDatabase::StartOutcome AppDatabase::openShared(std::chrono::milliseconds lock
             return;
         }
         AppDatabase *database = opened.release();
+        database->pool().setFileReplacedHandler([database] { database->openReplacedStore(); });
         g_shared.store(database);
         // The store lives until the process ends; its statistics are refreshed on the way out.
         qAddPostRoutine([] { g_shared.load()->pool().optimize(); });
@@ -319,6 +353,14 @@ QString AppDatabase::imagesDirectory()
     const QString folder = QDir(programFolderOrThrow()).filePath(QString::fromLatin1(kImagesFolderName));
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw QuellboxError(QStringLiteral("cannot create the images folder %1").arg(folder));
+    // A link there would lead every write, read and the orphan sweep's removals elsewhere.
+    if (!platform::SafeFile::isRealFolder(folder)) {
+        const QString refusal = QStringLiteral("it is not a real folder but a link");
+        if (platform::SafeFile::isFirstRefusal(folder, refusal))
+            qCWarning(lcAppDatabase).noquote()
+                << QStringLiteral("The images folder %1 is refused: %2").arg(folder, refusal);
+        throw QuellboxError(QStringLiteral("the images folder %1 is refused: %2").arg(folder, refusal));
+    }
     return folder;
 }
 
@@ -336,9 +378,12 @@ QString AppDatabase::resolveImagePath(const QString &relativePath)
         throw refuse("it is not in the images folder");
     const QString folder = programFolderOrThrow();
     const QString path = folder + QLatin1Char('/') + relativePath;
+    const QString imagesFolder = folder + QLatin1Char('/') + QLatin1String(kImagesFolderName);
+    if (QFileInfo(imagesFolder).isSymLink())
+        throw refuse("the images folder is a link");
 
     // Where it really leads: a link is followed to its end, which must lie in the images folder.
-    const QString images = QFileInfo(folder + QLatin1Char('/') + QLatin1String(kImagesFolderName)).canonicalFilePath();
+    const QString images = QFileInfo(imagesFolder).canonicalFilePath();
     const auto inImages = [&images](const QString &real) {
         return !images.isEmpty() && real.startsWith(images + QLatin1Char('/'));
     };
@@ -352,6 +397,65 @@ QString AppDatabase::resolveImagePath(const QString &relativePath)
             throw refuse("it leads outside the images folder");
     }
     return path;
+}
+
+AppDatabase::ImageFile AppDatabase::readImageFile(const QString &relativePath)
+{
+    const QString path = resolveImagePath(relativePath);
+    platform::SafeFile::Failure failure;
+    std::optional<QByteArray> bytes = platform::SafeFile::read(path, kMaxImageFileBytes, &failure);
+    if (!bytes) {
+        const bool repeated = failure.isRefusal() && !platform::SafeFile::isFirstRefusal(path, failure.reason);
+        throw RefusedImageFile(failure.reason, repeated);
+    }
+    return {path, std::move(*bytes)};
+}
+
+bool AppDatabase::isRepeatedRefusal(const std::exception &error)
+{
+    const auto *refused = dynamic_cast<const RefusedImageFile *>(&error);
+    return refused && refused->isRepeated();
+}
+
+QString AppDatabase::replacedStoreSummary()
+{
+    return QCoreApplication::translate("AppDatabase", "The clip history was started again");
+}
+
+QString AppDatabase::replacedStoreBody(const QString &path)
+{
+    return QCoreApplication::translate("AppDatabase",
+                                       "The clip store %1 was deleted or replaced by another program while Quellbox "
+                                       "was running. What you copy from now on is kept in the store now there.")
+        .arg(path);
+}
+
+void AppDatabase::openReplacedStore()
+{
+    const QString path = m_pool->path();
+    qCCritical(lcAppDatabase).noquote()
+        << QStringLiteral("The clip store %1 was deleted or replaced while the program ran; the store now there is "
+                          "opened")
+               .arg(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The -wal and -shm there are the old store's, not the newcomer's: they stay for reopen().
+    if (const std::optional<QString> damage = damageOf(path))
+        setAsideDamaged(path, *damage, QDateTime::currentDateTime(), false);
+    try {
+        m_pool->reopen();
+        migrate(*m_pool);
+    } catch (const db::DatabaseError &error) {
+        if (!isDamage(error.code()))
+            throw;
+        // What was put there passed for a store until SQLite read it.
+        setAsideDamaged(path, error.description(), QDateTime::currentDateTime());
+        m_pool->reopen();
+        migrate(*m_pool);
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [path] { platform::DesktopNotifications::show(replacedStoreSummary(), replacedStoreBody(path)); },
+        Qt::QueuedConnection);
 }
 
 int AppDatabase::removeImageFiles(const QStringList &relativePaths)
@@ -440,6 +544,30 @@ void AppDatabase::migrate(DatabasePool &pool)
         throw;
     }
     qCInfo(lcAppDatabase) << "All database migrations completed successfully";
+}
+
+void AppDatabase::removeDuplicateClips(QObject *context, RemovalDone done)
+{
+    removeRowsInBackground(context, &ClipRecord::removeDuplicates, std::move(done));
+}
+
+void AppDatabase::removeAllClips(QObject *context, RemovalDone done)
+{
+    removeRowsInBackground(context, &ClipRecord::deleteAll, std::move(done));
+}
+
+void AppDatabase::removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
+                                         RemovalDone done)
+{
+    DatabasePool *pool = m_pool.get();
+    pool->runInBackground(
+        context,
+        [pool, removal] {
+            const ClipRecord::RemovedRows removed = pool->write(removal);
+            removeImageFiles(removed.imageFiles);
+            return removed;
+        },
+        std::move(done));
 }
 
 AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool, const QString &imagesFolder,

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "core/Database/ClipRecord.h"
 #include "core/Database/DatabasePool.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// "me.kelmor.quellbox.AppDatabase": opening, migrating and upkeep of the store.
+Q_DECLARE_LOGGING_CATEGORY(lcAppDatabase)
+// "me.kelmor.quellbox.ImageLoad": a stored image file that cannot be read.
+Q_DECLARE_LOGGING_CATEGORY(lcImageLoad)
 
 // The program's one clip store: "quellbox.db" in the program folder, opened as a pool,
 // brought up to date by the named migrations, plus the images folder beside it and the
@@ -21,6 +28,9 @@ public:
 
     // How long the start waits for a store another program keeps locked.
     static constexpr std::chrono::milliseconds kLockWait{10000};
+    // A stored image file larger than this is not read: the largest picture a clip can hold
+    // (Qt's 128 MiB decoding limit) encodes to less.
+    static constexpr qint64 kMaxImageFileBytes = 256 * 1024 * 1024;
 
     // What opening the store at start came to.
     struct StartOutcome {
@@ -44,8 +54,11 @@ public:
     static AppDatabase &shared();
 
     // Opens the program's store as openForStart() does and makes it the one shared() gives,
-    // starting the orphan sweep in the background. Runs once; later calls give the first
-    // outcome. Never throws.
+    // starting the orphan sweep in the background. From then on a store file that vanishes or
+    // is replaced while the program runs is noticed before the next write: the store now at
+    // the path (a new one, when there is none; a damaged file is set aside as at start) is
+    // opened and migrated, the user is told once by a desktop notification, and the write
+    // goes there. Runs once; later calls give the first outcome. Never throws.
     static StartOutcome openShared(std::chrono::milliseconds lockWait = kLockWait);
 
     // Opens and migrates the store at `databasePath` for the program's start, never throwing:
@@ -63,7 +76,9 @@ public:
 
     db::DatabasePool &pool() { return *m_pool; }
 
-    // Program folder / "images", created when missing. Throws QuellboxError.
+    // Program folder / "images", created when missing. Refused (once logged) when something
+    // else than a real folder stands there, such as a link to another folder: nothing is then
+    // written to, read from or removed in it. Throws QuellboxError.
     static QString imagesDirectory();
     // Program folder / `relativePath` (as stored in clip_images.file_path). Refuses an empty
     // or absolute path, one with a ".." component, one outside "images/", and one that leads
@@ -72,11 +87,38 @@ public:
     // Throws QuellboxError.
     static QString resolveImagePath(const QString &relativePath);
 
+    // A stored image file: where it is (resolveImagePath()) and its bytes, read as SafeFile
+    // reads (a regular file of at most kMaxImageFileBytes; a pipe or a device put in its place
+    // is refused at once). Throws QuellboxError with the reason.
+    struct ImageFile {
+        QString path;
+        QByteArray bytes;
+    };
+    static ImageFile readImageFile(const QString &relativePath);
+    // Whether `error`, thrown by readImageFile(), repeats a refusal already thrown for the same
+    // file (what stands at its path is no regular file, or too large): such a refusal is logged
+    // once, a missing or unreadable file every time.
+    static bool isRepeatedRefusal(const std::exception &error);
+
+    // What the user is told when the store was replaced under the running program.
+    static QString replacedStoreSummary();
+    static QString replacedStoreBody(const QString &path);
+
     // Removes the image files named by stored relative paths (as clip_images.file_path holds
     // them) once their rows are gone. A path the store would refuse to read (absolute, or
     // leading out of the program folder) is left alone, and so is anything but a regular
     // file. Returns how many files went. Never throws.
     static int removeImageFiles(const QStringList &relativePaths);
+
+    // The history's two clean-ups. Each is one write of the store off the calling thread; the
+    // image files of the rows that went are removed once it has committed, still off that
+    // thread. `done` gets what went (or the error) on the thread of `context`, and nothing
+    // once the context is gone. Call them on the context's thread.
+    using RemovalDone = std::function<void(db::AsyncResult<ClipRecord::RemovedRows>)>;
+    // Keeps one row per content hash (ClipRecord::removeDuplicates).
+    void removeDuplicateClips(QObject *context, RemovalDone done);
+    // Deletes every clip and image row; folders stay (ClipRecord::deleteAll).
+    void removeAllClips(QObject *context, RemovalDone done);
 
     // Registers the five migrations and applies the missing ones, with their log lines.
     static void migrate(db::DatabasePool &pool);
@@ -94,7 +136,11 @@ public:
 
 private:
     explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool) : m_pool(std::move(pool)) {}
+    void removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
+                                RemovalDone done);
     static QString databaseURL();
+    // The pool's file-replaced handler (see openShared()).
+    void openReplacedStore();
 
     std::unique_ptr<db::DatabasePool> m_pool;
 };

@@ -266,10 +266,15 @@ qint64 ClipRecord::getHistorySize(db::Connection &db)
 
 namespace {
 
-// The rows a duplicate removal keeps: per content hash the newest live row, else the newest
-// row, so the only live copy of a clip is never the one that goes.
-const QString kKeptPerHash = QStringLiteral(
-    "SELECT COALESCE(MAX(CASE WHEN is_deleted = 0 THEN id END), MAX(id)) FROM clips GROUP BY content_hash");
+// The rows a duplicate removal takes: of each content hash, every row but the newest live copy,
+// or the newest copy when none is live. "Newest" goes by the date the row was captured, read
+// as a date whatever form it was written in, then by id; a row whose date cannot be read
+// counts as the oldest.
+const QString kSupersededCopies =
+    QStringLiteral("SELECT id FROM ("
+                   "SELECT id, ROW_NUMBER() OVER (PARTITION BY content_hash "
+                   "ORDER BY is_deleted <> 0, julianday(created_at) DESC, id DESC) AS place FROM clips"
+                   ") WHERE place > 1");
 
 QStringList imageFiles(db::Connection &db, const QString &sql)
 {
@@ -289,9 +294,9 @@ ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db)
     RemovedRows removed;
     removed.imageFiles = imageFiles(db, QStringLiteral("SELECT ci.file_path FROM clip_images ci "
                                                        "JOIN clips c ON c.uuid = ci.clip_uuid "
-                                                       "WHERE ci.file_path IS NOT NULL AND c.id NOT IN (") +
-                                            kKeptPerHash + QLatin1Char(')'));
-    db.execute(QStringLiteral("DELETE FROM clips\nWHERE id NOT IN (\n    ") + kKeptPerHash + QStringLiteral("\n)"));
+                                                       "WHERE ci.file_path IS NOT NULL AND c.id IN (") +
+                                            kSupersededCopies + QLatin1Char(')'));
+    db.execute(QStringLiteral("DELETE FROM clips WHERE id IN (") + kSupersededCopies + QLatin1Char(')'));
     removed.clips = db.changes();
     return removed;
 }

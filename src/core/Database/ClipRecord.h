@@ -110,8 +110,8 @@ struct ClipRecord {
         int clips = 0;
         QStringList imageFiles;
     };
-    // Keeps one row per content hash, the newest live one, else the newest, and deletes the
-    // rest with their image rows. Run it inside a write.
+    // Keeps one row per content hash, the newest live one (by date, then id), else the newest,
+    // and deletes the rest with their image rows. Run it inside a write.
     static RemovedRows removeDuplicates(db::Connection &db);
     // Deletes every clip, live or not and in every folder, and every image row; folders stay.
     // Run it inside a write.

@@ -1,8 +1,19 @@
 #include "core/Database/DatabasePool.h"
 
-#include "platform/Logging.h"
+#include "core/Database/AppDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
+
+namespace {
+// Set while this thread runs a pool's file-replaced handler, whose own writes must not ask again.
+thread_local bool t_handlingReplacedFile = false;
+} // namespace
 
 namespace detail {
 
@@ -44,11 +55,93 @@ void DeliveryGate::close()
 DatabasePool::DatabasePool(const QString &path)
     : m_path(path), m_writer(std::make_unique<Connection>(path, Connection::Access::ReadWrite))
 {
+    m_identity = identityOf(path);
+}
+
+std::optional<DatabasePool::FileIdentity> DatabasePool::identityOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+bool DatabasePool::isFileInPlace() const
+{
+    const std::optional<FileIdentity> now = identityOf(m_path);
+    QMutexLocker locker(&m_identityMutex);
+    return now && now == m_identity;
+}
+
+void DatabasePool::keepFileInPlace()
+{
+    if (!m_fileReplaced || t_handlingReplacedFile || isFileInPlace())
+        return;
+    QMutexLocker locker(&m_replacingMutex);
+    // Another writer may have dealt with it meanwhile.
+    if (isFileInPlace())
+        return;
+    t_handlingReplacedFile = true;
+    try {
+        m_fileReplaced();
+    } catch (...) {
+        t_handlingReplacedFile = false;
+        throw;
+    }
+    t_handlingReplacedFile = false;
+}
+
+void DatabasePool::throwWithoutWriter() const
+{
+    throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the store %1 could not be opened again").arg(m_path));
+}
+
+void DatabasePool::reopen()
+{
+    const bool oldFileGone = !isFileInPlace();
+    QMutexLocker writerLocker(&m_writerMutex);
+    QMutexLocker readersLocker(&m_readersMutex);
+    // No reader is handed out meanwhile; those out finish on the old file first.
+    m_reopening = true;
+    const QDeadlineTimer deadline(kReopenReadersWait);
+    while (m_idleReaders.size() != m_readers.size()) {
+        if (!m_readerReleased.wait(&m_readersMutex, deadline)) {
+            m_reopening = false;
+            m_readerReleased.wakeAll();
+            throw DatabaseError(SQLITE_BUSY, QStringLiteral("reads of the store %1 did not end").arg(m_path));
+        }
+    }
+    m_idleReaders.clear();
+    m_readers.clear();
+    m_writer.reset();
+    // SQLite leaves them behind when its file was deleted under it; a new file must not take
+    // the old one's log for its own.
+    if (oldFileGone) {
+        for (const char *suffix : {"-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+    std::unique_ptr<Connection> writer;
+    try {
+        writer = std::make_unique<Connection>(m_path, Connection::Access::ReadWrite);
+    } catch (...) {
+        m_reopening = false;
+        m_readerReleased.wakeAll();
+        throw;
+    }
+    m_writer = std::move(writer);
+    {
+        QMutexLocker identityLocker(&m_identityMutex);
+        m_identity = identityOf(m_path);
+    }
+    m_reopening = false;
+    m_readerReleased.wakeAll();
 }
 
 void DatabasePool::optimize()
 {
     QMutexLocker locker(&m_writerMutex);
+    if (!m_writer)
+        return;
     try {
         m_writer->executeScript(QStringLiteral("PRAGMA optimize"));
     } catch (const DatabaseError &error) {
@@ -59,22 +152,22 @@ void DatabasePool::optimize()
 DatabasePool::~DatabasePool()
 {
     optimize();
-    // Wait for asynchronous reads still queued or running, and for any lease still out.
+    // Wait for background work still queued or running, and for any lease still out.
     QMutexLocker locker(&m_readersMutex);
-    while (m_pendingAsyncReads > 0 || m_idleReaders.size() != m_readers.size())
+    while (m_pendingBackgroundWork > 0 || m_idleReaders.size() != m_readers.size())
         m_readerReleased.wait(&m_readersMutex);
 }
 
-void DatabasePool::beginAsyncRead()
+void DatabasePool::beginBackgroundWork()
 {
     QMutexLocker locker(&m_readersMutex);
-    ++m_pendingAsyncReads;
+    ++m_pendingBackgroundWork;
 }
 
-void DatabasePool::endAsyncRead()
+void DatabasePool::endBackgroundWork()
 {
     QMutexLocker locker(&m_readersMutex);
-    --m_pendingAsyncReads;
+    --m_pendingBackgroundWork;
     m_readerReleased.wakeAll();
 }
 
@@ -82,6 +175,10 @@ Connection *DatabasePool::acquireReader()
 {
     QMutexLocker locker(&m_readersMutex);
     for (;;) {
+        if (m_reopening) {
+            m_readerReleased.wait(&m_readersMutex);
+            continue;
+        }
         if (!m_idleReaders.empty()) {
             Connection *connection = m_idleReaders.back();
             m_idleReaders.pop_back();

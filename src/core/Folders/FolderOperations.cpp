@@ -2,6 +2,7 @@
 
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/DatabasePool.h"
 #include "platform/BackgroundTasks.h"
 
@@ -27,30 +28,13 @@ void FolderOperations::loadFolders()
         });
 }
 
-qint64 FolderOperations::nextOrderIndex(db::Connection &db)
-{
-    const QVariant value = db.fetchValue(QStringLiteral("SELECT COALESCE(MAX(order_index), 0) + 1 FROM folders"));
-    return value.isValid() ? value.toLongLong() : 1;
-}
-
-FolderRecord FolderOperations::insertFolder(db::Connection &db, const QString &trimmedName, const QDateTime &createdAt)
-{
-    FolderRecord folder;
-    folder.name = trimmedName;
-    folder.orderIndex = nextOrderIndex(db);
-    folder.createdAt = createdAt;
-    folder.insert(db);
-    return folder;
-}
-
 bool FolderOperations::createFolder(const QString &name)
 {
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
         return false;
-    runWrite(
-        Kind::Create, [trimmed](db::Connection &db) { insertFolder(db, trimmed, QDateTime::currentDateTimeUtc()); },
-        std::nullopt);
+    runWrite(Kind::Create,
+             [trimmed](db::Connection &db) { ClipStore::insertFolder(db, trimmed, QDateTime::currentDateTimeUtc()); });
     return true;
 }
 
@@ -59,27 +43,20 @@ bool FolderOperations::renameFolder(qint64 id, const QString &newName)
     const QString trimmed = trimmedName(newName);
     if (trimmed.isEmpty())
         return false;
-    runWrite(
-        Kind::Rename,
-        [id, trimmed](db::Connection &db) {
-            db.execute(QStringLiteral("UPDATE folders SET name = ? WHERE id = ?"), {trimmed, id});
-        },
-        std::nullopt);
+    runWrite(Kind::Rename, [id, trimmed](db::Connection &db) { ClipStore::renameFolder(db, id, trimmed); });
     return true;
 }
 
 void FolderOperations::deleteFolder(qint64 id)
 {
-    runWrite(
-        Kind::Delete,
-        [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id}); }, id);
+    ClipStore::deleteFolder(m_pool, id, this, [this, id](bool deleted) { finishWrite(Kind::Delete, deleted, id); });
 }
 
-template <typename Write> void FolderOperations::runWrite(Kind kind, Write write, std::optional<qint64> deletedId)
+template <typename Write> void FolderOperations::runWrite(Kind kind, Write write)
 {
     QPointer<FolderOperations> self(this);
     db::DatabasePool *pool = &m_pool;
-    platform::BackgroundTasks::start([self, pool, kind, write = std::move(write), deletedId] {
+    platform::BackgroundTasks::start([self, pool, kind, write = std::move(write)] {
         bool succeeded = true;
         try {
             pool->write(write);
@@ -91,9 +68,9 @@ template <typename Write> void FolderOperations::runWrite(Kind kind, Write write
         // safe even when this object is gone by then.
         QMetaObject::invokeMethod(
             &AppNotifications::shared(),
-            [self, kind, succeeded, deletedId] {
+            [self, kind, succeeded] {
                 if (self)
-                    self->finishWrite(kind, succeeded, deletedId);
+                    self->finishWrite(kind, succeeded, std::nullopt);
             },
             Qt::QueuedConnection);
     });

@@ -42,12 +42,6 @@ public:
     // Deletes the folder; its clips go back to no folder ("All") in the same statement.
     void deleteFolder(qint64 id);
 
-    // One above the highest order index (1 for the first folder). Inside a write block.
-    static qint64 nextOrderIndex(db::Connection &db);
-    // Inserts a folder with the next order index; `trimmedName` must not be blank. Inside a
-    // write block; throws what the store throws (a duplicate name among them).
-    static FolderRecord insertFolder(db::Connection &db, const QString &trimmedName, const QDateTime &createdAt);
-
 signals:
     // A write ended; emitted on the main thread after its clipboardDidChange was posted.
     void operationFinished(FolderOperations::Kind kind, bool succeeded);
@@ -55,7 +49,7 @@ signals:
     void foldersLoaded(bool succeeded);
 
 private:
-    template <typename Write> void runWrite(Kind kind, Write write, std::optional<qint64> deletedId);
+    template <typename Write> void runWrite(Kind kind, Write write);
     void finishWrite(Kind kind, bool succeeded, std::optional<qint64> deletedId);
 
     db::DatabasePool &m_pool;

@@ -1,37 +1,29 @@
 #include "core/Settings/SettingsManager.h"
 
+#include "core/Theme/ThemeFamilies.h"
 #include "platform/AppPaths.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
-
-const QStringList &SettingsManager::themeIdentifiers()
-{
-    static const QStringList identifiers = {
-        QStringLiteral("default"),       QStringLiteral("cyberpunk"),    QStringLiteral("hackerterminal"),
-        QStringLiteral("liquidglass"),   QStringLiteral("wabisabi"),     QStringLiteral("classicmac"),
-        QStringLiteral("linear"),        QStringLiteral("glassmorphism"), QStringLiteral("pixelart"),
-        QStringLiteral("steampunk"),     QStringLiteral("brutalism"),    QStringLiteral("skeuomorphic"),
-        QStringLiteral("frutigeraero"),  QStringLiteral("sanriocore"),   QStringLiteral("y2kchrome"),
-        QStringLiteral("coquette"),      QStringLiteral("fairycore"),    QStringLiteral("decora"),
-    };
-    return identifiers;
-}
 
 SettingsManager &SettingsManager::shared()
 {
     // Lives until the process ends; never destroyed, so no exit-order questions arise.
     static SettingsManager *const instance = [] {
         auto *manager = new SettingsManager(&SettingsManager::defaultFilePath, nullptr);
-        if (QCoreApplication *application = QCoreApplication::instance())
+        if (QCoreApplication *application = QCoreApplication::instance()) {
             manager->moveToThread(application->thread());
+            // What was typed last is not lost when the program quits before its turn came.
+            QObject::connect(application, &QCoreApplication::aboutToQuit, manager, &SettingsManager::flush);
+        }
         return manager;
     }();
     return *instance;
@@ -45,6 +37,9 @@ SettingsManager::SettingsManager(const QString &filePath, QObject *parent)
 SettingsManager::SettingsManager(std::function<QString()> filePath, QObject *parent)
     : QObject(parent), m_filePath(std::move(filePath))
 {
+    m_pendingSave.setSingleShot(true);
+    m_pendingSave.setParent(this);
+    connect(&m_pendingSave, &QTimer::timeout, this, &SettingsManager::save);
     load();
 }
 
@@ -67,21 +62,22 @@ void SettingsManager::load()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     const QString name = QString::fromLatin1(kFileName);
-    QFile file(path);
     QString failure;
     std::optional<AppSettings> decoded;
     QStringList wrongKeys;
-    if (!QFileInfo(path).isFile())
+    // Another program may have put a pipe or a device there: it is refused, never waited for.
+    platform::SafeFile::Failure problem;
+    const std::optional<QByteArray> bytes = platform::SafeFile::read(path, kMaxFileSize, &problem);
+    if (!bytes && problem.kind == platform::SafeFile::Failure::Kind::NotRegular)
         failure = QStringLiteral("it is not a file");
-    else if (!file.open(QIODevice::ReadOnly))
-        failure = file.errorString();
-    else if (file.size() > kMaxFileSize)
+    else if (!bytes && problem.kind == platform::SafeFile::Failure::Kind::TooLarge)
         failure = QStringLiteral("it is larger than %1 MB").arg(kMaxFileSize / (1024 * 1024));
-    else if (file.size() == 0)
+    else if (!bytes)
+        failure = problem.reason;
+    else if (bytes->isEmpty())
         failure = QStringLiteral("it is empty");
     else
-        decoded = AppSettings::decode(file.readAll(), &wrongKeys, &failure);
-    file.close();
+        decoded = AppSettings::decode(*bytes, &wrongKeys, &failure);
     if (!decoded) {
         qCWarning(lcSettings).noquote()
             << QStringLiteral("%1 cannot be read (%2): every setting takes its default, and the file is kept as "
@@ -99,7 +95,7 @@ void SettingsManager::load()
         m_backupPending = true;
     m_settings = *decoded;
 
-    if (!themeIdentifiers().contains(m_settings.uiTheme)) {
+    if (!ThemeFamilies::identifiers().contains(m_settings.uiTheme)) {
         m_settings.uiTheme = QStringLiteral("default");
         save();
     }
@@ -115,9 +111,24 @@ void SettingsManager::load()
 
 bool SettingsManager::save()
 {
+    // Whatever waited is part of this write.
+    m_pendingSave.stop();
+    m_sinceLastSave.start();
     const QString path = filePath();
     if (path.isEmpty())
         return false;
+    const QByteArray bytes = m_settings.encode();
+    if (bytes.size() > kMaxFileSize) {
+        if (!m_isTooLargeToSave)
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings take %1 MB, more than the %2 MB that are read back; %3 keeps its "
+                                  "last value")
+                       .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)
+                       .arg(kMaxFileSize / (1024 * 1024))
+                       .arg(QString::fromLatin1(kFileName));
+        setTooLargeToSave(true);
+        return false;
+    }
     if (m_backupPending) {
         if (QFileInfo(path).isFile()) {
             const QString backup = path + QLatin1String(kBackupSuffix);
@@ -131,11 +142,42 @@ bool SettingsManager::save()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = m_settings.encode();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     ++m_writeCount;
+    setTooLargeToSave(false);
     return true;
+}
+
+void SettingsManager::setTooLargeToSave(bool tooLarge)
+{
+    if (tooLarge == m_isTooLargeToSave)
+        return;
+    m_isTooLargeToSave = tooLarge;
+    emit isTooLargeToSaveChanged();
+}
+
+void SettingsManager::flush()
+{
+    if (m_pendingSave.isActive())
+        save();
+}
+
+void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)> &change)
+{
+    AppSettings copy = m_settings;
+    change(copy);
+    if (copy == m_settings)
+        return;
+    m_settings = std::move(copy);
+    if (!m_pendingSave.isActive()) {
+        const auto since = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : 0);
+        if (!m_sinceLastSave.isValid() || since >= m_saveInterval)
+            save();
+        else
+            m_pendingSave.start(m_saveInterval - since);
+    }
+    notifyChanged();
 }
 
 void SettingsManager::setSettings(const AppSettings &settings)
@@ -152,6 +194,12 @@ void SettingsManager::update(const std::function<void(AppSettings &)> &change)
     AppSettings copy = m_settings;
     change(copy);
     setSettings(copy);
+}
+
+void SettingsManager::chooseUiTheme(const QString &identifier)
+{
+    update([&identifier](AppSettings &settings) { settings.uiTheme = identifier; });
+    emit uiThemeChosen();
 }
 
 void SettingsManager::notifyChanged()

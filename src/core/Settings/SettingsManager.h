@@ -2,25 +2,28 @@
 
 #include "core/Settings/AppSettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 // Holds the program's one current AppSettings value, read once from "settings.json" in the
-// program folder and written back whole, atomically, on every save. Read and changed on the
-// main thread only.
+// program folder and written back whole, atomically, on every save. A value that would make
+// the file larger than the program reads back is not written. Read and changed on the main
+// thread only.
 class SettingsManager : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *kFileName = "settings.json";
     static constexpr const char *kBackupSuffix = ".bak";
-    // Larger files are not read; they count as undecodable.
+    // Larger files are not read; they count as undecodable, so none is written either.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-
-    // The eighteen theme identifiers a stored `uiTheme` may hold.
-    static const QStringList &themeIdentifiers();
+    // Text typed key by key is written at most once in this time.
+    static constexpr std::chrono::milliseconds kTypingSaveInterval{250};
 
     // The single instance, made on first access: defaults, then the file is loaded and repaired.
     static SettingsManager &shared();
@@ -34,12 +37,28 @@ public:
     void setSettings(const AppSettings &settings);
     // Changes a copy of the value through `change`, then as setSettings().
     void update(const std::function<void(AppSettings &)> &change);
+    // Makes `identifier` the theme in use: stores and saves it as update() does, even when it is
+    // the stored one, then announces the choice (uiThemeChosen).
+    void chooseUiTheme(const QString &identifier);
+    // As update(), for text typed key by key: the value changes at once (settingsChanged()),
+    // the file is written at once for the first change and then at most once per save
+    // interval, with the latest value. Nothing happens when the value stays the same.
+    void updateWhileTyping(const std::function<void(AppSettings &)> &change);
+    // Writes at once a value that still waits for its turn; nothing when none waits. The
+    // program does so when it quits.
+    void flush();
+    bool hasPendingSave() const { return m_pendingSave.isActive(); }
+    // The save interval of updateWhileTyping(); tests take another.
+    void setSaveInterval(std::chrono::milliseconds interval) { m_saveInterval = interval; }
 
     // Writes the whole current value to the file, atomically. Failures are silent (false).
     // The first save after an undecodable file was found first keeps that file beside it as
     // "settings.json.bak", so it is never lost without a trace; without that copy nothing is
-    // overwritten.
+    // overwritten. A value larger than kMaxFileSize once written is not written (false): the
+    // file keeps the last value the program can read back, and isTooLargeToSave() says so
+    // until a save succeeds again.
     bool save();
+    bool isTooLargeToSave() const { return m_isTooLargeToSave; }
 
     // Where the file is (or would be); empty when the program folder is unavailable.
     QString filePath() const;
@@ -52,14 +71,23 @@ public:
 signals:
     // The value changed; always emitted on the main thread.
     void settingsChanged();
+    // A theme was chosen (chooseUiTheme), also the one already in use; after settingsChanged
+    // when the value changed.
+    void uiThemeChosen();
+    void isTooLargeToSaveChanged();
 
 private:
     SettingsManager(std::function<QString()> filePath, QObject *parent);
     void load();
     void notifyChanged();
+    void setTooLargeToSave(bool tooLarge);
 
     std::function<QString()> m_filePath;
     AppSettings m_settings;
     bool m_backupPending = false;
+    bool m_isTooLargeToSave = false;
     int m_writeCount = 0;
+    std::chrono::milliseconds m_saveInterval = kTypingSaveInterval;
+    QElapsedTimer m_sinceLastSave;
+    QTimer m_pendingSave;
 };

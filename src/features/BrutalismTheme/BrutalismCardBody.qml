@@ -66,11 +66,12 @@ Item {
         visible: body.content.isFile
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 8
-        labelColor: Qt.rgba(0, 0, 0, 0.85)
-        secondaryLabelColor: Qt.rgba(0, 0, 0, 0.5)
+        labelColor: SystemColors.inScheme(false).label
+        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
     }
 
-    Text {
+    // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+    ThemeClipText {
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 8
@@ -78,11 +79,6 @@ Item {
         anchors.topMargin: 8
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        // As many lines as fit, the last one ending in an ellipsis.
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignTop
         font: ThemeFonts.content("Inter", 13, Font.Medium)
         color: body.colors.inkBlack
     }

@@ -10,12 +10,8 @@ ThemeFolderPill {
 
     readonly property BrutalismPalette colors: BrutalismPalette {}
 
-    property real selection: pill.look.isSelected ? 1 : 0
-    Behavior on selection {
-        NumberAnimation {
-            duration: 80
-        }
-    }
+    selectionDuration: 80
+    selectionCurve: ThemeAnimation.linear
     readonly property color textColor: pill.colors.mix(pill.colors.inkBlack, pill.colors.punchYellow, pill.selection)
 
     cursorShape: Qt.PointingHandCursor

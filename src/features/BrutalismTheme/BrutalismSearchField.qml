@@ -53,8 +53,8 @@ Item {
                 text: qsTr("SEARCH")
                 textFormat: Text.PlainText
                 font: input.font
-                // The light scheme's placeholder: the field is cream in either scheme.
-                color: Qt.rgba(0, 0, 0, 0.25)
+                // The field is cream in either scheme: the light scheme's prompt colour.
+                color: SystemColors.inScheme(false).placeholder
             }
 
             ThemeSearchInput {

@@ -62,7 +62,7 @@ Rectangle {
     }
 
     // As many lines as fit, the last one ending in an ellipsis when the text goes on.
-    Text {
+    ThemeClipText {
         objectName: "cardText"
         x: 8
         y: 8
@@ -70,11 +70,6 @@ Rectangle {
         height: Math.max(0, body.height - 16)
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignTop
-        clip: true
         color: "black"
         font: ThemeFonts.content("DejaVu Sans", 11)
     }

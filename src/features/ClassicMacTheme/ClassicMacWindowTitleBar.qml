@@ -34,7 +34,7 @@ Rectangle {
         }
     }
 
-    TitleBarStripes {
+    ClassicMacTitleBarStripes {
         objectName: "windowTitleStripes"
         x: closeBox.x + closeBox.width + 6
         y: Math.floor((bar.height - height) / 2)

@@ -1,6 +1,7 @@
 #include "features/ClipHistory/AIResultSheetActions.h"
 
-#include "features/ThemeShared/AppStateForeign.h"
+#include "core/AppState.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "platform/Pasteboard.h"
 
 #include <QJSEngine>
@@ -11,10 +12,11 @@ AIResultSheetActions *AIResultSheetActions::instance()
     return actions;
 }
 
-AIResultSheetActions *AIResultSheetActions::create(QQmlEngine *, QJSEngine *)
+AIResultSheetActions *AIResultSheetActions::create(QQmlEngine *engine, QJSEngine *)
 {
     AIResultSheetActions *actions = instance();
     QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
+    actions->m_state = QmlAppState::of(engine);
     return actions;
 }
 
@@ -22,6 +24,6 @@ void AIResultSheetActions::copy(const QString &content)
 {
     // Not through the paste service: this copy is meant to be captured as a clip.
     platform::Pasteboard::general().writeText(content);
-    if (AppState *appState = AppStateForeign::instance())
-        appState->setAiResult(std::nullopt);
+    if (m_state)
+        m_state->setAiResult(std::nullopt);
 }

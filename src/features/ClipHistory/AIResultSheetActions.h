@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class AppState;
 class QJSEngine;
 class QQmlEngine;
 
@@ -16,10 +18,13 @@ class AIResultSheetActions : public QObject {
     QML_SINGLETON
 public:
     static AIResultSheetActions *instance();
-    static AIResultSheetActions *create(QQmlEngine *, QJSEngine *);
+    // The one instance, acting from now on on the AppState of `engine`.
+    static AIResultSheetActions *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE void copy(const QString &content);
 
 private:
     AIResultSheetActions() = default;
+
+    QPointer<AppState> m_state;
 };

@@ -1,16 +1,9 @@
 #include "features/ClipPreview/ClipPreviewContent.h"
 
-#include "core/Database/WholeClip.h"
 #include "core/RelativeDateTimeFormatter.h"
+#include "windows/UiEngine.h"
 
 ClipPreviewContent::ClipPreviewContent(QObject *parent) : QObject(parent) {}
-
-ClipRecord ClipPreviewContent::wholeClip(const ClipRecord &loaded)
-{
-    // A clip the strip holds only in part is read from the store; the preview window does that
-    // off the main thread before it gets here.
-    return WholeClip::wholeNow(loaded).value_or(loaded);
-}
 
 QString ClipPreviewContent::sourceName(const ClipRecord &clip)
 {
@@ -47,7 +40,7 @@ QUrl ClipPreviewContent::rendererSource() const
         name = "FileClipPreviewRenderer";
         break;
     }
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quellbox/features/ClipPreview/%1.qml").arg(QLatin1String(name)));
+    return UiEngine::moduleUrl(QStringLiteral("features/ClipPreview/%1.qml").arg(QLatin1String(name)));
 }
 
 void ClipPreviewContent::setClipRecordVariant(const QVariant &clip)

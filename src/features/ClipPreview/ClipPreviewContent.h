@@ -36,10 +36,6 @@ public:
 
     explicit ClipPreviewContent(QObject *parent = nullptr);
 
-    // The clip as the preview shows it, every byte of its content, made from the clip the
-    // strip holds. Every showing of the preview goes through here.
-    static ClipRecord wholeClip(const ClipRecord &loaded);
-
     // The source application's name, "Unknown App" when none was recorded (an empty name stays
     // empty).
     static QString sourceName(const ClipRecord &clip);

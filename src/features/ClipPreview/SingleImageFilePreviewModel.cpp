@@ -4,11 +4,11 @@
 #include "features/ClipPreview/ClipPreviewRendererFactory.h"
 #include "features/ClipPreview/ImageClipPreviewModel.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
+#include "platform/SafeFile.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -16,10 +16,6 @@
 #include <QQuickImageProvider>
 #include <QThreadPool>
 #include <QtMath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,40 +51,16 @@ public:
     }
 };
 
-// A descriptor for `path` when it names a regular file (links followed) of at most
-// `maxBytes`; -1 otherwise. Never blocks: the type is checked before opening, and the file is
-// opened without waiting, so a pipe swapped in meanwhile is refused as well.
-int openRegularFile(const QString &path, qint64 maxBytes)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > maxBytes)
-        return -1;
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return -1;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
 } // namespace
 
 std::optional<SingleImageFilePreviewModel::LoadedImage>
 SingleImageFilePreviewModel::loadImage(const QString &path, const QSize &boundingSize)
 {
-    const int descriptor = openRegularFile(path, kMaxFileBytes);
-    if (descriptor < 0)
+    const std::unique_ptr<QFile> file = platform::SafeFile::open(path, kMaxFileBytes);
+    if (!file)
         return std::nullopt;
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
     ThemeImageProviders::ImageProbe probe;
-    QImage image = ThemeImageProviders::decodeImage(&file, boundingSize, &probe);
+    QImage image = ThemeImageProviders::decodeImage(file.get(), boundingSize, &probe);
     if (image.isNull())
         return std::nullopt;
     return LoadedImage{std::move(image), probe.pixelSize};

@@ -65,15 +65,12 @@ Item {
             padding: 8
         }
 
-        Text {
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
             objectName: "cardText"
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            verticalAlignment: Text.AlignTop
-            clip: true
             font: {
                 const italic = ThemeFonts.content("Inter", 12, Font.Light)
                 italic.italic = true

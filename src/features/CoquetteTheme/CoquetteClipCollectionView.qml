@@ -3,10 +3,11 @@ import Quellbox
 
 // The Coquette strip: the shared clip strip under the item identifier "CoquetteClipItem", one
 // CoquetteClipCard per clip. Cards grow and cast shadows past the strip's insets, so the strip
-// does not cut them; the container's rounded edge does.
+// cuts them only at its ends, as far in as the panel's corners are round.
 ThemeClipCollectionView {
     itemIdentifier: "CoquetteClipItem"
-    clipsCards: false
+    clipsCardEnds: true
+    cardEndInset: WindowEffects.compositing ? 16 : 0
     loadingMessage: qsTr("♡ A moment...")
     card: Component {
         CoquetteClipCard {

@@ -10,16 +10,9 @@ ThemeFolderPill {
 
     readonly property CoquettePalette colors: CoquettePalette {}
 
-    // 0 → 1 as the pill turns selected, easing in and out over 250 ms.
-    property real selection: pill.look.isSelected ? 1 : 0
-    Behavior on selection {
-        enabled: pill.settled
-        NumberAnimation {
-            duration: 250
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: ThemeAnimation.easeInOut
-        }
-    }
+    // The selection eases in and out over 250 ms.
+    selectionDuration: 250
+    selectionCurve: ThemeAnimation.easeInOut
 
     function mix(from: real, to: real): real {
         return from + (to - from) * selection

@@ -69,7 +69,7 @@ Item {
         }
 
         T.AbstractButton {
-            objectName: "searchCloseButton"
+            objectName: "searchClearButton"
             focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding

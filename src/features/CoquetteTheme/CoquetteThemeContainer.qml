@@ -3,10 +3,11 @@ import Quellbox
 
 // The Coquette panel: a night-cherry plate rounded by 16, shaded darker at the top and the sides
 // and tinted mauve towards the bottom, with a blurred cherry glow above the top centre and a
-// lattice of small mauve diamonds; the bar and the strip lie on it, cut by the same shape. A rose
-// outline straddles the edge, a mauve hairline runs 3 inside it, and a soft cherry shadow falls
-// below (mostly past the panel, where the window ends). Without a compositor the window cannot
-// show rounded corners, so the plate is square.
+// lattice of small mauve diamonds; the bar and the strip lie on it, outside the plate's cut (the
+// strip keeps its cards out of the rounded corners). A rose outline straddles the edge, a mauve
+// hairline runs 3 inside it, and a soft cherry shadow falls below (mostly past the panel, where
+// the window ends). Without a compositor the window cannot show rounded corners, so the plate is
+// square.
 ThemeContainer {
     id: container
 
@@ -101,12 +102,13 @@ ThemeContainer {
             markHeight: 10
             color: container.colors.withAlpha(container.colors.dustyMauve, 0.16)
         }
+    }
 
-        Item {
-            id: contentArea
-            objectName: "containerContent"
-            anchors.fill: parent
-        }
+    // Outside the plate's cut, so a moving card or pill does not send the panel through its mask.
+    Item {
+        id: contentArea
+        objectName: "containerContent"
+        anchors.fill: parent
     }
 
     // Both strokes lie over the plate and its content, uncut by its shape.

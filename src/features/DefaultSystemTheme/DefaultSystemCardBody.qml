@@ -2,8 +2,8 @@ import QtQuick
 import Quellbox
 
 // The default card below its header, on the window colour: the clip's picture, its files or
-// its text (monospaced, as many whole lines as fit above the fade), then a fade into the window
-// colour and the size badge.
+// its text (monospaced, as many whole lines as fit above the fade, the last ending in "…" when
+// the text goes on), then a fade into the window colour and the size badge.
 Item {
     id: body
 
@@ -57,7 +57,7 @@ Item {
 
         // Whole lines only, down to the fade's top: a line is never cut through, and the fade
         // and the badge sit over the space below the last one.
-        ThemeWholeLinesText {
+        ThemeClipText {
             objectName: "cardText"
             anchors.left: parent.left
             anchors.right: parent.right

@@ -5,11 +5,18 @@ import Quellbox
 // The default control bar's search field, shown while AppState.showSearch is true: a glass
 // capsule 300 wide with the magnifying glass, the query (bound to AppState.searchQuery, with
 // "Search" behind it while empty) and a clear button. It takes the keyboard when it appears;
-// Escape or the clear button closes it and empties the query.
+// Escape or the clear button closes it and empties the query. Its ink is white on the dark
+// panel and the label colour on the light one, where white on the veiled grey reads at about
+// 2:1.
 Rectangle {
     id: field
 
     readonly property ThemeSearchInput input: input
+    readonly property color ink: ColorScheme.effectiveDark ? "white" : SystemColors.label
+
+    function inkAt(opacity) {
+        return Qt.rgba(ink.r, ink.g, ink.b, ink.a * opacity)
+    }
 
     width: 300
     height: 28
@@ -27,7 +34,7 @@ Rectangle {
             id: glass
             anchors.verticalCenter: parent.verticalCenter
             symbol: "magnifyingglass"
-            color: "white"
+            color: field.ink
             pointSize: 13
         }
 
@@ -42,7 +49,7 @@ Rectangle {
                 visible: input.isEmpty
                 text: qsTr("Search")
                 font: input.font
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: field.inkAt(0.8)
             }
 
             ThemeSearchInput {
@@ -51,9 +58,9 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                color: "white"
-                selectionColor: Qt.rgba(1, 1, 1, 0.35)
-                selectedTextColor: "white"
+                color: field.ink
+                selectionColor: field.inkAt(0.35)
+                selectedTextColor: field.ink
                 font.family: "Inter"
                 font.pixelSize: 13
             }
@@ -68,7 +75,7 @@ Rectangle {
             implicitHeight: 15
             contentItem: SystemSymbolIcon {
                 symbol: "xmark.circle.fill"
-                color: Qt.rgba(1, 1, 1, 0.6)
+                color: field.inkAt(0.6)
                 pointSize: 13
             }
             onClicked: input.close()

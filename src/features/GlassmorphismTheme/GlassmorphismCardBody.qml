@@ -72,29 +72,18 @@ Item {
         padding: 12
     }
 
-    // Three points more between lines than the font's own spacing.
-    FontMetrics {
-        id: textMetrics
-        font: bodyText.font
-    }
-
-    Text {
-        id: bodyText
+    // As many lines as fit, three points apart beyond the font's own spacing, the last one
+    // ending in an ellipsis when the text goes on.
+    ThemeClipText {
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignTop
-        lineHeightMode: Text.FixedHeight
-        lineHeight: textMetrics.lineSpacing + 3
-        clip: true
         font: ThemeFonts.content("Inter", 14)
         color: body.primary(0.7)
+        lineSpacing: 3
     }
 
     Rectangle {

@@ -16,16 +16,9 @@ ThemeFolderPill {
             fill: 0.4, rimWidth: 2
         })
 
-    // 0 → 1 as the pill turns selected, on the bar's spring; a pill given another folder takes
-    // its look at once.
-    readonly property real selection: motion.selection
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
-    }
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
     function mix(from, to, amount) {
         return from + (to - from) * amount

@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Quellbox
 
 // The editor of an expanded AI action card, under a divider: name, symbol with its preview,
-// prompt, and the "Enabled" and "Replace Content" switches. Every change is stored at once, keystroke by
-// keystroke; the shown values always come back from the stored action.
+// prompt, and the "Enabled" and "Replace Content" switches. Every change is stored at once,
+// keystroke by keystroke; the shown values always come back from the stored action. The
+// prompt keeps to its bound, with a caption when an edit or a paste went past it; a paste
+// goes in already cut, since the editor would lay out a larger text whole first.
 ColumnLayout {
     id: editor
 
@@ -96,11 +98,16 @@ ColumnLayout {
 
         TextArea {
             id: promptArea
+
+            // The last edit went past the bound and was cut.
+            property bool wasCut: false
+
             objectName: "actionPromptArea"
             anchors.fill: parent
             anchors.margins: 6
             padding: 0
-            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            wrapMode: editor.actions.wrapsAnywhere(editor.prompt) ? TextEdit.WrapAnywhere : TextEdit.Wrap
             font.family: "JetBrains Mono"
             font.pixelSize: 13
             color: SystemColors.label
@@ -110,10 +117,36 @@ ColumnLayout {
             background: null
             text: editor.prompt
             onTextChanged: {
-                if (text !== editor.prompt)
-                    editor.actions.setPrompt(editor.actionKey, text)
+                if (text === editor.prompt)
+                    return
+                // Storing may set the text back from the settings at once.
+                const edited = length
+                const kept = editor.actions.setPrompt(editor.actionKey, text)
+                if (kept < length)
+                    remove(kept, length)
+                wasCut = kept < edited
+            }
+            Keys.onPressed: event => {
+                if (!event.matches(StandardKey.Paste))
+                    return
+                event.accepted = true
+                const paste = editor.actions.promptPaste(length, selectionEnd - selectionStart)
+                if (selectionEnd > selectionStart)
+                    remove(selectionStart, selectionEnd)
+                insert(cursorPosition, paste.text)
+                wasCut = paste.wasCut
             }
         }
+    }
+
+    SettingsCaption {
+        objectName: "promptLimitNote"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        visible: promptArea.wasCut
+        text: editor.actions.promptLimitText
     }
 
     Divider {}

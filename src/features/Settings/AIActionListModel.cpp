@@ -2,6 +2,8 @@
 
 #include "core/Settings/SettingsManager.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace {
@@ -125,12 +127,16 @@ void AIActionListModel::sync()
         emit countChanged();
 }
 
-void AIActionListModel::writeActions(const QList<AIActionConfig> &actions)
+void AIActionListModel::writeActions(const QList<AIActionConfig> &actions, Save save)
 {
-    settingsManager().update([&](AppSettings &settings) { settings.aiActions = actions; });
+    const auto change = [&](AppSettings &settings) { settings.aiActions = actions; };
+    if (save == Save::WhileTyping)
+        settingsManager().updateWhileTyping(change);
+    else
+        settingsManager().update(change);
 }
 
-void AIActionListModel::editAction(const QString &key, const std::function<void(AIActionConfig &)> &change)
+void AIActionListModel::editAction(const QString &key, const std::function<void(AIActionConfig &)> &change, Save save)
 {
     QList<AIActionConfig> actions = settingsManager().settings().aiActions;
     const qsizetype row = keysOf(actions).indexOf(key);
@@ -141,22 +147,52 @@ void AIActionListModel::editAction(const QString &key, const std::function<void(
     if (edited == actions.at(row))
         return;
     actions[row] = edited;
-    writeActions(actions);
+    writeActions(actions, save);
+}
+
+QString AIActionListModel::promptLimitText() const
+{
+    return tr("Prompts are limited to %L1 characters.").arg(AIActionConfig::kMaxPromptLength);
 }
 
 void AIActionListModel::setTitle(const QString &key, const QString &title)
 {
-    editAction(key, [&](AIActionConfig &action) { action.title = title; });
+    editAction(
+        key, [&](AIActionConfig &action) { action.title = title; }, Save::WhileTyping);
 }
 
 void AIActionListModel::setIcon(const QString &key, const QString &icon)
 {
-    editAction(key, [&](AIActionConfig &action) { action.icon = icon; });
+    editAction(
+        key, [&](AIActionConfig &action) { action.icon = icon; }, Save::WhileTyping);
 }
 
-void AIActionListModel::setPrompt(const QString &key, const QString &prompt)
+int AIActionListModel::setPrompt(const QString &key, const QString &prompt)
 {
-    editAction(key, [&](AIActionConfig &action) { action.prompt = prompt; });
+    const QString kept = AIActionConfig::boundedText(prompt, AIActionConfig::kMaxPromptLength);
+    editAction(
+        key, [&](AIActionConfig &action) { action.prompt = kept; }, Save::WhileTyping);
+    return int(kept.size());
+}
+
+QVariantMap AIActionListModel::promptPaste(int length, int selected) const
+{
+    const qsizetype room = AIActionConfig::kMaxPromptLength - std::max(0, length - std::max(0, selected));
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QString whole = clipboard ? clipboard->text() : QString();
+    const QString kept = AIActionConfig::boundedText(whole, room);
+    return {{QStringLiteral("text"), kept}, {QStringLiteral("wasCut"), kept.size() < whole.size()}};
+}
+
+bool AIActionListModel::wrapsAnywhere(const QString &prompt)
+{
+    qsizetype run = 0;
+    for (const QChar c : prompt) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordWrappedRun)
+            return true;
+    }
+    return false;
 }
 
 void AIActionListModel::setEnabled(const QString &key, bool enabled)

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QSet>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -12,7 +13,8 @@
 // The AI actions of the shared settings as the AI settings tab edits them: one row per action
 // in stored order, kept in step with the settings (rows are inserted, removed and changed by
 // key, so an open editor keeps its place), plus which cards are expanded. Every verb writes
-// only the settings' `aiActions` and saves at once. Main thread.
+// only the settings' `aiActions`; a list change is saved at once, typed text a few times a
+// second at most. A prompt is kept to AIActionConfig::kMaxPromptLength. Main thread.
 //
 // Rows are addressed by key: the action's id, or for a later action carrying an id already
 // used above it (a hand-edited file), the id followed by "#" and its ordinal, so every card
@@ -22,6 +24,8 @@ class AIActionListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("The AI settings tab owns the list.")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // The caption shown when an edit of a prompt went past its bound.
+    Q_PROPERTY(QString promptLimitText READ promptLimitText CONSTANT)
 
 public:
     enum Role {
@@ -46,9 +50,24 @@ public:
     // The row keys of a list of actions.
     static QStringList keysOf(const QList<AIActionConfig> &actions);
 
+    // Runs of more characters than this without a space or line break make the prompt
+    // editor wrap anywhere: wrapping at word boundaries over such a run takes time that grows
+    // with its square, seconds per key press for a pasted blob.
+    static constexpr qsizetype kLongestWordWrappedRun = 1000;
+
+    QString promptLimitText() const;
+
     Q_INVOKABLE void setTitle(const QString &key, const QString &title);
     Q_INVOKABLE void setIcon(const QString &key, const QString &icon);
-    Q_INVOKABLE void setPrompt(const QString &key, const QString &prompt);
+    // Keeps the prompt up to AIActionConfig::kMaxPromptLength; returns how many characters of
+    // `prompt` were kept.
+    Q_INVOKABLE int setPrompt(const QString &key, const QString &prompt);
+    // The clipboard's text as a paste into a prompt of `length` characters with `selected`
+    // of them replaced may take it, as {text, wasCut}: cut so the prompt stays within its
+    // bound.
+    Q_INVOKABLE QVariantMap promptPaste(int length, int selected) const;
+    // Whether the editor should wrap this prompt anywhere (see kLongestWordWrappedRun).
+    Q_INVOKABLE static bool wrapsAnywhere(const QString &prompt);
     Q_INVOKABLE void setEnabled(const QString &key, bool enabled);
     Q_INVOKABLE void setReplaceContent(const QString &key, bool replace);
 
@@ -73,8 +92,9 @@ private:
     void sync();
     // Changes the action `key` names in the shared settings, which saves; nothing for an
     // unknown key.
-    void editAction(const QString &key, const std::function<void(AIActionConfig &)> &change);
-    void writeActions(const QList<AIActionConfig> &actions);
+    enum class Save { Now, WhileTyping };
+    void editAction(const QString &key, const std::function<void(AIActionConfig &)> &change, Save save = Save::Now);
+    void writeActions(const QList<AIActionConfig> &actions, Save save = Save::Now);
 
     QList<AIActionConfig> m_actions;
     QStringList m_keys;

@@ -86,6 +86,18 @@ SettingsSection {
     }
 
     SettingsRow {
+        objectName: "settingsTooLargeRow"
+        visible: section.settingsModel.settingsTooLarge
+
+        SettingsCaption {
+            objectName: "settingsTooLargeNote"
+            Layout.fillWidth: true
+            text: qsTr("The settings have grown too large to be saved. Shorten or delete a prompt.")
+            color: SystemColors.red
+        }
+    }
+
+    SettingsRow {
         Text {
             id: hint
             objectName: "iconNamesHint"

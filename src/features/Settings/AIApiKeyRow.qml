@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quellbox
 
-// "API Key:": the key in clear text while revealed (each edit stored at once), otherwise
-// bullets for a stored key or "Not configured"; the eye reveals and hides it. A red caption
-// says when the keyring would not keep a typed key.
+// "API Key:": the key in clear text while revealed, otherwise bullets for a stored key or
+// "Not configured"; the eye reveals and hides it. An edited key goes to the keyring when the
+// field is left or Return is pressed (not with each key, since the keyring may ask the user
+// each time). A red caption says when the keyring did not keep it.
 SettingsRow {
     id: row
 
@@ -34,6 +35,7 @@ SettingsRow {
                     text: row.settingsModel.apiKey
                     Accessible.name: qsTr("API Key:")
                     onTextEdited: row.settingsModel.setApiKey(text)
+                    onEditingFinished: row.settingsModel.writeApiKey()
                 }
                 Text {
                     objectName: "hiddenApiKey"

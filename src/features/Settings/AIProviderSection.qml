@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Quellbox
 
-// "Provider Settings": the provider, the API key, the model name and, for a custom provider
-// only, its base URL.
+// "Provider Settings": the provider, the API key, the model name (with a caption when an edit
+// went past its bound) and, for a custom provider only, its base URL.
 SettingsSection {
     id: section
 
@@ -33,15 +33,45 @@ SettingsSection {
     }
 
     SettingsRow {
-        SettingsText {
-            text: qsTr("Model Name:")
-        }
-        AITextField {
-            objectName: "modelNameField"
+        ColumnLayout {
             Layout.fillWidth: true
-            text: section.settingsModel.modelName
-            Accessible.name: qsTr("Model Name:")
-            onTextEdited: section.settingsModel.setModelName(text)
+            spacing: 4
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                SettingsText {
+                    text: qsTr("Model Name:")
+                }
+                AITextField {
+                    id: modelField
+
+                    // The last edit went past the bound and was cut.
+                    property bool wasCut: false
+
+                    objectName: "modelNameField"
+                    Layout.fillWidth: true
+                    // One more than is kept, so an edit past the bound shows as one.
+                    maximumLength: section.settingsModel.maxModelNameLength + 1
+                    text: section.settingsModel.modelName
+                    Accessible.name: qsTr("Model Name:")
+                    onTextEdited: {
+                        // Storing may set the text back from the settings at once.
+                        const edited = length
+                        const kept = section.settingsModel.setModelName(text)
+                        if (kept < length)
+                            remove(kept, length)
+                        wasCut = kept < edited
+                    }
+                }
+            }
+            SettingsCaption {
+                objectName: "modelNameLimitNote"
+                Layout.fillWidth: true
+                visible: modelField.wasCut
+                text: section.settingsModel.modelNameLimitText
+            }
         }
     }
 

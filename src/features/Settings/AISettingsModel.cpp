@@ -31,6 +31,18 @@ AISettingsModel::AISettingsModel(QObject *parent) : QObject(parent)
 {
     m_actions.setParent(this);
     connect(&settingsManager(), &SettingsManager::settingsChanged, this, &AISettingsModel::settingsChanged);
+    connect(&settingsManager(), &SettingsManager::isTooLargeToSaveChanged, this,
+            &AISettingsModel::settingsTooLargeChanged);
+}
+
+QString AISettingsModel::modelNameLimitText() const
+{
+    return tr("Model names are limited to %L1 characters.").arg(kMaxModelNameLength);
+}
+
+bool AISettingsModel::settingsTooLarge() const
+{
+    return settingsManager().isTooLargeToSave();
 }
 
 QStringList AISettingsModel::providerChoices() const
@@ -79,7 +91,12 @@ void AISettingsModel::appeared()
 {
     // The settings need no refresh: they are read where they are kept, so what other tabs
     // changed shows at once and is never written back over.
-    askWhetherKeyIsStored(false);
+    askWhetherKeyIsStored(true);
+}
+
+void AISettingsModel::disappeared()
+{
+    writeApiKey();
 }
 
 void AISettingsModel::chooseProvider(int index)
@@ -90,18 +107,16 @@ void AISettingsModel::chooseProvider(int index)
     settingsManager().update([&](AppSettings &s) { s.aiProvider = provider; });
 }
 
-void AISettingsModel::setModelName(const QString &name)
+int AISettingsModel::setModelName(const QString &name)
 {
-    if (name == settings().aiModel)
-        return;
-    settingsManager().update([&](AppSettings &s) { s.aiModel = name; });
+    const QString kept = AIActionConfig::boundedText(name, kMaxModelNameLength);
+    settingsManager().updateWhileTyping([&](AppSettings &s) { s.aiModel = kept; });
+    return int(kept.size());
 }
 
 void AISettingsModel::setBaseUrl(const QString &url)
 {
-    if (url == settings().aiBaseUrl)
-        return;
-    settingsManager().update([&](AppSettings &s) { s.aiBaseUrl = url; });
+    settingsManager().updateWhileTyping([&](AppSettings &s) { s.aiBaseUrl = url; });
 }
 
 void AISettingsModel::setKeyState(const QString &key, bool revealed, bool stored, bool storeFailed)
@@ -115,9 +130,18 @@ void AISettingsModel::setKeyState(const QString &key, bool revealed, bool stored
     emit keyChanged();
 }
 
+void AISettingsModel::setHasUnwrittenKey(bool unwritten)
+{
+    if (unwritten == m_hasUnwrittenKey)
+        return;
+    m_hasUnwrittenKey = unwritten;
+    emit keyChanged();
+}
+
 void AISettingsModel::toggleKeyReveal()
 {
     if (m_isKeyRevealed) {
+        writeApiKey();
         setKeyState(QString(), false, m_hasStoredKey, m_keyStoreFailed);
         return;
     }
@@ -139,25 +163,33 @@ void AISettingsModel::toggleKeyReveal()
 
 void AISettingsModel::setApiKey(const QString &key)
 {
-    if (!m_isKeyRevealed)
+    if (!m_isKeyRevealed || key == m_apiKey)
         return;
     setKeyState(key, true, m_hasStoredKey, m_keyStoreFailed);
-    if (key.isEmpty())
-        KeychainHelper::remove(account());
-    else
-        KeychainHelper::set(key, account());
-    askWhetherKeyIsStored(!key.isEmpty());
+    setHasUnwrittenKey(true);
 }
 
-// The keyring answers in the order it was asked, so the last answer is about the last edit.
-void AISettingsModel::askWhetherKeyIsStored(bool afterStore)
+void AISettingsModel::writeApiKey()
 {
-    KeychainHelper::exists(account(), this, [this, afterStore](bool stored) {
-        bool failed = m_keyStoreFailed;
-        if (afterStore)
-            failed = !stored;
-        else if (stored)
-            failed = false;
-        setKeyState(m_apiKey, m_isKeyRevealed, stored, failed);
+    if (!m_isKeyRevealed || !m_hasUnwrittenKey)
+        return;
+    // From here on only a new edit writes again, whatever this write comes to.
+    setHasUnwrittenKey(false);
+    const auto written = [this](bool stored) {
+        setKeyState(m_apiKey, m_isKeyRevealed, m_hasStoredKey, !stored);
+        askWhetherKeyIsStored(false);
+        emit keyWritten(stored);
+    };
+    if (m_apiKey.isEmpty())
+        KeychainHelper::remove(account(), this, written);
+    else
+        KeychainHelper::set(m_apiKey, account(), this, written);
+}
+
+// The keyring answers in the order it was asked, so the last answer is about the last write.
+void AISettingsModel::askWhetherKeyIsStored(bool foundKeyClearsFailure)
+{
+    KeychainHelper::exists(account(), this, [this, foundKeyClearsFailure](bool stored) {
+        setKeyState(m_apiKey, m_isKeyRevealed, stored, m_keyStoreFailed && !(stored && foundKeyClearsFailure));
     });
 }

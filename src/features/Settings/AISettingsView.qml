@@ -10,6 +10,7 @@ SettingsPage {
     objectName: "aiSettingsView"
 
     onAppeared: settingsModel.appeared()
+    onDisappeared: settingsModel.disappeared()
 
     AISettingsModel {
         id: settingsModel

@@ -1,9 +1,9 @@
 #include "features/Settings/ApplicationIcon.h"
 
+#include "platform/FileIcons.h"
 #include "platform/SystemSymbols.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QQuickWindow>
@@ -12,14 +12,15 @@
 
 namespace {
 
-QIcon iconFor(const QString &source)
+// The icon drawn to fit pixels × pixels; null when there is none.
+QImage imageFor(const QString &source, int pixels)
 {
     if (source.isEmpty())
         return {};
     if (QDir::isAbsolutePath(source))
-        return QFileInfo(source).isFile() ? QIcon(source) : QIcon();
+        return platform::FileIcons::imageOfIconFile(source, pixels);
     platform::IconTheme::ensureUsable();
-    return QIcon::fromTheme(source);
+    return QIcon::fromTheme(source).pixmap(QSize(pixels, pixels)).toImage();
 }
 
 } // namespace
@@ -32,7 +33,7 @@ ApplicationIcon::ApplicationIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 bool ApplicationIcon::isDrawable(const QString &source)
 {
-    return !iconFor(source).pixmap(16, 16).isNull();
+    return !imageFor(source, 16).isNull();
 }
 
 void ApplicationIcon::setSource(const QString &source)
@@ -66,7 +67,7 @@ void ApplicationIcon::render()
     if (m_hasIcon && side > 0) {
         const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const int pixels = int(std::ceil(side * ratio));
-        m_image = iconFor(m_source).pixmap(QSize(pixels, pixels)).toImage();
+        m_image = imageFor(m_source, pixels);
     }
     update();
 }

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Quellbox
 
 // "Data Management": how many clips the store holds, the two history limits, and the two
-// commands that delete rows of the store. "Clear History" only asks; the view confirms.
+// commands that delete rows of the store, both unavailable while one of them runs. "Clear
+// History" only asks; the view confirms.
 SettingsSection {
     id: section
 
@@ -65,6 +66,7 @@ SettingsSection {
         SettingsButton {
             objectName: "removeDuplicatesButton"
             text: qsTr("Remove Duplicates")
+            enabled: !section.settingsModel.isCleaningUp
             onClicked: section.settingsModel.removeDuplicates()
         }
         Item {
@@ -73,7 +75,8 @@ SettingsSection {
         SettingsButton {
             objectName: "clearHistoryButton"
             text: qsTr("Clear History")
-            textColor: SystemColors.red
+            enabled: !section.settingsModel.isCleaningUp
+            destructive: true
             onClicked: section.clearRequested()
         }
     }

@@ -2,10 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
-#include "core/Folders/FolderOperations.h"
+#include "core/Database/ClipStore.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/Settings/FolderReorderDropDelegate.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
 
 #include <QDateTime>
@@ -147,7 +147,7 @@ QImage FoldersSettingsModel::dragImage(bool dark, qreal pixelRatio)
 
 AppState *FoldersSettingsModel::appState() const
 {
-    return AppStateForeign::instance();
+    return QmlAppState::of(this);
 }
 
 void FoldersSettingsModel::reloadFolders()
@@ -194,13 +194,8 @@ void FoldersSettingsModel::addFolder()
     if (name.isEmpty())
         return;
     try {
-        pool().write([&name](db::Connection &db) {
-            FolderRecord folder;
-            folder.name = name;
-            folder.orderIndex = FolderOperations::nextOrderIndex(db);
-            folder.createdAt = QDateTime::currentDateTimeUtc();
-            folder.insert(db);
-        });
+        pool().write(
+            [&name](db::Connection &db) { ClipStore::insertFolder(db, name, QDateTime::currentDateTimeUtc()); });
     } catch (const std::exception &) {
         // A name another folder has (or a store that refuses the write) adds nothing.
     }
@@ -232,19 +227,14 @@ void FoldersSettingsModel::confirmDelete()
         setDeleteConfirm(std::nullopt, false);
         return;
     }
-    bool deleted = false;
-    try {
-        pool().write(
-            [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {*id}); });
-        deleted = true;
-    } catch (const std::exception &) {
-        // Nothing was deleted; the reload shows the folder still there.
-    }
-    // A panel filtered by a folder that no longer exists would show nothing: it shows all.
-    if (AppState *state = appState(); deleted && state && state->selectedFolderId() == id)
-        state->setSelectedFolderId(std::nullopt);
     setDeleteConfirm(std::nullopt, false);
-    reloadFolders();
+    ClipStore::deleteFolder(pool(), *id, this, [this, id](bool deleted) {
+        // A panel filtered by a folder that no longer exists would show nothing: it shows all.
+        // A failed delete changed nothing, and the reload shows the folder still there.
+        if (AppState *state = appState(); deleted && state && state->selectedFolderId() == id)
+            state->setSelectedFolderId(std::nullopt);
+        reloadFolders();
+    });
 }
 
 void FoldersSettingsModel::cancelDelete()

@@ -17,9 +17,9 @@ class AppState;
 // order shown, and what the tab does to the store's `folders` table. Adding stores the name
 // exactly as typed after every other folder; deleting asks first and sends the folder's clips
 // back to no folder; a folder dragged by its handle moves through the rows while the drag is
-// under way and its order is stored when it is dropped on a row. Every write runs on the main
-// thread, drops its error and ends with a reload, which also hands the folders to the panel
-// (AppState.folders). Main thread only.
+// under way and its order is stored when it is dropped on a row. Every write drops its error and
+// ends with a reload, which also hands the folders to the panel (AppState.folders); the delete
+// runs off the main thread, the others on it. Main thread only.
 class FoldersSettingsModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -73,8 +73,8 @@ public:
 
     // A row's trash button: asks before deleting the folder.
     Q_INVOKABLE void requestDelete(qint64 folderId);
-    // The alert's "Delete": the folder goes, its clips fall back to no folder; a panel filtered
-    // by it shows all clips again. Then reloads.
+    // The alert's "Delete": the alert closes, the folder goes, its clips fall back to no folder;
+    // once that is stored a panel filtered by it shows all clips again, then the rows reload.
     Q_INVOKABLE void confirmDelete();
     // The alert's "Cancel".
     Q_INVOKABLE void cancelDelete();

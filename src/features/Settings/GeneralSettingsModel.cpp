@@ -6,7 +6,6 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/DesktopEntries.h"
-#include "platform/Logging.h"
 #include "windows/WindowManager.h"
 
 #include <QCoreApplication>
@@ -247,9 +246,14 @@ void GeneralSettingsModel::removeIgnoredApp(const QString &name)
 
 void GeneralSettingsModel::reloadInstalledApplications()
 {
-    platform::DesktopEntries entries;
+    platform::DesktopEntryIndex &index = platform::DesktopEntryIndex::shared();
+    if (!m_followsInstalledApplications) {
+        m_followsInstalledApplications = true;
+        connect(&index, &platform::DesktopEntryIndex::updated, this,
+                &GeneralSettingsModel::reloadInstalledApplications);
+    }
     m_installedApplications.setApplications(
-        InstalledApplicationListModel::fromEntries(entries.applications(), QLocale().name()));
+        InstalledApplicationListModel::fromEntries(index.applications(), QLocale().name()));
     updateIgnoredAppRows();
 }
 
@@ -292,28 +296,34 @@ void GeneralSettingsModel::setHistorySize(qint64 size)
 
 void GeneralSettingsModel::removeDuplicates()
 {
-    ClipRecord::RemovedRows removed;
-    try {
-        removed = AppDatabase::shared().pool().write(
-            [](db::Connection &connection) { return ClipRecord::removeDuplicates(connection); });
-    } catch (const std::exception &error) {
-        qCWarning(lcAppDatabase).noquote() << "Remove Duplicates failed:" << QString::fromUtf8(error.what());
-    }
-    AppDatabase::removeImageFiles(removed.imageFiles);
-    if (removed.clips > 0)
-        AppNotifications::shared().postClipboardDidChange();
-    loadHistorySize();
+    cleanUp(&AppDatabase::removeDuplicateClips, "Remove Duplicates");
 }
 
 void GeneralSettingsModel::clearHistory()
 {
-    try {
-        const ClipRecord::RemovedRows removed = AppDatabase::shared().pool().write(
-            [](db::Connection &connection) { return ClipRecord::deleteAll(connection); });
-        AppDatabase::removeImageFiles(removed.imageFiles);
-        AppNotifications::shared().postClipboardDidChange();
-    } catch (const std::exception &error) {
-        qCWarning(lcAppDatabase).noquote() << "Clear History failed:" << QString::fromUtf8(error.what());
-    }
-    loadHistorySize();
+    cleanUp(&AppDatabase::removeAllClips, "Clear History");
+}
+
+void GeneralSettingsModel::cleanUp(CleanUp command, const char *name)
+{
+    if (m_isCleaningUp)
+        return;
+    m_isCleaningUp = true;
+    emit isCleaningUpChanged();
+    (AppDatabase::shared().*command)(this, [this, name](db::AsyncResult<ClipRecord::RemovedRows> result) {
+        if (!result.ok())
+            qCWarning(lcAppDatabase).noquote() << QLatin1String(name) << "failed:" << result.error;
+        else if (result.value->clips > 0)
+            AppNotifications::shared().postClipboardDidChange();
+        // The end follows the announcement, which reaches its listeners on the next turn.
+        QMetaObject::invokeMethod(
+            this,
+            [this, succeeded = result.ok()] {
+                loadHistorySize();
+                m_isCleaningUp = false;
+                emit isCleaningUpChanged();
+                emit cleanUpFinished(succeeded);
+            },
+            Qt::QueuedConnection);
+    });
 }

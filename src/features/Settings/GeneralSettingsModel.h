@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Database/AppDatabase.h"
 #include "features/Settings/AccessibilityMonitor.h"
 #include "features/Settings/InstalledApplicationListModel.h"
 
@@ -34,6 +35,8 @@ class GeneralSettingsModel : public QObject {
     Q_PROPERTY(QVariantList ignoredAppRows READ ignoredAppRows NOTIFY ignoredAppRowsChanged)
     Q_PROPERTY(qint64 historySize READ historySize NOTIFY historySizeChanged)
     Q_PROPERTY(QString historySizeText READ historySizeText NOTIFY historySizeChanged)
+    // A clean-up of the store is running; neither command starts another meanwhile.
+    Q_PROPERTY(bool isCleaningUp READ isCleaningUp NOTIFY isCleaningUpChanged)
     Q_PROPERTY(AccessibilityMonitor *accessibilityMonitor READ accessibilityMonitor CONSTANT)
     Q_PROPERTY(InstalledApplicationListModel *installedApplications READ installedApplications CONSTANT)
 
@@ -59,6 +62,7 @@ public:
     QStringList ignoredApps() const;
     QVariantList ignoredAppRows() const { return m_ignoredAppRows; }
     qint64 historySize() const { return m_historySize; }
+    bool isCleaningUp() const { return m_isCleaningUp; }
     QString historySizeText() const;
     AccessibilityMonitor *accessibilityMonitor() { return &m_accessibilityMonitor; }
     InstalledApplicationListModel *installedApplications() { return &m_installedApplications; }
@@ -81,30 +85,42 @@ public:
     Q_INVOKABLE bool addIgnoredApp(const QString &name);
     // Removes every entry that is exactly `name`.
     Q_INVOKABLE void removeIgnoredApp(const QString &name);
-    // Reads the installed applications afresh (the add dialog opens).
+    // Lists the installed applications as the desktop-entry index holds them (read off the
+    // main thread, kept current as entries come and go); the list follows the index from then on.
     Q_INVOKABLE void reloadInstalledApplications();
 
     // Reads the live clip count off the main thread; a failed read keeps the old count.
     Q_INVOKABLE void loadHistorySize();
+    // The two clean-ups run off the main thread, so the panel and its hot key keep answering;
+    // once done, open views reload (when rows went) and the count is read again. Either does
+    // nothing while a clean-up runs.
     // Keeps one row per content hash (the newest live one, else the newest) and deletes the
-    // others with their image files; open views reload when rows went.
+    // others with their image files.
     Q_INVOKABLE void removeDuplicates();
-    // Deletes every clip and image row with their image files; folders stay. Open views reload.
+    // Deletes every clip and image row with their image files; folders stay.
     Q_INVOKABLE void clearHistory();
 
 signals:
     void settingsChanged();
     void ignoredAppRowsChanged();
     void historySizeChanged();
+    void isCleaningUpChanged();
+    // A clean-up ended, its changes (if it made any) committed and announced
+    // (clipboardDidChange has reached its listeners).
+    void cleanUpFinished(bool succeeded);
 
 private:
     void applyStartupAtLogin(bool enabled, bool correctWhenRefused);
     void updateIgnoredAppRows();
     void setHistorySize(qint64 size);
+    using CleanUp = void (AppDatabase::*)(QObject *, AppDatabase::RemovalDone);
+    void cleanUp(CleanUp command, const char *name);
 
     AutostartManager &m_autostart;
     AccessibilityMonitor m_accessibilityMonitor;
     InstalledApplicationListModel m_installedApplications;
     QVariantList m_ignoredAppRows;
     qint64 m_historySize = 0;
+    bool m_followsInstalledApplications = false;
+    bool m_isCleaningUp = false;
 };

@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import Quellbox
 
-// A push button of the settings window; `textColor` tints its title (red for a destructive
-// one).
+// A push button of the settings window; `textColor` tints its title. A destructive one draws
+// its title in the destructive red on the control background, a pair that stays readable in
+// both schemes (the plain red on the grey face of the dark scheme does not).
 Button {
     id: button
 
-    property color textColor: SystemColors.label
+    property bool destructive: false
+    property color textColor: destructive ? SystemColors.destructiveText : SystemColors.label
+    readonly property color faceColor: destructive ? SystemColors.controlBackground : SystemColors.control
 
     leftPadding: 10
     rightPadding: 10
@@ -21,9 +24,9 @@ Button {
         implicitWidth: 40
         implicitHeight: 22
         radius: 5
-        color: button.down ? Qt.darker(SystemColors.control, 1.15) : SystemColors.control
+        color: button.down ? Qt.darker(button.faceColor, 1.15) : button.faceColor
         border.color: button.visualFocus ? SystemColors.accent : SystemColors.separator
-        border.width: 1
+        border.width: button.visualFocus ? 2 : 1
     }
 
     contentItem: Text {

@@ -5,8 +5,10 @@ import Quellbox
 
 // A modal dialog of the settings window: a title, optional content, "Cancel" and the
 // confirming button. It holds the keyboard while it shows: Escape is "Cancel", Return the
-// confirming button (when enabled), and no other key reaches the page behind it. Either
-// answer closes it, once.
+// default button, Tab moves between the buttons and Space presses the one that has the
+// keyboard; no other key reaches the page behind it. The default button is the confirming
+// one, except in a destructive dialog, where it is "Cancel" and has the keyboard when the
+// dialog opens: a stray Return or Space then deletes nothing. Either answer closes it, once.
 Popup {
     id: dialog
 
@@ -40,6 +42,10 @@ Popup {
     padding: 16
 
     onAboutToShow: answered = false
+    onOpened: {
+        if (destructive)
+            cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     background: Rectangle {
         radius: 10
@@ -56,8 +62,9 @@ Popup {
             if (event.key === Qt.Key_Escape)
                 dialog.answer(false)
             else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                dialog.answer(true)
-            event.accepted = true
+                dialog.answer(!dialog.destructive)
+            // Tab goes on to move the keyboard between the dialog's controls.
+            event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
         }
 
         ColumnLayout {
@@ -90,10 +97,11 @@ Popup {
                 spacing: 8
 
                 SettingsButton {
+                    id: cancelButton
                     objectName: "dialogCancelButton"
                     Layout.fillWidth: true
                     text: qsTr("Cancel")
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
                     onClicked: dialog.answer(false)
                 }
 
@@ -102,8 +110,9 @@ Popup {
                     Layout.fillWidth: true
                     text: dialog.confirmText
                     enabled: dialog.confirmEnabled
-                    focusPolicy: Qt.NoFocus
-                    textColor: dialog.destructive ? SystemColors.red : SystemColors.accent
+                    focusPolicy: Qt.TabFocus
+                    destructive: dialog.destructive
+                    textColor: dialog.destructive ? SystemColors.destructiveText : SystemColors.accent
                     onClicked: dialog.answer(true)
                 }
             }

@@ -1,11 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quellbox
 
 // A pop-up button over a list of choices, showing the row `selectedIndex` names (nothing for
 // -1). Choosing a row reports `chosen`, also for the row already shown; `selectedIndex` stays
-// the only source of what is shown.
+// the only source of what is shown. It is never narrower than its longest choice, so no
+// choice is cut, whatever width its row asks for.
 ComboBox {
     id: picker
 
@@ -15,6 +17,20 @@ ComboBox {
 
     currentIndex: selectedIndex
     implicitHeight: 22
+    // The widest choice, as a text of the picker's font draws it.
+    readonly property real widestChoiceWidth: {
+        let widest = 0
+        for (let i = 0; i < choiceWidths.count; ++i)
+            widest = Math.max(widest, (choiceWidths.itemAt(i) as Text)?.implicitWidth ?? 0)
+        return Math.ceil(widest)
+    }
+
+    // The shown choice's margins: before it, and between it and the chevrons.
+    readonly property int textMargin: 8
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            leftPadding + rightPadding + 2 * textMargin + indicator.width + widestChoiceWidth)
+    Layout.minimumWidth: implicitWidth
     font.family: "Inter"
     font.pixelSize: 13
 
@@ -31,9 +47,24 @@ ComboBox {
         border.width: 1
     }
 
+    Item {
+        visible: false
+
+        Repeater {
+            id: choiceWidths
+            model: picker.model
+
+            Text {
+                required property string modelData
+                text: modelData
+                font: picker.font
+            }
+        }
+    }
+
     contentItem: Text {
-        leftPadding: 8
-        rightPadding: picker.indicator.width + 8
+        leftPadding: picker.textMargin
+        rightPadding: picker.indicator.width + picker.textMargin
         text: picker.displayText
         font: picker.font
         color: SystemColors.label
@@ -91,7 +122,7 @@ ComboBox {
 
     popup: Popup {
         y: picker.height + 2
-        width: Math.max(picker.width, 120)
+        width: Math.max(picker.width, 120, picker.widestChoiceWidth + 20 + 8 + leftPadding + rightPadding)
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         padding: 4
 

@@ -64,8 +64,10 @@ bool ShortcutRecorderModel::handleKeyPress(int key, int modifiers, quint32 nativ
     }
     if (const std::optional<HotkeyCombination> combination = combinationForKeyPress(key, held, nativeScanCode))
         record(*combination);
-    // Anything else (a modifier on its own, a key without Ctrl, Alt or Super, a key the table
-    // lacks) is swallowed and the recorder keeps waiting.
+    else if (isRefusedKey(key, held, nativeScanCode))
+        setErrorText(tr("This key cannot be used as a shortcut."));
+    // Anything else (a modifier on its own, a key without Ctrl, Alt or Super) is swallowed
+    // and the recorder keeps waiting.
     return true;
 }
 
@@ -82,16 +84,43 @@ void ShortcutRecorderModel::record(const HotkeyCombination &combination)
     setErrorText(tr("This shortcut is used by another program."));
 }
 
-std::optional<HotkeyCombination> ShortcutRecorderModel::combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
-                                                                               quint32 nativeScanCode)
+int ShortcutRecorderModel::keyCodeForKeyPress(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
-    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return std::nullopt;
     int keyCode = -1;
     if (nativeScanCode != 0)
         keyCode = GlobalHotkey::carbonKeyCodeForX11Keycode(nativeScanCode);
     if (keyCode < 0)
         keyCode = GlobalHotkey::carbonKeyCodeForQtKey(key, modifiers);
+    return keyCode;
+}
+
+bool ShortcutRecorderModel::isRefusedKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+        return false;
+    default:
+        return keyCodeForKeyPress(key, modifiers, nativeScanCode) < 0;
+    }
+}
+
+std::optional<HotkeyCombination> ShortcutRecorderModel::combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
+                                                                               quint32 nativeScanCode)
+{
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return std::nullopt;
+    const int keyCode = keyCodeForKeyPress(key, modifiers, nativeScanCode);
     if (keyCode < 0)
         return std::nullopt;
     const int carbonModifiers = GlobalHotkey::carbonModifiersForQt(

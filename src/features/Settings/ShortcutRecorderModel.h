@@ -15,7 +15,9 @@ class GlobalHotkeyManager;
 // table knows that is pressed with Ctrl, Alt or Super, stores it and grabs it at once. While
 // it records, the shortcut's own grab is let go, so its keys reach the recorder instead of
 // toggling the panel; cancelling takes the grab back. A combination another program holds is
-// not kept: the old shortcut is stored and grabbed again and `errorText` says why.
+// not kept: the old shortcut is stored and grabbed again and `errorText` says why. A key the
+// table lacks (Print, media keys, dead keys, letters of other scripts) is refused with a word
+// in `errorText`, and the recorder waits for another.
 class ShortcutRecorderModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +47,9 @@ public:
     // names one, so Ctrl+Shift+1 is the key 1, not "!".
     static std::optional<platform::HotkeyCombination> combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
                                                                              quint32 nativeScanCode);
+    // Whether a press is of a key no shortcut can use: neither a modifier on its own nor a key
+    // of the table.
+    static bool isRefusedKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
     // "Ctrl+Shift+V", as the desktop writes shortcuts.
     static QString nativeText(const platform::HotkeyCombination &combination);
 
@@ -54,6 +59,8 @@ signals:
     void errorTextChanged();
 
 private:
+    // The key's place in the table; -1 when it has none.
+    static int keyCodeForKeyPress(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
     void record(const platform::HotkeyCombination &combination);
     void setRecording(bool recording);
     void setErrorText(const QString &text);

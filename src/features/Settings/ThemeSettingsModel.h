@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The Themes settings tab: the eighteen themes in the order the tab lists them, the one marked
-// as in use, and choosing one, which the panel takes on at once: the choice is stored, the
-// panel redraws in it and is placed again at its height, or shown when it was hidden. Main
-// thread only.
+// as in use, and choosing one, which the tab only stores; the panel takes it on at once, as it
+// follows the settings: it redraws in it and is placed again at its height, or shown when it
+// was hidden. Main thread only.
 class ThemeSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // One {id, name} per theme, in the tab's order; names are shown as they stand.
+    // One {id, name} per theme of the catalogue, in its order; names are shown as they stand.
     Q_PROPERTY(QVariantList themes READ themes CONSTANT)
     Q_PROPERTY(QString selectedTheme READ selectedTheme NOTIFY selectedThemeChanged)
 
 public:
-    struct Theme {
-        const char *id;
-        const char *name;
-    };
-    static const QList<Theme> &table();
-
     // Marks the stored theme.
     explicit ThemeSettingsModel(QObject *parent = nullptr);
 
@@ -32,9 +25,9 @@ public:
 
     // The tab came on screen: marks the stored theme again (it may have changed elsewhere).
     Q_INVOKABLE void appeared();
-    // Makes `id` the theme in use: marks it, stores it, redraws the panel in it and places the
-    // panel again at its height (animated) when it is shown, else shows it. Choosing the theme
-    // already in use does all of this again.
+    // Makes `id` the theme in use: marks it and stores it (SettingsManager::chooseUiTheme), so
+    // the panel redraws in it and is placed again at its height (animated) when it is shown, or
+    // shows. Choosing the theme already in use does all of this again.
     Q_INVOKABLE void selectTheme(const QString &id);
 
 signals:

@@ -1,10 +1,10 @@
 #include "features/ThemeShared/ClipCardInteraction.h"
 
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/LookKit/ColorScheme.h"
+#include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ClipDragProvider.h"
-#include "features/ThemeShared/ColorScheme.h"
-#include "features/ThemeShared/SystemColors.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
 
 #include <QCursor>
@@ -147,7 +147,7 @@ void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const Clip
         cardActions.onDelete();
         return;
     }
-    AppState *state = m_appState ? m_appState.data() : AppStateForeign::instance();
+    AppState *state = m_appState ? m_appState.data() : QmlAppState::of(this);
     if (!state) {
         qWarning("ClipCardInteraction: no AppState to report the AI action to");
         return;

@@ -61,7 +61,8 @@ public:
     QQuickItem *strip() const { return m_strip; }
     void setStrip(QQuickItem *strip);
 
-    // The AppState the AI actions report to; the one registered for QML when none is set.
+    // The AppState the AI actions report to; when none is set, the one of the engine that made
+    // the item.
     void setAppState(AppState *appState);
     void setClock(Clock clock);
     // The time of the previous click (zero before the first, and again for another clip).

@@ -1,7 +1,7 @@
 #include "features/ThemeShared/FolderListModel.h"
 
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/QmlAppState.h"
 
 #include <QSet>
 
@@ -26,10 +26,21 @@ bool hasDistinctIds(const QList<FolderWithCount> &folders)
 
 } // namespace
 
-FolderListModel::FolderListModel(QObject *parent) : FolderListModel(AppStateForeign::instance(), parent) {}
+FolderListModel::FolderListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-FolderListModel::FolderListModel(AppState *state, QObject *parent) : QAbstractListModel(parent), m_state(state)
+FolderListModel::FolderListModel(AppState *state, QObject *parent) : QAbstractListModel(parent)
 {
+    followState(state);
+}
+
+void FolderListModel::classBegin()
+{
+    followState(QmlAppState::of(this));
+}
+
+void FolderListModel::followState(AppState *state)
+{
+    m_state = state;
     if (!m_state) {
         qWarning("FolderListModel: no AppState to follow");
         return;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
@@ -11,14 +12,15 @@ class AppState;
 // The shared folder list (AppState.folders) as a list model for the folder pills and the
 // Folders settings tab. Follows every assignment with the smallest row changes by folder id,
 // so a reload that only changes counts or names keeps the views' delegates and positions.
-class FolderListModel : public QAbstractListModel {
+class FolderListModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
 public:
     enum Role { FolderIdRole = Qt::UserRole + 1, NameRole, ClipCountRole, OrderIndexRole };
 
-    // Follows the AppState the application registered for QML.
+    // Made by QML: follows the AppState of the engine that made it.
     explicit FolderListModel(QObject *parent = nullptr);
     explicit FolderListModel(AppState *state, QObject *parent = nullptr);
 
@@ -26,7 +28,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+protected:
+    void classBegin() override;
+    void componentComplete() override {}
+
 private:
+    void followState(AppState *state);
     void follow(const QList<FolderWithCount> &folders);
 
     QPointer<AppState> m_state;

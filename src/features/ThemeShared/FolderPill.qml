@@ -13,11 +13,10 @@ ThemeFolderPill {
     implicitWidth: labelRow.implicitWidth + 16
     implicitHeight: labelRow.implicitHeight + 12
 
-    // A change of selection fades; the pointer's highlight follows at once.
-    property real selection: pill.look.isSelected ? 1 : 0
-    Behavior on selection {
-        NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
-    }
+    // A change of selection fades, as the default animation does (0.35 s, easing in and out);
+    // the pointer's highlight follows at once.
+    selectionDuration: 350
+    selectionCurve: ThemeAnimation.easeInOut
     readonly property real highlight: pill.hovered ? 1 : selection
 
     Item {

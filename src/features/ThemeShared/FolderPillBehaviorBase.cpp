@@ -1,17 +1,27 @@
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "core/Folders/FolderId.h"
 #include "features/ThemeShared/ClipDragProvider.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
 
-FolderPillBehaviorBase::FolderPillBehaviorBase(QQuickItem *parent)
-    : FolderPillBehaviorBase(AppStateForeign::instance(), parent)
+FolderPillBehaviorBase::FolderPillBehaviorBase(QQuickItem *parent) : QQuickItem(parent) {}
+
+FolderPillBehaviorBase::FolderPillBehaviorBase(AppState *state, QQuickItem *parent) : QQuickItem(parent)
 {
+    actOn(state);
 }
 
-FolderPillBehaviorBase::FolderPillBehaviorBase(AppState *state, QQuickItem *parent) : QQuickItem(parent), m_state(state)
+void FolderPillBehaviorBase::classBegin()
 {
+    QQuickItem::classBegin();
+    actOn(QmlAppState::of(this));
+}
+
+void FolderPillBehaviorBase::actOn(AppState *state)
+{
+    m_state = state;
     if (!m_state)
         qWarning("FolderPillBehavior: no AppState to act on");
 }
@@ -70,16 +80,11 @@ bool FolderPillBehaviorBase::drop(const QString &payload)
 
 QVariant FolderPillBehaviorBase::folderIdVariant() const
 {
-    return ThemeFolderActions::folderIdToQml(m_folderId);
+    return FolderId::toQml(m_folderId);
 }
 
 void FolderPillBehaviorBase::setFolderIdVariant(const QVariant &value)
 {
-    const auto id = ThemeFolderActions::folderIdFromQml(value);
-    if (!id) {
-        qWarning().nospace() << "FolderPillBehavior: ignoring a " << value.metaType().name()
-                             << " written to folderId; a folder id is an integer or null";
-        return;
-    }
-    setFolderId(*id);
+    if (const auto id = FolderId::fromQml(value, "FolderPillBehavior", "folderId"))
+        setFolderId(*id);
 }

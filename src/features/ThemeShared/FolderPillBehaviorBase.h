@@ -24,7 +24,7 @@ class FolderPillBehaviorBase : public QQuickItem {
     Q_PROPERTY(QStringList dropKeys READ dropKeys CONSTANT)
 
 public:
-    // Acts on the AppState the application registered for QML.
+    // Made by QML: acts on the AppState of the engine that made it.
     explicit FolderPillBehaviorBase(QQuickItem *parent = nullptr);
     explicit FolderPillBehaviorBase(AppState *state, QQuickItem *parent = nullptr);
 
@@ -52,7 +52,11 @@ signals:
     void folderIdChanged();
     void nameChanged();
 
+protected:
+    void classBegin() override;
+
 private:
+    void actOn(AppState *state);
     QVariant folderIdVariant() const;
     void setFolderIdVariant(const QVariant &value);
 

@@ -2,15 +2,28 @@
 
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/SystemColors.h"
-#include "features/ThemeShared/ThemeFolderActions.h"
+#include "core/Folders/FolderId.h"
+#include "features/LookKit/SystemColors.h"
+#include "features/ThemeShared/QmlAppState.h"
 
-FolderPillViewModel::FolderPillViewModel(QObject *parent) : FolderPillViewModel(AppStateForeign::instance(), parent) {}
-
-FolderPillViewModel::FolderPillViewModel(AppState *state, QObject *parent) : QObject(parent), m_state(state)
+FolderPillViewModel::FolderPillViewModel(QObject *parent) : QObject(parent)
 {
     connect(SystemColors::instance(), &SystemColors::colorsChanged, this, &FolderPillViewModel::accentColorChanged);
+}
+
+FolderPillViewModel::FolderPillViewModel(AppState *state, QObject *parent) : FolderPillViewModel(parent)
+{
+    followState(state);
+}
+
+void FolderPillViewModel::classBegin()
+{
+    followState(QmlAppState::of(this));
+}
+
+void FolderPillViewModel::followState(AppState *state)
+{
+    m_state = state;
     if (!m_state) {
         qWarning("FolderPillViewModel: no AppState to follow");
         return;
@@ -93,18 +106,13 @@ void FolderPillViewModel::select()
 
 QVariant FolderPillViewModel::folderIdVariant() const
 {
-    return ThemeFolderActions::folderIdToQml(m_folderId);
+    return FolderId::toQml(m_folderId);
 }
 
 void FolderPillViewModel::setFolderIdVariant(const QVariant &value)
 {
-    const auto id = ThemeFolderActions::folderIdFromQml(value);
-    if (!id) {
-        qWarning().nospace() << "FolderPillViewModel: ignoring a " << value.metaType().name()
-                             << " written to folderId; a folder id is an integer or null";
-        return;
-    }
-    setFolderId(*id);
+    if (const auto id = FolderId::fromQml(value, "FolderPillViewModel", "folderId"))
+        setFolderId(*id);
 }
 
 void FolderPillViewModel::refresh()

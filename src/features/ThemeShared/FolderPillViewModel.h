@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -15,8 +16,9 @@ class AppState;
 // the selected pill or the drop target, whether the pointer highlights it, its name's dot
 // colour and its count. The "All" pill (no folder id) has no dot and never shows a count or a
 // drop border. Also the pill's click, which selects its folder.
-class FolderPillViewModel : public QObject {
+class FolderPillViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant folderId READ folderIdVariant WRITE setFolderIdVariant NOTIFY folderIdChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -33,7 +35,7 @@ class FolderPillViewModel : public QObject {
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
 
 public:
-    // Follows the AppState the application registered for QML.
+    // Made by QML: follows the AppState of the engine that made it.
     explicit FolderPillViewModel(QObject *parent = nullptr);
     explicit FolderPillViewModel(AppState *state, QObject *parent = nullptr);
 
@@ -69,7 +71,12 @@ signals:
     void countChanged();
     void accentColorChanged();
 
+protected:
+    void classBegin() override;
+    void componentComplete() override {}
+
 private:
+    void followState(AppState *state);
     QVariant folderIdVariant() const;
     void setFolderIdVariant(const QVariant &value);
     // Emits the change signals of the derived flags whose values moved.

@@ -9,7 +9,14 @@ import Quellbox
 //
 //   shape, radius, topLeftRadius, topRightRadius, bottomRightRadius, bottomLeftRadius,
 //   chamfer, inset      the mask's outline, as ThemeShape takes them
+//   points, closed      a polyline outline (shape: ThemeShape.Polyline), as ThemeShape takes
+//                       it (closed here by default): stair corners, a notched tab
 //   layerScale          the largest scale the clip is shown at (1)
+//
+// Every frame in which anything inside moves passes through the mask, so a clip holds as little
+// as it can: a container's clip holds its backdrop only, never the bar and the strip; a card
+// uses one only where content that is not a ThemeShape (text, pictures, glyphs, patterns)
+// reaches a rounded corner.
 Item {
     id: clip
 
@@ -21,6 +28,9 @@ Item {
     property alias bottomRightRadius: mask.bottomRightRadius
     property alias bottomLeftRadius: mask.bottomLeftRadius
     property alias chamfer: mask.chamfer
+    property alias points: mask.points
+    // A mask is the area inside its outline: a polyline clip closes unless told otherwise.
+    property alias closed: mask.closed
     property alias inset: mask.inset
     property real layerScale: 1
 
@@ -36,6 +46,7 @@ Item {
         id: mask
         anchors.fill: parent
         fillColor: "black"
+        closed: true
     }
 
     ShaderEffectSource {

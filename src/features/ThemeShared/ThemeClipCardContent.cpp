@@ -2,10 +2,10 @@
 
 #include "core/AppColorIndex.h"
 #include "core/GraphemeText.h"
+#include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "features/ThemeShared/ThemeGeometry.h"
-#include "features/ThemeShared/ThemeText.h"
 
 #include <QStringDecoder>
 
@@ -114,6 +114,24 @@ void ThemeClipCardContent::setTextBadgeSuffix(const QString &suffix)
     updateBadgeText();
 }
 
+void ThemeClipCardContent::setImageBadgePrefix(const QString &prefix)
+{
+    if (prefix == m_imagePrefix)
+        return;
+    m_imagePrefix = prefix;
+    emit badgePrefixChanged();
+    updateBadgeText();
+}
+
+void ThemeClipCardContent::setTextBadgePrefix(const QString &prefix)
+{
+    if (prefix == m_textPrefix)
+        return;
+    m_textPrefix = prefix;
+    emit badgePrefixChanged();
+    updateBadgeText();
+}
+
 int ThemeClipCardContent::accentIndex() const
 {
     return Color::appColorIndex(sourceName());
@@ -152,10 +170,11 @@ void ThemeClipCardContent::updateBodyText()
 
 void ThemeClipCardContent::updateBadgeText()
 {
-    const auto withSuffix = [](const QString &suffix) {
-        return [suffix](qint64 number) { return QString::number(number) + suffix; };
+    const auto around = [](const QString &prefix, const QString &suffix) {
+        return [prefix, suffix](qint64 number) { return prefix + QString::number(number) + suffix; };
     };
-    const QString text = ThemeClipCardLogic::badgeText(m_clip, withSuffix(m_imageSuffix), withSuffix(m_textSuffix));
+    const QString text =
+        ThemeClipCardLogic::badgeText(m_clip, around(m_imagePrefix, m_imageSuffix), around(m_textPrefix, m_textSuffix));
     if (text == m_badgeText)
         return;
     m_badgeText = text;

@@ -18,6 +18,10 @@
 //
 //   nameFallbackCase   how the kind is cased when the clip has no source application:
 //                      UpperCase ("TEXT", the default) or Capitalized ("Text")
+//   textBadgePrefix, imageBadgePrefix, textBadgeSuffix, imageBadgeSuffix
+//                      written before and after the number of the size badge: a text's
+//                      characters ("L:" and "" give "L:42"; the default "42 chars"), an image's
+//                      kilobytes ("12 KB"); a file list's badge ("3 files") takes neither
 //   pick(n)            a per-clip choice in 0 ..< n (a ribbon, a sticker), stable while the
 //                      program runs; a call is not followed by a binding, so a binding that
 //                      calls it also reads `uuid` (a reused card then picks for its new clip)
@@ -31,6 +35,8 @@ class ThemeClipCardContent : public QObject {
     Q_PROPERTY(int characterLimit READ characterLimit WRITE setCharacterLimit NOTIFY characterLimitChanged)
     Q_PROPERTY(QString imageBadgeSuffix READ imageBadgeSuffix WRITE setImageBadgeSuffix NOTIFY badgeSuffixChanged)
     Q_PROPERTY(QString textBadgeSuffix READ textBadgeSuffix WRITE setTextBadgeSuffix NOTIFY badgeSuffixChanged)
+    Q_PROPERTY(QString imageBadgePrefix READ imageBadgePrefix WRITE setImageBadgePrefix NOTIFY badgePrefixChanged)
+    Q_PROPERTY(QString textBadgePrefix READ textBadgePrefix WRITE setTextBadgePrefix NOTIFY badgePrefixChanged)
 
     Q_PROPERTY(QString uuid READ uuid NOTIFY clipRecordChanged)
     Q_PROPERTY(QString clipType READ clipType NOTIFY clipRecordChanged)
@@ -74,6 +80,10 @@ public:
     void setImageBadgeSuffix(const QString &suffix);
     QString textBadgeSuffix() const { return m_textSuffix; }
     void setTextBadgeSuffix(const QString &suffix);
+    QString imageBadgePrefix() const { return m_imagePrefix; }
+    void setImageBadgePrefix(const QString &prefix);
+    QString textBadgePrefix() const { return m_textPrefix; }
+    void setTextBadgePrefix(const QString &prefix);
 
     QString uuid() const { return m_clip.uuid; }
     QString clipType() const { return m_clip.clipType; }
@@ -104,6 +114,7 @@ signals:
     void copyRequested();
     void characterLimitChanged();
     void badgeSuffixChanged();
+    void badgePrefixChanged();
     void bodyTextChanged();
     void badgeTextChanged();
     void copiedChanged();
@@ -118,6 +129,8 @@ private:
     int m_characterLimit = kDefaultCharacterLimit;
     QString m_imageSuffix = QStringLiteral(" KB");
     QString m_textSuffix = QStringLiteral(" chars");
+    QString m_imagePrefix;
+    QString m_textPrefix;
     QString m_bodyText;
     QString m_badgeText;
 };

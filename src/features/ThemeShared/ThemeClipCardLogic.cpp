@@ -3,16 +3,15 @@
 #include "core/AppState.h"
 #include "core/ByteCountFormatter.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/WholeClip.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
 #include "core/WholeNumber.h"
 #include "features/ThemeShared/ImageDataCache.h"
-#include "platform/Logging.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -38,22 +37,17 @@ std::optional<qint64> imageSizeFromMetadata(const std::optional<QString> &metada
     return WholeNumber::fromJson(document.object().value(QLatin1String("size_bytes")));
 }
 
-// The stored image file, or nothing with the error line when it cannot be read.
+// The stored image file, or nothing with the error line when it cannot be read (once per file
+// for one refused for what stands at its path).
 std::optional<QByteArray> readImageFile(const QString &relativePath)
 {
     try {
-        return TimeMeasurer::measure(QStringLiteral("load image from disk"), [&relativePath] {
-            QFile file(AppDatabase::resolveImagePath(relativePath));
-            if (!file.open(QIODevice::ReadOnly))
-                throw QuellboxError(file.errorString());
-            QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw QuellboxError(file.errorString());
-            return bytes;
-        });
+        return TimeMeasurer::measure(QStringLiteral("load image from disk"),
+                                     [&relativePath] { return AppDatabase::readImageFile(relativePath).bytes; });
     } catch (const QuellboxError &error) {
-        qCCritical(lcImageLoad).noquote()
-            << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
+        if (!AppDatabase::isRepeatedRefusal(error))
+            qCCritical(lcImageLoad).noquote()
+                << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
     }
     return std::nullopt;
 }
@@ -130,13 +124,10 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
                                           done = std::move(done)] {
         std::optional<QString> error;
         try {
-            const int changed = AppDatabase::shared().pool().write([&](db::Connection &db) {
-                db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ?, "
-                                          "character_count = ? WHERE uuid = ?"),
-                           {content, preview, hash, characterCount, clipUuid});
-                return db.changes();
+            const bool replaced = AppDatabase::shared().pool().write([&](db::Connection &db) {
+                return ClipStore::replaceText(db, clipUuid, content, preview, hash, characterCount);
             });
-            if (changed == 0)
+            if (!replaced)
                 error = replaceFailure(QCoreApplication::translate("ThemeClipCardLogic",
                                                                    "the clip is no longer in the clipboard history."));
         } catch (const QuellboxError &failure) {

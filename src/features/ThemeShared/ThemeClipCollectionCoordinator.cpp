@@ -4,11 +4,11 @@
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/ThemeManager.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 #include "windows/WindowManager.h"
 
 #include <QGuiApplication>
@@ -63,17 +63,28 @@ int ThemeClipCollectionCoordinator::Layout::lastVisibleRow(qreal visibleMinX, qr
 // --- Coordinator ----------------------------------------------------------------------------
 
 ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(QObject *parent)
-    : ThemeClipCollectionCoordinator(AppStateForeign::instance(), parent)
+    : QObject(parent), m_layout(Layout::fromCurrentTheme())
 {
-}
-
-ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(AppState *state, QObject *parent)
-    : QObject(parent), m_state(state), m_layout(Layout::fromCurrentTheme())
-{
-    m_model = new ThemeClipListModel(state, this, this);
     m_selectionUpdate.setSingleShot(true);
     m_selectionUpdate.setInterval(0);
     connect(&m_selectionUpdate, &QTimer::timeout, this, &ThemeClipCollectionCoordinator::updateSelection);
+}
+
+ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(AppState *state, QObject *parent)
+    : ThemeClipCollectionCoordinator(parent)
+{
+    followState(state);
+}
+
+void ThemeClipCollectionCoordinator::classBegin()
+{
+    followState(QmlAppState::of(this));
+}
+
+void ThemeClipCollectionCoordinator::followState(AppState *state)
+{
+    m_state = state;
+    m_model = new ThemeClipListModel(state, this, this);
     if (!m_state)
         return;
     // A change of the selection, or of the rows before the end, ends with the current clip in

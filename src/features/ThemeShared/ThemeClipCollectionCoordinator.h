@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QSizeF>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -19,8 +20,9 @@ class AppState;
 // position and keys here and animates the scrolls asked of it; the owner (the history host)
 // receives the four requests as signals. The item layout is read once from the theme's
 // metrics when the strip is made. Main thread only.
-class ThemeClipCollectionCoordinator : public QObject {
+class ThemeClipCollectionCoordinator : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(ThemeClipListModel *model READ model CONSTANT)
     Q_PROPERTY(QSizeF cardSize READ cardSize CONSTANT)
@@ -67,7 +69,7 @@ public:
         int lastVisibleRow(qreal visibleMinX, qreal visibleWidth, int count) const;
     };
 
-    // Follows the AppState the application registered for QML.
+    // Made by QML: follows the AppState of the engine that made it.
     explicit ThemeClipCollectionCoordinator(QObject *parent = nullptr);
     explicit ThemeClipCollectionCoordinator(AppState *state, QObject *parent = nullptr);
     ~ThemeClipCollectionCoordinator() override;
@@ -126,7 +128,12 @@ signals:
     // The strip should animate its visible range to start at `visibleMinX` (at once for 0 ms).
     void scrollRequested(qreal visibleMinX, int durationMs);
 
+protected:
+    void classBegin() override;
+    void componentComplete() override {}
+
 private:
+    void followState(AppState *state);
     void scheduleSelectionUpdate();
     void updateSelection();
     void scrollSelectionIntoView(int row);

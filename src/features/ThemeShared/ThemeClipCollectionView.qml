@@ -12,8 +12,13 @@ import Quellbox
 //   card            a Component whose root is a ThemeClipCard: it gets clipRecord, isSelected,
 //                   isHoveringCard and actions (its copy() verb) and only draws
 //   loadingMessage  what the AI result window shows while an action started from a card runs
-//   clipsCards      whether cards are cut at the strip's edges (true; a family whose cards grow
-//                   or cast shadows past the insets turns it off)
+//   clipsCards      whether cards are cut at the strip's four edges (true)
+//   clipsCardEnds   cards are cut only at the strip's left and right ends, free above and below
+//                   to grow and cast shadows (false; wins over clipsCards): what a family whose
+//                   cards grow, glow or cast shadows past the insets turns on
+//   cardEndInset    how far in from the strip's ends (the panel's edges) that cut lies (0); a
+//                   family whose panel rounds or cuts its lower corners, or draws an outline
+//                   over its edge, keeps scrolled cards out of them
 // The owner (the history view) connects the four requests. The strip makes the card in its own
 // context: a family file that gives it must not declare `pragma ComponentBehavior: Bound`.
 Item {
@@ -22,7 +27,9 @@ Item {
     property string itemIdentifier
     property Component card
     property string loadingMessage: qsTr("Waiting for AI...")
-    property alias clipsCards: list.clip
+    property bool clipsCards: true
+    property bool clipsCardEnds: false
+    property real cardEndInset: 0
 
     readonly property ThemeClipCollectionCoordinator coordinator: coordinator
     readonly property ThemeKeyHandlingCollectionView listView: list
@@ -41,58 +48,74 @@ Item {
         onScrollRequested: (visibleMinX, durationMs) => list.scrollTo(visibleMinX, durationMs)
     }
 
-    ThemeKeyHandlingCollectionView {
-        id: list
-        objectName: root.itemIdentifier
-        coordinator: coordinator
-        anchors.fill: parent
-        anchors.topMargin: coordinator.insetTop
-        anchors.bottomMargin: coordinator.insetBottom
+    // The cut at the strip's ends only: far enough above and below for the scale, glow and
+    // shadow of any card.
+    Item {
+        id: endCut
+        objectName: "cardEndCut"
+        readonly property real reach: 1000
 
-        delegate: ClipCardInteraction {
-            id: cell
-            objectName: "clipCell"
+        x: root.cardEndInset
+        y: -reach
+        width: Math.max(0, root.width - 2 * root.cardEndInset)
+        height: root.height + 2 * reach
+        clip: root.clipsCardEnds
 
-            required clipRecord
-            required actions
-            required property bool isSelected
+        ThemeKeyHandlingCollectionView {
+            id: list
+            objectName: root.itemIdentifier
+            coordinator: coordinator
+            x: -root.cardEndInset
+            y: endCut.reach + coordinator.insetTop
+            width: root.width
+            height: Math.max(0, root.height - coordinator.insetTop - coordinator.insetBottom)
+            clip: root.clipsCards && !root.clipsCardEnds
 
-            readonly property ThemeClipCard card: cardLoader.item as ThemeClipCard
+            delegate: ClipCardInteraction {
+                id: cell
+                objectName: "clipCell"
 
-            width: list.cardSize.width
-            height: list.cardSize.height
-            strip: list
-            loadingMessage: root.loadingMessage
+                required clipRecord
+                required actions
+                required property bool isSelected
 
-            Loader {
-                id: cardLoader
-                anchors.fill: parent
-                sourceComponent: root.card
-            }
+                readonly property ThemeClipCard card: cardLoader.item as ThemeClipCard
 
-            Binding {
-                target: cell.card
-                when: cell.card !== null
-                property: "clipRecord"
-                value: cell.clipRecord
-            }
-            Binding {
-                target: cell.card
-                when: cell.card !== null
-                property: "isSelected"
-                value: cell.isSelected
-            }
-            Binding {
-                target: cell.card
-                when: cell.card !== null
-                property: "isHoveringCard"
-                value: cell.isHoveringCard
-            }
-            Binding {
-                target: cell.card
-                when: cell.card !== null
-                property: "actions"
-                value: cell.actions
+                width: list.cardSize.width
+                height: list.cardSize.height
+                strip: list
+                loadingMessage: root.loadingMessage
+
+                Loader {
+                    id: cardLoader
+                    anchors.fill: parent
+                    sourceComponent: root.card
+                }
+
+                Binding {
+                    target: cell.card
+                    when: cell.card !== null
+                    property: "clipRecord"
+                    value: cell.clipRecord
+                }
+                Binding {
+                    target: cell.card
+                    when: cell.card !== null
+                    property: "isSelected"
+                    value: cell.isSelected
+                }
+                Binding {
+                    target: cell.card
+                    when: cell.card !== null
+                    property: "isHoveringCard"
+                    value: cell.isHoveringCard
+                }
+                Binding {
+                    target: cell.card
+                    when: cell.card !== null
+                    property: "actions"
+                    value: cell.actions
+                }
             }
         }
     }

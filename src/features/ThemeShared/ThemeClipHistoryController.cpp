@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Database/ClipStore.h"
 #include "core/GraphemeText.h"
 #include "core/TimeMeasurer.h"
 #include "platform/BackgroundTasks.h"
@@ -16,20 +17,6 @@ namespace {
 
 constexpr int kTimingLabelSearchLength = 20;
 
-// The search text as a LIKE pattern that matches only itself: the user looks for "100%" or
-// "snake_case" as typed, so the wildcards and the escape character lose their meaning.
-QString likeLiteral(const QString &text)
-{
-    QString pattern;
-    pattern.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern;
-}
-
 } // namespace
 
 ThemeClipHistoryController::ThemeClipHistoryController(db::DatabasePool *pool) : m_pool(pool) {}
@@ -43,27 +30,13 @@ ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(cons
                                                                             std::optional<qint64> folderId,
                                                                             qsizetype offset, int limit)
 {
-    PageQuery query;
-    // A page holds each clip's content only up to a bound; the cards draw the preview.
-    query.arguments.append(QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit)));
-    const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
-    if (search.isEmpty()) {
-        query.sql = select + QStringLiteral(" WHERE is_deleted = 0");
+    PageQuery query{ClipStore::pageQuery(search, folderId, offset, limit), {}};
+    if (search.isEmpty())
         query.timingLabel = QStringLiteral("load clips from DB (offset=%1 limit=%2)").arg(offset).arg(limit);
-    } else {
-        query.sql = select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'");
-        query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
+    else
         query.timingLabel = QStringLiteral("search clips from DB (q=%1 offset=%2)")
                                 .arg(GraphemeText::prefix(search, kTimingLabelSearchLength))
                                 .arg(offset);
-    }
-    if (folderId) {
-        query.sql += QStringLiteral(" AND folder_id = ?");
-        query.arguments.append(QVariant::fromValue(*folderId));
-    }
-    query.sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
-    query.arguments.append(limit);
-    query.arguments.append(QVariant::fromValue(qint64(offset)));
     return query;
 }
 
@@ -79,13 +52,7 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
     timer.start();
     QPointer<AppState> target(&state);
     pool().asyncRead(
-        &state,
-        [sql = query.sql, arguments = query.arguments](db::Connection &db) {
-            QList<ClipRecord> rows;
-            for (const db::Row &row : db.fetchAll(sql, arguments))
-                rows.append(ClipRecord::fromRow(row));
-            return rows;
-        },
+        &state, [page = ClipStore::PageQuery(query)](db::Connection &db) { return ClipStore::readPage(db, page); },
         [target, generation, label = query.timingLabel, timer](db::ReadResult<QList<ClipRecord>> result) {
             TimeMeasurer::writeLine(label, std::chrono::nanoseconds(timer.nsecsElapsed()), !result.ok());
             if (!target)
@@ -104,23 +71,8 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
             state.setHasMore(rows.size() == kPageSize);
             state.setIsLoading(false);
             if (!state.selectedClipId())
-                selectNewestClip(state);
+                state.selectNewestClip();
         });
-}
-
-void ThemeClipHistoryController::selectNewestClip(AppState &state)
-{
-    if (state.clips().isEmpty())
-        return;
-    const QString newest = state.clips().first().uuid;
-    state.setSelectedClipIds({newest});
-    state.setSelectedClipId(newest);
-}
-
-void ThemeClipHistoryController::selectNewestClipUnlessSelected(AppState &state)
-{
-    if (state.selectedClipIds().isEmpty())
-        selectNewestClip(state);
 }
 
 void ThemeClipHistoryController::resetAndReload(AppState &state) const
@@ -156,9 +108,7 @@ bool ThemeClipHistoryController::softDeleteClip(const ClipRecord &clip, AppState
     db::DatabasePool *target = &pool();
     platform::BackgroundTasks::start([target, uuid] {
         try {
-            target->write([&uuid](db::Connection &db) {
-                db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
-            });
+            target->write([&uuid](db::Connection &db) { ClipStore::softDelete(db, uuid); });
         } catch (const std::exception &) {
             // The clip is already out of the list; it comes back at the next reload.
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 
 #include <QString>
 #include <QVariantList>
@@ -21,10 +22,8 @@ class ThemeClipHistoryController {
 public:
     static constexpr int kPageSize = 30;
 
-    // The statement of one page read, its bound arguments in order, and its timing label.
-    struct PageQuery {
-        QString sql;
-        QVariantList arguments;
+    // The statement of one page read (ClipStore::pageQuery()) and its timing label.
+    struct PageQuery : ClipStore::PageQuery {
         QString timingLabel;
     };
 
@@ -39,7 +38,7 @@ public:
                                int limit = kPageSize);
 
     // Reads the next page unless none may follow or one is being read. A page that arrives
-    // while no clip is current selects the newest clip (selectNewestClip()).
+    // while no clip is current selects the newest clip (AppState::selectNewestClip()).
     void loadMore(AppState &state) const;
     // Empties the list and the selection and reads the first page again. A read still running
     // from before is discarded when it finishes.
@@ -48,13 +47,6 @@ public:
     // moves the current clip to its neighbour and marks it deleted in the store. Returns
     // whether the clip was loaded; an unknown uuid changes nothing and writes nothing.
     bool softDeleteClip(const ClipRecord &clip, AppState &state) const;
-
-    // Makes the newest loaded clip the current one and the only selected one, so the card
-    // shows as selected and Return pastes it. Nothing happens with no clips loaded.
-    static void selectNewestClip(AppState &state);
-    // The same when no clip is selected: the panel opens on the newest clip unless the user
-    // left a selection in it.
-    static void selectNewestClipUnlessSelected(AppState &state);
 
 private:
     db::DatabasePool &pool() const;

@@ -4,18 +4,27 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
-#include "features/ThemeShared/AppStateForeign.h"
-#include "features/ThemeShared/MultiSelectionOverlayManager.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
 
-ThemeClipHistoryHost::ThemeClipHistoryHost(QQuickItem *parent)
-    : ThemeClipHistoryHost(AppStateForeign::instance(), nullptr, parent)
-{
-}
+ThemeClipHistoryHost::ThemeClipHistoryHost(QQuickItem *parent) : QQuickItem(parent), m_controller(nullptr) {}
 
 ThemeClipHistoryHost::ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent)
-    : QQuickItem(parent), m_state(state), m_controller(pool)
+    : QQuickItem(parent), m_controller(pool)
 {
+    followState(state);
+}
+
+void ThemeClipHistoryHost::classBegin()
+{
+    QQuickItem::classBegin();
+    followState(QmlAppState::of(this));
+}
+
+void ThemeClipHistoryHost::followState(AppState *state)
+{
+    m_state = state;
     if (!m_state) {
         qWarning("ThemeClipHistoryHost: no AppState to show");
         return;

@@ -16,7 +16,7 @@ class ThemeClipHistoryHost : public QQuickItem {
     QML_ELEMENT
 
 public:
-    // Follows the AppState the application registered for QML, over the program's store.
+    // Made by QML: follows the AppState of the engine that made it, over the program's store.
     explicit ThemeClipHistoryHost(QQuickItem *parent = nullptr);
     ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent = nullptr);
 
@@ -34,9 +34,11 @@ public:
     void appear();
 
 protected:
+    void classBegin() override;
     void componentComplete() override;
 
 private:
+    void followState(AppState *state);
     std::optional<ClipRecord> loadedClip(const QString &uuid) const;
     void reload();
     void followCurrentClipInPreview();

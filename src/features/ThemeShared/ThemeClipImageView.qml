@@ -3,8 +3,22 @@ import Quellbox
 
 // The picture of an image clip (`clipRecord`) in a card: the theme's `placeholder` while there
 // is none to show (loading, or no image found or readable), else the theme's `imageStyle`
-// fitted into the space left inside `padding`, keeping the picture's aspect ratio. The style's root item gets the
-// picture's image URL in its `source` property (an Image has one), and fills the fitted area.
+// fitted into the space left inside `padding`, keeping the picture's aspect ratio. The style's
+// root item gets the picture's image URL in its `source` property (an Image has one), and fills
+// the fitted area.
+//
+// The placeholder can tell why it shows: `isLoading` is true while the picture is being read;
+// once that ends, `hasData` says whether any bytes were found (false: the picture is missing;
+// true with no picture: the bytes are no image). The view offers both, and so does the
+// placeholder's root when it declares them:
+//
+//     placeholder: Component {
+//         Text {
+//             property bool isLoading
+//             property bool hasData
+//             text: isLoading ? "…" : hasData ? "?" : "no picture"
+//         }
+//     }
 Item {
     id: root
 
@@ -22,10 +36,24 @@ Item {
     }
 
     readonly property bool hasImage: loader.hasImage
+    readonly property bool isLoading: loader.isLoading
+    readonly property bool hasData: loader.hasData
 
     ThemeClipImageLoader {
         id: loader
         clipRecord: root.clipRecord
+        onLoaded: root.offerLoadingState()
+    }
+
+    // Hands the loading state to a placeholder whose root declares it. Written, not bound: a
+    // binding's condition that asks the placeholder what it declares would read back what the
+    // binding writes.
+    function offerLoadingState() {
+        const shown = placeholderLoader.item
+        if (!shown || !("isLoading" in shown) || !("hasData" in shown))
+            return
+        shown.isLoading = loader.isLoading
+        shown.hasData = loader.hasData
     }
 
     Item {
@@ -61,10 +89,12 @@ Item {
         }
 
         Loader {
+            id: placeholderLoader
             objectName: "placeholder"
             anchors.fill: parent
             active: !loader.hasImage
             sourceComponent: root.placeholder
+            onLoaded: root.offerLoadingState()
         }
     }
 }

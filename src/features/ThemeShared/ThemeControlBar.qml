@@ -21,6 +21,11 @@ import Quellbox
 //                     ThemeControlBarActions.openSettings()
 //   spacing           between the search group, the pill row and the buttons (20)
 //   pillSpacing       between pills (4); pillRowPadding: the pill row's left and right inset (2)
+//   pillRowOverhang   how far pills and their shadows and glows may draw above and below the
+//                     bar (8): the row cuts its pills only at its two ends, so a pill taller
+//                     than the bar or one casting a shadow shows whole; the bar keeps its height
+//                     (the overhang draws into the window's top padding and the strip's top
+//                     inset, which hold nothing else)
 //   allLabel          the all-folders pill's name ("All")
 //   labelFor(name)    the label a folder's pill shows; a family redeclares this function to
 //                     change it (display only: the pill's menu, rename and drop still get the
@@ -44,6 +49,7 @@ Item {
     property real spacing: 20
     property real pillSpacing: 4
     property real pillRowPadding: 2
+    property real pillRowOverhang: 8
     property string allLabel: qsTr("All")
     property int searchAnimationDuration: 200
     property var searchAnimationCurve: ThemeAnimation.easeInOut
@@ -51,6 +57,8 @@ Item {
 
     readonly property Item searchGroup: searchGroup
     readonly property Flickable folderRow: folderRow
+    // Where the pill row cuts its pills: its two ends, and pillRowOverhang above and below.
+    readonly property Item folderRowClip: folderRowClip
 
     function labelFor(name: string): string {
         return name
@@ -129,6 +137,9 @@ Item {
         Item {
             id: searchGroup
             objectName: "searchGroup"
+            // Above the pill row, which slides right behind the field as the group widens: a
+            // click on the field's clear button meanwhile must reach it, not a pill.
+            z: 1
             anchors.verticalCenter: parent.verticalCenter
             width: AppState.showSearch ? fieldLoader.width : buttonLoader.width
             height: Math.max(fieldLoader.height, buttonLoader.height)
@@ -156,46 +167,59 @@ Item {
             }
         }
 
-        Flickable {
-            id: folderRow
-            objectName: "folderRow"
+        // The pills' cut: the row's ends, and far enough above and below the bar for a pill
+        // taller than the bar, its shadow or its glow.
+        Item {
+            id: folderRowClip
+            objectName: "folderRowClip"
             anchors.left: searchGroup.right
             anchors.leftMargin: bar.spacing
             anchors.right: buttonsLoader.left
             anchors.rightMargin: bar.spacing
             anchors.top: parent.top
+            anchors.topMargin: -bar.pillRowOverhang
             anchors.bottom: parent.bottom
-            contentWidth: pills.width
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            interactive: contentWidth > width
+            anchors.bottomMargin: -bar.pillRowOverhang
             clip: true
 
-            Row {
-                id: pills
-                height: parent.height
-                leftPadding: bar.pillRowPadding
-                rightPadding: bar.pillRowPadding
-                spacing: bar.pillSpacing
+            Flickable {
+                id: folderRow
+                objectName: "folderRow"
+                x: 0
+                y: bar.pillRowOverhang
+                width: parent.width
+                height: bar.height
+                contentWidth: pills.width
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentWidth > width
 
-                PillSlot {
-                    folderId: null
-                    name: bar.allLabel
-                    label: bar.allLabel
-                    clipCount: 0
-                    pillName: "allFolderPill"
-                }
+                Row {
+                    id: pills
+                    height: parent.height
+                    leftPadding: bar.pillRowPadding
+                    rightPadding: bar.pillRowPadding
+                    spacing: bar.pillSpacing
 
-                Repeater {
-                    model: FolderListModel {}
-                    delegate: PillSlot {
-                        id: folderSlot
-                        required folderId
-                        required name
-                        required clipCount
-                        label: bar.labelFor(folderSlot.name)
-                        pillName: "folderPill"
+                    PillSlot {
+                        folderId: null
+                        name: bar.allLabel
+                        label: bar.allLabel
+                        clipCount: 0
+                        pillName: "allFolderPill"
+                    }
+
+                    Repeater {
+                        model: FolderListModel {}
+                        delegate: PillSlot {
+                            id: folderSlot
+                            required folderId
+                            required name
+                            required clipCount
+                            label: bar.labelFor(folderSlot.name)
+                            pillName: "folderPill"
+                        }
                     }
                 }
             }

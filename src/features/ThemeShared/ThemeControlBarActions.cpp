@@ -1,7 +1,7 @@
 #include "features/ThemeShared/ThemeControlBarActions.h"
 
 #include "core/AppState.h"
-#include "features/ThemeShared/AppStateForeign.h"
+#include "features/ThemeShared/QmlAppState.h"
 #include "windows/SettingsWindowManager.h"
 
 #include <QJSEngine>
@@ -12,16 +12,12 @@ ThemeControlBarActions *ThemeControlBarActions::instance()
     return actions;
 }
 
-ThemeControlBarActions *ThemeControlBarActions::create(QQmlEngine *, QJSEngine *)
+ThemeControlBarActions *ThemeControlBarActions::create(QQmlEngine *engine, QJSEngine *)
 {
     ThemeControlBarActions *actions = instance();
     QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
+    actions->m_state = QmlAppState::of(engine);
     return actions;
-}
-
-AppState *ThemeControlBarActions::state()
-{
-    return AppStateForeign::instance();
 }
 
 void ThemeControlBarActions::openSearch()

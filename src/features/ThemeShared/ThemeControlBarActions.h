@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class AppState;
@@ -16,7 +17,8 @@ class ThemeControlBarActions : public QObject {
 
 public:
     static ThemeControlBarActions *instance();
-    static ThemeControlBarActions *create(QQmlEngine *, QJSEngine *);
+    // The one instance, acting from now on on the AppState of `engine`.
+    static ThemeControlBarActions *create(QQmlEngine *engine, QJSEngine *);
 
     // Shows the search field (which takes the keyboard as it appears).
     Q_INVOKABLE void openSearch();
@@ -29,5 +31,7 @@ public:
 
 private:
     ThemeControlBarActions() = default;
-    static AppState *state();
+    AppState *state() const { return m_state; }
+
+    QPointer<AppState> m_state;
 };

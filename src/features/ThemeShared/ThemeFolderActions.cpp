@@ -3,7 +3,7 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
-#include "core/WholeNumber.h"
+#include "core/Database/ClipStore.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "platform/BackgroundTasks.h"
 
@@ -16,19 +16,13 @@ QString clipUuidsMimeType()
     return ClipDragProvider::kClipUuidsMimeType;
 }
 
-void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId)
-{
-    const QVariant folder = folderId ? QVariant(*folderId) : QVariant();
-    for (const QString &uuid : uuids)
-        db.execute(QStringLiteral("UPDATE clips SET folder_id = ? WHERE uuid = ?"), {folder, uuid});
-}
-
 bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppState &appState)
 {
     platform::BackgroundTasks::start([uuids, folderId] {
         bool moved = false;
         try {
-            AppDatabase::shared().pool().write([&](db::Connection &db) { moveClipsToFolder(db, uuids, folderId); });
+            AppDatabase::shared().pool().write(
+                [&](db::Connection &db) { ClipStore::moveToFolder(db, uuids, folderId); });
             moved = true;
         } catch (const std::exception &) {
             // The transaction was rolled back; the pills and the list stay as they are.
@@ -49,30 +43,6 @@ void updateDropTarget(AppState &appState, std::optional<qint64> folderId, bool t
     }
     if (appState.dragTargetFolderId() == folderId)
         appState.setDragTargetFolderId(std::nullopt);
-}
-
-std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr)
-        return std::optional<qint64>();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return std::optional<qint64>(value.toLongLong());
-    case QMetaType::Double:
-        if (const std::optional<qint64> number = WholeNumber::fromDouble(value.toDouble()))
-            return std::optional<qint64>(number);
-        break;
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-QVariant folderIdToQml(std::optional<qint64> id)
-{
-    return id ? QVariant::fromValue(*id) : QVariant::fromValue(nullptr);
 }
 
 } // namespace ThemeFolderActions

@@ -2,15 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <optional>
 
 class AppState;
-
-namespace db {
-class Connection;
-}
 
 // What a folder pill does to the store and the shared state when clips are dropped on it or
 // a drag passes over it. Functions only; every call is made on the main thread.
@@ -30,13 +25,5 @@ bool handleDrop(const QStringList &uuids, std::optional<qint64> folderId, AppSta
 // only when it is still that pill's, so a drag from one pill to the next ends on the second
 // whichever callback comes first.
 void updateDropTarget(AppState &appState, std::optional<qint64> folderId, bool targeted);
-
-// The statements of a drop, for a write block the caller opens. Throws the first failure.
-void moveClipsToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId);
-
-// A folder id written from QML: null or undefined is none, an integral number is an id.
-// Anything else gives an empty outer optional.
-std::optional<std::optional<qint64>> folderIdFromQml(const QVariant &value);
-QVariant folderIdToQml(std::optional<qint64> id);
 
 } // namespace ThemeFolderActions

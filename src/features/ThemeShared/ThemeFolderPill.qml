@@ -14,9 +14,18 @@ import Quellbox
 //                              (the scheme's accent, for drop and selection marks)
 //   hovered                    the pointer is over the pill
 //   cursorShape                the pointer's shape over the pill (the arrow)
+//   selection                  0 → 1 as the pill turns selected and back, on the family's
+//                              selectionDuration (ms) and selectionCurve (a bezierCurve list:
+//                              ThemeAnimation.springCurve with springDuration for a spring),
+//                              as ThemeCardMotion takes them; a pill takes its folder's look at
+//                              once when it is made or handed another folder, and while its
+//                              window is hidden. A family mixes its looks with it:
+//
+//                                  fillColor: Qt.rgba(1, 1, 1, 0.15 + 0.25 * pill.selection)
+//
 //   settled                    true from the turn of the event loop after the pill is made, when
-//                              the bar has given it its folder: a family animates look changes
-//                              only while settled, so a new pill starts at its own look
+//                              the bar has given it its folder (for looks other than the
+//                              selection that a family animates only from then on)
 // The family gives the pill its implicit size.
 Item {
     id: pill
@@ -27,9 +36,64 @@ Item {
     property int clipCount: 0
     property int cursorShape: Qt.ArrowCursor
 
+    property int selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
+    property var selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
+
     readonly property FolderPillViewModel look: viewModel
     readonly property bool hovered: hover.hovered
     readonly property bool settled: settle.settled
+    readonly property alias selection: progress.selection
+
+    // The selection progress follows the look: animated while the pill keeps its folder and its
+    // window shows, at once otherwise.
+    function followSelection(animated: bool) {
+        const to = viewModel.isSelected ? 1 : 0
+        const window = pill.Window.window
+        if (!animated || !progress.made || !window || !window.visible || pill.selectionDuration <= 0) {
+            selectionAnimation.stop()
+            progress.selection = to
+            return
+        }
+        if (selectionAnimation.running && selectionAnimation.to === to)
+            return
+        selectionAnimation.stop()
+        if (progress.selection === to)
+            return
+        selectionAnimation.to = to
+        selectionAnimation.start()
+    }
+
+    QtObject {
+        id: progress
+        property real selection: 0
+        property bool made: false
+    }
+
+    NumberAnimation {
+        id: selectionAnimation
+        target: progress
+        property: "selection"
+        duration: pill.selectionDuration
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: pill.selectionCurve
+    }
+
+    // The look of a new folder is computed before its selection flag changes: the folder's
+    // change comes first and shows its look at once; the flag's change then finds it shown.
+    Connections {
+        target: viewModel
+        function onFolderIdChanged() {
+            pill.followSelection(false)
+        }
+        function onIsSelectedChanged() {
+            pill.followSelection(true)
+        }
+    }
+
+    Component.onCompleted: {
+        progress.made = true
+        followSelection(false)
+    }
 
     Timer {
         id: settle

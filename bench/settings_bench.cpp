@@ -1,0 +1,300 @@
+// The settings window under heavy input, each figure taken once on a private store and
+// settings file:
+//  - the two maintenance commands of the General tab on 100,000 clips (half of them copies of
+//    another clip): how long the main thread is held at a stretch (what the hot key waits
+//    for) and how long until the tab shows the new count;
+//  - a 1 MiB one-line text pasted into an AI prompt and into the model name: how long the
+//    paste and each later key press hold the main thread (to the frame that shows them), the
+//    writes of settings.json while typing, and the resident memory.
+// Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
+// build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
+#include "BenchSupport.h"
+#include "settings/SettingsWindowFixtures.h"
+
+#include "core/AppState.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "features/Settings/AISettingsModel.h"
+#include "features/Settings/GeneralSettingsModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using bench::waitFor;
+using settings_window::find;
+using settings_window::window;
+
+constexpr int kClips = 100000;
+constexpr qsizetype kPasteBytes = 1024 * 1024;
+
+// Long enough for a removal on a busy machine.
+constexpr int kLongWaitMs = 600000;
+
+// The longest stretch the main thread spent away from its event loop while `run` ran and
+// until `done` held: a zero-interval timer ticks at every pass of the loop.
+struct Stalls {
+    double longestMs = 0;
+    double totalMs = 0;
+};
+
+Stalls measureStalls(const std::function<void()> &run, const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    QTimer ticker;
+    ticker.setInterval(0);
+    qint64 lastTick = 0;
+    Stalls stalls;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        stalls.longestMs = std::max(stalls.longestMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    clock.start();
+    ticker.start();
+    run();
+    // The call itself is a stretch the loop did not run.
+    const qint64 afterCall = clock.nsecsElapsed();
+    stalls.longestMs = std::max(stalls.longestMs, double(afterCall - lastTick) / 1e6);
+    lastTick = afterCall;
+    waitFor(done, kLongWaitMs);
+    stalls.totalMs = double(clock.nsecsElapsed()) / 1e6;
+    ticker.stop();
+    return stalls;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// kClips text clips a second apart, every other one a copy of the one before it (the copy
+// soft-deleted in one case of ten).
+void fillStore()
+{
+    AppDatabase::shared().pool().write([](db::Connection &db) {
+        db.execute(QStringLiteral("DELETE FROM clips"));
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-kClips);
+        QString hash;
+        for (int i = 0; i < kClips; ++i) {
+            const QString text = QStringLiteral("Clip number %1: some copied text of ordinary length.").arg(i / 2);
+            ClipRecord clip;
+            clip.uuid = ClipRecord::makeUuid();
+            clip.clipType = ClipRecord::kTypeText;
+            clip.content = text.toUtf8();
+            clip.textPreview = text;
+            if (i % 2 == 0)
+                hash = ClipRecord::sha256(clip.content);
+            clip.contentHash = hash;
+            clip.isDeleted = i % 20 == 1 ? 1 : 0;
+            clip.createdAt = start.addSecs(i);
+            clip.insert(db);
+        }
+    });
+}
+
+// Runs a maintenance command of a General tab model over a fresh store and reports its stalls.
+void runMaintenance(benchmark::State &state, const std::function<void(GeneralSettingsModel &)> &command,
+                    qint64 expectedCount)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillStore();
+        GeneralSettingsModel model;
+        model.loadHistorySize();
+        waitFor([&] { return model.historySize() > 0; }, kLongWaitMs);
+        state.ResumeTiming();
+        const Stalls stalls =
+            measureStalls([&] { command(model); }, [&] { return model.historySize() == expectedCount; });
+        state.counters["main_thread_longest_ms"] = stalls.longestMs;
+        state.counters["until_count_shown_ms"] = stalls.totalMs;
+    }
+}
+
+void BM_RemoveDuplicates(benchmark::State &state)
+{
+    // Of each pair one copy stays; the live one where one of the two is soft-deleted.
+    runMaintenance(
+        state, [](GeneralSettingsModel &model) { model.removeDuplicates(); }, kClips / 2);
+}
+BENCHMARK(BM_RemoveDuplicates)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same removal as one write on the main thread, which holds the thread
+// (and the hot key) for the whole write.
+void BM_RemoveDuplicatesOnTheMainThread(benchmark::State &state)
+{
+    runMaintenance(
+        state,
+        [](GeneralSettingsModel &model) {
+            AppDatabase::shared().pool().write(&ClipRecord::removeDuplicates);
+            model.loadHistorySize();
+        },
+        kClips / 2);
+}
+BENCHMARK(BM_RemoveDuplicatesOnTheMainThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ClearHistory(benchmark::State &state)
+{
+    runMaintenance(
+        state, [](GeneralSettingsModel &model) { model.clearHistory(); }, 0);
+}
+BENCHMARK(BM_ClearHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- the AI tab ---
+
+// Sends one key press and release to the window and returns how long the main thread was held
+// until the frame after it was on screen.
+double pressAndDraw(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QQuickWindow *shown = window();
+    bool swapped = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] { swapped = true; });
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(shown, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(shown, &release);
+    shown->update();
+    waitFor([&] { return swapped; }, kLongWaitMs);
+    QObject::disconnect(connection);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+bool openAITab()
+{
+    SettingsWindowManager::shared().show();
+    if (!waitFor([] { return window() && window()->isExposed(); }, 20000))
+        return false;
+    QQuickItem *tab = find("aiTab");
+    if (!tab)
+        return false;
+    tab->setProperty("checked", true);
+    return waitFor([] { return find("aiSettingsForm") && find("aiSettingsForm")->isVisible(); }, 20000);
+}
+
+// Words and spaces, or one unbroken run of letters and digits (an encoded blob, say).
+QString oneLineText(bool unbroken)
+{
+    QString text;
+    text.reserve(kPasteBytes);
+    const QString words = unbroken ? QStringLiteral("Zm9yIGV4YW1wbGUgYSBiYXNlNjQgYmxvYg")
+                                   : QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    while (text.size() < kPasteBytes)
+        text += words;
+    text.truncate(kPasteBytes);
+    return text;
+}
+
+// Pastes the text into a field that holds the keyboard, then types five letters; reports the
+// paste, the slowest key press, the settings file's writes and size and the memory.
+void pasteAndType(benchmark::State &state, QQuickItem *field, const std::function<qsizetype()> &storedLength)
+{
+    const double before = residentMegabytes();
+    QGuiApplication::clipboard()->setText(oneLineText(state.range(0) == 1));
+    field->forceActiveFocus();
+    waitFor([&] { return field->hasActiveFocus(); }, 5000);
+    const int writesBefore = SettingsManager::shared().writeCount();
+    const double paste = pressAndDraw(Qt::Key_V, Qt::ControlModifier);
+    double slowestKey = 0;
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'})
+        slowestKey = std::max(slowestKey,
+                              pressAndDraw(Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QLatin1Char(letter))));
+    // What a pending write still has to put down.
+    waitFor([] { return false; }, 1000);
+    state.counters["paste_ms"] = paste;
+    state.counters["slowest_key_ms"] = slowestKey;
+    state.counters["settings_writes"] = SettingsManager::shared().writeCount() - writesBefore;
+    state.counters["settings_file_kib"] = double(QFileInfo(SettingsManager::shared().filePath()).size()) / 1024;
+    state.counters["stored_characters"] = double(storedLength());
+    state.counters["rss_growth_mb"] = residentMegabytes() - before;
+}
+
+void BM_PasteIntoPrompt(benchmark::State &state)
+{
+    SettingsManager::shared().setSettings(AppSettings());
+    for (auto _ : state) {
+        if (!openAITab()) {
+            state.SkipWithError("no AI tab");
+            return;
+        }
+        auto *model = window()->rootObject()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel"));
+        AIActionListModel *actions = model->actions();
+        const QString key = actions->keys().value(0);
+        if (!actions->isExpanded(actions->actions().value(0).id))
+            actions->toggleExpanded(key);
+        QQuickItem *prompt = nullptr;
+        waitFor([&] { return (prompt = find("actionPromptArea")) && prompt->isVisible(); }, 20000);
+        if (!prompt) {
+            state.SkipWithError("no prompt editor");
+            return;
+        }
+        QMetaObject::invokeMethod(prompt, "selectAll");
+        pasteAndType(state, prompt,
+                     [] { return SettingsManager::shared().settings().aiActions.value(0).prompt.size(); });
+    }
+}
+// Argument 0: a text of words; 1: one unbroken run.
+BENCHMARK(BM_PasteIntoPrompt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PasteIntoModelName(benchmark::State &state)
+{
+    SettingsManager::shared().setSettings(AppSettings());
+    for (auto _ : state) {
+        if (!openAITab()) {
+            state.SkipWithError("no AI tab");
+            return;
+        }
+        QQuickItem *field = find("modelNameField");
+        if (!field) {
+            state.SkipWithError("no model field");
+            return;
+        }
+        QMetaObject::invokeMethod(field, "selectAll");
+        pasteAndType(state, field, [] { return SettingsManager::shared().settings().aiModel.size(); });
+    }
+}
+BENCHMARK(BM_PasteIntoModelName)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // One thread renders and runs the events, so "the frame after the key" is well defined.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    AppState state;
+    if (!settings_window::startSession(state)) {
+        std::fprintf(stderr, "settings_bench needs an X display\n");
+        return 1;
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

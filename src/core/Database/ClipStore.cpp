@@ -1,0 +1,158 @@
+#include "core/Database/ClipStore.h"
+
+#include "core/Database/ColumnValues.h"
+#include "core/Database/DatabasePool.h"
+#include "core/Database/StoredDate.h"
+#include "platform/BackgroundTasks.h"
+
+#include <exception>
+
+namespace ClipStore {
+
+QString likeLiteral(const QString &text)
+{
+    // The user looks for "100%" or "snake_case" as typed, so the wildcards and the escape
+    // character lose their meaning. The escape character is the one pageQuery() names.
+    QString pattern;
+    pattern.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern;
+}
+
+PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit)
+{
+    PageQuery query;
+    // A page holds each clip's content only up to a bound; the cards draw the preview.
+    query.arguments.append(QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit)));
+    query.sql =
+        QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE is_deleted = 0");
+    if (!search.isEmpty()) {
+        query.sql += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
+        query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
+    }
+    if (folderId) {
+        query.sql += QStringLiteral(" AND folder_id = ?");
+        query.arguments.append(QVariant::fromValue(*folderId));
+    }
+    query.sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
+    query.arguments.append(limit);
+    query.arguments.append(QVariant::fromValue(qint64(offset)));
+    return query;
+}
+
+QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
+{
+    QList<ClipRecord> rows;
+    for (const db::Row &row : db.fetchAll(query.sql, query.arguments))
+        rows.append(ClipRecord::fromRow(row));
+    return rows;
+}
+
+void softDelete(db::Connection &db, const QString &uuid)
+{
+    db.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE uuid = ?"), {uuid});
+}
+
+void moveToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId)
+{
+    const QVariant folder = ColumnValues::bindable(folderId);
+    for (const QString &uuid : uuids)
+        db.execute(QStringLiteral("UPDATE clips SET folder_id = ? WHERE uuid = ?"), {folder, uuid});
+}
+
+bool replaceText(db::Connection &db, const QString &uuid, const QByteArray &content, const QString &preview,
+                 const QString &hash, qint64 characterCount)
+{
+    db.execute(QStringLiteral("UPDATE clips SET content = ?, text_preview = ?, content_hash = ?, "
+                              "character_count = ? WHERE uuid = ?"),
+               {content, preview, hash, characterCount, uuid});
+    return db.changes() > 0;
+}
+
+std::optional<StoredMetadata> storedMetadata(db::Connection &db, const QString &uuid)
+{
+    const std::optional<db::Row> row =
+        db.fetchOne(QStringLiteral("SELECT id, metadata FROM clips WHERE uuid = ? LIMIT 1"), {uuid});
+    if (!row)
+        return std::nullopt;
+    return StoredMetadata{row->value(u"id").toLongLong(), row->value(u"metadata")};
+}
+
+void setMetadata(db::Connection &db, qint64 id, const QString &metadata)
+{
+    db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {metadata, id});
+}
+
+std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash)
+{
+    const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,
+               const std::optional<QString> &sourceIcon)
+{
+    db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
+               {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
+                ColumnValues::bindable(sourceIcon), id});
+}
+
+void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray &png)
+{
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO clip_images (clip_uuid, image_data, file_size, mime_type) "
+                              "VALUES (?, ?, ?, 'image/png')"),
+               {uuid, png, qint64(png.size())});
+}
+
+void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize, int width,
+                     int height)
+{
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO clip_images "
+                              "(clip_uuid, image_data, file_path, file_size, mime_type, width, height) "
+                              "VALUES (?, ?, ?, ?, 'image/png', ?, ?)"),
+               {uuid, QByteArray(), relativePath, fileSize, width, height});
+}
+
+FolderRecord insertFolder(db::Connection &db, const QString &name, const QDateTime &createdAt)
+{
+    const QVariant next = db.fetchValue(QStringLiteral("SELECT COALESCE(MAX(order_index), 0) + 1 FROM folders"));
+    FolderRecord folder;
+    folder.name = name;
+    folder.orderIndex = next.isValid() ? next.toLongLong() : 1;
+    folder.createdAt = createdAt;
+    folder.insert(db);
+    return folder;
+}
+
+void renameFolder(db::Connection &db, qint64 id, const QString &name)
+{
+    db.execute(QStringLiteral("UPDATE folders SET name = ? WHERE id = ?"), {name, id});
+}
+
+void deleteFolder(db::DatabasePool &pool, qint64 id, QObject *context, std::function<void(bool deleted)> done)
+{
+    const std::shared_ptr<db::detail::DeliveryGate> gate = db::detail::DeliveryGate::open(context);
+    db::DatabasePool *store = &pool;
+    platform::BackgroundTasks::start([gate, store, id, done = std::move(done)] {
+        bool deleted = true;
+        try {
+            store->write(
+                [id](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id}); });
+        } catch (const std::exception &) {
+            // Rolled back: the folder and its clips stay as they were.
+            deleted = false;
+        }
+        gate->post([gate, done, deleted] {
+            gate->close();
+            done(deleted);
+        });
+    });
+}
+
+} // namespace ClipStore

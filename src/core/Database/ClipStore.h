@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Database/ClipRecord.h"
+#include "core/Database/FolderRecord.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace db {
+class Connection;
+class DatabasePool;
+} // namespace db
+
+// What the views, the capture and the AI actions do to the clip store, one function per
+// statement: the panel's page read with its search and folder filter, a card's soft delete, a
+// drop on a folder pill, a replaced text, a clip's metadata, the capture's refresh of a copy it
+// already holds and its image rows, and the folder writes. Each runs inside a read or write
+// block the caller opens and throws what the store throws; only the folder delete runs off the
+// calling thread by itself. Every value is bound: nothing a user types becomes SQL text.
+namespace ClipStore {
+
+// One page of the clip list: its statement and its arguments in binding order.
+struct PageQuery {
+    QString sql;
+    QVariantList arguments;
+};
+
+// `limit` live clips from `offset` on, newest first, each clip's content bounded
+// (ClipRecord::pagedColumns()). With a search text: only clips whose preview holds it
+// literally (not trimmed; "%", "_" and "\" match themselves), in any letter case for ASCII.
+// With a folder: only the clips in it. The text is put together from fixed pieces only.
+PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
+QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
+// `text` as a LIKE pattern, for the escape character "\", that matches only itself.
+QString likeLiteral(const QString &text);
+
+// Marks the clip deleted; it stays in the table until the capture's trim purges it.
+void softDelete(db::Connection &db, const QString &uuid);
+// Moves the clips into `folderId` (none: out of every folder).
+void moveToFolder(db::Connection &db, const QStringList &uuids, std::optional<qint64> folderId);
+// Writes a new text in place of the clip's: content, preview, hash and character count,
+// nothing else. False when no clip has the uuid.
+bool replaceText(db::Connection &db, const QString &uuid, const QByteArray &content, const QString &preview,
+                 const QString &hash, qint64 characterCount);
+
+// A clip's row id with its metadata column as stored (invalid for NULL).
+struct StoredMetadata {
+    qint64 id = 0;
+    QVariant metadata;
+};
+std::optional<StoredMetadata> storedMetadata(db::Connection &db, const QString &uuid);
+// Writes only the metadata column of the clip with this row id.
+void setMetadata(db::Connection &db, qint64 id, const QString &metadata);
+
+// The row id of the live clip with this content hash, if any.
+std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash);
+// A copy of content the history already holds: the clip moves to the top (created now) and
+// takes the new source; everything else of it (uuid, content, folder, image) stays, so no
+// other column is written and a large clip's content is neither read nor written again.
+void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,
+               const std::optional<QString> &sourceIcon);
+// The image row of a new image clip: its PNG stored in the row, or in a file of the images
+// folder (`relativePath`, as AppDatabase::resolveImagePath() reads it).
+void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray &png);
+void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize, int width,
+                     int height);
+
+// Stores a folder named `name` as given, one above the highest order index (1 for the first
+// folder). Throws what the store throws (a name in use among them).
+FolderRecord insertFolder(db::Connection &db, const QString &name, const QDateTime &createdAt);
+void renameFolder(db::Connection &db, qint64 id, const QString &name);
+// Deletes the folder in one write off the calling thread, then hands whether it committed to
+// `done` on the thread of `context`; nothing once `context` is gone. The schema sends the
+// folder's clips back to no folder in the same statement. `pool` must outlive the write.
+void deleteFolder(db::DatabasePool &pool, qint64 id, QObject *context, std::function<void(bool deleted)> done);
+
+} // namespace ClipStore
