@@ -634,8 +634,6 @@ private slots:
     void selectedPillGlowShowsWhole()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        // TODO(kit): runs once the pill row lets its pills draw past the bar (pillRowOverhang).
-        QSKIP("the pill row still cuts its pills at the bar's height");
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
         QQuickItem *bar = part("bar");
         QQuickItem *all = nullptr;

@@ -57,8 +57,7 @@ Rectangle {
             padding: 12
         }
 
-        // TODO(kit): ThemeClipText, whose last whole line ends in "…" when the text goes on.
-        ThemeWholeLinesText {
+        ThemeClipText {
             objectName: "cardText"
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile

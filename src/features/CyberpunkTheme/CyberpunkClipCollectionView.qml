@@ -2,13 +2,13 @@ import QtQuick
 import Quellbox
 
 // The Cyberpunk strip: the shared clip strip under the item identifier "CyberpunkClipItem", one
-// CyberpunkClipCard per clip. Cards grow and glow past the strip's insets, so the strip does not
-// cut them above and below.
+// CyberpunkClipCard per clip. Cards grow and glow past the strip's insets, so the strip cuts them
+// only at its ends, 9 in from the panel's edges, where no scrolled card enters a cut lower corner.
 ThemeClipCollectionView {
     itemIdentifier: "CyberpunkClipItem"
     clipsCards: false
-    // TODO(kit): clipsCardEnds: true and cardEndInset: 9, so no scrolled card enters the
-    // panel's cut lower corners.
+    clipsCardEnds: true
+    cardEndInset: 9
     loadingMessage: qsTr("Waiting for AI...")
     card: Component {
         CyberpunkClipCard {

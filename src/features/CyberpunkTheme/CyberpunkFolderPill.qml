@@ -16,17 +16,9 @@ ThemeFolderPill {
     readonly property CyberpunkPalette colors: CyberpunkPalette {}
     readonly property color neon: pill.folderId === null ? colors.neonPink : colors.neonCyan
 
-    // 0 → 1 as the pill turns selected, easing in and out over 0.2 s; a pill given another
-    // folder takes its look at once.
-    // TODO(kit): the kit pill's `selection`, which also keeps a new pill from animating.
-    readonly property real selection: motion.selection
-    ThemeCardMotion {
-        id: motion
-        isSelected: pill.look.isSelected
-        identity: String(pill.folderId)
-        selectionDuration: 200
-        selectionCurve: ThemeAnimation.easeInOut
-    }
+    // The selection eases in and out over 0.2 s.
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
 
     readonly property color foreground: colors.blend(colors.withAlpha(neon, 0.6), neon, selection)
 
