@@ -12,6 +12,14 @@
 
 #include <cstdlib>
 
+// In a family test built twice, without and with a compositor: skips a case that draws the
+// same either way in the build with one.
+#ifdef EXPECT_COMPOSITOR
+#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
+#else
+#define ONLY_WITHOUT_COMPOSITOR()
+#endif
+
 namespace theme {
 
 // `color` with its alpha set to `alpha` (0…1).
@@ -19,6 +27,31 @@ inline QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
+}
+
+// White at `alpha` (0…1).
+inline QColor white(qreal alpha)
+{
+    return QColor::fromRgbF(1, 1, 1, float(alpha));
+}
+
+// A colour's brightness (Rec. 709 luma, 0…255).
+inline int luma(const QColor &c)
+{
+    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
+}
+
+// A gradient's colour at t (0…1) from `from` to `to`, interpolated with premultiplied alpha as
+// the look kit's gradients are.
+inline QColor between(const QColor &from, const QColor &to, qreal t)
+{
+    const auto lerp = [t](qreal a, qreal b) { return a + (b - a) * t; };
+    const qreal alpha = lerp(from.alphaF(), to.alphaF());
+    if (alpha <= 0)
+        return QColor(0, 0, 0, 0);
+    const auto channel = [&](qreal a, qreal b) { return lerp(a * from.alphaF(), b * to.alphaF()) / alpha; };
+    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+                            float(channel(from.blueF(), to.blueF())), float(alpha));
 }
 
 // `top`, at its own alpha, drawn over an opaque `bottom`.

@@ -4,6 +4,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -106,6 +107,51 @@ inline qint64 storeFolder(const QString &name, qint64 order = 0)
     return folder.id.value_or(0);
 }
 
+// The folders a family's pill test reaches for: "Work" holding "beta", "gamma" and "delta",
+// "Empty" holding nothing; "alpha" is in no folder. All four are text clips from "Notes".
+struct PillFolders {
+    qint64 work = 0;
+    qint64 empty = 0;
+};
+inline PillFolders storePillFolders()
+{
+    PillFolders folders{storeFolder(QStringLiteral("Work")), storeFolder(QStringLiteral("Empty"), 1)};
+    QList<ClipRecord> clips;
+    for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
+        clips.append(textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
+        if (clips.size() > 1)
+            clips.back().folderId = folders.work;
+    }
+    storeOldestFirst(clips);
+    return folders;
+}
+
+// The clips a card header's test shows, each with the name the header shows and whether its
+// icon draws: a readable icon, text that is not base64, base64 that is not an image, no source
+// application (the kind upper-cased), and a name too long for one line.
+struct HeaderCase {
+    const char *tag;
+    ClipRecord clip;
+    QString name;
+    bool icon;
+};
+inline QList<HeaderCase> headerCases()
+{
+    ClipRecord withIcon = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    withIcon.sourceIcon = QString::fromLatin1(pngBytes(QSize(64, 64)).toBase64());
+    ClipRecord badIcon = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    badIcon.sourceIcon = QStringLiteral("not base64!");
+    ClipRecord notImage = textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
+    notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
+    const ClipRecord longName =
+        textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
+    return {{"icon", withIcon, QStringLiteral("Terminal"), true},
+            {"not base64", badIcon, QStringLiteral("Terminal"), false},
+            {"not an image", notImage, QStringLiteral("Terminal"), false},
+            {"no source", textClip(QStringLiteral("a")), QStringLiteral("TEXT"), false},
+            {"long name", longName, longName.sourceApp.value(), false}};
+}
+
 // A folder as the shared folder list holds it, for a state handed its folders directly.
 inline FolderWithCount folderWithCount(qint64 id, const QString &name, qint64 clipCount = 0)
 {
@@ -147,6 +193,21 @@ public:
         return false;
     }
 };
+
+// A theme the default family draws because its own family is not built yet, with a card width
+// and a panel height unlike the default theme's; empty once every such family is built.
+inline QString themeOnlyTheDefaultFamilyDraws()
+{
+    const auto metricsOf = [](const QString &identifier) { return ThemeFamilies::find(identifier)->makeMetrics(); };
+    const auto standard = metricsOf(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier));
+    for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+        const auto metrics = metricsOf(family.identifier);
+        if (!ThemeFamilies::isBuilt(family.prefix) && metrics->cardSize().width() != standard->cardSize().width() &&
+            metrics->contentHeight() != standard->contentHeight())
+            return family.identifier;
+    }
+    return {};
+}
 
 // The rows of a test run once in each colour scheme: a "scheme" column, "light" and "dark".
 inline void addSchemeRows()
@@ -201,6 +262,13 @@ inline QQuickItem *visualChild(QQuickItem *root, const QString &name, const char
             return found;
     }
     return nullptr;
+}
+
+// The pill a control bar shows for `folderId`, or its "All" pill when there is none.
+inline QQuickItem *folderPill(QQuickItem *bar, std::optional<qint64> folderId)
+{
+    return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
+                    : visualChild(bar, QStringLiteral("allFolderPill"));
 }
 
 // Every item below `root` named `name`, through the visual tree, depth first in its order.

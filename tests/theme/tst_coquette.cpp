@@ -26,6 +26,7 @@
 
 namespace {
 
+using theme::between;
 using theme::click;
 using theme::closeTo;
 using theme::describe;
@@ -50,18 +51,6 @@ const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
 
 const QStringList kRibbons = {QStringLiteral("🎀"), QStringLiteral("♡"), QStringLiteral("✦"), QStringLiteral("❧"),
                               QStringLiteral("✿")};
-
-// A vertical gradient's colour at t, interpolated with premultiplied alpha.
-QColor between(const QColor &from, const QColor &to, qreal t)
-{
-    const auto lerp = [t](qreal a, qreal b) { return a + (b - a) * t; };
-    const qreal alpha = lerp(from.alphaF(), to.alphaF());
-    if (alpha <= 0)
-        return QColor(0, 0, 0, 0);
-    const auto channel = [&](qreal a, qreal b) { return lerp(a * from.alphaF(), b * to.alphaF()) / alpha; };
-    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-                            float(channel(from.blueF(), to.blueF())), float(alpha));
-}
 
 const char *const kStrip = "CoquetteClipItem";
 

@@ -221,8 +221,8 @@ private slots:
         QVERIFY(!inPanel("folderPill"));
     }
 
-    // The container frames the content to the metrics' sum: 270 with the default metrics,
-    // 262 with Linear's.
+    // The container frames the content to the metrics' sum: 270 with the default metrics, and
+    // that of a theme whose own family is not built yet with its metrics.
     void containerHeightFollowsTheMetrics()
     {
         QQuickItem *container = inPanel("DefaultSystemThemeView");
@@ -231,14 +231,17 @@ private slots:
         QCOMPARE(inPanel("DefaultSystemControlBarView")->height(), 28.0);
         QCOMPARE(WindowManager::panelHeight(), 270);
 
-        setTheme(QStringLiteral("linear"));
-        // The default family still draws it until the Linear family exists. The view is made
-        // anew; the one it replaces may linger until it is deleted.
+        const QString other = theme::themeOnlyTheDefaultFamilyDraws();
+        if (other.isEmpty())
+            QSKIP("every family whose metrics differ from the default's is built");
+        const qreal otherHeight = ThemeFamilies::find(other)->makeMetrics()->contentHeight();
+        setTheme(other);
+        // The view is made anew; the one it replaces may linger until it is deleted.
         QTRY_VERIFY(theme::themeView() && theme::themeView() != container);
         container = theme::themeView();
         QCOMPARE(container->objectName(), QStringLiteral("DefaultSystemThemeView"));
-        QTRY_COMPARE(container->height(), 262.0);
-        QCOMPARE(WindowManager::panelHeight(), 262);
+        QTRY_COMPARE(container->height(), otherHeight);
+        QCOMPARE(WindowManager::panelHeight(), qRound(otherHeight));
         setTheme(QStringLiteral("default"));
         QTRY_COMPARE(theme::themeView()->height(), 270.0);
     }

@@ -25,12 +25,27 @@
 
 namespace {
 
-// The families this test drives: every family ThemeFamilies lists as built, each with a theme
-// identifier it draws. A family comes in here as soon as it is built.
+// The build runs this test once for the kit's own checks and once for each family, side by side:
+// QUELLBOX_CONFORMANCE names the family (its prefix) or "kit"; unset, one run does it all.
+QString onlyPart()
+{
+    return qEnvironmentVariable("QUELLBOX_CONFORMANCE");
+}
+
+// The families this run drives: every family ThemeFamilies lists as built (or the one named),
+// each with a theme identifier it draws. A family comes in here as soon as it is built.
 QList<ThemeFamilies::Family> families()
 {
-    return ThemeFamilies::built();
+    QList<ThemeFamilies::Family> built = ThemeFamilies::built();
+    if (!onlyPart().isEmpty())
+        built.removeIf([](const ThemeFamilies::Family &family) { return family.prefix != onlyPart(); });
+    return built;
 }
+
+// The kit's own checks run in the kit's run, not again in each family's.
+#define KIT_CHECK()                                                                                                    \
+    if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))                                                   \
+    QSKIP("the kit's own checks run once, in the kit's run")
 
 // Families whose panel draws a title bar of its own: the bar and the strip then lie below it,
 // and the strip's foot may fall past the panel.
@@ -142,6 +157,22 @@ private:
     static QRectF inStrip(QQuickItem *item)
     {
         return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // A 900-wide ThemeControlBar of plain 40 × 20 pills and `members`, alone in `scene`, shown
+    // and active; the bar, or nullptr.
+    static QQuickItem *showBarAlone(KitScene &scene, const char *members)
+    {
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport Quellbox\nThemeControlBar {\n"
+                                                 "    width: 900\n"
+                                                 "    folderPill: Component { ThemeFolderPill { implicitWidth: 40; "
+                                                 "implicitHeight: 20 } }\n") +
+                               members + "}\n";
+        QQuickItem *bar = scene.make(qml.constData());
+        if (!bar || !scene.show())
+            return nullptr;
+        scene.window().requestActivate();
+        return QTest::qWaitForWindowActive(&scene.window()) ? bar : nullptr;
     }
 
     int selectedRow() const
@@ -278,6 +309,8 @@ private:
 private slots:
     void initTestCase()
     {
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
         theme::startSession(m_state);
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("default"));
@@ -308,16 +341,14 @@ private slots:
         (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
     }
 
-    void cleanupTestCase()
-    {
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
 
     // The rows are exactly the families whose views the module holds, each drawing its own themes.
     void everyBuiltFamilyHasARow()
     {
+        KIT_CHECK();
         QStringList rows;
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             rows.append(family.prefix);
         QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
         for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
@@ -328,7 +359,7 @@ private slots:
         rows.sort();
         inModule.sort();
         QCOMPARE(rows, inModule);
-        for (const ThemeFamilies::Family &family : families())
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
             QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
     }
 
@@ -338,8 +369,7 @@ private slots:
         showFamily();
         ThemeMetrics &metrics = *ThemeMetrics::instance();
         QFETCH(QString, identifier);
-        QCOMPARE(view()->objectName(),
-                 ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
+        QCOMPARE(view()->objectName(), ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
 
         QQuickItem *container = slot("container");
         QCOMPARE(container->height(), metrics.contentHeight());
@@ -362,8 +392,10 @@ private slots:
                  bar->width() - metrics.controlBarPaddingRight());
 
         // The strip lies below the bar, inset as the metrics say, down to the content's foot.
-        const QRectF stripInContent = strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
-        QCOMPARE(stripInContent.top(), metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
+        const QRectF stripInContent =
+            strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
+        QCOMPARE(stripInContent.top(),
+                 metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
         QCOMPARE(stripInContent.height(), metrics.cardSize().height());
         QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
     }
@@ -630,8 +662,9 @@ private slots:
                                 [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); }));
         QVERIFY2(rightMoves(), "after New Folder");
 
-        const FolderWithCount created = *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
-                                                      [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
+        const FolderWithCount created =
+            *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
+                          [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
         m_state.setFolderToRenameId(created.folder.id);
         m_state.setFolderToRenameName(created.folder.name);
         m_state.setShowFolderRename(true);
@@ -666,6 +699,7 @@ private slots:
     }
     void defaultFamilyUnderEveryMetricSet()
     {
+        KIT_CHECK();
         QFETCH(QString, metrics);
         // The default family draws with the metrics of the theme in use.
         show(metrics, metrics, QStringLiteral("light"));
@@ -677,15 +711,20 @@ private slots:
     // A switch between two identifiers of one family makes the strip anew, at the new size.
     void switchWithinAFamilyRemakesTheStrip()
     {
+        KIT_CHECK();
+        const QString other = theme::themeOnlyTheDefaultFamilyDraws();
+        if (other.isEmpty())
+            QSKIP("every family whose metrics differ from the default's is built");
+        const QSizeF otherSize = ThemeFamilies::find(other)->makeMetrics()->cardSize();
         show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
         QCOMPARE(cell(0)->width(), 210.0);
         // The settings are the theme's one source: storing another theme there switches. The
-        // default family still draws Linear, at Linear's size.
-        setSettings(QStringLiteral("linear"), QStringLiteral("light"));
-        QTRY_VERIFY(cell(0) && cell(0)->width() == 240.0);
+        // default family still draws it, at its own size.
+        setSettings(other, QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == otherSize.width());
         QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
-        QCOMPARE(cell(0)->height(), 198.0);
-        QCOMPARE(coordinator()->cardSize(), QSizeF(240, 198));
+        QCOMPARE(cell(0)->height(), otherSize.height());
+        QCOMPARE(coordinator()->cardSize(), otherSize);
         QCOMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_Right));
         QTRY_COMPARE(selectedRow(), 1);
@@ -695,6 +734,7 @@ private slots:
     // still work on the stored name.
     void pillLabelsAreForDisplayOnly()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -748,6 +788,7 @@ ThemeControlBar {
     // so a new pill starts at its own look.
     void pillSettlesHoldingItsFolder()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -786,6 +827,7 @@ ThemeControlBar {
     // bar keeps its height.
     void pillsDrawPastTheBarsHeight()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -863,6 +905,7 @@ Item {
     // selected, never through the unselected one; a later selection runs on the pill's curve.
     void pillsStartAtTheirOwnLook()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -894,7 +937,7 @@ ThemeControlBar {
                                         theme::visualChildren(bar, QStringLiteral("allFolderPill")))
                 seen[pill->property("name").toString()].append(pill->property("selection").toReal());
         };
-        connect(&window, &QQuickWindow::afterAnimating, this, record);
+        connect(&scene.window(), &QQuickWindow::afterAnimating, this, record);
         QVERIFY(scene.show());
         QVERIFY(theme::waitForFrame(&window));
 
@@ -951,6 +994,7 @@ ThemeControlBar {
     // click there reaches the field (its clear button), not the pill under it.
     void aWideningFieldTakesClicksOverThePills()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1019,12 +1063,8 @@ ThemeControlBar {
     // keyboard again.
     void searchSwapCrossFades()
     {
-        const char *qml = R"(
-import QtQuick
-import Quellbox
-
-ThemeControlBar {
-    width: 900
+        KIT_CHECK();
+        const char *members = R"(
     searchFadeDuration: 250
     searchButton: Component {
         Rectangle {
@@ -1040,26 +1080,11 @@ ThemeControlBar {
             height: 20
         }
     }
-    folderPill: Component {
-        ThemeFolderPill {
-            implicitWidth: 40
-            implicitHeight: 20
-        }
-    }
-}
 )";
         m_state.setShowSearch(false);
-        QQuickView window(UiEngine::shared(), nullptr);
-        window.resize(900, 40);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Fade.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> root(component.create());
-        auto *bar = qobject_cast<QQuickItem *>(root.get());
-        bar->setParentItem(window.contentItem());
-        window.show();
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
         QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
         QVERIFY(button);
         // The button's slot stays while the button comes and goes.
@@ -1068,7 +1093,7 @@ ThemeControlBar {
         // The slot's opacity at each animation step while the leaving button still exists. Steps,
         // not wall-clock time: the animation clock of an unsynchronised window may run ahead.
         QList<qreal> fading;
-        const QMetaObject::Connection recording = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
+        const QMetaObject::Connection recording = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
             if (button)
                 fading.append(buttonSlot->opacity());
         });
@@ -1081,7 +1106,8 @@ ThemeControlBar {
         QVERIFY(button && !button->isEnabled());
         QTRY_VERIFY(!button);
         disconnect(recording);
-        QVERIFY(std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        QVERIFY(
+            std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
         // Kept past the middle of its fade, not taken away as it starts.
         QVERIFY2(*std::min_element(fading.cbegin(), fading.cend()) < 0.5, qPrintable(QString::number(fading.size())));
         QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
@@ -1100,10 +1126,71 @@ ThemeControlBar {
         QTRY_VERIFY(!field);
     }
 
+    // A cross-fade whose curve swings back after reaching nothing, as a spring's overshoot does
+    // faintly (here plainly, for long enough to be drawn): the leaving field goes when its fade
+    // first reaches nothing and the swing does not make it again, so a closed search's field
+    // never comes back to take the keyboard.
+    void crossFadeThatSwingsBackDoesNotRemakeTheField()
+    {
+        KIT_CHECK();
+        const char *members = R"(
+    id: bar
+    property int fieldsMade: 0
+    searchAnimationDuration: 0
+    searchFadeDuration: 900
+    // Past 1 early (the fading control at nothing), back to 0.4, then home.
+    searchAnimationCurve: [0.1, 0.8, 0.15, 1.4, 0.25, 1.4, 0.35, 1.4, 0.4, 0.4, 0.55, 0.4, 0.75, 0.4, 0.9, 1.0, 1, 1]
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "swingingInput"
+            width: 200
+            height: 20
+            Component.onCompleted: bar.fieldsMade++
+        }
+    }
+)";
+        m_state.setShowSearch(false);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
+
+        m_state.setShowSearch(true);
+        QPointer<QQuickItem> field = visualChild(bar, QStringLiteral("swingingInput"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QQuickItem *fieldSlot = field->parentItem();
+        QTRY_COMPARE(fieldSlot->opacity(), 1.0);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+
+        // The slot's opacity frame by frame: at nothing, then back above it.
+        bool reachedNothing = false, swungBack = false;
+        const QMetaObject::Connection watching = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
+            if (fieldSlot->opacity() <= 0)
+                reachedNothing = true;
+            else if (reachedNothing && fieldSlot->opacity() > 0.2)
+                swungBack = true;
+        });
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(reachedNothing);
+        QVERIFY(!field);
+        QTRY_VERIFY(swungBack);
+        QTRY_COMPARE(fieldSlot->opacity(), 0.0);
+        disconnect(watching);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+        QVERIFY(!visualChild(bar, QStringLiteral("swingingInput")));
+    }
+
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
     // Item.clip and Item.scale to it.
     void aCardsOwnClipClips()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox
@@ -1147,7 +1234,8 @@ ThemeClipHistoryView {
 
         const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
         QImage grab;
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() && grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
         const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
         QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
         QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
@@ -1158,6 +1246,7 @@ ThemeClipHistoryView {
     // the strip that cuts all round cuts the grown card at its top.
     void stripCutsCardsOnlyAtItsEnds()
     {
+        KIT_CHECK();
         const char *qml = R"(
 import QtQuick
 import Quellbox

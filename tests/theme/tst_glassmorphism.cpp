@@ -3,6 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
+#include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 
@@ -12,14 +13,11 @@
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <X11/keysym.h>
-
-#include <memory>
 
 namespace {
 
@@ -77,30 +75,15 @@ class GlassmorphismTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    theme::LookWindow m_look{kBackdrop, QStringLiteral("Glass")};
     qint64 m_workId = 0;
     qint64 m_emptyId = 0;
 
-    // A window of `width` × `height` over the backdrop holding `body`.
-    bool show(const QByteArray &body, int width = 900, int height = 360)
-    {
-        m_probe.reset();
-        m_window.reset();
-        const QByteArray qml = "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " +
-                               QByteArray::number(width) + "; height: " + QByteArray::number(height) +
-                               "; visible: true; color: \"" + kBackdrop.name().toLatin1() + "\"\n" + body + "\n}\n";
-        m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("Glass"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
-    }
-
-    QQuickItem *part(const char *name) const { return theme::item(m_window.get(), QString::fromLatin1(name)); }
+    bool show(const QByteArray &body, int width = 900, int height = 360) { return m_look.show(body, width, height); }
+    QQuickItem *part(const char *name) const { return m_look.part(name); }
     QQuickItem *card() const { return part("card"); }
     QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_probe->colourAt(item, point); }
+    QColor at(QQuickItem *item, QPointF point) const { return m_look.at(item, point); }
 
     bool showCard()
     {
@@ -109,9 +92,7 @@ private:
 
     void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        theme::setCard(card(), clip, selected, hovered);
     }
 
     // The card has reached its state's look: its scale is there and the spring has settled.
@@ -120,7 +101,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(qRound(card()->scale() * 1000), qRound(scale * 1000), 3000);
         QTest::qWait(800);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_look.probe().grab());
     }
 
     void applyScheme()
@@ -128,12 +109,6 @@ private:
         QFETCH(QString, scheme);
         setSettings(scheme);
         QCOMPARE(dark(), scheme == QLatin1String("dark"));
-    }
-
-    QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId) const
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
     }
 
     QQuickItem *list() const { return inPanel(kStrip); }
@@ -145,16 +120,9 @@ private slots:
         setSettings(QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("glassmorphism"));
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
-        // "alpha" alone, the others in Work.
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+        const theme::PillFolders folders = theme::storePillFolders();
+        m_workId = folders.work;
+        m_emptyId = folders.empty;
 
         QVERIFY(theme::setUpPanel());
         QVERIFY(inPanel("GlassmorphismThemeView"));
@@ -171,13 +139,8 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_window.reset();
-        theme::resetBar(m_state);
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
+        m_look.close();
+        theme::resetPanel(m_state);
         setSettings(QStringLiteral("light"));
     }
 
@@ -186,19 +149,7 @@ private slots:
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.1) and, when selected, the blue glow (0.3) show through the plate (white at 0.1) and
     // the tint (0.1, selected 0.3); the scale is 1, 1.01 under the pointer, 1.03 selected.
-    void cardStates_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            QTest::addRow("%s idle", scheme) << QString::fromLatin1(scheme) << false << false << 1.0;
-            QTest::addRow("%s hovered", scheme) << QString::fromLatin1(scheme) << false << true << 1.01;
-            QTest::addRow("%s selected", scheme) << QString::fromLatin1(scheme) << true << false << 1.03;
-            QTest::addRow("%s selected and hovered", scheme) << QString::fromLatin1(scheme) << true << true << 1.03;
-        }
-    }
+    void cardStates_data() { theme::addCardStateRows(1.01, 1.03); }
     void cardStates()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -218,7 +169,7 @@ private slots:
         if (selected)
             glass = over(withAlpha(SystemColors::color(SystemColors::Name::Blue, dark()), 0.3), glass);
         glass = over(white(selected ? 0.3 : 0.1), over(white(0.1), glass));
-        QVERIFY2(m_probe->matches(card(), {160, 110}, glass, 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_look.probe().matches(card(), {160, 110}, glass, 4), qPrintable(m_look.probe().message()));
         QCOMPARE(inCard("cardGlow")->isVisible(), selected);
     }
 
@@ -260,31 +211,7 @@ private slots:
     // The header: the icon only when it decodes (nothing in its place otherwise), the name
     // (or the kind upper-cased) in the primary colour at 0.8, one line, and the copy button at
     // the trailing edge.
-    void cardHeader_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
-        const ClipRecord longName =
-            theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s icon", scheme) << s << withIcon << QStringLiteral("Terminal") << true;
-            QTest::addRow("%s not base64", scheme) << s << badIcon << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s not an image", scheme) << s << notImage << QStringLiteral("Terminal") << false;
-            QTest::addRow("%s no source", scheme) << s << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
-                                                  << false;
-            QTest::addRow("%s long name", scheme) << s << longName << longName.sourceApp.value() << false;
-        }
-    }
+    void cardHeader_data() { theme::addCardHeaderRows(); }
     void cardHeader()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -373,19 +300,20 @@ private slots:
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
 
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), SystemColors::color(SystemColors::Name::Green, dark()));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, beside, over(white(0.8), bare), 4), qPrintable(m_probe->message()));
+        QVERIFY(m_look.probe().grab());
+        QVERIFY2(m_look.probe().matches(button, beside, over(white(0.8), bare), 4),
+                 qPrintable(m_look.probe().message()));
 
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, beside, bare, 2), qPrintable(m_probe->message()));
+        QVERIFY(m_look.probe().grab());
+        QVERIFY2(m_look.probe().matches(button, beside, bare, 2), qPrintable(m_look.probe().message()));
     }
 
     // The pills over the grey backdrop: "All" selected (white at 0.4, black text, rim 2), the
@@ -399,15 +327,19 @@ private slots:
         QVERIFY(show(R"(GlassmorphismControlBarView { objectName: "bar"; y: 20; width: 900 })"));
         QQuickItem *bar = part("bar");
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)) && (work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
-        QVERIFY(m_probe->grab());
-        const auto rim = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal(); };
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)) &&
+                    (empty = theme::folderPill(bar, m_emptyId)));
+        QVERIFY(m_look.probe().grab());
+        const auto rim = [](QQuickItem *p) {
+            return theme::item(p, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal();
+        };
         const auto nameColour = [](QQuickItem *p) {
             return theme::item(p, QStringLiteral("folderPillName"))->property("color").value<QColor>();
         };
         const auto count = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillCount")); };
 
-        QCOMPARE(theme::item(all, QStringLiteral("folderPillName"))->property("text").toString(), QStringLiteral("All"));
+        QCOMPARE(theme::item(all, QStringLiteral("folderPillName"))->property("text").toString(),
+                 QStringLiteral("All"));
         QCOMPARE(rim(all), 2.0);
         QCOMPARE(nameColour(all), QColor(Qt::black));
         QVERIFY(!count(all)->isVisible());
@@ -421,8 +353,10 @@ private slots:
         // The capsule's fill beside the name, over the pill's faint shadow.
         const QColor shaded = over(QColor::fromRgbF(0, 0, 0, 0.05f), kBackdrop);
         const QPointF beside(10, all->height() / 2);
-        QVERIFY2(m_probe->matches(all, beside, over(white(0.4), shaded), 4), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(work, beside, over(white(0.15), shaded), 4), qPrintable(m_probe->message()));
+        QVERIFY2(m_look.probe().matches(all, beside, over(white(0.4), shaded), 4),
+                 qPrintable(m_look.probe().message()));
+        QVERIFY2(m_look.probe().matches(work, beside, over(white(0.15), shaded), 4),
+                 qPrintable(m_look.probe().message()));
         QVERIFY(all->height() <= 36 && work->height() <= 36);
 
         m_state.setDragTargetFolderId(m_workId);
@@ -504,7 +438,8 @@ private slots:
 
         const auto difference = [this, overDark, overLight](QPointF point) {
             const QColor a = at(overDark, point), b = at(overLight, point);
-            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            return std::max(
+                {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
         };
         // Beside the outline at the corner; under the glass where the blobs are faint.
         const QPointF corner(1, 1), glass(770, 20), centre(400, 136);
@@ -514,7 +449,8 @@ private slots:
                      qPrintable(describe(at(overDark, corner))));
             QVERIFY2(luma(at(overLight, corner)) <= 0xdc && luma(at(overLight, corner)) > 0xc8,
                      qPrintable(describe(at(overLight, corner))));
-            QVERIFY2(difference(glass) >= 10 && difference(glass) <= 60, qPrintable(QString::number(difference(glass))));
+            QVERIFY2(difference(glass) >= 10 && difference(glass) <= 60,
+                     qPrintable(QString::number(difference(glass))));
             QVERIFY2(difference(centre) >= 3, qPrintable(QString::number(difference(centre))));
         } else {
             QCOMPARE(difference(corner), 0);
@@ -524,7 +460,8 @@ private slots:
         const qreal radius = compositing ? 24 : 0;
         for (const char *name : {"containerBackground", "containerFrost", "containerRim"})
             QCOMPARE(theme::item(overDark, QString::fromLatin1(name))->property("radius").toReal(), radius);
-        QCOMPARE(theme::item(overDark, QStringLiteral("containerFrost"))->property("blursBehind").toBool(), compositing);
+        QCOMPARE(theme::item(overDark, QStringLiteral("containerFrost"))->property("blursBehind").toBool(),
+                 compositing);
 
         // The blobs show through the frost: violet top-leading, teal bottom-trailing, pink in
         // the middle.
@@ -532,7 +469,8 @@ private slots:
         QVERIFY2(topLeading.blue() > topLeading.red() + 10 && topLeading.red() > topLeading.green(),
                  qPrintable(describe(topLeading)));
         const QColor bottomTrailing = at(overDark, {700, 250});
-        QVERIFY2(bottomTrailing.blue() > bottomTrailing.red() + 10 && bottomTrailing.green() > bottomTrailing.red() + 10,
+        QVERIFY2(bottomTrailing.blue() > bottomTrailing.red() + 10 &&
+                     bottomTrailing.green() > bottomTrailing.red() + 10,
                  qPrintable(describe(bottomTrailing)));
         const QColor middle = at(overDark, centre);
         QVERIFY2(middle.red() > middle.green() + 10, qPrintable(describe(middle)));
@@ -588,7 +526,7 @@ private slots:
             QVERIFY2(control->height() <= 36, name);
             QCOMPARE(control->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
-        click(pill(bar, m_workId));
+        click(theme::folderPill(bar, m_workId));
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), list());
@@ -599,7 +537,7 @@ private slots:
         // The pills move aside for the capsule first.
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
         QTest::qWait(200);
-        click(pill(bar, std::nullopt));
+        click(theme::folderPill(bar, std::nullopt));
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
         QTest::qWait(100);
         QCOMPARE(panel()->activeFocusItem(), input);
@@ -612,8 +550,8 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         theme::showPanel(kStrip);
         QQuickItem *bar = inPanel("GlassmorphismControlBarView");
-        QQuickItem *work = pill(bar, m_workId);
-        QQuickItem *all = pill(bar, std::nullopt);
+        QQuickItem *work = theme::folderPill(bar, m_workId);
+        QQuickItem *all = theme::folderPill(bar, std::nullopt);
         QCOMPARE(work->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
         FakeInput::moveTo(screenCentreOf(work));
         QTRY_VERIFY(work->property("hovered").toBool());
@@ -637,13 +575,7 @@ private slots:
         QVERIFY(probe.grab());
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 136});
-        const auto blurRequest = [] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel()->winId()),
-                                                  QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
-            xprop.waitForFinished(5000);
-            return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
-        };
+        const auto blurRequest = [] { return theme::blurRequest(panel()); };
         if (WindowEffects::shared().isCompositing()) {
             QVERIFY2(corner.alpha() < 40, qPrintable(describe(corner)));
             QVERIFY2(middle.alpha() > 200 && middle.alpha() < 250, qPrintable(describe(middle)));

@@ -33,7 +33,8 @@ import Quellbox
 //   searchAnimationDuration, searchAnimationCurve: how the search group's width follows the
 //                     field or button shown (200 ms, ease in-out; 0 ms: at once)
 //   searchFadeDuration  a cross-fade of the swap, on searchAnimationCurve: the leaving field or
-//                     button fades out (taking no input) while the other fades in (0 ms: the
+//                     button fades out (taking no input) while the other fades in, and goes once
+//                     its fade first reaches nothing, even on a curve that swings back (0 ms: the
 //                     leaving one goes at once; a family may fade its own in)
 // No control here may take the keyboard but the search field: the family's buttons and pills
 // are not focusable.
@@ -71,11 +72,21 @@ Item {
         id: searchSlot
 
         property bool shown
+        // Fading out: kept until its fade first reaches nothing. A curve that swings back (a
+        // spring's overshoot) must not make the control again: a search field made again would
+        // take the keyboard from the strip.
+        property bool leaving: false
 
         anchors.verticalCenter: parent.verticalCenter
-        active: shown || opacity > 0
+        active: shown || leaving
         enabled: shown
         opacity: shown ? 1 : 0
+        // Without a fade the opacity may already be 0 here.
+        onShownChanged: leaving = !shown && opacity > 0
+        onOpacityChanged: {
+            if (!shown && opacity <= 0)
+                leaving = false
+        }
         Behavior on opacity {
             enabled: bar.searchFadeDuration > 0
             NumberAnimation {

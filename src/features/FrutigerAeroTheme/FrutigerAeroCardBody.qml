@@ -1,0 +1,150 @@
+import QtQuick
+import Quellbox
+
+// The Frutiger Aero card below its header: the clip's text in ink blue, its picture (rounded by
+// 6 over a faint blue shadow; a sky-blue spinner until it is there) or its files, then an ice
+// blue fade over the bottom 40 points and the frosted size badge in the bottom-leading corner,
+// both over whatever the content shows there.
+Item {
+    id: body
+
+    required property FrutigerAeroPalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    property color accent: colors.skyBlue
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 10
+        placeholder: Component {
+            // Made by the image view, outside this file's scope: it brings its own palette.
+            Item {
+                readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
+
+                ThemeSpinner {
+                    objectName: "cardImageSpinner"
+                    anchors.centerIn: parent
+                    color: parent.colors.skyBlue
+                }
+            }
+        }
+        imageStyle: Component {
+            Item {
+                id: picture
+                property url source
+                readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
+
+                ThemeShadow {
+                    anchors.fill: parent
+                    radius: 6
+                    blurRadius: 4
+                    offsetY: 2
+                    color: picture.colors.withAlpha(picture.colors.deepBlue, 0.15)
+                }
+
+                // Sharp up to the selected card's size.
+                ThemeClip {
+                    id: rounded
+                    objectName: "cardImageClip"
+                    anchors.fill: parent
+                    radius: 6
+                    layerScale: 1.04
+
+                    Image {
+                        anchors.fill: parent
+                        source: picture.source
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * rounded.layerScale * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * rounded.layerScale * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+    }
+
+    // The card stays pale in either scheme, so its file names keep the light scheme's colours.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 10
+        labelColor: SystemColors.inScheme(false).label
+        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+    }
+
+    ThemeClipText {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        lineSpacing: 3
+        font: ThemeFonts.content("Inter", 13)
+        color: body.colors.inkBlue
+    }
+
+    ThemeShape {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 1)
+            end: Qt.point(0.5, 0)
+            colors: [body.colors.withAlpha(body.colors.iceBlue, 0.9), body.colors.withAlpha(body.colors.iceBlue, 0)]
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 8
+        width: badgeText.implicitWidth + 16
+        height: badgeText.implicitHeight + 6
+
+        ThemeShadow {
+            anchors.fill: parent
+            radius: height / 2
+            blurRadius: 2
+            offsetY: 1
+            color: Qt.rgba(0, 0, 0, 0.08)
+        }
+
+        ThemeShape {
+            objectName: "cardBadgeCapsule"
+            anchors.fill: parent
+            shape: ThemeShape.Capsule
+            fillGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [Qt.rgba(1, 1, 1, 0.85), body.colors.withAlpha(body.colors.aqua, 0.4)]
+            }
+            strokeColor: body.colors.withAlpha(body.accent, 0.4)
+            strokeWidth: 1
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
+            color: body.colors.deepBlue
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import Quellbox
+
+// The Frutiger Aero card: a glossy tile rounded by 12. A pale sky body (white at 0.95 down to
+// ice blue) under a glassy blue header bar with its gloss, the source icon, the name and the
+// round copy orb; the clip's text, picture or files over a bottom fade with the frosted size
+// badge; a white-to-accent rim and a blue drop shadow. Selected, the accent turns from sky blue
+// to aqua, the rim doubles, the shadow deepens and the card grows to 1.04, all on one spring;
+// under the pointer an unselected card only grows to 1.01.
+ThemeClipCard {
+    id: card
+
+    readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            rimWidth: 1, shadowOpacity: 0.15, shadowRadius: 6, shadowY: 3, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            rimWidth: 1, shadowOpacity: 0.15, shadowRadius: 6, shadowY: 3, scale: 1.01
+        })
+    readonly property var selectedLook: ({
+            rimWidth: 2, shadowOpacity: 0.35, shadowRadius: 12, shadowY: 6, scale: 1.04
+        })
+
+    readonly property real cornerRadius: 12
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    readonly property color accent: colors.mix(colors.skyBlue, colors.aqua, motion.selection)
+    readonly property real rimWidth: Math.max(0, look("rimWidth"))
+
+    implicitWidth: 225
+    implicitHeight: 200
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.35, 0.65)
+        selectionCurve: ThemeAnimation.springCurve(0.35, 0.65)
+        hoverDuration: 150
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        blurRadius: Math.max(0, card.look("shadowRadius"))
+        offsetY: card.look("shadowY")
+        color: card.colors.withAlpha(card.colors.deepBlue, Math.max(0, card.look("shadowOpacity")))
+    }
+
+    // Text, glyphs and the picture reach the rounded corners, so the face is cut to them; sharp
+    // up to the selected card's size.
+    ThemeClip {
+        objectName: "cardFace"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.04
+
+        ThemeShape {
+            objectName: "cardBackground"
+            anchors.fill: parent
+            fillGradient: ThemeGradient {
+                start: Qt.point(0.5, 0)
+                end: Qt.point(0.5, 1)
+                colors: [Qt.rgba(1, 1, 1, 0.95), card.colors.iceBlue]
+            }
+        }
+
+        Column {
+            anchors.fill: parent
+
+            FrutigerAeroCardHeader {
+                id: header
+                width: parent.width
+                colors: card.colors
+                content: card.content
+                accent: card.accent
+                onCopyRequested: card.copy()
+            }
+
+            FrutigerAeroCardBody {
+                width: parent.width
+                height: parent.height - header.height
+                colors: card.colors
+                clipRecord: card.clipRecord
+                content: card.content
+                accent: card.accent
+            }
+        }
+
+        // Centred on the outline; the face's cut leaves its inner half.
+        ThemeShape {
+            objectName: "cardRim"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            strokeWidth: card.rimWidth
+            strokeGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [Qt.rgba(1, 1, 1, 0.9), card.colors.withAlpha(card.accent, 0.3)]
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import Quellbox
+
+// The Frutiger Aero folder pill: a glossy capsule with the folder's name and, from one clip on,
+// its count in a small blue-tinted capsule. Unselected it is frosted (white at 0.75 to sky blue
+// at 0.25) with deep blue text and a faint shadow; selected ("All" while no folder is chosen) it
+// is sky blue deepening downwards, with white text and a deeper shadow. The white-to-sky rim
+// widens to 2.5 while a clip is dragged over the pill. The kit's pill gives the click, the menu
+// and the drop.
+ThemeFolderPill {
+    id: pill
+
+    readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
+
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * selection
+    }
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property color foreground: colors.mix(colors.deepBlue, Qt.rgba(1, 1, 1, 1), shownSelection)
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 28
+    implicitHeight: labelRow.implicitHeight + 14
+
+    ThemeShadow {
+        objectName: "folderPillShadow"
+        anchors.fill: parent
+        radius: height / 2
+        blurRadius: Math.max(0, pill.mix(2, 6))
+        offsetY: 2
+        color: pill.colors.withAlpha(pill.colors.deepBlue, Math.max(0, pill.mix(0.08, 0.3)))
+    }
+
+    ThemeShape {
+        objectName: "folderPillFrost"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(1, 1, 1, 0.75), pill.colors.withAlpha(pill.colors.skyBlue, 0.25)]
+        }
+    }
+
+    // Opaque, so at full selection nothing of the frost shows through.
+    ThemeShape {
+        objectName: "folderPillSelectedFill"
+        anchors.fill: parent
+        visible: pill.shownSelection > 0
+        opacity: pill.shownSelection
+        shape: ThemeShape.Capsule
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 0)
+            end: Qt.point(0.5, 1)
+            colors: [pill.colors.skyBlue, pill.colors.deepBlue]
+        }
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 6
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            color: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+
+        Rectangle {
+            objectName: "folderPillCount"
+            visible: pill.look.showsCount
+            anchors.verticalCenter: parent.verticalCenter
+            width: countText.implicitWidth + 12
+            height: countText.implicitHeight + 2
+            radius: height / 2
+            color: pill.colors.withAlpha(pill.colors.deepBlue, 0.15)
+            antialiasing: true
+
+            Text {
+                id: countText
+                objectName: "folderPillCountText"
+                anchors.centerIn: parent
+                text: pill.look.countText
+                textFormat: Text.PlainText
+                color: pill.foreground
+                font.family: "Inter"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    // Centred on the outline.
+    ThemeShape {
+        objectName: "folderPillRim"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        strokeWidth: pill.look.isDropTarget ? 2.5 : 1.5
+        strokeGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(1, 1, 1, pill.mix(0.8, 0.7)), pill.colors.withAlpha(pill.colors.skyBlue, 0.3)]
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+
+// The Frutiger Aero colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The bar and the pills draw with skyBlue and deepBlue only.
+QtObject {
+    readonly property color skyBlue: Qt.rgba(0.28, 0.66, 0.95, 1)
+    readonly property color aqua: Qt.rgba(0.1, 0.82, 0.9, 1)
+    readonly property color leafGreen: Qt.rgba(0.35, 0.85, 0.3, 1)
+    readonly property color deepBlue: Qt.rgba(0.08, 0.35, 0.75, 1)
+    readonly property color iceBlue: Qt.rgba(0.78, 0.92, 1.0, 1)
+    readonly property color inkBlue: Qt.rgba(0.08, 0.18, 0.38, 1)
+
+    function withAlpha(color: color, alpha: real): color {
+        return Qt.rgba(color.r, color.g, color.b, alpha)
+    }
+
+    // `from` turning into `to` as `amount` runs 0 → 1 (clamped: a spring may overshoot).
+    function mix(from: color, to: color, amount: real): color {
+        const t = Math.max(0, Math.min(1, amount))
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                       from.a + (to.a - from.a) * t)
+    }
+}

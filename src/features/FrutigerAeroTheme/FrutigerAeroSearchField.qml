@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// The Frutiger Aero search capsule, shown while AppState.showSearch is true: 290 wide, white at
+// 0.88 over a pale sky blue, with a white-to-sky rim and a soft blue shadow, holding the
+// magnifying glass, the query in deep blue (bound to AppState.searchQuery, with "Search..."
+// behind it while empty) and the close symbol. It takes the keyboard when it appears; Escape or
+// the close symbol closes it and empties the query.
+Item {
+    id: field
+
+    readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 290
+    height: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 14
+
+    ThemeShadow {
+        anchors.fill: parent
+        radius: height / 2
+        blurRadius: 6
+        offsetY: 3
+        color: field.colors.withAlpha(field.colors.deepBlue, 0.15)
+    }
+
+    ThemeShape {
+        objectName: "searchCapsule"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 0)
+            end: Qt.point(0.5, 1)
+            colors: [Qt.rgba(1, 1, 1, 0.88), Qt.rgba(0.85, 0.95, 1.0, 1)]
+        }
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 6
+
+        SystemSymbolIcon {
+            id: glass
+            objectName: "searchGlass"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "magnifyingglass"
+            color: field.colors.withAlpha(field.colors.deepBlue, 0.7)
+            pointSize: 13
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - glass.width - close.width - 2 * parent.spacing
+            height: input.implicitHeight
+
+            // The capsule is pale in either scheme: the light scheme's prompt colour.
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("Search...")
+                textFormat: Text.PlainText
+                font: input.font
+                color: SystemColors.inScheme(false).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.deepBlue
+                selectionColor: field.colors.withAlpha(field.colors.skyBlue, 0.35)
+                selectedTextColor: field.colors.deepBlue
+                font.family: "Inter"
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
+        }
+
+        T.AbstractButton {
+            id: close
+            objectName: "searchClearButton"
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+            contentItem: SystemSymbolIcon {
+                symbol: "xmark.circle.fill"
+                color: field.colors.withAlpha(field.colors.deepBlue, 0.4)
+                pointSize: 14
+            }
+            onClicked: input.close()
+        }
+    }
+
+    // Centred on the outline.
+    ThemeShape {
+        objectName: "searchRim"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        strokeWidth: 1.5
+        strokeGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(1, 1, 1, 0.9), field.colors.withAlpha(field.colors.skyBlue, 0.4)]
+        }
+    }
+}

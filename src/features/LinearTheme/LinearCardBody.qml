@@ -1,0 +1,111 @@
+import QtQuick
+import Quellbox
+
+// The Linear card below its header: the hairline divider, then the clip's text, picture (a
+// small spinner until it is there) or files, inset by 12, fading out into the card's fill over
+// the last 40 points, with the size badge in the bottom-leading corner. The card is dark in
+// either scheme, so its hairline and file names take the dark scheme's colours.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color fill
+    required property real cornerRadius
+
+    Rectangle {
+        id: divider
+        objectName: "cardDividerGround"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.08)
+
+        Rectangle {
+            objectName: "cardDivider"
+            anchors.fill: parent
+            color: SystemColors.inScheme(true).separator
+        }
+    }
+
+    Item {
+        id: area
+        objectName: "cardContentArea"
+        anchors.top: divider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 12
+            placeholder: Component {
+                Item {
+                    ThemeSpinner {
+                        objectName: "cardImageSpinner"
+                        anchors.centerIn: parent
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        color: SystemColors.inScheme(true).secondaryLabel
+                    }
+                }
+            }
+        }
+
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 12
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+        }
+
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            anchors.margins: 12
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Inter", 12)
+            color: Qt.rgba(1, 1, 1, 0.65)
+            lineSpacing: 4
+        }
+
+        ThemeShape {
+            objectName: "cardFade"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 40
+            topLeftRadius: 0
+            topRightRadius: 0
+            bottomLeftRadius: body.cornerRadius
+            bottomRightRadius: body.cornerRadius
+            fillGradient: ThemeGradient {
+                start: Qt.point(0.5, 0)
+                end: Qt.point(0.5, 1)
+                colors: [Qt.rgba(body.fill.r, body.fill.g, body.fill.b, 0), body.fill]
+            }
+        }
+
+        Text {
+            objectName: "cardBadgeText"
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 12
+            anchors.bottomMargin: 10
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.4)
+        }
+    }
+}

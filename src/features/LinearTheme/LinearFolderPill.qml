@@ -1,0 +1,81 @@
+import QtQuick
+import Quellbox
+
+// The Linear folder pill: a small rounded tab with a symbol (a tray for "All issues", a folder
+// for the others), the name and, from one clip on, the count. Selected it takes a white 0.12
+// ground, white text and a white 0.15 hairline; the pointer gives an unselected pill a white
+// 0.06 ground and a dragged clip a white 0.4 hairline, both at once. The kit's pill gives the
+// click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    readonly property var idleLook: ({
+            ground: 0, hoverGround: 0.06, outline: 0, dropOutline: 0.4, symbol: 0.4, name: 0.65
+        })
+    readonly property var selectedLook: ({
+            ground: 0.12, outline: 0.15, symbol: 0.9, name: 1
+        })
+
+    readonly property string symbol: folderId === null ? "tray" : "folder"
+
+    // The selected look eases out over 150 ms.
+    selectionDuration: 150
+    selectionCurve: ThemeAnimation.easeOut
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * Math.max(0, Math.min(1, pill.selection))
+    }
+
+    readonly property real groundOpacity: mix(hovered ? idleLook.hoverGround : idleLook.ground, selectedLook.ground)
+    readonly property real outlineOpacity: mix(look.isDropTarget ? idleLook.dropOutline : idleLook.outline,
+                                               selectedLook.outline)
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 20
+    implicitHeight: labelRow.implicitHeight + 12
+
+    ThemeShape {
+        objectName: "folderPillTab"
+        anchors.fill: parent
+        radius: 6
+        fillColor: Qt.rgba(1, 1, 1, pill.groundOpacity)
+        strokeColor: Qt.rgba(1, 1, 1, pill.outlineOpacity)
+        strokeWidth: 1
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 6
+
+        SystemSymbolIcon {
+            objectName: "folderPillSymbol"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: pill.symbol
+            color: Qt.rgba(1, 1, 1, pill.mix(pill.idleLook.symbol, pill.selectedLook.symbol))
+            pointSize: 11
+        }
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, pill.mix(pill.idleLook.name, pill.selectedLook.name))
+            font.family: "Inter"
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: pill.look.countText
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.4)
+            font.family: "Inter"
+            font.pixelSize: 11
+        }
+    }
+}

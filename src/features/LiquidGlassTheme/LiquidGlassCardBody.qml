@@ -1,0 +1,117 @@
+import QtQuick
+import Quellbox
+
+// The Liquid Glass card below its header: the clip's picture (rounded by 10, with a faint
+// shadow; a spinner until it is there), its files, or its text, with the size badge, a small
+// frosted capsule with a white hairline, over the bottom-leading corner.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    function primary(opacity) {
+        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
+    }
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 10
+        placeholder: Component {
+            Item {
+                ThemeSpinner {
+                    objectName: "cardImageSpinner"
+                    anchors.centerIn: parent
+                    color: SystemColors.secondaryLabel
+                }
+            }
+        }
+        imageStyle: Component {
+            Item {
+                id: picture
+                property url source
+
+                ThemeShadow {
+                    anchors.fill: parent
+                    radius: 10
+                    blurRadius: 4
+                    color: Qt.rgba(0, 0, 0, 0.08)
+                }
+
+                // Sharp up to the selected card's size.
+                ThemeClip {
+                    id: rounded
+                    objectName: "cardImageClip"
+                    anchors.fill: parent
+                    radius: 10
+                    layerScale: 1.04
+
+                    Image {
+                        anchors.fill: parent
+                        source: picture.source
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * rounded.layerScale * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * rounded.layerScale * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+    }
+
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 10
+    }
+
+    ThemeClipText {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        font: ThemeFonts.content("Inter", 13)
+        color: body.primary(0.65)
+        lineSpacing: 2.5
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 10
+        width: badgeText.implicitWidth + 16
+        height: badgeText.implicitHeight + 6
+
+        ThemeMaterial {
+            objectName: "cardBadgeCapsule"
+            anchors.fill: parent
+            material: ThemeMaterial.UltraThin
+            shape: ThemeShape.Capsule
+            strokeColor: Qt.rgba(1, 1, 1, 0.4)
+            strokeWidth: 0.5
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pointSize: ThemeText.pointSize(10.5)
+            font.weight: Font.Medium
+            color: body.primary(0.55)
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Liquid Glass card's header row: the source application's icon (only when the clip has a
+// readable one: nothing takes its place otherwise), its name, and the small copy circle at the
+// trailing edge, which shows a green checkmark on a brighter circle while the clip is marked
+// copied.
+Item {
+    id: header
+
+    required property ThemeClipCardContent content
+
+    signal copyRequested()
+
+    function primary(opacity) {
+        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
+    }
+
+    implicitHeight: row.implicitHeight + row.anchors.topMargin + row.anchors.bottomMargin
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 11
+        anchors.bottomMargin: 6
+        spacing: 8
+
+        ThemeSourceIcon {
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: header.content.sourceName
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: header.primary(0.75)
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        T.AbstractButton {
+            id: copyButton
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            padding: 5
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+            background: Rectangle {
+                objectName: "cardCopyBackground"
+                radius: width / 2
+                color: Qt.rgba(1, 1, 1, header.content.copied ? 0.7 : 0.15)
+                antialiasing: true
+            }
+            contentItem: SystemSymbolIcon {
+                objectName: "cardCopySymbol"
+                symbol: header.content.copied ? "checkmark" : "doc.on.doc"
+                color: header.content.copied ? SystemColors.green : header.primary(0.5)
+                pointSize: 11
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

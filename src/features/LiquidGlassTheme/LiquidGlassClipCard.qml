@@ -1,0 +1,122 @@
+import QtQuick
+import Quellbox
+
+// The Liquid Glass card: a tile of glass with corners of 18. The thin material under a
+// blue-to-pink tint that strengthens when the card is selected, a white sheen over its top
+// quarter, the header (source icon, name, copy circle) above the clip's text, picture or files
+// with the size badge, a four-colour rim that brightens and widens when selected, a soft shadow
+// and a blue glow round the selected card. The glass is translucent, so the shadows show
+// through it.
+ThemeClipCard {
+    id: card
+
+    // The looks, unselected → selected; the pointer over the card changes only its scale.
+    readonly property var idleLook: ({
+            tintTop: 0.08, tintMiddle: 0.04, rimTop: 0.65, rimBlue: 0.3, rimPink: 0.18, rimWidth: 1, glow: 0
+        })
+    readonly property var selectedLook: ({
+            tintTop: 0.22, tintMiddle: 0.14, rimTop: 0.95, rimBlue: 0.5, rimPink: 0.4, rimWidth: 1.5, glow: 0.35
+        })
+
+    readonly property real cornerRadius: 18
+
+    function look(name) {
+        return Math.max(0, idleLook[name] + (selectedLook[name] - idleLook[name]) * motion.selection)
+    }
+
+    readonly property real rimWidth: look("rimWidth")
+    readonly property real glow: look("glow")
+
+    implicitWidth: 220
+    implicitHeight: 200
+    // Selection wins over hover.
+    scale: 1 + 0.015 * motion.hover + (0.04 - 0.015 * motion.hover) * motion.selection
+
+    ThemeCardMotion {
+        id: motion
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.4, 0.72)
+        selectionCurve: ThemeAnimation.springCurve(0.4, 0.72)
+        hoverDuration: 180
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        blurRadius: 8
+        offsetY: 4
+        color: Qt.rgba(0, 0, 0, 0.08)
+    }
+
+    ThemeShadow {
+        objectName: "cardGlow"
+        anchors.fill: parent
+        visible: card.glow > 0
+        radius: card.cornerRadius
+        blurRadius: 16
+        color: Qt.rgba(0.5, 0.7, 1.0, card.glow)
+    }
+
+    ThemeMaterial {
+        objectName: "cardPlate"
+        anchors.fill: parent
+        material: ThemeMaterial.Thin
+        radius: card.cornerRadius
+    }
+
+    ThemeShape {
+        objectName: "cardTint"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(0.78, 0.88, 1.0, card.look("tintTop")), Qt.rgba(1.0, 0.8, 0.95, card.look("tintMiddle")),
+                Qt.rgba(1, 1, 1, 0)]
+        }
+    }
+
+    ThemeShape {
+        objectName: "cardSheen"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 0)
+            end: Qt.point(0.5, 0.28)
+            colors: [Qt.rgba(1, 1, 1, 0.3), Qt.rgba(1, 1, 1, 0)]
+        }
+    }
+
+    LiquidGlassCardHeader {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        content: card.content
+        onCopyRequested: card.copy()
+    }
+
+    LiquidGlassCardBody {
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clipRecord: card.clipRecord
+        content: card.content
+    }
+
+    // Centred on the outline: half of it lies outside the card.
+    ThemeShape {
+        objectName: "cardRim"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        strokeWidth: card.rimWidth
+        strokeGradient: LiquidGlassRimGradient {
+            colors: [Qt.rgba(1, 1, 1, card.look("rimTop")), Qt.rgba(0.7, 0.85, 1.0, card.look("rimBlue")),
+                Qt.rgba(1.0, 0.7, 0.9, card.look("rimPink")), Qt.rgba(1, 1, 1, 0.08)]
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import Quellbox
+
+// The Liquid Glass folder pill: a capsule of the ultra-thin material under a faint white fill,
+// with the folder's name and, from one clip on, its count in a small dark capsule, and a
+// four-colour rim. Selected, the fill turns white at 0.38, the name takes the full primary
+// colour and the rim brightens and widens to 1.5; under a dragged clip only the rim's first
+// stop and its width light up. The label keeps a doubled padding, so the pill stands about 44
+// high. The kit's pill gives the click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    // The looks, unselected → selected.
+    readonly property var idleLook: ({
+            fill: 0.08, foreground: 0.8, rimTop: 0.6, rimBlue: 0.2, rimPink: 0.1, rimWidth: 1
+        })
+    readonly property var selectedLook: ({
+            fill: 0.38, foreground: 1, rimTop: 0.9, rimBlue: 0.4, rimPink: 0.28, rimWidth: 1.5
+        })
+
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.72)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.72)
+
+    function lookOf(name) {
+        return Math.max(0, idleLook[name] + (selectedLook[name] - idleLook[name]) * selection)
+    }
+    // Lit: selected or under a dragged clip. The drop target lights at once.
+    function litLookOf(name) {
+        return look.isDropTarget ? Math.max(selectedLook[name], lookOf(name)) : lookOf(name)
+    }
+
+    readonly property color foreground: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b,
+                                                SystemColors.label.a * Math.min(1, lookOf("foreground")))
+    readonly property real rimWidth: litLookOf("rimWidth")
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 56
+    implicitHeight: labelRow.implicitHeight + 28
+
+    ThemeMaterial {
+        anchors.fill: parent
+        material: ThemeMaterial.UltraThin
+        shape: ThemeShape.Capsule
+    }
+
+    ThemeShape {
+        objectName: "folderPillCapsule"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        fillColor: Qt.rgba(1, 1, 1, pill.lookOf("fill"))
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 5
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            color: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+
+        Rectangle {
+            objectName: "folderPillCount"
+            visible: pill.look.showsCount
+            anchors.verticalCenter: parent.verticalCenter
+            width: countText.implicitWidth + 10
+            height: countText.implicitHeight + 3
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.12)
+            antialiasing: true
+
+            Text {
+                id: countText
+                objectName: "folderPillCountText"
+                anchors.centerIn: parent
+                text: pill.look.countText
+                textFormat: Text.PlainText
+                color: pill.foreground
+                font.family: "Inter"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    ThemeShape {
+        objectName: "folderPillRim"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        strokeWidth: pill.rimWidth
+        strokeGradient: LiquidGlassRimGradient {
+            colors: [Qt.rgba(1, 1, 1, pill.litLookOf("rimTop")), Qt.rgba(0.7, 0.85, 1.0, pill.lookOf("rimBlue")),
+                Qt.rgba(1.0, 0.7, 0.9, pill.lookOf("rimPink")), Qt.rgba(1, 1, 1, 0.05)]
+        }
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// A window of one opaque colour holding a family's parts, grabbed for pixel probes, and what
+// the panel asks of the compositor: the pieces every family's look test starts from.
+#include "PanelFixtures.h"
+#include "PixelProbe.h"
+#include "ThemeFixtures.h"
+
+#include "windows/UiEngine.h"
+
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace theme {
+
+class LookWindow {
+public:
+    LookWindow(QColor backdrop, QString name) : m_backdrop(backdrop), m_name(std::move(name)) {}
+
+    // A window of `width` × `height` over the backdrop holding `body` (QML in the Quellbox
+    // module), shown and grabbed.
+    bool show(const QByteArray &body, int width = 900, int height = 360)
+    {
+        close();
+        const QByteArray qml =
+            "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
+            "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + m_backdrop.name().toLatin1() +
+            "\"\n" + body + "\n}\n";
+        m_window.reset(qobject_cast<QQuickWindow *>(load(*UiEngine::shared(), qml, m_name)));
+        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get()))
+            return false;
+        m_probe = std::make_unique<PixelProbe>(m_window.get());
+        return m_probe->grab();
+    }
+
+    void close()
+    {
+        m_probe.reset();
+        m_window.reset();
+    }
+
+    QQuickWindow *window() const { return m_window.get(); }
+    PixelProbe &probe() const { return *m_probe; }
+    QQuickItem *part(const char *name) const { return item(m_window.get(), QString::fromLatin1(name)); }
+    QColor at(QQuickItem *shown, QPointF point) const { return m_probe->colourAt(shown, point); }
+
+private:
+    QColor m_backdrop;
+    QString m_name;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<PixelProbe> m_probe;
+};
+
+// Gives a family's card a clip and its state.
+inline void setCard(QQuickItem *card, const ClipRecord &clip, bool selected = false, bool hovered = false)
+{
+    card->setProperty("clipRecord", QVariant::fromValue(clip));
+    card->setProperty("isSelected", selected);
+    card->setProperty("isHoveringCard", hovered);
+}
+
+// The blur-behind region `window` asks the compositor for, as xprop prints it ("CARDINAL"
+// with the region, or "not found").
+inline QString blurRequest(const QWindow *window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION")});
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The rows of a card's four states in both schemes: scheme, selected, hovered and the scale
+// the state gives the card (selection wins over hover).
+inline void addCardStateRows(qreal hoveredScale, qreal selectedScale)
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<qreal>("scale");
+    for (const char *scheme : {"light", "dark"}) {
+        const QString s = QString::fromLatin1(scheme);
+        QTest::addRow("%s idle", scheme) << s << false << false << 1.0;
+        QTest::addRow("%s hovered", scheme) << s << false << true << hoveredScale;
+        QTest::addRow("%s selected", scheme) << s << true << false << selectedScale;
+        QTest::addRow("%s selected and hovered", scheme) << s << true << true << selectedScale;
+    }
+}
+
+// The rows of a card header's cases in both schemes: scheme, clip, the name shown and whether
+// an icon shows.
+inline void addCardHeaderRows()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<ClipRecord>("clip");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("icon");
+    for (const char *scheme : {"light", "dark"}) {
+        for (const HeaderCase &header : headerCases())
+            QTest::addRow("%s %s", scheme, header.tag)
+                << QString::fromLatin1(scheme) << header.clip << header.name << header.icon;
+    }
+}
+
+// Leaves the panel as a look test found it: bar closed and reset, no folder dialog, hidden.
+inline void resetPanel(AppState &state)
+{
+    resetBar(state);
+    if (state.showFolderCreation())
+        state.setShowFolderCreation(false);
+    if (panel()->isVisible())
+        hidePanel();
+}
+
+} // namespace theme
