@@ -391,6 +391,9 @@ private slots:
         QCOMPARE(font.weight(), QFont::Medium);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(12, 32 + 12));
         QCOMPARE(shown->width(), 250.0 - 24);
+        // Whole lines only, the last ending in "…" as the text goes on.
+        QVERIFY(shown->property("truncated").toBool());
+        QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
         QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 340 CHR"));
         QQuickItem *badge = inCard("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 198 - 10));
