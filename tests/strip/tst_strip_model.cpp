@@ -339,6 +339,25 @@ private slots:
         QCOMPARE(layout.lastVisibleRow(0, 1000, 0), -1);
     }
 
+    // Arrow keys outrun the scroll: the selection reaching the sixteenth card from the end asks
+    // for the next page before the strip has scrolled there (here it never reports a view).
+    void theSelectionNearTheEndAsksForTheNextPage()
+    {
+        AppState state;
+        Coordinator coordinator(&state);
+        QList<ClipRecord> clips;
+        for (int i = 0; i < 30; ++i)
+            clips.append(makeClip(QStringLiteral("P%1").arg(i)));
+        state.setClips(clips);
+        QSignalSpy loadMore(&coordinator, &Coordinator::loadMoreRequested);
+
+        state.setSelectedClipId(QStringLiteral("P14"));
+        QTest::qWait(1);
+        QCOMPARE(loadMore.count(), 0);
+        state.setSelectedClipId(QStringLiteral("P15"));
+        QTRY_COMPARE(loadMore.count(), 1);
+    }
+
     void theScrollTarget_data()
     {
         QTest::addColumn<qreal>("itemMinX");

@@ -285,8 +285,9 @@ inline QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
     return found;
 }
 
-// Waits until `window` has drawn a frame after any pending change.
-inline bool waitForFrame(QQuickWindow *window, int timeout = 5000)
+// Waits until `window` has drawn a frame after any pending change; a new window's first frame
+// (shaders, glyph caches) can take seconds on a loaded machine.
+inline bool waitForFrame(QQuickWindow *window, int timeout = 20000)
 {
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();

@@ -2,7 +2,7 @@
 // and driven by real keys and clicks, in both colour schemes: what the kit promises whatever a
 // family draws. Also the strip's faults that showed only under other metrics (cells off their
 // layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
-#include "PanelFixtures.h"
+#include "FamilyFixtures.h"
 #include "strip/StripFixtures.h"
 
 #include "core/AppNotifications.h"
@@ -55,6 +55,8 @@ bool drawsTitleBar(const ThemeFamilies::Family &family)
 }
 
 constexpr int kClipCount = 80;
+// The one row of a family check in the kit's run, skipped.
+constexpr const char *kNoFamily = "no family in this run";
 
 using theme::cardOf;
 using theme::panel;
@@ -143,16 +145,6 @@ private:
     static QSizeF cardSize() { return ThemeMetrics::instance()->cardSize(); }
 
     static QQuickItem *cell(int row) { return theme::cellAt(strip(), row); }
-
-    // The kit's motion a family card mixes its looks with.
-    static QObject *motionOf(QQuickItem *card)
-    {
-        for (QObject *child : card->findChildren<QObject *>()) {
-            if (QLatin1String(child->metaObject()->className()).startsWith(QLatin1String("ThemeCardMotion")))
-                return child;
-        }
-        return nullptr;
-    }
 
     static QRectF inStrip(QQuickItem *item)
     {
@@ -270,6 +262,9 @@ private:
                     << family.identifier << QString::fromLatin1(scheme) << drawsTitleBar(family);
             }
         }
+        // The kit's run: one row that init() skips, as a test function needs a row to run.
+        if (families().isEmpty())
+            QTest::newRow(kNoFamily) << QString() << QString() << false;
     }
 
     // The bar's control named `name`, as the family names it.
@@ -309,8 +304,6 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
-            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
         theme::startSession(m_state);
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         m_state.setUiTheme(QStringLiteral("default"));
@@ -323,10 +316,14 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         QVERIFY(theme::setUpPanel());
         QTRY_COMPARE(m_state.clips().size(), 30);
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
     }
 
     void init()
     {
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kNoFamily))
+            QSKIP("the families' rows run in each family's run");
         // Loading and drawing a family shows no QML warning.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         FakeInput::moveTo(QPoint(960, 100));
@@ -441,7 +438,7 @@ private slots:
         QQuickItem *card = cardOf(cell(0));
         QVERIFY(card);
         // A family without the kit's motion draws straight from isSelected.
-        QObject *motion = motionOf(card);
+        QObject *motion = theme::motionOf(card);
         if (motion)
             QCOMPARE(motion->property("selection").toReal(), 0.0);
 

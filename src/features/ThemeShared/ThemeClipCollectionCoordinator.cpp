@@ -321,8 +321,14 @@ void ThemeClipCollectionCoordinator::updateSelection()
     const std::optional<QString> current = m_state->selectedClipId();
     if (!current)
         return;
-    if (const int row = m_model->rowOf(*current); row >= 0)
-        scrollSelectionIntoView(row);
+    const int row = m_model->rowOf(*current);
+    if (row < 0)
+        return;
+    scrollSelectionIntoView(row);
+    // A held arrow key outruns the scroll that follows it: the next page is asked for as the
+    // selection nears the end, not only once the strip has scrolled there.
+    if (m_model->rowCount() - row - 1 <= kLoadMoreThreshold)
+        emit loadMoreRequested();
 }
 
 std::optional<qreal> ThemeClipCollectionCoordinator::primaryScrollTarget(qreal itemMinX, qreal itemMaxX,
