@@ -1,7 +1,8 @@
-// Clip store figures on a store of 100,000 text clips: one page of the clip list (all clips
-// and one folder) and one save with the history trim, as the capture road does it.
+// Clip store figures on a store of 100,000 text clips: one page of the clip list (all clips,
+// one folder, a search) and one save with the history trim, as the capture road does it.
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -28,10 +29,15 @@ const QString kPageQuery =
 const QString kFolderPageQuery = QStringLiteral(
     "SELECT * FROM clips WHERE is_deleted = 0 AND folder_id = ? ORDER BY created_at DESC LIMIT ? OFFSET 0");
 
+// One clip in 10,000 holds this word, in this letter case.
+const QString kRareWord = QStringLiteral("Zqx");
+
 ClipRecord textClip(int n, const QDateTime &createdAt)
 {
-    const QString text =
+    QString text =
         QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
+    if (n % 10000 == 1234)
+        text += QLatin1Char(' ') + kRareWord;
     ClipRecord clip;
     clip.uuid = ClipRecord::makeUuid();
     clip.clipType = ClipRecord::kTypeText;
@@ -118,6 +124,38 @@ void BM_PageOfOneFolder(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PageOfOneFolder)->Unit(benchmark::kMicrosecond);
+
+// The first page of a search, as the panel reads it, against the same read by a scan of every
+// preview. Before timing, both read every match of the search and must agree.
+void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
+{
+    Store &store = pageStore();
+    const auto read = [&store, &search](int limit, bool scan) {
+        const ClipStore::PageQuery query = ClipStore::pageQuery(search, std::nullopt, 0, limit);
+        const ClipStore::PageQuery scanQuery{query.sql, query.arguments};
+        QStringList uuids;
+        for (const ClipRecord &clip :
+             store.pool().read([&](db::Connection &c) { return ClipStore::readPage(c, scan ? scanQuery : query); }))
+            uuids.append(clip.uuid);
+        return uuids;
+    };
+    const QStringList matches = read(kClipCount, false);
+    if (matches != read(kClipCount, true)) {
+        state.SkipWithError("the two reads differ");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read(kPageSize, scanOnly));
+    state.SetLabel(QStringLiteral("%1 matches%2").arg(matches.size()).arg(scanOnly ? ", scan" : "").toStdString());
+}
+BENCHMARK_CAPTURE(BM_Search, rare, kRareWord.toLower(), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, rare_scan, kRareWord.toLower(), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, none, QStringLiteral("qqq"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, none_scan, QStringLiteral("qqq"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, one_in_100, QStringLiteral("25: "), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, one_in_100_scan, QStringLiteral("25: "), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, every_clip, QStringLiteral("TEXT"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Search, every_clip_scan, QStringLiteral("TEXT"), true)->Unit(benchmark::kMicrosecond);
 
 // One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
 // limit gets its own store of 100,000 clips, trimmed once before timing starts, so the figure

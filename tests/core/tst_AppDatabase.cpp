@@ -4,6 +4,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/DatabaseMigrator.h"
+#include "core/Database/SearchIndex.h"
 #include "platform/FileDates.h"
 
 #include <QDir>
@@ -25,13 +26,17 @@ namespace {
 const QStringList kAllMigrations = {
     QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
     QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count")};
+    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
+    QStringLiteral("v8_text_search_index")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
 const QStringList kV7Lines = {
     QStringLiteral("Migration v7_text_character_count: adding character_count column to clips"),
     QStringLiteral("Migration v7_text_character_count: completed successfully")};
+const QStringList kV8Lines = {
+    QStringLiteral("Migration v8_text_search_index: building the search index of the clip previews"),
+    QStringLiteral("Migration v8_text_search_index: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -169,11 +174,15 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
                     0),
              (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
-                          QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images")}));
-    QCOMPARE(
-        connection.fetchValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"))
-            .toInt(),
-        0);
+                          QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
+                          QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
+                          QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_docsize"),
+                          QStringLiteral("clips_search_config")}));
+    // The search index's triggers, and nothing else of the kind.
+    QCOMPARE(column(connection.fetchAll(QStringLiteral(
+                        "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
+                    0),
+             (QStringList{"clips_search_delete", "clips_search_insert", "clips_search_update"}));
 
     QCOMPARE(describeColumns(connection, QStringLiteral("folders")),
              (QStringList{"id|INTEGER|0|-|1", "name|TEXT|1|-|0", "icon|TEXT|0|-|0", "color|TEXT|0|-|0",
@@ -249,7 +258,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      "Migration v5_composite_indexes: adding composite indexes for clip list queries",
                      "Migration v5_composite_indexes: completed successfully",
                      "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                     "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1], kAllDone}));
+                     "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
+                     kV8Lines[0], kV8Lines[1], kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -322,9 +332,12 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
         Connection connection(path, Connection::Access::ReadWrite);
         connection.executeScript(
             QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created; "
-                           "DROP INDEX idx_clips_hash_live; ALTER TABLE clips DROP COLUMN character_count;"));
+                           "DROP INDEX idx_clips_hash_live; ALTER TABLE clips DROP COLUMN character_count; "
+                           "DROP TRIGGER clips_search_insert; DROP TRIGGER clips_search_delete; "
+                           "DROP TRIGGER clips_search_update; DROP TABLE clips_search;"));
         connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', "
-                                          "'v6_content_hash_lookup', 'v7_text_character_count')")
+                                          "'v6_content_hash_lookup', 'v7_text_character_count', "
+                                          "'v8_text_search_index')")
                                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log({kDatabaseLog});
@@ -334,10 +347,11 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                          kAllDone}));
+                          kV8Lines[0], kV8Lines[1], kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     Connection connection(path, Connection::Access::ReadOnly);
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);
+    QVERIFY(SearchIndex::isComplete(connection));
 }
 
 void TestAppDatabase::duplicateLookupUsesTheHashIndex()

@@ -74,6 +74,7 @@ private slots:
     void historySizeCountsLiveClips();
     void trimKeepsTheNewestLiveClips();
     void trimPurgesOldDeletedClips();
+    void trimNamesTheImageFilesOfBothSteps();
     void trimLimitsOfZeroChangeNothing_data();
     void trimLimitsOfZeroChangeNothing();
 
@@ -544,6 +545,56 @@ void TestClipRecord::trimPurgesOldDeletedClips()
         return previews;
     });
     QCOMPARE(left, (QStringList{"live 31", "deleted 29"}));
+}
+
+void TestClipRecord::trimNamesTheImageFilesOfBothSteps()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Ten live clips (the oldest four beyond a limit of six) and two soft-deleted ones: each of
+    // the oldest three live clips and both deleted ones is an image, kept in a file, inline or
+    // in a folder; the removed files are named once each, whichever step took their clip.
+    QStringList kept;
+    m_store->pool().write([&](Connection &c) {
+        const qint64 folder = fixtures::insertFolder(c, QStringLiteral("Work"));
+        const auto image = [&](const QString &uuid, const QDateTime &at, int deleted, const QVariant &file,
+                               std::optional<qint64> in = std::nullopt) {
+            ClipRecord clip = fixtures::textClip(ClipRecord::kImagePreview, at, deleted, in);
+            clip.uuid = uuid;
+            clip.clipType = ClipRecord::kTypeImage;
+            clip.insert(c);
+            c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
+                                     "VALUES (?, x'00', 1, ?)"),
+                      {uuid, file});
+        };
+        image(QStringLiteral("OLD-FILE"), now.addDays(-3), 0, QStringLiteral("images/OLD-FILE.png"));
+        image(QStringLiteral("OLD-INLINE"), now.addDays(-3).addSecs(1), 0, QVariant());
+        image(QStringLiteral("OLD-FILED"), now.addDays(-3).addSecs(2), 0, QStringLiteral("images/OLD-FILED.png"),
+              folder);
+        fixtures::textClip(QStringLiteral("old text"), now.addDays(-3).addSecs(3)).insert(c);
+        image(QStringLiteral("GONE-DELETED"), now.addDays(-40), 1, QStringLiteral("images/GONE-DELETED.png"));
+        image(QStringLiteral("RECENT-DELETED"), now.addDays(-1), 1, QStringLiteral("images/RECENT-DELETED.png"));
+        for (int i = 0; i < 6; ++i) {
+            ClipRecord clip = fixtures::textClip(QStringLiteral("new %1").arg(i), now.addSecs(-60 + i));
+            clip.insert(c);
+            kept.append(clip.uuid);
+        }
+    });
+    const ClipRecord::RemovedRows removed =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 6, 30); });
+    QCOMPARE(removed.clips, 5);
+    QStringList files = removed.imageFiles;
+    files.sort();
+    QCOMPARE(files, (QStringList{"images/GONE-DELETED.png", "images/OLD-FILE.png", "images/OLD-FILED.png"}));
+    kept.append(QStringLiteral("RECENT-DELETED"));
+    kept.sort();
+    m_store->pool().read([&](Connection &c) {
+        QStringList left;
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT uuid FROM clips ORDER BY uuid")))
+            left.append(row.value(0).toString());
+        QCOMPARE(left, kept);
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT group_concat(clip_uuid) FROM clip_images")).toString(),
+                 QStringLiteral("RECENT-DELETED"));
+    });
 }
 
 void TestClipRecord::trimLimitsOfZeroChangeNothing_data()

@@ -200,8 +200,9 @@ private slots:
         QCOMPARE(colourOf(caption).rgba(), secondary.rgba());
         QVERIFY(sameColour(colourOf(capsule), withAlpha(secondary, secondary.alphaF() * 0.08)));
 
-        FakeInput::moveTo(globalCentre(button));
-        QTRY_VERIFY(button->property("isHovered").toBool());
+        // The row may place the button at a polish after the frame waited for; the pointer
+        // follows it to where it ends up.
+        QTRY_VERIFY((FakeInput::moveTo(globalCentre(button)), button->property("isHovered").toBool()));
         QTRY_COMPARE(colourOf(caption).rgba(), named(SystemColors::Name::Accent).rgba());
         QTRY_VERIFY(sameColour(colourOf(capsule), withAlpha(named(SystemColors::Name::Accent), 0.12)));
 

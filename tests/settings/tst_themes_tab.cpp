@@ -201,9 +201,9 @@ private slots:
         QCOMPARE(SettingsManager::shared().settings().uiTheme, QStringLiteral("pixelart"));
         QVERIFY(SettingsManager::shared().writeCount() > writes);
         QCOMPARE(model()->selectedTheme(), QStringLiteral("pixelart"));
-        // At Pixel Art's height, drawn by the default family until Pixel Art has its own.
+        // At Pixel Art's height, drawn by the Pixel Art family.
         QTRY_COMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
-        QTRY_COMPARE(panelView(), QStringLiteral("DefaultSystemThemeView"));
+        QTRY_COMPARE(panelView(), QStringLiteral("PixelArtThemeView"));
 
         // The mark moved with the spring; the plate is the accent at 10 %.
         QTRY_VERIFY(isMarked(QStringLiteral("pixelart")));
@@ -254,7 +254,7 @@ private slots:
         QTRY_COMPARE(panel()->geometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom() - 8);
         QVERIFY(moved.count() > 2); // through the frames between
         QCOMPARE(hidden.count(), 0);
-        QTRY_COMPARE(panelView(), QStringLiteral("DefaultSystemThemeView"));
+        QTRY_COMPARE(panelView(), QStringLiteral("PixelArtThemeView"));
 
         // The row in use once more: stored again, placed again, nothing else changes.
         const int writes = SettingsManager::shared().writeCount();

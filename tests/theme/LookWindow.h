@@ -1,12 +1,15 @@
 #pragma once
 
 // A window of one opaque colour holding a family's parts, grabbed for pixel probes, and what
-// the panel asks of the compositor: the pieces every family's look test starts from.
+// the panel asks of the compositor: the pieces every family's look test starts from. A clear
+// backdrop gives a window prepared as the panel's is, so a compositor shows through where the
+// parts leave it clear (a container's rounded corners).
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
 
 #include "windows/UiEngine.h"
+#include "windows/WindowEffects.h"
 
 #include <QProcess>
 #include <QQuickItem>
@@ -28,10 +31,15 @@ public:
         close();
         const QByteArray qml =
             "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
-            "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + m_backdrop.name().toLatin1() +
+            "; height: " + QByteArray::number(height) + "; color: \"" + m_backdrop.name(QColor::HexArgb).toLatin1() +
             "\"\n" + body + "\n}\n";
         m_window.reset(qobject_cast<QQuickWindow *>(load(*UiEngine::shared(), qml, m_name)));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get(), 60000))
+        if (!m_window)
+            return false;
+        if (m_backdrop.alpha() == 0)
+            WindowEffects::prepareWindow(m_window.get());
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get(), 60000))
             return false;
         m_probe = std::make_unique<PixelProbe>(m_window.get());
         return m_probe->grab();
@@ -54,6 +62,16 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<PixelProbe> m_probe;
 };
+
+// How strongly a shadow of `shadow` (opaque) shows 4 pixels below the middle of `card`'s bottom
+// edge in the probe's grab, over the opaque `backdrop`: 0 for none, 1 for the colour itself.
+inline qreal shadowStrengthBelow(const PixelProbe &probe, const QQuickItem *card, const QColor &shadow,
+                                 const QColor &backdrop)
+{
+    const QPointF bottom = card->mapToScene(QPointF(card->width() / 2, card->height()));
+    const QColor seen = probe.image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
+    return (seen.redF() - backdrop.redF()) / (shadow.redF() - backdrop.redF());
+}
 
 // Gives a family's card a clip and its state.
 inline void setCard(QQuickItem *card, const ClipRecord &clip, bool selected = false, bool hovered = false)

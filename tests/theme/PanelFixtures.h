@@ -10,6 +10,8 @@
 #include "platform/BackgroundTasks.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
+#include "windows/UiEngine.h"
+#include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
@@ -17,10 +19,13 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 #include <QThreadPool>
 
 #include <X11/keysym.h>
+
+#include <memory>
 
 // The pop-up panel as the program shows it, on a real X display and driven by real pointer
 // input: what a family's panel test sets up and reaches for before it looks at what the family
@@ -45,11 +50,12 @@ inline QPoint screenCentreOf(QQuickItem *item)
     return item->window()->mapToGlobal(scene.toPoint());
 }
 
-// As a user clicks: the pointer comes to the item first, then presses and releases `button`
-// (1 left, 3 right).
+// As a user clicks: the pointer comes to the item, once it has stopped moving, then presses
+// and releases `button` (1 left, 3 right).
 inline void click(QQuickItem *item, int button = 1)
 {
     QVERIFY(item);
+    QVERIFY(waitUntilStill(item));
     FakeInput::moveTo(screenCentreOf(item));
     QTest::qWait(50);
     FakeInput::click(screenCentreOf(item), button);
@@ -108,6 +114,52 @@ inline void startSession(AppState &state)
     return panel() && panel()->rootObject();
 }
 
+// The store a family's panel test starts from: the folders "Work" and "Empty" and four text
+// clips from `sourceApp`, "alpha" alone and "beta", "gamma" and "delta" in Work.
+struct SampleFolders {
+    qint64 workId = 0;
+    qint64 emptyId = 0;
+};
+
+inline SampleFolders storeClipsInFolders(const QString &sourceApp)
+{
+    SampleFolders folders{storeFolder(QStringLiteral("Work")), storeFolder(QStringLiteral("Empty"), 1)};
+    QList<ClipRecord> clips;
+    for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
+        clips.append(textClip(QString::fromLatin1(text), sourceApp));
+        if (clips.size() > 1)
+            clips.back().folderId = folders.workId;
+    }
+    storeOldestFirst(clips);
+    return folders;
+}
+
+// Shows `qml` (a document whose root is an Item; QtQuick and Quellbox are imported for it) alone
+// in a new window of `size` on `background`, prepared as the panel's window is when `background`
+// is clear, and waits until it is exposed; nullptr when it did not load or show.
+inline std::unique_ptr<QQuickView> showScene(const QByteArray &qml, QSize size, const QColor &background)
+{
+    auto view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
+    if (background.alpha() == 0)
+        WindowEffects::prepareWindow(view.get());
+    else
+        view->setColor(background);
+    view->resize(size);
+    QQmlComponent component(UiEngine::shared());
+    component.setData("import QtQuick\nimport Quellbox\n" + qml, QUrl(QStringLiteral("qrc:/tst_theme/Scene.qml")));
+    auto *root = qobject_cast<QQuickItem *>(component.create());
+    if (!root) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    root->setParent(view.get());
+    root->setParentItem(view->contentItem());
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get(), 60000))
+        return nullptr;
+    return view;
+}
+
 // Shows the panel and waits until the strip named `stripName` has the keyboard.
 inline void showPanel(const char *stripName)
 {
@@ -133,6 +185,19 @@ inline void resetBar(AppState &state)
     state.setSearchQuery(QString());
     state.setSelectedFolderId(std::nullopt);
     state.setDragTargetFolderId(std::nullopt);
+}
+
+// Opens the search as a user does, with a click on the bar's "searchButton"; the field's input
+// once it holds the keyboard and shows the caret (nullptr otherwise).
+inline QQuickItem *openSearchByClick(const AppState &state)
+{
+    click(inPanel("searchButton"));
+    QQuickItem *input = nullptr;
+    const bool opened = QTest::qWaitFor([&] {
+        input = inPanel("searchInput");
+        return state.showSearch() && input && input->hasActiveFocus();
+    });
+    return opened && input->property("cursorVisible").toBool() ? input : nullptr;
 }
 
 // Closes the open search, with Escape or a click on the bar's `closeButton`, and checks that it

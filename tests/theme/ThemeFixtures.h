@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -107,6 +108,19 @@ inline qint64 storeFolder(const QString &name, qint64 order = 0)
     return folder.id.value_or(0);
 }
 
+// The name the store holds for the folder `id` (empty when there is none).
+inline QString storedFolderName(qint64 id)
+{
+    QString name;
+    AppDatabase::shared().pool().read([&](db::Connection &db) {
+        for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
+            if (folder.folder.id == id)
+                name = folder.folder.name;
+        }
+    });
+    return name;
+}
+
 // The folders a family's pill test reaches for: "Work" holding "beta", "gamma" and "delta",
 // "Empty" holding nothing; "alpha" is in no folder. All four are text clips from "Notes".
 struct PillFolders {
@@ -150,6 +164,25 @@ inline QList<HeaderCase> headerCases()
             {"not an image", notImage, QStringLiteral("Terminal"), false},
             {"no source", textClip(QStringLiteral("a")), QStringLiteral("TEXT"), false},
             {"long name", longName, longName.sourceApp.value(), false}};
+}
+
+// The clips a card's size badge is checked on, each with the badge it shows in the default
+// words: a short text, texts past the 300 characters a preview keeps, and an image of 12 KB.
+struct BadgeCase {
+    const char *tag;
+    ClipRecord clip;
+    QString badge;
+};
+inline QList<BadgeCase> badgeCases()
+{
+    ClipRecord image = imageClip();
+    image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
+    return {{"42 characters", textClip(QString(42, QLatin1Char('x'))), QStringLiteral("42 chars")},
+            {"301 characters keep 300 in their preview", textClip(QString(301, QLatin1Char('y'))),
+             QStringLiteral("300 chars")},
+            {"a long text keeps 300 in its preview", textClip(QString(500, QLatin1Char('y'))),
+             QStringLiteral("300 chars")},
+            {"an image of 12 KB", image, QStringLiteral("12 KB")}};
 }
 
 // A folder as the shared folder list holds it, for a state handed its folders directly.
@@ -293,6 +326,28 @@ inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
     return swapped.wait(timeout);
+}
+
+// Waits until `item` stands on the screen where it stood a frame before: a pill row still
+// sliding aside as the search field narrows, or a card easing in, would take a click aimed at
+// where it was a moment ago.
+inline bool waitUntilStill(QQuickItem *item, int timeout = 20000)
+{
+    QQuickWindow *window = item->window();
+    const auto screenCentre = [item, window] {
+        return window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    };
+    QDeadlineTimer deadline(timeout);
+    QPointF before = screenCentre();
+    while (waitForFrame(window, int(qMax<qint64>(1, deadline.remainingTime())))) {
+        const QPointF now = screenCentre();
+        if (now == before)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        before = now;
+    }
+    return false;
 }
 
 inline void failOnAnyWarning()

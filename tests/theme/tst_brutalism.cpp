@@ -1,14 +1,11 @@
 // The Brutalism family as the screen shows it (Xvfb, OpenGL): its card drawn alone and probed
 // pixel by pixel, and the whole family in the pop-up panel, driven by real pointer and key
 // input: the bar's search, buttons and pills, and the gridded container.
-#include "PanelFixtures.h"
-#include "PixelProbe.h"
+#include "FamilyFixtures.h"
 
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
-#include "features/ThemeShared/FolderPillBehaviorBase.h"
-#include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
@@ -63,11 +60,15 @@ QColor headerColourOf(const QString &name)
     return Color::appColor(Color::appColorIndex(name));
 }
 
+using theme::behaviourOf;
 using theme::click;
+using theme::cursorOver;
 using theme::hidePanel;
 using theme::inPanel;
+using theme::lookOf;
 using theme::panel;
-using theme::screenCentreOf;
+using theme::pillsOf;
+using theme::pixelsLike;
 
 const char *const kStrip = "BrutalismClipItem";
 
@@ -76,40 +77,14 @@ void setSettings(const QString &scheme)
     theme::setSettings(QStringLiteral("brutalism"), scheme);
 }
 
-// The pills of the bar, "ALL" first.
-QList<QQuickItem *> pillsOf(QQuickItem *bar)
-{
-    return theme::visualChildren(bar, QStringLiteral("allFolderPill")) +
-           theme::visualChildren(bar, QStringLiteral("folderPill"));
-}
-
 QQuickItem *pillNamed(const QString &name)
 {
-    const QList<QQuickItem *> pills = pillsOf(inPanel("BrutalismControlBarView"));
-    for (QQuickItem *pill : pills) {
-        if (pill->property("name").toString() == name)
-            return pill;
-    }
-    return nullptr;
+    return theme::pillNamed(inPanel("BrutalismControlBarView"), name);
 }
 
 QQuickItem *partOf(QQuickItem *root, const char *name)
 {
     return theme::item(root, QString::fromLatin1(name));
-}
-
-FolderPillViewModel *lookOf(QQuickItem *pill)
-{
-    return pill->findChild<FolderPillViewModel *>();
-}
-
-FolderPillBehaviorBase *behaviourOf(QQuickItem *pill)
-{
-    for (QQuickItem *child : pill->childItems()) {
-        if (auto *behaviour = qobject_cast<FolderPillBehaviorBase *>(child))
-            return behaviour;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -157,18 +132,6 @@ private:
 
     QQuickItem *list() const { return inPanel(kStrip); }
 
-    static QString storedFolderName(qint64 id)
-    {
-        QString name;
-        AppDatabase::shared().pool().read([&](db::Connection &db) {
-            for (const FolderWithCount &folder : FolderWithCount::fetchAll(db)) {
-                if (folder.folder.id == id)
-                    name = folder.folder.name;
-            }
-        });
-        return name;
-    }
-
     // How wide a vertical stroke of `stroke` on cream is at `item`'s left edge, from how far each
     // pixel across it has moved from cream towards the stroke's colour.
     static qreal strokeWidthAcross(const theme::PixelProbe &probe, QQuickItem *item, qreal y, const QColor &stroke)
@@ -181,22 +144,6 @@ private:
             width += qreal(kCream.green() - green) / (kCream.green() - stroke.green());
         }
         return width;
-    }
-
-    // Counts the pixels of `item`'s box within `tolerance` of `colour`.
-    static int pixelsLike(const theme::PixelProbe &probe, QQuickItem *item, const QColor &colour, int tolerance = 40)
-    {
-        int count = 0;
-        for (int y = 0; y < int(item->height()); ++y) {
-            for (int x = 0; x < int(item->width()); ++x) {
-                const QColor seen = probe.colourAt(item, QPointF(x + 0.5, y + 0.5));
-                if (std::abs(seen.red() - colour.red()) <= tolerance &&
-                    std::abs(seen.green() - colour.green()) <= tolerance &&
-                    std::abs(seen.blue() - colour.blue()) <= tolerance)
-                    ++count;
-            }
-        }
-        return count;
     }
 
     // "Work" (no clips) and "Ideas" (the two newest clips), made once.
@@ -812,16 +759,7 @@ private slots:
         panelInit();
         QQuickItem *work = nullptr;
         QTRY_VERIFY((work = pillNamed(QStringLiteral("Work"))));
-        QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
-        QTRY_VERIFY(m_state.showFolderRename());
-        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
-        QQuickItem *field = nullptr;
-        // The rename dialog's field holds the keyboard.
-        QTRY_VERIFY((field = panel()->activeFocusItem()) && field->objectName() == QLatin1String("folderNameField"));
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
-        FakeInput::key(XK_Return);
-        QTRY_VERIFY(!m_state.showFolderRename());
-        QCOMPARE(storedFolderName(m_workId), QStringLiteral("Work"));
+        theme::renameUnchanged(m_state, work, m_workId, QStringLiteral("Work"));
         QTRY_COMPARE(partOf(pillNamed(QStringLiteral("Work")), "folderPillName")->property("text").toString(),
                      QStringLiteral("WORK"));
         hidePanel();
@@ -834,16 +772,12 @@ private slots:
         panelInit();
         QQuickItem *cell = nullptr;
         QTRY_VERIFY((cell = theme::cellAt(list(), 0)));
-        const auto shapeOver = [](QQuickItem *item, Qt::CursorShape expected) {
-            FakeInput::moveTo(screenCentreOf(item));
-            return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
-        };
-        QVERIFY(shapeOver(partOf(cell, "cardCopyButton"), Qt::PointingHandCursor));
-        QVERIFY(shapeOver(partOf(cell, "cardBody"), Qt::ArrowCursor));
-        QVERIFY(shapeOver(pillNamed(QStringLiteral("Work")), Qt::PointingHandCursor));
-        QVERIFY(shapeOver(inPanel("settingsButton"), Qt::ArrowCursor));
-        QVERIFY(shapeOver(pillNamed(QStringLiteral("ALL")), Qt::PointingHandCursor));
-        QVERIFY(shapeOver(inPanel("newFolderButton"), Qt::ArrowCursor));
+        QVERIFY(cursorOver(partOf(cell, "cardCopyButton"), Qt::PointingHandCursor));
+        QVERIFY(cursorOver(partOf(cell, "cardBody"), Qt::ArrowCursor));
+        QVERIFY(cursorOver(pillNamed(QStringLiteral("Work")), Qt::PointingHandCursor));
+        QVERIFY(cursorOver(inPanel("settingsButton"), Qt::ArrowCursor));
+        QVERIFY(cursorOver(pillNamed(QStringLiteral("ALL")), Qt::PointingHandCursor));
+        QVERIFY(cursorOver(inPanel("newFolderButton"), Qt::ArrowCursor));
         hidePanel();
     }
 

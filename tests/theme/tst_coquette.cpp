@@ -4,11 +4,11 @@
 // (rounded, translucent corners) and without one (square and opaque).
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+#include "LookWindow.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-#include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
 #include <QElapsedTimer>
@@ -22,7 +22,6 @@
 #include <X11/keysym.h>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -66,51 +65,34 @@ class CoquetteTest : public QObject {
 
 private:
     AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
+    theme::LookWindow m_look{kBackdrop, QStringLiteral("tst_coquette")};
+    theme::LookWindow m_clearLook{QColor(Qt::transparent), QStringLiteral("tst_coquette")};
+    theme::LookWindow *m_shown = &m_look;
     QList<ClipRecord> m_clips; // newest first
 
-    // Shows `qml` (a document importing Quellbox whose root is an Item) alone in a window of
-    // `size` on `background`; the window is prepared as the panel's is when `background` is
-    // clear.
-    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
+    // Shows `body` (QML of the Quellbox module) alone in a window of `size`, over the backdrop,
+    // or on a clear window prepared as the panel's is.
+    bool showScene(const QByteArray &body, QSize size, bool clear = false)
     {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        QQmlComponent component(UiEngine::shared());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_coquette/Scene.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        auto *root = qobject_cast<QQuickItem *>(component.create());
-        if (!root)
-            return false;
-        root->setParent(m_view.get());
-        root->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get(), 60000))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
+        closeScene();
+        m_shown = clear ? &m_clearLook : &m_look;
+        return m_shown->show(body, size.width(), size.height());
+    }
+    void closeScene()
+    {
+        m_look.close();
+        m_clearLook.close();
     }
 
     QQuickItem *item(const char *name) const
     {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
+        return m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name)) : nullptr;
     }
     QQuickItem *cardPart(const char *name) const { return theme::item(item("card"), QString::fromLatin1(name)); }
 
     bool showCard()
     {
         return showScene(R"(
-import QtQuick
-import Quellbox
 Item {
     CoquetteClipCard { objectName: "card"; x: 70.4; y: 40; height: 198 }
     CoquetteClipCard { objectName: "rebuilt"; x: 400; y: 40; height: 198 }
@@ -130,11 +112,8 @@ Item {
     // Waits until the card's looks have come to rest at its state's.
     void settle(bool selected, bool hovered)
     {
-        QObject *motion = item("card")->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
-        QVERIFY(m_probe->grab());
+        theme::waitForCardMotion(item("card"), selected, hovered);
+        QVERIFY(m_shown->probe().grab());
     }
 
     // The background gradient's colour at the card's point under the pixel that `point` falls
@@ -143,7 +122,7 @@ Item {
     QColor backgroundAt(QPointF point, const QColor &top, const QColor &bottom, qreal shadowOpacity) const
     {
         QQuickItem *card = item("card");
-        const QPoint pixel = m_probe->pixelOf(card, point);
+        const QPoint pixel = m_shown->probe().pixelOf(card, point);
         const QPointF centre = card->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
         return over(between(top, bottom, centre.y() / card->height()),
                     over(withAlpha(kRoseDeep, shadowOpacity), kBackdrop));
@@ -151,7 +130,7 @@ Item {
 
     bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance)
     {
-        return m_probe->matches(on, point, expected, tolerance);
+        return m_shown->probe().matches(on, point, expected, tolerance);
     }
 
     QQuickItem *list() const { return inPanel(kStrip); }
@@ -200,8 +179,7 @@ private slots:
 
     void cleanup()
     {
-        m_probe.reset();
-        m_view.reset();
+        closeScene();
         if (panel() && panel()->isVisible())
             theme::hidePanel();
         setScheme(QStringLiteral("light"));
@@ -252,18 +230,18 @@ private slots:
         QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
 
         for (const QPointF point : {QPointF(20, 33.5), QPointF(110, 153.5)})
-            QVERIFY2(probe(card, point, backgroundAt(point, top, bottom, shadow), 3), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card, point, backgroundAt(point, top, bottom, shadow), 3), qPrintable(m_shown->probe().message()));
 
         // The glow at the top centre: blush at 0.12 fading out over 80 points, when selected.
         const QPointF underGlow(110, 33.5);
         const qreal glow = selected ? 0.12 * (1 - 33.5 / 80) : 0;
         QVERIFY2(probe(card, underGlow, over(withAlpha(kBlushLight, glow), backgroundAt(underGlow, top, bottom, shadow)), 3),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
         // The border: the clip leaves the inner half of the stroke, 1 point of rose when selected,
         // half a point of mauve at 0.5 (half a pixel's worth) otherwise; inside it the background.
-        const QColor edge = m_probe->colourAt(card, {0.5, 100});
-        const QColor inside = m_probe->colourAt(card, {2.5, 100});
+        const QColor edge = m_shown->probe().colourAt(card, {0.5, 100});
+        const QColor inside = m_shown->probe().colourAt(card, {2.5, 100});
         const QColor border = selected ? kRoseDeep : over(withAlpha(kDustyMauve, 0.25), inside);
         QVERIFY2(closeTo(edge, border, 12), qPrintable(describe(edge) + " != " + describe(border)));
         QVERIFY2(!closeTo(inside, kRoseDeep, 40), qPrintable(describe(inside)));
@@ -275,11 +253,7 @@ private slots:
         skipWithoutCompositor();
         QVERIFY(showCard());
         QQuickItem *card = item("card");
-        const auto alphaBelow = [&] {
-            const QPointF bottom = card->mapToScene(QPointF(card->width() / 2, card->height()));
-            const QColor seen = m_probe->image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
-            return (seen.redF() - kBackdrop.redF()) / (kRoseDeep.redF() - kBackdrop.redF());
-        };
+        const auto alphaBelow = [&] { return theme::shadowStrengthBelow(m_shown->probe(), card, kRoseDeep, kBackdrop); };
         showClip(theme::textClip(QStringLiteral("shadow")));
         settle(false, false);
         const qreal idle = alphaBelow();
@@ -331,13 +305,8 @@ private slots:
     {
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("badge");
-
-        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 chars");
-        QTest::newRow("a long text keeps 300 in its preview")
-            << theme::textClip(QString(500, QLatin1Char('y'))) << QStringLiteral("300 chars");
-        ClipRecord image = theme::imageClip();
-        image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
-        QTest::newRow("an image of 12 KB") << image << QStringLiteral("12 KB");
+        for (const theme::BadgeCase &badge : theme::badgeCases())
+            QTest::newRow(badge.tag) << badge.clip << badge.badge;
     }
 
     void cardBadges()
@@ -361,25 +330,25 @@ private slots:
         QQuickItem *capsule = cardPart("cardCopyCapsule");
         QQuickItem *mark = cardPart("cardCopyMark");
         const QPointF inside(2.5, capsule->height() / 2);
-        const QColor header = m_probe->colourAt(capsule, {-3, capsule->height() / 2});
+        const QColor header = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_probe->message()));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_shown->probe().message()));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
 
         QQuickItem *button = cardPart("cardCopyButton");
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), kBlushLight, 1));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3), qPrintable(m_shown->probe().message()));
 
         QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
         QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_shown->probe().message()));
     }
 
     // The ribbon is the clip's pick of five glyphs, in their order: the same whenever a card is
@@ -429,13 +398,13 @@ private slots:
         for (const quint32 index : runs.first().glyphIndexes())
             QVERIFY(index != 0);
 
-        const QColor plain = m_probe->colourAt(glyph, {0.5, 0.5});
+        const QColor plain = m_shown->probe().colourAt(glyph, {0.5, 0.5});
         int inked = 0;
         for (int y = 0; y < glyph->height(); ++y) {
             for (int x = 0; x < glyph->width(); ++x)
-                inked += m_probe->colourAt(glyph, QPointF(x + 0.5, y + 0.5)).green() > plain.green() + 40;
+                inked += m_shown->probe().colourAt(glyph, QPointF(x + 0.5, y + 0.5)).green() > plain.green() + 40;
         }
-        QVERIFY2(inked >= 6, qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_probe->save()));
+        QVERIFY2(inked >= 6, qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
 
         // The bow is the colour emoji; the other ribbons come from fonts that draw them in the
         // text's mauve.
@@ -463,20 +432,18 @@ private slots:
         m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work")),
                             theme::folderWithCount(42, QStringLiteral("Ideas"), 1)});
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 CoquetteControlBarView { width: 700 }
 )",
                           QSize(700, 40)));
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
         QList<QQuickItem *> pills;
-        QTRY_VERIFY((pills = theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QTRY_VERIFY((pills = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() == 2);
         QQuickItem *workPill = pills[0];
         QQuickItem *ideasPill = pills[1];
         const auto part = [](QQuickItem *pill, const char *name) { return theme::item(pill, QString::fromLatin1(name)); };
         const auto font = [&](QQuickItem *pill) { return part(pill, "folderPillName")->property("font").value<QFont>(); };
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
 
         QVERIFY(part(all, "folderPillMarker")->isVisible());
         QCOMPARE(part(all, "folderPillMarker")->property("text").toString(), QStringLiteral("✦"));
@@ -484,7 +451,7 @@ CoquetteControlBarView { width: 700 }
         QCOMPARE(font(all).weight(), QFont::DemiBold);
         QVERIFY(font(all).italic());
         QVERIFY2(probe(all, {2.5, all->height() / 2}, over(withAlpha(kCherryDark, 0.65), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
         QCOMPARE(part(workPill, "folderPillName")->property("text").toString(), QStringLiteral("Work"));
         QVERIFY(!part(workPill, "folderPillMarker")->isVisible());
@@ -492,7 +459,7 @@ CoquetteControlBarView { width: 700 }
                         withAlpha(kDustyMauve, 0.65), 1));
         QCOMPARE(font(workPill).weight(), QFont::Normal);
         QVERIFY2(probe(workPill, {2.5, workPill->height() / 2}, over(withAlpha(kCherryDark, 0.25), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(!part(workPill, "folderPillCount")->isVisible());
         QVERIFY(part(ideasPill, "folderPillCount")->isVisible());
         QCOMPARE(part(ideasPill, "folderPillCount")->property("text").toString(), QStringLiteral("1"));
@@ -502,10 +469,10 @@ CoquetteControlBarView { width: 700 }
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
 
         // A clip dragged over Work: a 1.5-point mauve outline straddling its edge.
-        const QColor edgeBefore = m_probe->colourAt(workPill, {0.5, workPill->height() / 2});
+        const QColor edgeBefore = m_shown->probe().colourAt(workPill, {0.5, workPill->height() / 2});
         m_state.setDragTargetFolderId(41);
-        QVERIFY(m_probe->grab());
-        const QColor edge = m_probe->colourAt(workPill, {0.5, workPill->height() / 2});
+        QVERIFY(m_shown->probe().grab());
+        const QColor edge = m_shown->probe().colourAt(workPill, {0.5, workPill->height() / 2});
         QVERIFY2(closeTo(edge, over(withAlpha(kDustyMauve, 0.75), edgeBefore), 16),
                  qPrintable(describe(edgeBefore) + " → " + describe(edge)));
         QCOMPARE(part(all, "folderPillPlate")->property("strokeWidth").toReal(), 0.5);
@@ -514,7 +481,7 @@ CoquetteControlBarView { width: 700 }
         // Choosing Work eases its look in: a step between the ends is drawn (steps, not wall-clock
         // time: the animation clock of an unsynchronised window may run ahead).
         QList<qreal> steps;
-        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this, [&] {
+        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
             steps.append(workPill->property("selection").toReal());
         });
         m_state.setSelectedFolderId(41);
@@ -528,9 +495,9 @@ CoquetteControlBarView { width: 700 }
         QQuickItem *newFolder = item("newFolderButton");
         QQuickItem *settings = item("settingsButton");
         QVERIFY2(probe(newFolder, {13, 4.5}, over(withAlpha(kCherryDark, 0.5), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(settings, {13, 4.5}, over(withAlpha(kCherryDark, 0.35), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(qRound(theme::item(settings, QStringLiteral("circleSymbol"))->property("color").value<QColor>().alphaF() * 100),
                  70);
         QCOMPARE(qRound(theme::item(newFolder, QStringLiteral("circleGlyph"))->property("color").value<QColor>().alphaF() * 100),
@@ -544,16 +511,14 @@ CoquetteControlBarView { width: 700 }
     void container()
     {
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 CoquetteThemeContainer { objectName: "container"; width: 400 }
 )",
-                          QSize(400, 268), QColor(Qt::transparent)));
+                          QSize(400, 268), true));
         QQuickItem *container = item("container");
         QCOMPARE(container->height(), 268.0);
 
-        const QColor corner = m_probe->colourAt(container, {0.5, 0.5});
-        const QColor plate = m_probe->colourAt(container, {40, 100});
+        const QColor corner = m_shown->probe().colourAt(container, {0.5, 0.5});
+        const QColor plate = m_shown->probe().colourAt(container, {40, 100});
         QCOMPARE(plate.alpha(), 255);
         if (isCompositing()) {
             QVERIFY2(corner.alpha() < 64, qPrintable(describe(corner)));
@@ -562,22 +527,22 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         }
 
         // The rose outline along the edge, over the plate.
-        const QColor outline = m_probe->colourAt(container, {200, 0.5});
-        const QColor inside = m_probe->colourAt(container, {200, 6});
+        const QColor outline = m_shown->probe().colourAt(container, {200, 0.5});
+        const QColor inside = m_shown->probe().colourAt(container, {200, 6});
         QVERIFY2(outline.red() > inside.red() + 40, qPrintable(describe(outline) + " / " + describe(inside)));
 
         QQuickItem *glow = item("containerGlow");
         QCOMPARE(glow->x(), 50.0);
         QCOMPARE(glow->y(), -100.0);
         QCOMPARE(glow->width(), 300.0);
-        const QColor left = m_probe->colourAt(container, {100, 35});
-        const QColor middle = m_probe->colourAt(container, {200, 35});
-        const QColor right = m_probe->colourAt(container, {300, 35});
+        const QColor left = m_shown->probe().colourAt(container, {100, 35});
+        const QColor middle = m_shown->probe().colourAt(container, {200, 35});
+        const QColor right = m_shown->probe().colourAt(container, {300, 35});
         QVERIFY2(closeTo(left, right, 2), qPrintable(describe(left) + " / " + describe(right)));
         QVERIFY2(middle.red() > left.red() + 2, qPrintable(describe(left) + " → " + describe(middle)));
 
-        const QColor diamond = m_probe->colourAt(container, {20, 14});
-        const QColor beside = m_probe->colourAt(container, {34, 14});
+        const QColor diamond = m_shown->probe().colourAt(container, {20, 14});
+        const QColor beside = m_shown->probe().colourAt(container, {34, 14});
         QVERIFY2(diamond.green() > beside.green() + 8, qPrintable(describe(diamond) + " / " + describe(beside)));
     }
 
@@ -623,8 +588,6 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         skipWithoutCompositor();
         m_state.setShowSearch(true);
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 CoquetteControlBarView { width: 700 }
 )",
                           QSize(700, 40)));

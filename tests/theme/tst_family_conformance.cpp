@@ -2,7 +2,7 @@
 // and driven by real keys and clicks, in both colour schemes: what the kit promises whatever a
 // family draws. Also the strip's faults that showed only under other metrics (cells off their
 // layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
-#include "PanelFixtures.h"
+#include "FamilyFixtures.h"
 #include "strip/StripFixtures.h"
 
 #include "core/AppNotifications.h"
@@ -146,16 +146,6 @@ private:
     static QSizeF cardSize() { return ThemeMetrics::instance()->cardSize(); }
 
     static QQuickItem *cell(int row) { return theme::cellAt(strip(), row); }
-
-    // The kit's motion a family card mixes its looks with.
-    static QObject *motionOf(QQuickItem *card)
-    {
-        for (QObject *child : card->findChildren<QObject *>()) {
-            if (QLatin1String(child->metaObject()->className()).startsWith(QLatin1String("ThemeCardMotion")))
-                return child;
-        }
-        return nullptr;
-    }
 
     static QRectF inStrip(QQuickItem *item)
     {
@@ -449,7 +439,7 @@ private slots:
         QQuickItem *card = cardOf(cell(0));
         QVERIFY(card);
         // A family without the kit's motion draws straight from isSelected.
-        QObject *motion = motionOf(card);
+        QObject *motion = theme::motionOf(card);
         if (motion)
             QCOMPARE(motion->property("selection").toReal(), 0.0);
 
@@ -587,6 +577,8 @@ private slots:
                                         theme::visualChildren(bar, QStringLiteral("allFolderPill")))
                 seen[pill->property("name").toString()].append(pill->property("selection").toReal());
         });
+        // A check that fails returns early: the panel outlives `seen`.
+        auto stopRecording = qScopeGuard([&] { disconnect(recording); });
         const QList<qint64> ids = storeTwoFolders();
         QVERIFY(!ids.isEmpty());
         const auto removal = qScopeGuard([&] { removeFolders(ids); });
@@ -610,6 +602,7 @@ private slots:
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
         QTRY_COMPARE(m_state.clips().size(), 0);
         QTRY_COMPARE(work->property("selection").toReal(), 1.0);
+        stopRecording.dismiss();
         disconnect(recording);
         const QList<qreal> &worked = seen[QStringLiteral("Work")];
         if (work->property("selectionDuration").toInt() > 0) {

@@ -169,6 +169,8 @@ private slots:
         QTest::newRow("checker 16 wide: column 0 only")
             << QSizeF(16, 40) << 16.0 << 0.0 << true << QList<QPointF>{{0, 0}, {0, 32}};
         QTest::newRow("checker no width") << QSizeF(0, 40) << 16.0 << 0.0 << true << QList<QPointF>();
+        QTest::newRow("checker negative width") << QSizeF(-16, 40) << 16.0 << 0.0 << true << QList<QPointF>();
+        QTest::newRow("checker no height") << QSizeF(40, 0) << 16.0 << 0.0 << true << QList<QPointF>();
         QTest::newRow("grid 54 x 32") << QSizeF(54, 32) << 22.0 << 10.0 << false << QList<QPointF>{{10, 10}, {32, 10}};
         QTest::newRow("grid 10 wide: none") << QSizeF(10, 100) << 22.0 << 10.0 << false << QList<QPointF>();
         QTest::newRow("grid 10 high: none") << QSizeF(100, 10) << 22.0 << 10.0 << false << QList<QPointF>();
@@ -291,6 +293,16 @@ private slots:
         QFETCH(int, n);
         QFETCH(int, index);
         QCOMPARE(ThemeGeometry::pickIndex(hash, n), index);
+    }
+
+    // The magnitude the picks start from: defined for every hash, the most negative too.
+    void hashMagnitude()
+    {
+        QCOMPARE(ThemeGeometry::hashMagnitude(0), quint64(0));
+        QCOMPARE(ThemeGeometry::hashMagnitude(-7), quint64(7));
+        QCOMPARE(ThemeGeometry::hashMagnitude(std::numeric_limits<qint64>::max()),
+                 quint64(std::numeric_limits<qint64>::max()));
+        QCOMPARE(ThemeGeometry::hashMagnitude(std::numeric_limits<qint64>::min()), quint64(1) << 63);
     }
 
     // A clip keeps its hash for the run; clips differ.

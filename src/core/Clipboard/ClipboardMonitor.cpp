@@ -6,6 +6,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
+#include "core/Database/SearchIndex.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -96,16 +97,25 @@ bool isBusy(int code)
 }
 
 // Runs one save's write transaction and gives the image files its trim removed. A store busy
-// with another writer is tried again until `limit` has passed since the first try. Throws
-// the last error.
+// with another writer is tried again until `limit` has passed since the first try; a save
+// that fails otherwise is tried once more without the search index, whose triggers a damaged
+// index would fail every save with. Throws the last error.
 QStringList writeSave(const std::function<QStringList(Connection &)> &block, std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
+    bool searchIndexDropped = false;
     for (;;) {
         try {
             return AppDatabase::shared().pool().write(block);
         } catch (const db::DatabaseError &error) {
-            if (!isBusy(error.code()) || deadline.hasExpired())
+            if (!isBusy(error.code())) {
+                if (searchIndexDropped ||
+                    !SearchIndex::dropAfterFailedWrite(AppDatabase::shared().pool(), error.description()))
+                    throw;
+                searchIndexDropped = true;
+                continue;
+            }
+            if (deadline.hasExpired())
                 throw;
             qCDebug(lcCapture) << "The clip store is busy; the save is tried again";
             QThread::msleep(qBound<qint64>(1, deadline.remainingTime(), kBusyRetryPauseMs));

@@ -1,6 +1,7 @@
 #include "core/Database/AppDatabase.h"
 
 #include "core/Database/DatabaseMigrator.h"
+#include "core/Database/SearchIndex.h"
 #include "platform/AppPaths.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/DesktopNotifications.h"
@@ -535,6 +536,12 @@ void AppDatabase::migrate(DatabasePool &pool)
                   });
     });
 
+    migrator.registerMigration(QStringLiteral("v8_text_search_index"), [](Connection &connection) {
+        runLogged(connection, "v8_text_search_index",
+                  "Migration v8_text_search_index: building the search index of the clip previews",
+                  [](Connection &c) { SearchIndex::build(c); });
+    });
+
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);
@@ -544,6 +551,9 @@ void AppDatabase::migrate(DatabasePool &pool)
         throw;
     }
     qCInfo(lcAppDatabase) << "All database migrations completed successfully";
+    // A store whose index went missing after its migration (taken out after a failed write,
+    // or by hand) gets it back here.
+    SearchIndex::ensure(pool);
 }
 
 void AppDatabase::removeDuplicateClips(QObject *context, RemovalDone done)

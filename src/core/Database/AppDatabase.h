@@ -120,7 +120,8 @@ public:
     // Deletes every clip and image row; folders stay (ClipRecord::deleteAll).
     void removeAllClips(QObject *context, RemovalDone done);
 
-    // Registers the five migrations and applies the missing ones, with their log lines.
+    // Registers the migrations and applies the missing ones, with their log lines, then builds
+    // the search index again should it be incomplete (SearchIndex::ensure()).
     static void migrate(db::DatabasePool &pool);
 
     struct SweepReport {

@@ -276,29 +276,49 @@ const QString kSupersededCopies =
                    "ORDER BY is_deleted <> 0, julianday(created_at) DESC, id DESC) AS place FROM clips"
                    ") WHERE place > 1");
 
+// Adds a stored image file path (clip_images.file_path) unless the row keeps its image inline.
+void addImageFile(QStringList &files, const QVariant &path)
+{
+    if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
+        files.append(path.toString());
+}
+
 QStringList imageFiles(db::Connection &db, const QString &sql)
 {
     QStringList files;
-    for (const db::Row &row : db.fetchAll(sql)) {
-        const QVariant path = row.value(0);
-        if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
-            files.append(path.toString());
-    }
+    for (const db::Row &row : db.fetchAll(sql))
+        addImageFile(files, row.value(0));
     return files;
+}
+
+// Deletes the clips `selection` (a statement giving their ids) names, finding them once: one
+// read gives each clip's id with its image file, if any, and the delete names the ids. The
+// image rows go with their clips (the schema cascades). Run it inside a write.
+ClipRecord::RemovedRows removeSelected(db::Connection &db, const QString &selection, const QVariantList &arguments)
+{
+    ClipRecord::RemovedRows removed;
+    QStringList ids;
+    for (const db::Row &row :
+         db.fetchAll(QStringLiteral("SELECT c.id, ci.file_path FROM clips c LEFT JOIN clip_images ci ON "
+                                    "ci.clip_uuid = c.uuid WHERE c.id IN (") +
+                         selection + QLatin1Char(')'),
+                     arguments)) {
+        ids.append(QString::number(row.value(0).toLongLong()));
+        addImageFile(removed.imageFiles, row.value(1));
+    }
+    if (ids.isEmpty())
+        return removed;
+    db.execute(QStringLiteral("DELETE FROM clips WHERE id IN (SELECT value FROM json_each(?))"),
+               {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    removed.clips = db.changes();
+    return removed;
 }
 
 } // namespace
 
 ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db)
 {
-    RemovedRows removed;
-    removed.imageFiles = imageFiles(db, QStringLiteral("SELECT ci.file_path FROM clip_images ci "
-                                                       "JOIN clips c ON c.uuid = ci.clip_uuid "
-                                                       "WHERE ci.file_path IS NOT NULL AND c.id IN (") +
-                                            kSupersededCopies + QLatin1Char(')'));
-    db.execute(QStringLiteral("DELETE FROM clips WHERE id IN (") + kSupersededCopies + QLatin1Char(')'));
-    removed.clips = db.changes();
-    return removed;
+    return removeSelected(db, kSupersededCopies, {});
 }
 
 ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
@@ -314,36 +334,18 @@ ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
 
 ClipRecord::RemovedRows ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
 {
-    // The image files of the rows each step removes, read just before it under the same condition.
-    const auto filesOf = [&db](const QString &condition, const QVariantList &arguments) {
-        QStringList files;
-        for (const db::Row &row : db.fetchAll(QStringLiteral("SELECT ci.file_path FROM clip_images ci JOIN clips c ON "
-                                                             "c.uuid = ci.clip_uuid WHERE ci.file_path IS NOT NULL "
-                                                             "AND ") +
-                                                  condition,
-                                              arguments)) {
-            const QVariant path = row.value(0);
-            if (path.typeId() == QMetaType::QString && !path.toString().isEmpty())
-                files.append(path.toString());
-        }
-        return files;
-    };
     RemovedRows removed;
-    if (maxItems > 0) {
-        removed.imageFiles += filesOf(QStringLiteral("c.id IN ( SELECT id FROM clips WHERE is_deleted = 0 ORDER BY "
-                                                     "created_at DESC LIMIT -1 OFFSET ? )"),
-                                      {maxItems});
-        db.execute(QStringLiteral("DELETE FROM clips WHERE id IN ( SELECT id FROM clips WHERE is_deleted = 0 ORDER BY "
-                                  "created_at DESC LIMIT -1 OFFSET ? )"),
-                   {maxItems});
-        removed.clips += db.changes();
-    }
-    if (autoDeleteDays > 0) {
-        const QString age = QStringLiteral("-%1 days").arg(autoDeleteDays);
-        removed.imageFiles +=
-            filesOf(QStringLiteral("c.is_deleted = 1 AND c.created_at < datetime('now', ?)"), {age});
-        db.execute(QStringLiteral("DELETE FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"), {age});
-        removed.clips += db.changes();
-    }
+    const auto add = [&removed](const RemovedRows &step) {
+        removed.clips += step.clips;
+        removed.imageFiles += step.imageFiles;
+    };
+    if (maxItems > 0)
+        add(removeSelected(
+            db, QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT -1 OFFSET ?"),
+            {maxItems}));
+    if (autoDeleteDays > 0)
+        add(removeSelected(
+            db, QStringLiteral("SELECT id FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"),
+            {QStringLiteral("-%1 days").arg(autoDeleteDays)}));
     return removed;
 }

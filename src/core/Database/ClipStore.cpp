@@ -2,6 +2,7 @@
 
 #include "core/Database/ColumnValues.h"
 #include "core/Database/DatabasePool.h"
+#include "core/Database/SearchIndex.h"
 #include "core/Database/StoredDate.h"
 #include "platform/BackgroundTasks.h"
 
@@ -33,23 +34,57 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
     if (!search.isEmpty()) {
         query.sql += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
         query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
+        if (SearchIndex::narrows(search)) {
+            // The index only narrows: its case folding reaches beyond ASCII, so LIKE still decides.
+            query.matchExpression = SearchIndex::matchExpression(search);
+            query.indexedSql =
+                query.sql + QStringLiteral(" AND id IN (SELECT rowid FROM clips_search WHERE clips_search MATCH ?)");
+            query.indexedArguments = query.arguments;
+            query.indexedArguments.append(query.matchExpression);
+        }
     }
+    QString tail;
+    QVariantList tailArguments;
     if (folderId) {
-        query.sql += QStringLiteral(" AND folder_id = ?");
-        query.arguments.append(QVariant::fromValue(*folderId));
+        tail += QStringLiteral(" AND folder_id = ?");
+        tailArguments.append(QVariant::fromValue(*folderId));
     }
-    query.sql += QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
-    query.arguments.append(limit);
-    query.arguments.append(QVariant::fromValue(qint64(offset)));
+    tail += QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
+    tailArguments.append(limit);
+    tailArguments.append(QVariant::fromValue(qint64(offset)));
+    query.sql += tail;
+    query.arguments += tailArguments;
+    if (!query.indexedSql.isEmpty()) {
+        query.indexedSql += tail;
+        query.indexedArguments += tailArguments;
+    }
     return query;
 }
 
-QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
+namespace {
+
+QList<ClipRecord> rowsOf(db::Connection &db, const QString &sql, const QVariantList &arguments)
 {
     QList<ClipRecord> rows;
-    for (const db::Row &row : db.fetchAll(query.sql, query.arguments))
+    for (const db::Row &row : db.fetchAll(sql, arguments))
         rows.append(ClipRecord::fromRow(row));
     return rows;
+}
+
+} // namespace
+
+QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
+{
+    if (!query.indexedSql.isEmpty()) {
+        try {
+            if (SearchIndex::candidateCount(db, query.matchExpression, SearchIndex::kMostCandidates) <
+                SearchIndex::kMostCandidates)
+                return rowsOf(db, query.indexedSql, query.indexedArguments);
+        } catch (const db::DatabaseError &error) {
+            SearchIndex::reportUnreadable(error);
+        }
+    }
+    return rowsOf(db, query.sql, query.arguments);
 }
 
 void softDelete(db::Connection &db, const QString &uuid)

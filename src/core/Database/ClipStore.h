@@ -28,10 +28,15 @@ class DatabasePool;
 // calling thread by itself. Every value is bound: nothing a user types becomes SQL text.
 namespace ClipStore {
 
-// One page of the clip list: its statement and its arguments in binding order.
+// One page of the clip list: its statement and its arguments in binding order, and for a
+// search the search index can narrow (SearchIndex::narrows()) the same read limited to the
+// index's candidates, with the index query that names them.
 struct PageQuery {
     QString sql;
     QVariantList arguments;
+    QString indexedSql;
+    QVariantList indexedArguments;
+    QString matchExpression;
 };
 
 // `limit` live clips from `offset` on, newest first, each clip's content bounded
@@ -39,6 +44,9 @@ struct PageQuery {
 // literally (not trimmed; "%", "_" and "\" match themselves), in any letter case for ASCII.
 // With a folder: only the clips in it. The text is put together from fixed pieces only.
 PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
+// Reads the page by its index-limited statement when the index names few candidates
+// (SearchIndex::kMostCandidates), else by reading the previews; both give the same rows. An
+// index that cannot be read is passed over (and logged once).
 QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
 // `text` as a LIKE pattern, for the escape character "\", that matches only itself.
 QString likeLiteral(const QString &text);

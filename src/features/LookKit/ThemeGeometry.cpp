@@ -209,12 +209,16 @@ qint64 clipHash(const QString &uuid)
     return qint64(quint64(qHash(uuid, QHashSeed::globalSeed())));
 }
 
+quint64 hashMagnitude(qint64 hash)
+{
+    return hash < 0 ? quint64(0) - quint64(hash) : quint64(hash);
+}
+
 int pickIndex(qint64 hash, int n)
 {
     if (n <= 0)
         return 0;
-    const quint64 magnitude = hash < 0 ? quint64(0) - quint64(hash) : quint64(hash);
-    return int(magnitude % quint64(n));
+    return int(hashMagnitude(hash) % quint64(n));
 }
 
 } // namespace ThemeGeometry

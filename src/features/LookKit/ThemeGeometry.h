@@ -70,8 +70,11 @@ qreal blurredDiscExtent(qreal radius, qreal sigma);
 // read as a signed 64-bit value. Stable while the program runs; another run may differ.
 qint64 clipHash(const QString &uuid);
 
-// An index in 0 ..< n from a signed 64-bit hash: its magnitude, taken unsigned so the most
-// negative value has one, modulo n. 0 for n ≤ 0.
+// The magnitude of a signed 64-bit hash, taken unsigned so the most negative value has one
+// (2^63): what every per-clip pick starts from.
+quint64 hashMagnitude(qint64 hash);
+
+// An index in 0 ..< n from a signed 64-bit hash: its magnitude modulo n. 0 for n ≤ 0.
 int pickIndex(qint64 hash, int n);
 
 } // namespace ThemeGeometry

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace db {
+class Connection;
+class DatabaseError;
+class DatabasePool;
+} // namespace db
+
+// "me.kelmor.quellbox.SearchIndex": building, repairing and falling back from the search index.
+Q_DECLARE_LOGGING_CATEGORY(lcSearchIndex)
+
+// A trigram index over the clips' previews ("clips_search", kept current by triggers on
+// `clips`) that finds the candidates of a literal search without reading every preview. It
+// folds letter case for all of Unicode, the search only for ASCII, so it only narrows: the
+// search's own LIKE still decides. Losing it costs speed, never clips: a store without it,
+// or with one that cannot be read, is searched by reading every preview.
+namespace SearchIndex {
+
+// A trigram needs three characters: shorter searches read every preview.
+constexpr qsizetype kShortestQuery = 3;
+// Above this many candidates the search is common enough that reading the previews newest
+// first fills a page sooner than fetching and sorting every candidate.
+constexpr int kMostCandidates = 1000;
+
+// Whether the index can narrow a search for `text` (three or more Unicode characters).
+bool narrows(const QString &text);
+// `text` as an index query that matches it literally: one quoted phrase.
+QString matchExpression(const QString &text);
+// How many clips the index names for `matchExpression`, counting no further than `limit`.
+// Throws db::DatabaseError when the index cannot be read.
+int candidateCount(db::Connection &db, const QString &matchExpression, int limit);
+// Logs, once per process, that a search read every preview because the index failed.
+void reportUnreadable(const db::DatabaseError &error);
+
+// Makes the index and its triggers afresh from the clips, in place of any part of one
+// already there. On failure nothing of it is left that could fail a write of `clips` or
+// answer a search; logs why and returns false. Run it inside a write.
+bool build(db::Connection &db);
+// Whether the table and its three triggers are all there.
+bool isComplete(db::Connection &db);
+// Takes the index and its triggers out, as far as the store lets it. Never throws.
+void drop(db::Connection &db);
+// After a write that failed: takes out whatever there is of the index, whose triggers may be
+// what failed it, so the write can be tried again without them (the next start builds it
+// again). False, with nothing done, when the store has no part of an index. Never throws.
+bool dropAfterFailedWrite(db::DatabasePool &pool, const QString &failure);
+// Builds the index when a part of it is missing (one taken out after a failed write, or by
+// hand). Never throws.
+void ensure(db::DatabasePool &pool);
+
+} // namespace SearchIndex

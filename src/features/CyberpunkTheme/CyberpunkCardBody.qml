@@ -1,0 +1,123 @@
+import QtQuick
+import Quellbox
+
+// The Cyberpunk card below its header, on black at 0.4: inside a 12-point margin the clip's
+// monospaced text, its picture under scan bands ("[IMG_DATA_WAIT]" in pink until there is one)
+// or its files; over them a fade to black at the bottom and the yellow "DAT_SIZE: " badge.
+Rectangle {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color textColor
+
+    readonly property CyberpunkPalette colors: CyberpunkPalette {}
+
+    objectName: "cardBody"
+    color: Qt.rgba(0, 0, 0, 0.4)
+
+    Item {
+        anchors.fill: parent
+        anchors.margins: 12
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 12
+            placeholder: Component {
+                Item {
+                    id: waiting
+                    readonly property CyberpunkPalette colors: CyberpunkPalette {}
+
+                    Text {
+                        objectName: "cardImagePlaceholder"
+                        anchors.centerIn: parent
+                        text: qsTr("[IMG_DATA_WAIT]")
+                        textFormat: Text.PlainText
+                        font.family: "JetBrains Mono"
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                        color: waiting.colors.neonPink
+                    }
+                }
+            }
+            imageStyle: Component {
+                CyberpunkScannedPicture {}
+            }
+        }
+
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 12
+        }
+
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("JetBrains Mono", 13, Font.Medium)
+            color: body.textColor
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 48
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Qt.rgba(0, 0, 0, 0)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(0, 0, 0, 0.9)
+            }
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12
+        anchors.bottomMargin: 10
+        width: badgeText.implicitWidth + 12
+        height: badgeText.implicitHeight + 4
+
+        ThemeShadow {
+            anchors.fill: parent
+            blurRadius: 2
+            color: body.colors.withAlpha(body.colors.neonYellow, 0.5)
+        }
+
+        Rectangle {
+            objectName: "cardBadgeBox"
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.7)
+            border.width: 1
+            border.color: body.colors.neonYellow
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: qsTr("DAT_SIZE: ") + body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "JetBrains Mono"
+            font.pixelSize: 10
+            font.weight: Font.Bold
+            color: body.colors.neonYellow
+        }
+    }
+}

@@ -1,0 +1,114 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Cyberpunk card's header strip, 32 high on black at 0.5 inside a 1-point border of the
+// accent at 0.5: the source application's icon tinted by the accent (the terminal symbol in the
+// accent when the clip has no readable icon), "SYS." and the source name in spaced capitals,
+// glowing while the card is selected, and the "CPY" button, which reads "ACK" in yellow while
+// the clip is marked copied.
+Rectangle {
+    id: header
+
+    required property ThemeClipCardContent content
+    required property color accent
+    // 0 … 1: the label's glow.
+    required property real labelGlow
+
+    readonly property CyberpunkPalette colors: CyberpunkPalette {}
+
+    signal copyRequested()
+
+    color: Qt.rgba(0, 0, 0, 0.5)
+    border.width: 1
+    border.color: colors.withAlpha(accent, 0.5)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ThemeSourceIcon {
+            id: icon
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+            layer.enabled: hasImage
+            layer.effect: ThemeColorFilter {
+                multiplyColor: header.accent
+            }
+        }
+
+        SystemSymbolIcon {
+            objectName: "cardFallbackSymbol"
+            visible: !icon.hasImage
+            symbol: "terminal.fill"
+            color: header.accent
+            pointSize: 13
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: ThemeText.upperCased("SYS." + header.content.sourceName)
+            textFormat: Text.PlainText
+            font.family: "JetBrains Mono"
+            font.pixelSize: 11
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 2
+            color: header.accent
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            layer.enabled: header.labelGlow > 0
+            layer.effect: DropShadow {
+                objectName: "cardSourceNameGlow"
+                radius: 3
+                samples: 7
+                transparentBorder: true
+                color: header.colors.withAlpha(header.accent, header.labelGlow)
+            }
+        }
+
+        T.AbstractButton {
+            id: copyButton
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 2
+            bottomPadding: 2
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+            background: Rectangle {
+                objectName: "cardCopyBackground"
+                color: Qt.rgba(0, 0, 0, 0.5)
+                border.width: 1
+                border.color: header.content.copied ? header.colors.neonYellow
+                                                    : header.colors.withAlpha(header.accent, 0.5)
+            }
+            contentItem: Text {
+                objectName: "cardCopyLabel"
+                text: header.content.copied ? qsTr("ACK") : qsTr("CPY")
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: header.content.copied ? header.colors.neonYellow : header.colors.withAlpha(header.accent, 0.8)
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

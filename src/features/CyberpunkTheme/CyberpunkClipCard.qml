@@ -1,0 +1,121 @@
+import QtQuick
+import Quellbox
+
+// The Cyberpunk card: a square-cornered terminal panel (the window colour at 0.9 over black
+// at 0.6) under a faint 20-point grid in the accent, with a header reading "SYS." and the source
+// name in spaced capitals, the clip's monospaced text, picture or files over a fade with the
+// yellow "DAT_SIZE: " badge, and an open neon frame of chamfered corners and side ticks. The
+// accent is neon cyan, neon pink while selected; the pointer and the selection light a glow in
+// the accent and enlarge the card. The card is cut to its rectangle. It only draws.
+ThemeClipCard {
+    id: card
+
+    readonly property CyberpunkPalette colors: CyberpunkPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            glow: 0, scale: 1.0, textOpacity: 0.7, labelGlow: 0
+        })
+    readonly property var hoverLook: ({
+            glow: 4, scale: 1.02, textOpacity: 0.7, labelGlow: 0
+        })
+    readonly property var selectedLook: ({
+            glow: 8, scale: 1.05, textOpacity: 1, labelGlow: 1
+        })
+
+    // Scale and glow follow the spring as it overshoots; colours and opacities stop at either
+    // end.
+    readonly property real settledSelection: Math.max(0, Math.min(1, motion.selection))
+    function look(name: string, overshoots: bool): real {
+        const selection = overshoots ? motion.selection : card.settledSelection
+        const unselected = idleLook[name] + (hoverLook[name] - idleLook[name]) * motion.hover
+        return unselected + (selectedLook[name] - unselected) * selection
+    }
+
+    readonly property color accent: colors.blend(colors.neonCyan, colors.neonPink, motion.selection)
+    readonly property real glowRadius: Math.max(0, look("glow", true))
+
+    content.imageBadgeSuffix: " KB"
+    content.textBadgeSuffix: " CHR"
+
+    implicitWidth: 250
+    implicitHeight: 198
+    scale: look("scale", true)
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.5)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.5)
+        hoverDuration: 100
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    // Outside the face's cut, so it shows round the card.
+    ThemeShadow {
+        objectName: "cardGlow"
+        anchors.fill: parent
+        visible: card.glowRadius > 0
+        blurRadius: card.glowRadius
+        color: card.colors.withAlpha(card.accent, 0.5)
+    }
+
+    Item {
+        objectName: "cardFace"
+        anchors.fill: parent
+        clip: true
+
+        Rectangle {
+            objectName: "cardBacking"
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.6)
+        }
+
+        Rectangle {
+            objectName: "cardPlate"
+            anchors.fill: parent
+            color: card.colors.withAlpha(SystemColors.windowBackground, 0.9)
+        }
+
+        ThemePattern {
+            objectName: "cardGrid"
+            anchors.fill: parent
+            kind: ThemePattern.Lines
+            columnSpacing: 20
+            rowSpacing: 20
+            lineWidth: 1
+            color: card.colors.withAlpha(card.accent, 0.08)
+        }
+
+        CyberpunkCardHeader {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 32
+            content: card.content
+            accent: card.accent
+            labelGlow: card.look("labelGlow", false)
+            onCopyRequested: card.copy()
+        }
+
+        CyberpunkCardBody {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            clipRecord: card.clipRecord
+            content: card.content
+            textColor: card.colors.withAlpha(card.colors.neonCyan, card.look("textOpacity", false))
+        }
+
+        CyberpunkFrame {
+            objectName: "cardFrame"
+            anchors.fill: parent
+            color: card.accent
+            selection: card.settledSelection
+        }
+    }
+}

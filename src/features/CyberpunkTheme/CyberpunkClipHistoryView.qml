@@ -1,0 +1,7 @@
+import QtQuick
+import Quellbox
+
+// The Cyberpunk clip history: the shared history host around the Cyberpunk strip.
+ThemeClipHistoryView {
+    CyberpunkClipCollectionView {}
+}

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Cyberpunk folder pill: the label in bold monospace ("> " before it while selected) and,
+// from one clip on, the count as "[n]", on black at 0.6 inside a 1-point border. Its neon is
+// pink for "ROOT_DIR" and cyan for a folder: faint (0.6, the border 0.3) until selected, then
+// full on a ground of its own colour at 0.2, with a glow. A dragged clip over a folder's pill
+// draws a 2-point yellow outline over the border. The kit's pill gives the click, the menu and
+// the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    readonly property CyberpunkPalette colors: CyberpunkPalette {}
+    readonly property color neon: pill.folderId === null ? colors.neonPink : colors.neonCyan
+
+    // The selection eases in and out over 0.2 s.
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
+
+    readonly property color foreground: colors.blend(colors.withAlpha(neon, 0.6), neon, selection)
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 28
+    implicitHeight: labelRow.implicitHeight + 16
+
+    // The glow is the shadow of what the pill draws, so its faint ground stays faint.
+    Item {
+        objectName: "folderPillBody"
+        anchors.fill: parent
+        layer.enabled: pill.selection > 0
+        layer.effect: DropShadow {
+            radius: 4
+            samples: 9
+            transparentBorder: true
+            color: pill.colors.withAlpha(pill.neon, 0.5 * Math.min(1, pill.selection))
+        }
+
+        Rectangle {
+            objectName: "folderPillBox"
+            anchors.fill: parent
+            color: pill.colors.blend(Qt.rgba(0, 0, 0, 0.6), pill.colors.withAlpha(pill.neon, 0.2), pill.selection)
+            border.width: 1
+            border.color: pill.colors.blend(pill.colors.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
+        }
+
+        Row {
+            id: labelRow
+            anchors.centerIn: parent
+            spacing: 6
+
+            Text {
+                objectName: "folderPillName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: (pill.look.isSelected ? "> " : "") + pill.label
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.pixelSize: 12
+                font.weight: Font.Bold
+                color: pill.foreground
+            }
+
+            Text {
+                objectName: "folderPillCount"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.look.showsCount
+                text: "[" + pill.look.countText + "]"
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.pixelSize: 10
+                opacity: 0.8
+                color: pill.foreground
+            }
+        }
+    }
+
+    // Centred on the pill's edge, over its border.
+    ThemeShape {
+        objectName: "folderPillDropOutline"
+        anchors.fill: parent
+        visible: pill.look.isDropTarget
+        strokeColor: pill.colors.neonYellow
+        strokeWidth: 2
+    }
+}

@@ -1,0 +1,142 @@
+import QtQuick
+import Quellbox
+
+// The Decora card below its header, on black at 0.25: the clip's picture (rounded by 4, a "✦" in
+// the accent until it shows), its files or its text in white, then a fade into the card's
+// colour along the bottom and the size badge, outlined in the accent, at the bottom left. The
+// card is near-black in either scheme, so its file names take the dark scheme's label colours.
+Item {
+    id: body
+
+    required property DecoraPalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color accent
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.25)
+    }
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            id: imageView
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 10
+            imageStyle: Component {
+                ThemeClip {
+                    property alias source: picture.source
+                    objectName: "cardPictureClip"
+                    radius: 4
+                    layerScale: 1.04
+
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+
+        // The image view's placeholder, drawn here in the card's own context, where the accent is.
+        Text {
+            objectName: "cardImagePlaceholder"
+            anchors.fill: imageView
+            anchors.margins: imageView.padding
+            visible: body.content.isImage && !imageView.hasImage
+            text: qsTr("✦")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: "Inter"
+            font.pixelSize: 28
+            font.weight: Font.Black
+            color: body.colors.withAlpha(body.accent, 0.6)
+        }
+
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 10
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+        }
+
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Inter", 12)
+            color: Qt.rgba(1, 1, 1, 0.85)
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 36
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: body.colors.withAlpha(body.colors.cardBase, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.colors.cardBase
+            }
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 8
+        width: badgeText.implicitWidth + 12
+        height: badgeText.implicitHeight + 4
+
+        ThemeShape {
+            objectName: "cardBadgePlate"
+            anchors.fill: parent
+            radius: 3
+            fillColor: body.colors.withAlpha(body.accent, 0.12)
+            strokeColor: body.colors.withAlpha(body.accent, 0.5)
+            strokeWidth: 0.5
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.Bold
+            color: body.accent
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Decora card's header, 32 high on black at 0.5 over a 1.5-point accent rule: the type tag
+// (black on the accent), the source icon (only when the clip has a readable one: nothing takes
+// its place otherwise), the source name in the accent, and the "CPY" button at the trailing
+// edge, which reads "OK!" in black on the solid accent while the clip's copy mark lasts.
+Item {
+    id: header
+
+    required property DecoraPalette colors
+    required property ThemeClipCardContent content
+    required property color accent
+
+    // The tag's text: exact kinds get their own, any other kind shows upper-cased.
+    readonly property string tag: content.clipType === "image" ? qsTr("IMG ✦")
+                                : content.clipType === "text" ? qsTr("TXT ★")
+                                : ThemeText.upperCased(content.clipType)
+
+    signal copyRequested()
+
+    implicitHeight: 32
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 7
+
+        Item {
+            objectName: "cardTag"
+            implicitWidth: tagText.implicitWidth + 10
+            implicitHeight: tagText.implicitHeight + 4
+
+            ThemeShape {
+                objectName: "cardTagFill"
+                anchors.fill: parent
+                radius: 3
+                fillColor: header.accent
+            }
+
+            Text {
+                id: tagText
+                objectName: "cardTagText"
+                anchors.centerIn: parent
+                text: header.tag
+                textFormat: Text.PlainText
+                font.family: "Inter"
+                font.pixelSize: 8
+                font.weight: Font.Black
+                color: "black"
+            }
+        }
+
+        ThemeSourceIcon {
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            opacity: 0.85
+            Layout.preferredWidth: 13
+            Layout.preferredHeight: 13
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: header.content.sourceName
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            color: header.accent
+        }
+
+        T.AbstractButton {
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 3
+            bottomPadding: 3
+
+            background: ThemeShape {
+                objectName: "cardCopyPlate"
+                radius: 3
+                fillColor: header.colors.withAlpha(header.accent, header.content.copied ? 1 : 0.15)
+                strokeColor: header.accent
+                strokeWidth: 1
+            }
+            contentItem: Text {
+                objectName: "cardCopyLabel"
+                text: header.content.copied ? qsTr("OK!") : qsTr("CPY")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "Inter"
+                font.pixelSize: 9
+                font.weight: Font.Black
+                color: header.content.copied ? "black" : header.accent
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "cardHeaderRule"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1.5
+        color: header.accent
+        antialiasing: true
+    }
+}

@@ -1,0 +1,143 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Decora card: a near-black tile rounded by 10, outlined, lettered and lit in one neon the
+// clip picks from six, with a dark header (type tag, source icon and name, "CPY" button) over
+// an accent rule, and the clip's text, picture or files over a faint dark zone with a fade and
+// the size badge at the bottom. Selected, its outline thickens, an inner neon halo glows along
+// its edge and it grows and casts a stronger neon shadow; under the pointer it grows a little.
+// Everything but the shadow lies under the card's rounded clip. It only draws.
+ThemeClipCard {
+    id: card
+
+    readonly property DecoraPalette colors: DecoraPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            outlineWidth: 1.5, halo: 0, shadowOpacity: 0.1, shadowRadius: 4, shadowY: 2, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            outlineWidth: 1.5, halo: 0, shadowOpacity: 0.25, shadowRadius: 4, shadowY: 2, scale: 1.02
+        })
+    readonly property var selectedLook: ({
+            outlineWidth: 2.5, halo: 0.5, shadowOpacity: 0.5, shadowRadius: 12, shadowY: 4, scale: 1.04
+        })
+    readonly property real cornerRadius: 10
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    // The clip's neon, for every accent of the card. A binding follows properties, not calls:
+    // reading the uuid makes a card given another clip pick anew.
+    readonly property color accent: {
+        void card.content.uuid
+        return colors.cardNeons[card.content.pick(colors.cardNeons.length)]
+    }
+    readonly property real outlineWidth: Math.max(0, look("outlineWidth"))
+    readonly property real haloOpacity: Math.max(0, Math.min(0.5, look("halo")))
+
+    implicitWidth: 225
+    implicitHeight: 198
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.28, 0.6)
+        selectionCurve: ThemeAnimation.springCurve(0.28, 0.6)
+        hoverDuration: 100
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        color: card.colors.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
+        blurRadius: Math.max(0, card.look("shadowRadius"))
+        offsetY: card.look("shadowY")
+    }
+
+    ThemeClip {
+        objectName: "cardFace"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.04
+
+        // Centred on the edge: the clip leaves its inner half, 0.75 (selected 1.25) points.
+        ThemeShape {
+            objectName: "cardBase"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            fillColor: card.colors.cardBase
+            strokeColor: card.accent
+            strokeWidth: card.outlineWidth
+        }
+
+        // A 4-point ring along the edge blurred into an inner glow: the clip cuts its outer
+        // half. The blur keeps its radius; the halo fades in and out by its opacity.
+        Item {
+            objectName: "cardHalo"
+            anchors.fill: parent
+            visible: card.haloOpacity > 0
+            opacity: card.haloOpacity
+
+            Item {
+                id: haloRing
+                anchors.fill: parent
+                anchors.margins: -24
+                visible: false
+
+                ThemeShape {
+                    objectName: "cardHaloRing"
+                    x: 24
+                    y: 24
+                    width: card.width
+                    height: card.height
+                    radius: card.cornerRadius
+                    strokeColor: card.accent
+                    strokeWidth: 4
+                }
+            }
+
+            GaussianBlur {
+                objectName: "cardHaloBlur"
+                anchors.fill: haloRing
+                source: haloRing
+                deviation: 8
+                radius: 24
+                samples: 49
+                cached: true
+            }
+        }
+
+        DecoraCardHeader {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            colors: card.colors
+            content: card.content
+            accent: card.accent
+            onCopyRequested: card.copy()
+        }
+
+        DecoraCardBody {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            colors: card.colors
+            clipRecord: card.clipRecord
+            content: card.content
+            accent: card.accent
+        }
+    }
+}

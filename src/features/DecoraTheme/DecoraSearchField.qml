@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Decora search field, shown while AppState.showSearch is true: 270 wide on black at 0.8,
+// rounded by 6 under a 1.5-point hot-pink outline, holding a pink "★", the query in bold white
+// ("FIND!!" behind it while empty) and a blue "✕", which closes the search as Escape does. The
+// field is dark in either scheme, so its prompt takes the dark scheme's placeholder colour.
+Item {
+    id: field
+
+    readonly property DecoraPalette colors: DecoraPalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 270
+    implicitHeight: row.implicitHeight + 10
+    height: implicitHeight
+
+    ThemeShape {
+        objectName: "searchFieldPlate"
+        anchors.fill: parent
+        radius: 6
+        fillColor: field.colors.withAlpha(field.colors.black, 0.8)
+        strokeColor: field.colors.hotPink
+        strokeWidth: 1.5
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 6
+
+        Text {
+            objectName: "searchGlyph"
+            text: qsTr("★")
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 12
+            font.weight: Font.Black
+            color: field.colors.hotPink
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("FIND!!")
+                textFormat: Text.PlainText
+                font: input.font
+                color: SystemColors.inScheme(true).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: "white"
+                selectionColor: field.colors.withAlpha(field.colors.hotPink, 0.5)
+                selectedTextColor: "white"
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.weight: Font.Bold
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "searchClearButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            contentItem: Text {
+                text: qsTr("✕")
+                textFormat: Text.PlainText
+                font.family: "Inter"
+                font.pixelSize: 10
+                font.weight: Font.Black
+                color: field.colors.elecBlue
+            }
+            onClicked: input.close()
+        }
+    }
+}

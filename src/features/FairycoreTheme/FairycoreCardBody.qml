@@ -1,0 +1,129 @@
+import QtQuick
+import Quellbox
+
+// The Fairycore card below its dotted rule: the clip's picture (rounded by 8, a "🍄" until it
+// shows), its files or its rosewater text, then a fade into the card's fill along the bottom
+// and the capsule badge at the bottom left.
+Item {
+    id: body
+
+    required property FairycorePalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color fillColor
+    required property color badgeColor
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 11
+        anchors.rightMargin: 11
+        anchors.topMargin: 6
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 9
+            placeholder: Component {
+                Text {
+                    objectName: "cardImagePlaceholder"
+                    text: qsTr("🍄")
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font: ThemeFonts.content("Inter", 30)
+                }
+            }
+            imageStyle: Component {
+                ThemeClip {
+                    property alias source: picture.source
+                    objectName: "cardImageClip"
+                    radius: 8
+                    layerScale: 1.04
+
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+
+        // The card is night-dark in either scheme: its file names take the dark scheme's colours.
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 9
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+        }
+
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Inter", 12)
+            color: body.colors.withAlpha(body.colors.rosewater, 0.88)
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: body.colors.withAlpha(body.fillColor, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.colors.withAlpha(body.fillColor, 0.9)
+            }
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 11
+        anchors.bottomMargin: 9
+        width: badgeText.implicitWidth + 14
+        height: badgeText.implicitHeight + 4
+
+        ThemeShape {
+            objectName: "cardBadgeCapsule"
+            anchors.fill: parent
+            shape: ThemeShape.Capsule
+            fillColor: body.colors.withAlpha(body.colors.sage, 0.18)
+            strokeColor: body.colors.withAlpha(body.colors.sage, 0.4)
+            strokeWidth: 0.8
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.DemiBold
+            color: body.badgeColor
+        }
+    }
+}

@@ -1,0 +1,192 @@
+import QtQuick
+import Quellbox
+
+// The Fairycore card: a small night-forest panel rounded by 14, a soft glow in its top-trailing
+// corner, a gradient outline, two tiny "✦" sparkles whose places the clip picks, a header band
+// (the source icon or the clip's emoji motif, the name, the "✦" copy capsule), a dotted rule,
+// the clip's text, picture or files over a fade, and the capsule badge. Selected it turns a
+// deeper forest with an amber glow, outline and shadow and grows; under the pointer it lightens
+// a little. It only draws.
+ThemeClipCard {
+    id: card
+
+    readonly property FairycorePalette colors: FairycorePalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            fill: colors.cardBase, glow: colors.withAlpha(colors.moonBlue, 0.08),
+            outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
+            outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
+            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heather, 0.85),
+            shadow: colors.withAlpha(colors.midnightForest, 0.25), shadowRadius: 5, shadowY: 2, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            fill: colors.cardHover, glow: colors.withAlpha(colors.moonBlue, 0.08),
+            outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
+            outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
+            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heather, 0.85),
+            shadow: colors.withAlpha(colors.midnightForest, 0.5), shadowRadius: 5, shadowY: 2, scale: 1.02
+        })
+    readonly property var selectedLook: ({
+            fill: colors.forestDeep, glow: colors.withAlpha(colors.amber, 0.18),
+            outlineStart: colors.withAlpha(colors.amber, 0.9), outlineEnd: colors.withAlpha(colors.sage, 0.6),
+            outlineWidth: 2, sparkle: colors.withAlpha(colors.amber, 0.6),
+            name: colors.amber, badge: colors.withAlpha(colors.amber, 0.9),
+            shadow: colors.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
+        })
+    readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
+    readonly property real cornerRadius: 14
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function mixColor(from, to, amount) {
+        const t = Math.max(0, Math.min(1, amount))
+        return Qt.rgba(mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t))
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+    function lookColor(name) {
+        return mixColor(mixColor(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    readonly property color fillColor: lookColor("fill")
+    readonly property color glowColor: lookColor("glow")
+    readonly property color outlineStart: lookColor("outlineStart")
+    readonly property color outlineEnd: lookColor("outlineEnd")
+    readonly property real outlineWidth: Math.max(0, look("outlineWidth"))
+    readonly property color sparkleColor: lookColor("sparkle")
+    // A binding follows properties, not calls: reading the uuid makes a new clip pick anew.
+    readonly property string motif: {
+        void card.content.uuid
+        return motifs[card.content.pick(motifs.length)]
+    }
+    readonly property var sparkles: FairycoreSparkles.positionsFor(card.content.uuid)
+
+    content.imageBadgeSuffix: " KB"
+    content.textBadgeSuffix: " chars"
+
+    implicitWidth: 215
+    implicitHeight: 198
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.42, 0.78)
+        selectionCurve: ThemeAnimation.springCurve(0.42, 0.78)
+        hoverDuration: ThemeAnimation.springDuration(0.32, 0.85)
+        hoverCurve: ThemeAnimation.springCurve(0.32, 0.85)
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        color: card.lookColor("shadow")
+        blurRadius: Math.max(0, card.look("shadowRadius"))
+        offsetY: card.look("shadowY")
+    }
+
+    // Where sparkle i's glyph is centred: its point moved by the card's centre's offset from
+    // (110, 99).
+    function sparkleCentre(i: int): point {
+        return Qt.point(width / 2 + sparkles[i].x - 110, height / 2 + sparkles[i].y - 99)
+    }
+
+    component Sparkle: Text {
+        property point centre
+        x: centre.x - width / 2
+        y: centre.y - height / 2
+        text: qsTr("✦")
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.Bold
+    }
+
+    ThemeClip {
+        objectName: "cardFace"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.04
+
+        ThemeShape {
+            objectName: "cardBase"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            fillColor: card.fillColor
+        }
+
+        ThemeShape {
+            objectName: "cardGlow"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            fillGradient: ThemeGradient {
+                type: ThemeGradient.Radial
+                center: Qt.point(1, 0)
+                startRadius: 0
+                endRadius: 120
+                colors: [card.glowColor, card.colors.withAlpha(card.glowColor, 0)]
+            }
+        }
+
+        // Centred on the edge; the clip leaves its inner half.
+        ThemeShape {
+            objectName: "cardOutline"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            strokeWidth: card.outlineWidth
+            strokeGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [card.outlineStart, card.outlineEnd]
+            }
+        }
+
+        Sparkle {
+            objectName: "cardSparkle0"
+            centre: card.sparkleCentre(0)
+            color: card.sparkleColor
+        }
+
+        Sparkle {
+            objectName: "cardSparkle1"
+            centre: card.sparkleCentre(1)
+            color: card.sparkleColor
+        }
+
+        Column {
+            anchors.fill: parent
+
+            FairycoreCardHeader {
+                id: header
+                width: parent.width
+                colors: card.colors
+                content: card.content
+                motif: card.motif
+                nameColor: card.lookColor("name")
+                onCopyRequested: card.copy()
+            }
+
+            FairycoreDottedRule {
+                id: rule
+                width: parent.width
+                color: card.colors.sage
+            }
+
+            FairycoreCardBody {
+                width: parent.width
+                height: parent.height - header.height - rule.height
+                colors: card.colors
+                clipRecord: card.clipRecord
+                content: card.content
+                fillColor: card.fillColor
+                badgeColor: card.lookColor("badge")
+            }
+        }
+    }
+}

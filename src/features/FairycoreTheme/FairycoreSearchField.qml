@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Fairycore search field, shown while AppState.showSearch is true: 270 wide on a midnight
+// plate rounded by 8 with a faint sage outline, holding a sage "✦", the rosewater query (the
+// prompt "wander..." behind it while empty) and "✕", which closes the search as Escape does.
+Item {
+    id: field
+
+    readonly property FairycorePalette colors: FairycorePalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 270
+    implicitHeight: row.implicitHeight + 10
+    height: implicitHeight
+
+    ThemeShape {
+        objectName: "searchFieldPlate"
+        anchors.fill: parent
+        radius: 8
+        fillColor: field.colors.withAlpha(field.colors.midnightForest, 0.8)
+        strokeColor: field.colors.withAlpha(field.colors.sage, 0.3)
+        strokeWidth: 1
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 6
+
+        Text {
+            objectName: "searchGlyph"
+            text: qsTr("✦")
+            font.family: "Inter"
+            font.pixelSize: 11
+            color: field.colors.sage
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: input.implicitHeight
+
+            // The plate is night-dark in either scheme: the prompt takes the dark scheme's
+            // placeholder colour.
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("wander...")
+                font: input.font
+                color: SystemColors.inScheme(true).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.rosewater
+                selectionColor: field.colors.withAlpha(field.colors.sage, 0.45)
+                selectedTextColor: field.colors.rosewater
+                font.family: "Inter"
+                font.pixelSize: 13
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "searchClearButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            contentItem: Text {
+                text: qsTr("✕")
+                font.family: "Inter"
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: field.colors.withAlpha(field.colors.heather, 0.7)
+            }
+            onClicked: input.close()
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Quellbox
+
+// The Fairycore folder pill: a forest plate rounded by 8 with a faint sage outline, the name in
+// heather and the clip count; the selected pill ("All" while no folder is chosen) is fuller,
+// with its name in rosewater semibold and its count in amber, and a pill under a dragged clip
+// is outlined in amber. The kit's pill gives the click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    readonly property FairycorePalette colors: FairycorePalette {}
+
+    // The selected look comes and goes on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.4, 0.8)
+    selectionCurve: ThemeAnimation.springCurve(0.4, 0.8)
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * Math.max(0, Math.min(1, selection))
+    }
+    function mixColor(from: color, fromAlpha: real, to: color, toAlpha: real): color {
+        return Qt.rgba(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(fromAlpha, toAlpha))
+    }
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 18
+    implicitHeight: labelRow.implicitHeight + 8
+
+    ThemeShape {
+        objectName: "folderPillPlate"
+        anchors.fill: parent
+        radius: 8
+        fillColor: pill.colors.withAlpha(pill.colors.pillForestDeep, pill.mix(0.35, 0.9))
+        strokeColor: pill.look.isDropTarget ? pill.colors.amber
+                                            : pill.colors.withAlpha(pill.colors.sage, pill.mix(0.18, 0.5))
+        strokeWidth: pill.look.isDropTarget ? 1.5 : 0.8
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 4
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+            color: pill.mixColor(pill.colors.heather, 0.7, pill.colors.rosewater, 1)
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: pill.look.countText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.DemiBold
+            color: pill.mixColor(pill.colors.heather, 0.45, pill.colors.amber, 0.8)
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import Quellbox
+
+// The Hacker Terminal card below its title row: the clip's text in JetBrains Mono, its picture
+// tinted green under dark scan-line bands ("[BINARY_STREAM]" until it is there), or its files;
+// then a fade into black at the foot and the bracketed size badge over it.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color textColor
+
+    readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
+
+    objectName: "cardBody"
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 10
+        placeholder: Component {
+            Text {
+                id: placeholderText
+                readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
+
+                objectName: "cardImagePlaceholder"
+                text: qsTr("[BINARY_STREAM]")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "JetBrains Mono"
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: placeholderText.colors.dimGreen
+            }
+        }
+        imageStyle: Component {
+            Item {
+                id: styled
+                property url source
+
+                // Multiplied, so the picture's dark pixels stay dark.
+                Image {
+                    objectName: "cardPicture"
+                    anchors.fill: parent
+                    source: styled.source
+                    asynchronous: true
+                    smooth: true
+                    mipmap: true
+                    sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    layer.enabled: true
+                    layer.effect: ThemeColorFilter {
+                        multiplyColor: Qt.rgba(0.7, 1, 0.7, 1)
+                    }
+                }
+
+                ThemePattern {
+                    objectName: "cardPictureScanLines"
+                    anchors.fill: parent
+                    kind: ThemePattern.Bands
+                    rowSpacing: 4
+                    color: Qt.rgba(0, 0, 0, 0.2)
+                    endColor: "transparent"
+                }
+            }
+        }
+    }
+
+    // The card is black in either scheme, so the files take the dark scheme's label colours.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 10
+        labelColor: SystemColors.inScheme(true).label
+        secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+    }
+
+    ThemeClipText {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.margins: 10
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        font: ThemeFonts.content("JetBrains Mono", 12)
+        color: body.textColor
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 44
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "transparent"
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(0, 0, 0, 0.85)
+            }
+        }
+    }
+
+    Text {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.bottomMargin: 8
+        text: "[" + body.content.badgeText + "]"
+        textFormat: Text.PlainText
+        font.family: "JetBrains Mono"
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        color: body.colors.dimGreen
+    }
+}

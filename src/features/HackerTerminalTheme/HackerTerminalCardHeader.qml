@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+import Quellbox
+
+// The Hacker Terminal card's title row, 28 high on a dark green ground over a dim green rule:
+// the accent marker, the source icon multiplied by the accent (only when the clip has a
+// readable one: nothing takes its place otherwise), the prompt "> " and the source name
+// upper-cased with a faint glow of the accent, and the square copy key at the trailing edge,
+// "CP" in dim green, "OK" in bright green while the clip is marked copied.
+Rectangle {
+    id: header
+
+    required property ThemeClipCardContent content
+    required property color accent
+    // The title glow's opacity.
+    required property real titleGlow
+
+    readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
+
+    signal copyRequested()
+
+    objectName: "cardTitleRow"
+    height: 28
+    color: colors.titleGround
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 6
+
+        Rectangle {
+            objectName: "cardMarker"
+            Layout.preferredWidth: 6
+            Layout.preferredHeight: 12
+            radius: 1
+            antialiasing: true
+            color: header.accent
+        }
+
+        ThemeSourceIcon {
+            id: sourceIcon
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 13
+            Layout.preferredHeight: 13
+            // Multiplied, so the icon's dark pixels stay dark.
+            layer.enabled: hasImage
+            layer.effect: ThemeColorFilter {
+                multiplyColor: header.accent
+            }
+        }
+
+        // The glow lies under the title itself, which is drawn crisp on top.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: title.implicitHeight
+
+            DropShadow {
+                objectName: "cardTitleGlow"
+                anchors.fill: title
+                source: title
+                radius: 3
+                samples: 7
+                color: header.colors.withAlpha(header.accent, header.titleGlow)
+            }
+
+            Text {
+                id: title
+                objectName: "cardTitle"
+                width: parent.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: "> " + ThemeText.upperCased(header.content.sourceName)
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                font.letterSpacing: 1.5
+                color: header.accent
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+
+        T.AbstractButton {
+            id: copyButton
+            objectName: "cardCopyButton"
+            readonly property color tint: header.content.copied ? header.colors.matrixGreen : header.colors.dimGreen
+
+            focusPolicy: Qt.NoFocus
+            leftPadding: 5
+            rightPadding: 5
+            topPadding: 2
+            bottomPadding: 2
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+            background: Rectangle {
+                color: "black"
+
+                // Centred on the key's edge.
+                ThemeShape {
+                    objectName: "cardCopyFrame"
+                    anchors.fill: parent
+                    radius: 2
+                    strokeWidth: 1
+                    strokeColor: copyButton.tint
+                }
+            }
+            contentItem: Text {
+                objectName: "cardCopyLabel"
+                text: header.content.copied ? qsTr("OK") : qsTr("CP")
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: copyButton.tint
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "cardTitleRule"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: header.colors.withAlpha(header.colors.dimGreen, 0.5)
+    }
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import Quellbox
+
+// The Hacker Terminal card: a black terminal window cut to a radius-4 outline, faint scan-line
+// bands behind a dark green title row (marker, green-tinted icon, the glowing upper-cased
+// "> NAME" prompt and the square "CP" key) above the clip's monospaced text, picture or files
+// with a bracketed size badge. A thin dim green frame lies on the outline, inside the cut, so
+// its inner half shows; selected, the frame brightens and widens, the accents turn near-white,
+// the text bright green, and a green glow surrounds the card.
+ThemeClipCard {
+    id: card
+
+    readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins;
+    // the pointer only lifts the card, it never glows).
+    readonly property var idleLook: ({
+            scale: 1.0, frameWidth: 1, glow: 0, titleGlow: 0.3
+        })
+    readonly property var hoverLook: ({
+            scale: 1.01, frameWidth: 1, glow: 0, titleGlow: 0.3
+        })
+    readonly property var selectedLook: ({
+            scale: 1.04, frameWidth: 1.5, glow: 0.5, titleGlow: 0.8
+        })
+
+    readonly property real cornerRadius: 4
+    readonly property real selection: Math.max(0, Math.min(1, motion.selection))
+
+    function mixNumbers(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function look(name) {
+        return mixNumbers(mixNumbers(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                          motion.selection)
+    }
+
+    // The marker, icon tint and title; the clip text; the frame.
+    readonly property color accent: colors.mix(colors.matrixGreen, colors.brightWhite, selection)
+    readonly property color textColor: colors.mix(colors.dimGreen, colors.matrixGreen, selection)
+    readonly property color frameColor: colors.mix(colors.withAlpha(colors.dimGreen, 0.5), colors.matrixGreen, selection)
+    readonly property real frameWidth: Math.max(0, look("frameWidth"))
+    readonly property real glow: Math.max(0, look("glow"))
+
+    content.imageBadgeSuffix: "KB"
+    content.textBadgeSuffix: "B"
+
+    implicitWidth: 220
+    implicitHeight: 198
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.55)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.55)
+        hoverDuration: 120
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    // Outside the cut, round the selected card only.
+    ThemeShadow {
+        objectName: "cardGlow"
+        anchors.fill: parent
+        visible: card.glow > 0
+        radius: card.cornerRadius
+        blurRadius: 8
+        color: card.colors.withAlpha(card.colors.matrixGreen, card.glow)
+    }
+
+    // Sharp up to the selected card's scale.
+    ThemeClip {
+        objectName: "cardClip"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.04
+
+        Rectangle {
+            objectName: "cardGround"
+            anchors.fill: parent
+            color: "black"
+        }
+
+        ThemePattern {
+            objectName: "cardScanLines"
+            anchors.fill: parent
+            kind: ThemePattern.Bands
+            rowSpacing: 3
+            color: Qt.rgba(0, 0, 0, 0.12)
+            endColor: "transparent"
+        }
+
+        HackerTerminalCardHeader {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            content: card.content
+            accent: card.accent
+            titleGlow: card.look("titleGlow")
+            onCopyRequested: card.copy()
+        }
+
+        HackerTerminalCardBody {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            clipRecord: card.clipRecord
+            content: card.content
+            textColor: card.textColor
+        }
+
+        // Centred on the outline the cut follows: only its inner half shows.
+        ThemeShape {
+            objectName: "cardFrame"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            strokeWidth: card.frameWidth
+            strokeColor: card.frameColor
+        }
+    }
+}

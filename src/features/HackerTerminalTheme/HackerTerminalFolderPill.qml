@@ -1,0 +1,86 @@
+import QtQuick
+import Quellbox
+
+// The Hacker Terminal folder pill, a path: its label ("/ALL", "/WORK") in JetBrains Mono, the
+// clip count "(n)" from one clip on, in dim green under a faint hairline; selected, the ">" mark
+// before it, bright green on a dark green ground with a brighter frame and a faint glow. Under a
+// dragged clip a folder's frame widens to 2 and, unselected, turns full green ("/ALL" never is a
+// target). The kit's pill gives the click, the menu and the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
+
+    readonly property color foreground: colors.mix(colors.dimGreen, colors.matrixGreen, selection)
+    // The frame by selection × drop target.
+    readonly property color strokeColor: look.isDropTarget && !look.isSelected
+                                         ? colors.matrixGreen
+                                         : colors.mix(colors.withAlpha(colors.dimGreen, 0.35),
+                                                      colors.withAlpha(colors.matrixGreen, 0.8), selection)
+    readonly property real strokeWidth: look.isDropTarget ? 2 : 1
+
+    // A tap selects with the bar's 150 ms ease in and out.
+    selectionDuration: 150
+    selectionCurve: ThemeAnimation.easeInOut
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: row.implicitWidth + 2 * 9
+    implicitHeight: row.implicitHeight + 2 * 4
+
+    ThemeShadow {
+        objectName: "folderPillGlow"
+        anchors.fill: parent
+        visible: pill.selection > 0
+        radius: 2
+        blurRadius: 4
+        color: pill.colors.withAlpha(pill.colors.matrixGreen, 0.3 * pill.selection)
+    }
+
+    HackerTerminalFrame {
+        objectName: "folderPillFrame"
+        anchors.fill: parent
+        fillColor: pill.colors.withAlpha(pill.colors.pillGround, pill.selection)
+        strokeColor: pill.strokeColor
+        strokeWidth: pill.strokeWidth
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 5
+
+        Text {
+            objectName: "folderPillMark"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.isSelected
+            text: ">"
+            textFormat: Text.PlainText
+            font.family: "JetBrains Mono"
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            color: pill.colors.matrixGreen
+        }
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font.family: "JetBrains Mono"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: pill.foreground
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: "(" + pill.look.countText + ")"
+            textFormat: Text.PlainText
+            font.family: "JetBrains Mono"
+            font.pixelSize: 10
+            color: pill.foreground
+            opacity: 0.7
+        }
+    }
+}

@@ -1,0 +1,119 @@
+import QtQuick
+import Quellbox
+
+// The Pixel Art card's content box under the title strip: grey under a 3-point black border,
+// holding the clip's text in JetBrains Mono, its picture drawn in sharp cells ("IMG" until it is
+// there) or its files, all 8 in, then a stepped fade (bands of 8, 8 and 24 in the grey at 0.3,
+// 0.6 and 1) and the white size badge 8 from the left and bottom edges.
+Rectangle {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    readonly property color grey: Qt.rgba(0.9, 0.9, 0.9, 1)
+
+    objectName: "cardBody"
+    color: body.grey
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 8
+        placeholder: Component {
+            Text {
+                objectName: "cardImagePlaceholder"
+                text: qsTr("IMG")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "JetBrains Mono"
+                font.weight: Font.Bold
+                font.pixelSize: 16
+                color: "black"
+            }
+        }
+        // Nearest-neighbour: a small picture grows into sharp cells. It asks for no more than
+        // its fitted size, and the picture is only ever shrunk to that, never enlarged.
+        imageStyle: Component {
+            Image {
+                objectName: "cardPicture"
+                asynchronous: true
+                smooth: false
+                mipmap: false
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+            }
+        }
+    }
+
+    // The box is grey in either scheme, so the files keep the light scheme's label colours.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 8
+        labelColor: SystemColors.inScheme(false).label
+        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+    }
+
+    // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.
+    ThemeClipText {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        font: ThemeFonts.content("JetBrains Mono", 11)
+        color: "black"
+    }
+
+    Column {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Rectangle {
+            objectName: "cardFadeBand"
+            width: parent.width
+            height: 8
+            color: Qt.rgba(body.grey.r, body.grey.g, body.grey.b, 0.3)
+        }
+
+        Rectangle {
+            objectName: "cardFadeBand"
+            width: parent.width
+            height: 8
+            color: Qt.rgba(body.grey.r, body.grey.g, body.grey.b, 0.6)
+        }
+
+        Rectangle {
+            objectName: "cardFadeBand"
+            width: parent.width
+            height: 24
+            color: body.grey
+        }
+    }
+
+    PixelArtLabelBox {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.bottomMargin: 8
+        text: body.content.badgeText
+    }
+
+    Rectangle {
+        objectName: "cardBodyBorder"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 3
+        border.color: "black"
+    }
+}

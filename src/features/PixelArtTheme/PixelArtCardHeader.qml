@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Pixel Art card's title strip: 32 high in the card's colour under a 3-point black border,
+// holding the source icon (14 × 14, only when the clip has a readable one), the name in white
+// capitals with a hard black shadow, and the "CPY" button, green "OK" while the clip is marked
+// copied.
+Rectangle {
+    id: header
+
+    required property ThemeClipCardContent content
+
+    signal copyRequested()
+
+    objectName: "cardHeader"
+    height: 32
+    color: header.content.accentColor
+    border.width: 3
+    border.color: "black"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 8
+
+        ThemeSourceIcon {
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: name.implicitHeight
+
+            // The name's hard shadow: the same text in black, one point right and down.
+            Text {
+                objectName: "cardSourceNameShadow"
+                x: 1
+                y: 1
+                width: name.width
+                text: name.text
+                textFormat: Text.PlainText
+                font: name.font
+                color: "black"
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+
+            Text {
+                id: name
+                objectName: "cardSourceName"
+                width: parent.width
+                text: ThemeText.upperCased(header.content.sourceName)
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.weight: Font.Bold
+                font.pixelSize: 11
+                color: "white"
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+
+            contentItem: PixelArtLabelBox {
+                objectName: "cardCopyLabel"
+                text: header.content.copied ? qsTr("OK") : qsTr("CPY")
+                color: header.content.copied ? Qt.rgba(0.2, 0.8, 0.2, 1) : "white"
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

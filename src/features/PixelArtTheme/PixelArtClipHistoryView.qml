@@ -1,0 +1,7 @@
+import QtQuick
+import Quellbox
+
+// The Pixel Art clip history: the shared history host around the Pixel Art strip.
+ThemeClipHistoryView {
+    PixelArtClipCollectionView {}
+}

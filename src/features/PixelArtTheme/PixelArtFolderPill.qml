@@ -1,0 +1,128 @@
+import QtQuick
+import Quellbox
+
+// The Pixel Art folder pill: the label in JetBrains Mono capitals with "x7" after it from one
+// clip on, black on white under a 3-point black border, over a hard black shadow whose far
+// edge always lies 4 right of and below the pill's place. Under the pointer it lifts 2 up and
+// left over a shadow 6 away, at once; selected it sinks 2 right and down onto a shadow 2 away,
+// takes its name's colour (grey for "ALL") with white type and a white line 2 to 4 points in,
+// over 100 ms, linearly. A clip dragged over a folder's pill outlines it in yellow across its
+// edge. The kit's pill gives the click, the menu and the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    // The looks of the three states, idle → pointer over the pill → selected (selected wins).
+    readonly property var idleLook: ({
+            shadowOffset: 4, pillOffset: 0
+        })
+    readonly property var hoverLook: ({
+            shadowOffset: 6, pillOffset: -2
+        })
+    readonly property var selectedLook: ({
+            shadowOffset: 2, pillOffset: 2
+        })
+
+    readonly property real hover: hovered ? 1 : 0
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property color pillColor: folderId === null ? Qt.rgba(0.8, 0.8, 0.8, 1) : ThemeClipCardLogic.appColor(label)
+    readonly property color fill: mixColor(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
+    readonly property color textColor: mixColor(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1), shownSelection)
+    readonly property real shadowOffset: mixedLook("shadowOffset")
+    readonly property real pillOffset: mixedLook("pillOffset")
+    // The yellow outline reaches 2 past the edge, and the shadow copies it.
+    readonly property real outlineReach: pill.look.isDropTarget ? 2 : 0
+
+    function mix(from: real, to: real, amount: real): real {
+        return from + (to - from) * amount
+    }
+    function mixColor(from: color, to: color, amount: real): color {
+        return Qt.rgba(mix(from.r, to.r, amount), mix(from.g, to.g, amount), mix(from.b, to.b, amount), 1)
+    }
+    function mixedLook(name: string): real {
+        return mix(mix(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+    }
+
+    selectionDuration: 100
+    selectionCurve: ThemeAnimation.linear
+    cursorShape: Qt.PointingHandCursor
+    // On whole points, and an even height centred in the bar, so that every edge falls on a
+    // pixel.
+    implicitWidth: Math.ceil(row.implicitWidth) + 2 * 14
+    implicitHeight: 2 * Math.ceil(row.implicitHeight / 2) + 2 * 8
+
+    Rectangle {
+        objectName: "folderPillShadow"
+        x: pill.pillOffset + pill.shadowOffset - pill.outlineReach
+        y: pill.pillOffset + pill.shadowOffset - pill.outlineReach
+        width: pill.width + 2 * pill.outlineReach
+        height: pill.height + 2 * pill.outlineReach
+        color: "black"
+    }
+
+    Item {
+        objectName: "folderPillFace"
+        x: pill.pillOffset
+        y: pill.pillOffset
+        width: pill.width
+        height: pill.height
+
+        Rectangle {
+            objectName: "folderPillFrame"
+            anchors.fill: parent
+            color: pill.fill
+            border.width: 3
+            border.color: "black"
+        }
+
+        // 2 to 4 points in from the edge.
+        Rectangle {
+            objectName: "folderPillInnerLine"
+            anchors.fill: parent
+            anchors.margins: 2
+            visible: opacity > 0
+            opacity: pill.shownSelection
+            color: "transparent"
+            border.width: 2
+            border.color: "white"
+        }
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+
+            Text {
+                objectName: "folderPillName"
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.label
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.weight: Font.ExtraBold
+                font.pixelSize: 13
+                color: pill.textColor
+            }
+
+            Text {
+                objectName: "folderPillCount"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pill.look.showsCount
+                text: qsTr("x%1").arg(pill.look.countText)
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.weight: Font.Bold
+                font.pixelSize: 10
+                color: pill.textColor
+                opacity: 0.8
+            }
+        }
+
+        // Centred on the edge: 2 points over the pill, 2 beside it.
+        ThemeShape {
+            objectName: "folderPillDropOutline"
+            anchors.fill: parent
+            visible: pill.look.isDropTarget
+            strokeColor: SystemColors.yellow
+            strokeWidth: 4
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// The Pixel Art search field, shown while AppState.showSearch is true: exactly 300 wide, white
+// under a 3-point black border over a hard black shadow 4 right and 4 down, holding the
+// magnifying glass, the query in JetBrains Mono Bold (bound to AppState.searchQuery, "SEARCH"
+// behind it while empty) and the "X" that closes the search. It takes the keyboard when it
+// appears; Escape closes it too.
+Item {
+    id: field
+
+    readonly property ThemeSearchInput input: input
+    readonly property color accent: SystemColors.inScheme(false).accent
+
+    implicitWidth: 300
+    // An even height on whole points, centred in the bar on a pixel.
+    implicitHeight: 2 * Math.ceil(Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) / 2) + 2 * 6
+
+    Rectangle {
+        objectName: "searchFieldShadow"
+        x: 4
+        y: 4
+        width: parent.width
+        height: parent.height
+        color: "black"
+    }
+
+    Rectangle {
+        objectName: "searchFieldFace"
+        anchors.fill: parent
+        color: "white"
+        border.width: 3
+        border.color: "black"
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 6
+
+        SystemSymbolIcon {
+            id: glass
+            objectName: "searchGlass"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "magnifyingglass"
+            pointSize: 13
+            color: "black"
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - glass.width - close.width - 2 * parent.spacing
+            height: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("SEARCH")
+                textFormat: Text.PlainText
+                font: input.font
+                // The field is white in either scheme: the light scheme's prompt colour.
+                color: SystemColors.inScheme(false).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: "black"
+                selectionColor: Qt.rgba(field.accent.r, field.accent.g, field.accent.b, 0.35)
+                selectedTextColor: "black"
+                font.family: "JetBrains Mono"
+                font.weight: Font.Bold
+                font.pixelSize: 14
+            }
+        }
+
+        T.AbstractButton {
+            id: close
+            objectName: "searchClearButton"
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+            contentItem: Text {
+                objectName: "searchClearText"
+                text: qsTr("X")
+                textFormat: Text.PlainText
+                font.family: "JetBrains Mono"
+                font.weight: Font.ExtraBold
+                font.pixelSize: 14
+                color: "black"
+            }
+            onClicked: input.close()
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import Quellbox
+
+// The Sanriocore card below its star strip: the clip's picture (rounded by 10, a "🌸" until it
+// shows), its files or its plum text, then a pastel fade rising 40 from the bottom and the size
+// badge, white on a rose capsule, at the bottom left.
+Item {
+    id: body
+
+    required property SanriocorePalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    // Where the fade starts at the bottom: the card's look (lavender when selected).
+    property color fadeColor: colors.withAlpha(colors.petalPink, 0.8)
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 10
+            placeholder: Component {
+                Text {
+                    objectName: "cardImagePlaceholder"
+                    text: qsTr("🌸")
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font: ThemeFonts.content("Inter", 30)
+                }
+            }
+            imageStyle: Component {
+                ThemeClip {
+                    property alias source: picture.source
+                    radius: 10
+                    layerScale: 1.04
+
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+
+        // The card stays pastel in both schemes: its file names take the light scheme's colours.
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 10
+            labelColor: SystemColors.inScheme(false).label
+            secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        }
+
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Inter", 12)
+            color: body.colors.withAlpha(body.colors.cardPlum, 0.8)
+        }
+    }
+
+    ThemeShape {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 1)
+            end: Qt.point(0.5, 0)
+            colors: [body.fadeColor, body.colors.withAlpha(body.fadeColor, 0)]
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12
+        anchors.bottomMargin: 9
+        width: badgeText.implicitWidth + 14
+        height: badgeText.implicitHeight + 4
+
+        ThemeShape {
+            objectName: "cardBadgeCapsule"
+            anchors.fill: parent
+            shape: ThemeShape.Capsule
+            fillColor: body.colors.withAlpha(body.colors.roseAccent, 0.75)
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.Bold
+            color: "white"
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Sanriocore card's header, 34 high: a rose-to-pink tint rounded with the card at the top,
+// holding the source icon (or a rose star), the plum name cut with an ellipsis, and the heart
+// copy capsule, which shows a white "✓" on solid rose while the clip's copy mark lasts.
+Item {
+    id: header
+
+    required property SanriocorePalette colors
+    required property ThemeClipCardContent content
+
+    signal copyRequested()
+
+    implicitHeight: 34
+
+    ThemeShape {
+        objectName: "cardHeaderTint"
+        anchors.fill: parent
+        radius: 0
+        topLeftRadius: 18
+        topRightRadius: 18
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0.5)
+            end: Qt.point(1, 0.5)
+            colors: [header.colors.withAlpha(header.colors.roseAccent, 0.3), header.colors.withAlpha(header.colors.petalPink, 0.2)]
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 7
+
+        ThemeSourceIcon {
+            id: sourceIcon
+            objectName: "cardSourceIcon"
+            base64: header.content.sourceIcon
+            visible: hasImage
+            Layout.preferredWidth: 15
+            Layout.preferredHeight: 15
+        }
+
+        SystemSymbolIcon {
+            objectName: "cardSourceStar"
+            visible: !sourceIcon.hasImage
+            symbol: "star.fill"
+            pointSize: 10
+            color: header.colors.roseAccent
+        }
+
+        Text {
+            objectName: "cardSourceName"
+            Layout.fillWidth: true
+            text: header.content.sourceName
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            color: header.colors.cardPlum
+        }
+
+        T.AbstractButton {
+            objectName: "cardCopyButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 3
+            bottomPadding: 3
+
+            background: ThemeShape {
+                objectName: "cardCopyCapsule"
+                shape: ThemeShape.Capsule
+                fillColor: header.content.copied ? header.colors.roseAccent
+                                                 : header.colors.withAlpha(header.colors.roseAccent, 0.18)
+                strokeColor: header.colors.withAlpha(header.colors.roseAccent, 0.6)
+                strokeWidth: 1
+            }
+            contentItem: Text {
+                objectName: "cardCopyMark"
+                text: header.content.copied ? qsTr("✓") : qsTr("♡")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: "Inter"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                color: header.content.copied ? "white" : header.colors.roseAccent
+            }
+
+            onClicked: header.copyRequested()
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+        }
+    }
+}

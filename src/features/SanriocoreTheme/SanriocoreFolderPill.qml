@@ -1,0 +1,81 @@
+import QtQuick
+import Quellbox
+
+// The Sanriocore folder pill: a petal-pink capsule with a faint rose outline, the folder's name
+// in soft purple and, from one clip on, its count in a small rose capsule. The selected pill
+// ("All ♡" while no folder is chosen) is fuller, its outline stronger, its name bold plum after
+// a "♡ "; a pill under a dragged clip is outlined in full rose, 2 wide. The kit's pill gives the
+// click, the menu and the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    readonly property SanriocorePalette colors: SanriocorePalette {}
+
+    // The selection runs on the bar's spring.
+    selectionDuration: ThemeAnimation.springDuration(0.3, 0.8)
+    selectionCurve: ThemeAnimation.springCurve(0.3, 0.8)
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * Math.max(0, Math.min(1, selection))
+    }
+    readonly property color textColor: Qt.rgba(mix(colors.barPurple.r, colors.barPlum.r), mix(colors.barPurple.g, colors.barPlum.g),
+                                               mix(colors.barPurple.b, colors.barPlum.b), 1)
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 20
+    implicitHeight: labelRow.implicitHeight + 10
+
+    ThemeShape {
+        objectName: "folderPillCapsule"
+        anchors.fill: parent
+        shape: ThemeShape.Capsule
+        fillColor: pill.colors.withAlpha(pill.colors.petalPink, pill.mix(0.35, 0.85))
+        strokeColor: pill.look.isDropTarget ? pill.colors.roseAccent
+                                            : pill.colors.withAlpha(pill.colors.roseAccent, pill.mix(0.2, 0.6))
+        strokeWidth: pill.look.isDropTarget ? 2 : 1
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 4
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.look.isSelected ? qsTr("♡ ") + pill.label : pill.label
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: pill.look.isSelected ? Font.Bold : Font.DemiBold
+            color: pill.textColor
+        }
+
+        Item {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            width: countText.implicitWidth + 8
+            height: countText.implicitHeight + 2
+
+            ThemeShape {
+                objectName: "folderPillCountCapsule"
+                anchors.fill: parent
+                shape: ThemeShape.Capsule
+                fillColor: pill.colors.withAlpha(pill.colors.roseAccent, 0.15)
+            }
+
+            Text {
+                id: countText
+                objectName: "folderPillCountText"
+                anchors.centerIn: parent
+                text: pill.look.countText
+                textFormat: Text.PlainText
+                font.family: "Inter"
+                font.pixelSize: 9
+                font.weight: Font.Bold
+                color: pill.colors.withAlpha(pill.textColor, 0.7)
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+
+// The Sanriocore colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The card's plum is a shade deeper than the bar's, and the bar's purple is its own.
+QtObject {
+    readonly property color roseAccent: Qt.rgba(1, 0.57, 0.77, 1)
+    readonly property color petalPink: Qt.rgba(1, 0.87, 0.95, 1)
+    readonly property color lavender: Qt.rgba(0.95, 0.89, 1, 1)
+    readonly property color lilac: Qt.rgba(0.88, 0.72, 0.96, 1)
+    readonly property color mintCream: Qt.rgba(0.87, 1, 0.99, 1)
+    readonly property color cardPlum: Qt.rgba(0.35, 0.2, 0.35, 1)
+    readonly property color barPlum: Qt.rgba(0.35, 0.23, 0.35, 1)
+    readonly property color barPurple: Qt.rgba(0.77, 0.63, 0.77, 1)
+
+    function withAlpha(color: color, alpha: real): color {
+        return Qt.rgba(color.r, color.g, color.b, alpha)
+    }
+}
