@@ -56,6 +56,8 @@ ThemeFolderPill {
                 anchors.verticalCenter: parent.verticalCenter
                 text: (pill.look.isSelected ? "> " : "") + pill.label
                 textFormat: Text.PlainText
+                width: Math.min(implicitWidth, pill.maximumLabelWidth)
+                elide: Text.ElideRight
                 font.family: "JetBrains Mono"
                 font.pixelSize: 12
                 font.weight: Font.Bold

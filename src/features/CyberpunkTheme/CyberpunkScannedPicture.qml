@@ -12,7 +12,8 @@ Item {
         objectName: "cardPicture"
         anchors.fill: parent
         source: picture.source
-        asynchronous: true
+        // Decoded already (off the main thread): drawn in the frame the picture arrives.
+        asynchronous: false
         smooth: true
         mipmap: true
         // Sharp up to the selected card's size.

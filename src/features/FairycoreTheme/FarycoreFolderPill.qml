@@ -45,6 +45,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal

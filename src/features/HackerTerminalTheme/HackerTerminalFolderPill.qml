@@ -65,6 +65,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             font.family: "JetBrains Mono"
             font.pixelSize: 11
             font.weight: Font.Medium

@@ -41,7 +41,8 @@ Rectangle {
         imageStyle: Component {
             Image {
                 objectName: "cardPicture"
-                asynchronous: true
+                // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                asynchronous: false
                 smooth: false
                 mipmap: false
                 sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)

@@ -96,6 +96,8 @@ ThemeFolderPill {
                 anchors.verticalCenter: parent.verticalCenter
                 text: pill.label
                 textFormat: Text.PlainText
+                width: Math.min(implicitWidth, pill.maximumLabelWidth)
+                elide: Text.ElideRight
                 font.family: "JetBrains Mono"
                 font.weight: Font.ExtraBold
                 font.pixelSize: 13
