@@ -231,11 +231,17 @@ private slots:
 
     void largeTextArrivesWhole()
     {
-        // Far more than one request can carry: the owner sends it in pieces (INCR).
+        // Far more than one request can carry: the owner sends it in pieces (INCR). Read with
+        // limits a loaded machine cannot reach, as the owner may be kept off the processor for
+        // seconds between two pieces: the pieces' order and joins are what is checked here.
         constexpr int kBytes = 24 * 1024 * 1024;
-        QVERIFY(copyAndWait({QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"),
-                             QStringLiteral("5")}));
-        const ClipboardOffer offer = readOfferNow();
+        Reader reader(120s, ClipboardOffer::kMaxPayloadBytes, 300s);
+        QVERIFY(m_owner.copy({QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"),
+                              QStringLiteral("5")}));
+        QTRY_VERIFY(reader.serial() > 0);
+        reader.startRead(reader.serial());
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 300000));
+        const ClipboardOffer offer = reader.answer();
         QVERIFY2(offer.isRead(), qPrintable(offer.failure));
         QCOMPARE(offer.text.size(), kBytes);
         QVERIFY(offer.text.startsWith("5:0 "));
