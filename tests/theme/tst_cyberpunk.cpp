@@ -5,6 +5,7 @@
 // container and the panel's corners).
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+#include "common/Contrast.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
@@ -63,11 +64,12 @@ bool dark()
     return SystemColors::instance()->effectiveDark();
 }
 
-// The card's plate over the backdrop: black at 0.6, then the window colour at 0.9.
+// The card's plate over the backdrop: black at 0.6, then the dark scheme's window colour at 0.9,
+// in either scheme.
 QColor plate()
 {
     return stacked(kBackdrop,
-                   {black(0.6), withAlpha(SystemColors::color(SystemColors::Name::WindowBackground, dark()), 0.9)});
+                   {black(0.6), withAlpha(SystemColors::color(SystemColors::Name::WindowBackground, true), 0.9)});
 }
 
 bool isCompositing()
@@ -206,7 +208,8 @@ private slots:
     // selected) in every element that takes it; the frame's 1.5-point stroke (3 selected) of
     // which the card's cut leaves the inner half along the top edge; the glow (none, 4 under
     // the pointer, 8 selected); the scale; the text at 0.7 (full selected); the yellow badge;
-    // and the plate, the window colour at 0.9 over black at 0.6 under black at 0.4.
+    // and the plate, dark in both schemes (the dark window colour at 0.9 over black at 0.6)
+    // under black at 0.4, so the texts on it read.
     void cardStates_data()
     {
         QTest::addColumn<QString>("scheme");
@@ -282,8 +285,22 @@ private slots:
         QVERIFY2(probe(card(), top, edge, 4), qPrintable(m_probe->message()));
         // The left tick, against the edge from half the height down.
         QVERIFY2(probe(card(), {2, 105}, accent), qPrintable(m_probe->message()));
-        // The content zone, clear of the grid's lines.
+        // The content zone, clear of the grid's lines; the same dark grey in either scheme.
         QVERIFY2(probe(card(), {110, 110}, over(black(0.4), plate())), qPrintable(m_probe->message()));
+        // The texts read on their grounds: the clip's text on the zone, the label on the header's
+        // black.
+        const QColor zone = at(card(), {110, 110});
+        const QColor headerGround = at(card(), {190, 16});
+        const struct {
+            const char *item;
+            QColor ground;
+        } texts[] = {{"cardText", zone}, {"cardSourceName", headerGround}};
+        for (const auto &text : texts) {
+            const double ratio = contrast::ratio(colourOf(inCard(text.item)), text.ground);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                  .arg(QLatin1String(text.item), describe(text.ground))
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
 
         // Just past the top edge: the backdrop alone without a glow, else tinted by the accent;
         // only the selected glow reaches 4 out.
@@ -420,6 +437,28 @@ private slots:
         QVERIFY(inCard("cardFiles")->isVisible());
         QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 12.0);
         QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 3 files"));
+    }
+
+    // The plate is dark in either scheme, so file names take the dark scheme's light label
+    // colours in both, and read on it.
+    void fileNamesReadInEitherScheme_data()
+    {
+        theme::addSchemeRows();
+    }
+    void fileNamesReadInEitherScheme()
+    {
+        ONLY_WITHOUT_COMPOSITOR();
+        applyScheme();
+        QVERIFY(showCard());
+        setCard(theme::fileClip({QStringLiteral("notes.txt")}));
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY((name = visualChild(inCard("cardFiles"), QStringLiteral("fileName"))));
+        QVERIFY(closeColors(colourOf(name), SystemColors::color(SystemColors::Name::Label, true)));
+        QQuickItem *size = visualChild(inCard("cardFiles"), QStringLiteral("fileSize"));
+        QVERIFY(closeColors(colourOf(size), SystemColors::color(SystemColors::Name::SecondaryLabel, true)));
+        QVERIFY(m_probe->grab());
+        const QColor zone = at(card(), {110, 110});
+        QVERIFY2(contrast::ratio(colourOf(name), zone) >= 4.5, qPrintable(describe(zone)));
     }
 
     // A press on "CPY" copies the clip: "ACK" in yellow inside a yellow border for 1.5 s,

@@ -5,6 +5,7 @@
 // compositing changes runs again.
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+#include "common/Contrast.h"
 
 #include "features/FairycoreTheme/FairycoreSparkles.h"
 #include "features/FairycoreTheme/FairycoreStarField.h"
@@ -276,9 +277,10 @@ private slots:
         QCOMPARE(wider[4].size, 4.0);
     }
 
-    // Each state's fill (probed where no glow, text or sparkle lies), scale, shadow below the
-    // card and outline at its top-leading edge once its spring has settled; selected wins over
-    // the pointer; the scheme changes nothing.
+    // Each state's fill (probed where no glow, text or sparkle lies), header band, corner glow,
+    // scale, shadow below the card and outline at its top-leading edge once its spring has
+    // settled, with the colours and sizes of its name, badge, shadow and outline; selected wins
+    // over the pointer; the scheme changes nothing.
     void cardLooks_data()
     {
         QTest::addColumn<QString>("scheme");
@@ -305,11 +307,55 @@ private slots:
         setScheme(scheme);
 
         QVERIFY(showCards());
-        const QPointF inside(30, 120), edge(0.5, 45);
-        showClip(clipClearOf({inside, edge, QPointF(0, 45)}), selected, hovered);
+        const QPointF inside(30, 120), edge(0.5, 45), band(5.5, 20.5), glowing(200.5, 52.5), badge(14.5, 182);
+        showClip(clipClearOf({inside, edge, QPointF(0, 45), band, glowing, badge}), selected, hovered);
         settle(selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
         QVERIFY2(m_probe->matches(card(), inside, fill, 3), qPrintable(m_probe->message()));
+        // The header's band, sage at 0.28 fading out towards the trailing side.
+        QVERIFY2(m_probe->matches(card(), band, over(withAlpha(kSage, 0.28 * (1 - band.x() / 215)), fill), 3),
+                 qPrintable(m_probe->message()));
+        // The glow, amber at 0.18 (moon blue at 0.08) on the top-trailing corner, gone 120 out.
+        const qreal fromCorner = QLineF(glowing, QPointF(215, 0)).length();
+        const QColor glow = selected ? withAlpha(kAmber, 0.18) : withAlpha(kMoonBlue, 0.08);
+        QVERIFY2(
+            m_probe->matches(card(), glowing, over(withAlpha(glow, glow.alphaF() * (1 - fromCorner / 120)), fill), 3),
+            qPrintable(m_probe->message()));
+
+        // The badge's capsule, sage at 0.18, over the fade into the fill.
+        QQuickItem *capsule = cardPart("cardBadgeCapsule");
+        QVERIFY2(m_probe->matches(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kSage, 0.18), fill), 3),
+                 qPrintable(m_probe->message()));
+
+        // The colours and sizes of the state's looks.
+        const struct {
+            const char *item;
+            const char *property;
+            QVariant expected;
+        } looks[] = {
+            {"cardSourceName", "color", selected ? kAmber : withAlpha(kRosewater, 0.8)},
+            {"cardBadgeText", "color", selected ? withAlpha(kAmber, 0.9) : withAlpha(kHeather, 0.85)},
+            {"cardShadow", "color",
+             selected  ? withAlpha(kAmber, 0.4)
+             : hovered ? withAlpha(kMidnightForest, 0.5)
+                       : withAlpha(kMidnightForest, 0.25)},
+            {"cardShadow", "blurRadius", selected ? 14.0 : 5.0},
+            {"cardShadow", "offsetY", selected ? 6.0 : 2.0},
+            {"cardOutline", "strokeWidth", selected ? 2.0 : 1.5},
+            {"cardBadgeCapsule", "strokeColor", withAlpha(kSage, 0.4)},
+            {"cardBadgeCapsule", "strokeWidth", 0.8},
+            {"cardFade", "height", 40.0},
+        };
+        for (const auto &look : looks) {
+            const QVariant seen = QQmlProperty::read(cardPart(look.item), QString::fromLatin1(look.property));
+            const bool same = look.expected.typeId() == QMetaType::QColor
+                                  ? theme::closeColors(seen.value<QColor>(), look.expected.value<QColor>())
+                                  : qFuzzyCompare(seen.toReal(), look.expected.toReal());
+            QVERIFY2(same, qPrintable(QStringLiteral("%1.%2: %3")
+                                          .arg(QLatin1String(look.item), QLatin1String(look.property),
+                                               seen.typeId() == QMetaType::QColor ? describe(seen.value<QColor>())
+                                                                                  : seen.toString())));
+        }
 
         // The outline's inner half at the top-leading edge: amber when selected, faint sage
         // otherwise.
@@ -586,8 +632,8 @@ private slots:
     }
 
     // "All" alone and selected without folders (forest at 0.9, rosewater semibold); the others
-    // forest at 0.35 in heather; a count only from 1 clip on; a dragged clip outlines a folder's
-    // pill in amber at 1.5, never "All"; the pointing hand over every pill.
+    // forest at 0.35 in rosewater at 0.8; a count only from 1 clip on; a dragged clip outlines a
+    // folder's pill in amber at 1.5, never "All"; the pointing hand over every pill.
     void pills()
     {
         skipWithCompositor();
@@ -625,8 +671,20 @@ FairycoreControlBarView { width: 700 }
         QQuickItem *work = pills[0];
         QQuickItem *ideas = pills[1];
         QVERIFY(m_probe->grab());
+        // 6 apart, the label padded 9 and 4, on a plate rounded by 8 outlined in sage at 0.5
+        // (selected) or 0.18.
+        const auto left = [&](QQuickItem *pill) { return pill->mapToItem(m_view->contentItem(), QPointF()).x(); };
+        QTRY_COMPARE(left(ideas) - (left(work) + work->width()), 6.0);
+        QCOMPARE(left(work) - (left(all) + all->width()), 6.0);
+        QCOMPARE(work->height(), part(work, "folderPillName")->height() + 8);
+        QCOMPARE(part(work, "folderPillName")->mapToItem(work, QPointF()).x(), 9.0);
+        QCOMPARE(part(work, "folderPillPlate")->property("radius").toReal(), 8.0);
+        QVERIFY(theme::closeColors(part(all, "folderPillPlate")->property("strokeColor").value<QColor>(),
+                                   withAlpha(kSage, 0.5)));
+        QVERIFY(theme::closeColors(part(work, "folderPillPlate")->property("strokeColor").value<QColor>(),
+                                   withAlpha(kSage, 0.18)));
         QVERIFY(theme::closeColors(part(work, "folderPillName")->property("color").value<QColor>(),
-                                   withAlpha(kHeather, 0.7)));
+                                   withAlpha(kRosewater, 0.8)));
         QCOMPARE(weight(work), int(QFont::Normal));
         QVERIFY2(m_probe->matches(work, plateAt(work), over(withAlpha(kPillForestDeep, 0.35), kBackdrop), 3),
                  qPrintable(m_probe->message()));
@@ -634,7 +692,7 @@ FairycoreControlBarView { width: 700 }
         QVERIFY(part(ideas, "folderPillCount")->isVisible());
         QCOMPARE(part(ideas, "folderPillCount")->property("text").toString(), QStringLiteral("3"));
         QVERIFY(theme::closeColors(part(ideas, "folderPillCount")->property("color").value<QColor>(),
-                                   withAlpha(kHeather, 0.45)));
+                                   withAlpha(kRosewater, 0.7)));
         for (QQuickItem *pill : {all, work, ideas})
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
 
@@ -703,7 +761,8 @@ FairycoreControlBarView { width: 700 }
     }
 
     // The round buttons: sage "✦" circles (sage at 0.12, outlined at 0.28) and the heather gear
-    // (heather at 0.1), 26 × 26, taking no keyboard.
+    // (heather at 0.1, outlined at 0.22), 26 × 26, taking no keyboard, placed with the bar's
+    // paddings and spacings.
     void barButtons()
     {
         skipWithCompositor();
@@ -729,6 +788,22 @@ FairycoreControlBarView { width: 700 }
                  qPrintable(m_probe->message()));
         QVERIFY2(m_probe->matches(settings, {13, 4.5}, over(withAlpha(kHeather, 0.1), kBackdrop), 3),
                  qPrintable(m_probe->message()));
+        // The outlines: sage at 0.28 round the glyphs, heather at 0.22 round the gear, 1 wide.
+        for (const auto &[button, outline] :
+             {std::pair{search, withAlpha(kSage, 0.28)}, std::pair{newFolder, withAlpha(kSage, 0.28)},
+              std::pair{settings, withAlpha(kHeather, 0.22)}}) {
+            QQuickItem *circle = theme::item(button, QStringLiteral("circle"));
+            QVERIFY(theme::closeColors(circle->property("strokeColor").value<QColor>(), outline));
+            QCOMPARE(circle->property("strokeWidth").toReal(), 1.0);
+        }
+        // 20 in from the bar's ends; the pills 10 after the "✦", the two buttons 8 apart.
+        QQuickItem *bar = m_view->contentItem()->childItems().constFirst();
+        const auto left = [&](QQuickItem *i) { return i->mapToItem(bar, QPointF()).x(); };
+        QCOMPARE(left(search), 20.0);
+        QCOMPARE(left(item("allFolderPill")), 20.0 + 26 + 10);
+        QCOMPARE(left(settings) - (left(newFolder) + 26), 8.0);
+        QCOMPARE(left(settings) + 26, bar->width() - 20);
+
         QQuickItem *gear = theme::item(settings, QStringLiteral("circleSymbol"));
         QCOMPARE(gear->property("symbol").toString(), QStringLiteral("gearshape.fill"));
         QVERIFY(theme::closeColors(gear->property("color").value<QColor>(), withAlpha(kHeather, 0.8)));
@@ -744,8 +819,9 @@ FairycoreControlBarView { width: 700 }
     }
 
     // The container: 268 high with the Fairycore metrics; with a compositor only its shadow
-    // shows past the radius-18 corner, square and opaque without one; the glows and stars
-    // where the panel's size puts them, star 4 a moon-blue point at (0.68 w, 0.1 h).
+    // shows past the radius-18 corner, square and opaque without one; its ground, moonlight,
+    // outline and shadow; the glows and stars where the panel's size puts them, star 4 a
+    // moon-blue point at (0.68 w, 0.1 h).
     void container()
     {
         QVERIFY(showScene(R"(
@@ -777,6 +853,29 @@ Item {
             QCOMPARE(theme::item(container, QStringLiteral("containerGround"))->property("radius").toReal(), 0.0);
         }
         QCOMPARE(theme::item(container, QStringLiteral("containerOutline"))->property("strokeWidth").toReal(), 1.5);
+        // The outline's gradient, sage at 0.55, amber at 0.45 and sage at 0.3 from the top-leading
+        // corner; the shadow midnight at 0.6, 20 wide and 8 down.
+        const QVariantList outline = theme::item(container, QStringLiteral("containerOutline"))
+                                         ->property("strokeGradient")
+                                         .value<QObject *>()
+                                         ->property("colors")
+                                         .toList();
+        QCOMPARE(outline.size(), 3);
+        const QColor stops[] = {withAlpha(kSage, 0.55), withAlpha(kAmber, 0.45), withAlpha(kSage, 0.3)};
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(theme::closeColors(outline[i].value<QColor>(), stops[i]), qPrintable(QString::number(i)));
+        QQuickItem *shadow = theme::item(container, QStringLiteral("containerShadow"));
+        QVERIFY(theme::closeColors(shadow->property("color").value<QColor>(), withAlpha(kMidnightForest, 0.6)));
+        QCOMPARE(shadow->property("blurRadius").toReal(), 20.0);
+        QCOMPARE(shadow->property("offsetY").toReal(), 8.0);
+        // The midnight ground, under moonlight fading from the top-leading corner towards
+        // (0.5 w, 0.4 h) and gone past it; both points far from glows and stars.
+        QVERIFY2(m_probe->matches(container, {600.5, 60.5}, kMidnightForest, 3), qPrintable(m_probe->message()));
+        const QPointF moonlit(200.5, 5.5);
+        const qreal towardsEnd = (moonlit.x() * 0.5 * w + moonlit.y() * 0.4 * h) / (0.25 * w * w + 0.16 * h * h);
+        QVERIFY2(m_probe->matches(container, moonlit,
+                                  over(withAlpha(kMoonBlue, 0.22 * (1 - towardsEnd)), kMidnightForest), 3),
+                 qPrintable(m_probe->message()));
         QCOMPARE(theme::item(container, QStringLiteral("containerContent"))->parentItem(), container);
 
         struct Glow {
@@ -811,8 +910,8 @@ Item {
     }
 
     // The "✦" circle opens the 270-point field with the caret in it and the prompt "wander..."
-    // in white at 0.25 in either scheme, the query in rosewater; "✕" closes it; the bar is 30
-    // high.
+    // in white at 0.25 in either scheme, the query in rosewater, on its midnight plate; "✕"
+    // closes it; the bar is 30 high.
     void searchOpensWithItsPrompt_data()
     {
         theme::addSchemeRows();
@@ -837,7 +936,60 @@ Item {
         QCOMPARE(inPanel("searchField")->width(), 270.0);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
         QVERIFY(inPanel("searchField")->height() <= 30);
+        // The sage "✦" at 11 and the heather "✕" at 0.7, 10 medium, on midnight at 0.8 outlined
+        // in sage at 0.3: inside the field its plate darkens the ground just beside it.
+        QQuickItem *glyph = inPanel("searchGlyph");
+        QVERIFY(closeTo(glyph->property("color").value<QColor>(), kSage, 1));
+        QCOMPARE(QQmlProperty::read(glyph, QStringLiteral("font.pixelSize")).toInt(), 11);
+        QQuickItem *cross = theme::item(inPanel("searchClearButton"), QStringLiteral("searchClearMark"));
+        QVERIFY(theme::closeColors(cross->property("color").value<QColor>(), withAlpha(kHeather, 0.7)));
+        QCOMPARE(QQmlProperty::read(cross, QStringLiteral("font.pixelSize")).toInt(), 10);
+        QCOMPARE(QQmlProperty::read(cross, QStringLiteral("font.weight")).toInt(), int(QFont::Medium));
+        QQuickItem *plate = inPanel("searchFieldPlate");
+        QVERIFY(theme::closeColors(plate->property("fillColor").value<QColor>(), withAlpha(kMidnightForest, 0.8)));
+        QVERIFY(theme::closeColors(plate->property("strokeColor").value<QColor>(), withAlpha(kSage, 0.3)));
+        QCOMPARE(plate->property("radius").toReal(), 8.0);
+        QCOMPARE(glyph->mapToItem(plate, QPointF()).x(), 10.0);
+        theme::PixelProbe probe(panel());
+        QVERIFY(probe.grab());
+        const QColor beside = probe.colourAt(plate, {-3, plate->height() / 2});
+        QVERIFY2(probe.matches(plate, {3, plate->height() / 2}, over(withAlpha(kMidnightForest, 0.8), beside), 4),
+                 qPrintable(probe.message()));
         theme::closeSearch(m_state, false, "searchClearButton", m_clips.size(), kStrip);
+    }
+
+    // On the bar in the panel, over the midnight ground and its moonlight, an unselected pill's
+    // name and count read (4.5:1 or better) on its own faint plate; the cards stand 215 × 198.
+    void unselectedPillsReadOnTheBar()
+    {
+        skipWithCompositor();
+        const QList<FolderWithCount> before = m_state.folders();
+        m_state.setFolders({theme::folderWithCount(61, QStringLiteral("Work"), 1),
+                            theme::folderWithCount(62, QStringLiteral("Ideas"), 12)});
+        showPanel();
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = theme::cardAt(list(), 0)));
+        QCOMPARE(card->size(), QSizeF(215, 198));
+        QList<QQuickItem *> pills;
+        QTRY_VERIFY((pills = theme::visualChildren(theme::controlBar(), QStringLiteral("folderPill"))).size() == 2);
+        for (QQuickItem *pill : pills)
+            QTRY_COMPARE(pill->property("selection").toReal(), 0.0);
+        QVERIFY(theme::waitForFrame(panel()));
+        theme::PixelProbe probe(panel());
+        QVERIFY(probe.grab());
+        for (QQuickItem *pill : pills) {
+            // Inside the plate, in the padding before the name.
+            const QColor ground = probe.colourAt(pill, {4.5, pill->height() / 2});
+            for (const char *name : {"folderPillName", "folderPillCount"}) {
+                const QColor ink = theme::item(pill, QString::fromLatin1(name))->property("color").value<QColor>();
+                const double ratio = contrast::ratio(ink, ground);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 of %2: %3 on %4 at %5:1")
+                                                      .arg(QLatin1String(name), pill->property("name").toString(),
+                                                           ink.name(QColor::HexArgb), ground.name())
+                                                      .arg(ratio, 0, 'f', 2)));
+            }
+        }
+        m_state.setFolders(before);
     }
 
     // The panel's own window: with a compositor its corner past the outline lets the desktop

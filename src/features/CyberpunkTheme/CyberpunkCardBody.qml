@@ -49,12 +49,15 @@ Rectangle {
             }
         }
 
+        // The plate is dark in either scheme: the file names take the dark scheme's colours.
         ThemeClipFileView {
             objectName: "cardFiles"
             anchors.fill: parent
             visible: body.content.isFile
             clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 12
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
         ThemeClipText {

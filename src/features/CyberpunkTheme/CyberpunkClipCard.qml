@@ -1,12 +1,13 @@
 import QtQuick
 import Quellbox
 
-// The Cyberpunk card: a square-cornered terminal panel (the window colour at 0.9 over black
-// at 0.6) under a faint 20-point grid in the accent, with a header reading "SYS." and the source
-// name in spaced capitals, the clip's monospaced text, picture or files over a fade with the
-// yellow "DAT_SIZE: " badge, and an open neon frame of chamfered corners and side ticks. The
-// accent is neon cyan, neon pink while selected; the pointer and the selection light a glow in
-// the accent and enlarge the card. The card is cut to its rectangle. It only draws.
+// The Cyberpunk card: a square-cornered dark terminal panel (the dark scheme's window colour at
+// 0.9 over black at 0.6, in either scheme) under a faint 20-point grid in the accent, with a
+// header reading "SYS." and the source name in spaced capitals, the clip's monospaced text,
+// picture or files over a fade with the yellow "DAT_SIZE: " badge, and an open neon frame of
+// chamfered corners and side ticks. The accent is neon cyan, neon pink while selected; the
+// pointer and the selection light a glow in the accent and enlarge the card. The card is cut to
+// its rectangle. It only draws.
 ThemeClipCard {
     id: card
 
@@ -74,10 +75,12 @@ ThemeClipCard {
             color: Qt.rgba(0, 0, 0, 0.6)
         }
 
+        // Dark in the light scheme too: on the light window colour the body turns mid grey and
+        // the cyan text on it barely reads.
         Rectangle {
             objectName: "cardPlate"
             anchors.fill: parent
-            color: card.colors.withAlpha(SystemColors.windowBackground, 0.9)
+            color: card.colors.withAlpha(SystemColors.inScheme(true).windowBackground, 0.9)
         }
 
         ThemePattern {

@@ -77,6 +77,7 @@ Item {
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Text {
+                objectName: "searchClearMark"
                 text: qsTr("✕")
                 font.family: "Inter"
                 font.pixelSize: 10

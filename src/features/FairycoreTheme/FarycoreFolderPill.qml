@@ -2,9 +2,10 @@ import QtQuick
 import Quellbox
 
 // The Fairycore folder pill: a forest plate rounded by 8 with a faint sage outline, the name in
-// heather and the clip count; the selected pill ("All" while no folder is chosen) is fuller,
-// with its name in rosewater semibold and its count in amber, and a pill under a dragged clip
-// is outlined in amber. The kit's pill gives the click, the menu and the drop.
+// rosewater at 0.8 and the clip count at 0.7; the selected pill ("All" while no folder is
+// chosen) is fuller, with its name in rosewater semibold and its count in amber, and a pill
+// under a dragged clip is outlined in amber. The kit's pill gives the click, the menu and the
+// drop.
 ThemeFolderPill {
     id: pill
 
@@ -50,7 +51,9 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            color: pill.mixColor(pill.colors.heather, 0.7, pill.colors.rosewater, 1)
+            // Heather at 0.7 on the faint plate over the midnight bar reads at about 2:1;
+            // rosewater at 0.8, as the cards write their names, reads at 6:1 or better.
+            color: pill.mixColor(pill.colors.rosewater, 0.8, pill.colors.rosewater, 1)
         }
 
         Text {
@@ -62,7 +65,8 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.DemiBold
-            color: pill.mixColor(pill.colors.heather, 0.45, pill.colors.amber, 0.8)
+            // Heather at 0.45 would all but vanish there.
+            color: pill.mixColor(pill.colors.rosewater, 0.7, pill.colors.amber, 0.8)
         }
     }
 }
