@@ -31,7 +31,8 @@ Item {
             visible: body.content.isImage
             clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 10
-            // Inter has no "◈" (nor a thin weight of the fallback that draws it).
+            // Inter has no "◈" (nor a thin weight of the fallback that draws it). The image view
+            // makes the placeholder in its own context, so its violet at 0.5 is written out here.
             placeholder: Component {
                 Text {
                     objectName: "cardImagePlaceholder"
@@ -41,7 +42,7 @@ Item {
                     font.family: "Inter"
                     font.pixelSize: 28
                     font.weight: Font.Thin
-                    color: body.colors.withAlpha(body.colors.violet, 0.5)
+                    color: Qt.rgba(0.55, 0.55, 0.97, 0.5)
                 }
             }
             imageStyle: Component {
