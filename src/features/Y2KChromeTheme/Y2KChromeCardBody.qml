@@ -1,0 +1,139 @@
+import QtQuick
+import Quellbox
+
+// The Y2K Chrome card below its divider, on navy at 0.4: the clip's picture (rounded by 6, a
+// violet "◈" until it shows), its files or its pale text, 10 in from the sides and 8 from the
+// top, then a fade into navy along the bottom and the accent badge capsule at the bottom left.
+Item {
+    id: body
+
+    required property Y2KChromePalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    required property color accent
+
+    Rectangle {
+        objectName: "cardContentBackground"
+        anchors.fill: parent
+        color: body.colors.withAlpha(body.colors.navyBase, 0.4)
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 10
+            // Inter has no "◈" (nor a thin weight of the fallback that draws it). The image view
+            // makes the placeholder in its own context, so its violet at 0.5 is written out here.
+            placeholder: Component {
+                Text {
+                    objectName: "cardImagePlaceholder"
+                    text: qsTr("◈")
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: "Inter"
+                    font.pixelSize: 28
+                    font.weight: Font.Thin
+                    color: Qt.rgba(0.55, 0.55, 0.97, 0.5)
+                }
+            }
+            imageStyle: Component {
+                ThemeClip {
+                    property alias source: picture.source
+                    objectName: "cardImageClip"
+                    radius: 6
+                    layerScale: 1.04
+
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        asynchronous: true
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
+                    }
+                }
+            }
+        }
+
+        // The card is navy in either scheme: its file names take the dark scheme's colours.
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 10
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+        }
+
+        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Inter", 12)
+            color: body.colors.withAlpha(body.colors.lightText, 0.8)
+        }
+    }
+
+    Rectangle {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 36
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: body.colors.withAlpha(body.colors.navyBase, 0)
+            }
+            GradientStop {
+                position: 1
+                color: body.colors.withAlpha(body.colors.navyBase, 0.9)
+            }
+        }
+    }
+
+    Item {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 8
+        width: badgeText.implicitWidth + 12
+        height: badgeText.implicitHeight + 4
+
+        ThemeShape {
+            objectName: "cardBadgeCapsule"
+            anchors.fill: parent
+            shape: ThemeShape.Capsule
+            fillColor: body.colors.withAlpha(body.accent, 0.12)
+            strokeColor: body.colors.withAlpha(body.accent, 0.3)
+            strokeWidth: 0.5
+        }
+
+        Text {
+            id: badgeText
+            objectName: "cardBadgeText"
+            anchors.centerIn: parent
+            text: body.content.badgeText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.DemiBold
+            color: body.colors.withAlpha(body.accent, 0.9)
+        }
+    }
+}

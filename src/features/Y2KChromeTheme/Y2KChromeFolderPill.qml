@@ -1,0 +1,72 @@
+import QtQuick
+import Quellbox
+
+// The Y2K Chrome folder chip, rounded by 6: its name in bold spaced capitals and, from one clip
+// on, the count. Unselected it is navy at 0.5 with a faint violet outline and a pale name; the
+// selected chip ("ALL" while no folder is chosen) fills pink into violet, outlined in violet,
+// with a white name and a pink count. A chip under a dragged clip is outlined in full pink, 2
+// wide. The kit's pill gives the click, the menu and the drop.
+ThemeFolderPill {
+    id: pill
+
+    readonly property Y2KChromePalette colors: Y2KChromePalette {}
+
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * Math.max(0, Math.min(1, selection))
+    }
+    function mixColor(from: color, fromAlpha: real, to: color, toAlpha: real): color {
+        return Qt.rgba(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(fromAlpha, toAlpha))
+    }
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 20
+    implicitHeight: labelRow.implicitHeight + 10
+
+    ThemeShape {
+        objectName: "folderPillPlate"
+        anchors.fill: parent
+        radius: 6
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0.5)
+            end: Qt.point(1, 0.5)
+            colors: [pill.mixColor(pill.colors.navyBase, 0.5, pill.colors.holoPink, 0.3),
+                     pill.mixColor(pill.colors.navyBase, 0.5, pill.colors.violet, 0.3)]
+        }
+        strokeColor: pill.look.isDropTarget ? pill.colors.holoPink
+                                            : pill.colors.withAlpha(pill.colors.violet, pill.mix(0.25, 0.8))
+        strokeWidth: pill.look.isDropTarget ? 2 : 1
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 5
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
+            font.letterSpacing: 0.8
+            color: pill.mixColor(pill.colors.lightText, 0.6, Qt.rgba(1, 1, 1, 1), 1)
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: pill.look.countText
+            textFormat: Text.PlainText
+            font.family: "Inter"
+            font.pixelSize: 9
+            font.weight: Font.Bold
+            color: pill.mixColor(pill.colors.lightText, 0.4, pill.colors.holoPink, 1)
+        }
+    }
+}

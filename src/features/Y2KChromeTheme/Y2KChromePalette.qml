@@ -1,0 +1,18 @@
+import QtQuick
+
+// The Y2K Chrome colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// `accents` are the five colours a clip's accent is picked from.
+QtObject {
+    readonly property color navyBase: Qt.rgba(0.05, 0.05, 0.1, 1)
+    readonly property color violet: Qt.rgba(0.55, 0.55, 0.97, 1)
+    readonly property color holoBlue: Qt.rgba(0.08, 0.58, 1, 1)
+    readonly property color holoPink: Qt.rgba(1, 0.41, 0.71, 1)
+    readonly property color chromeSilver: Qt.rgba(0.83, 0.83, 0.83, 1)
+    readonly property color lightText: Qt.rgba(0.91, 0.91, 1, 1)
+    readonly property color limeGlow: Qt.rgba(0.5, 1, 0, 1)
+    readonly property var accents: [violet, holoPink, holoBlue, Qt.rgba(0.42, 0, 0.91, 1), Qt.rgba(0, 0.87, 0.8, 1)]
+
+    function withAlpha(color: color, alpha: real): color {
+        return Qt.rgba(color.r, color.g, color.b, alpha)
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Y2K Chrome search field, shown while AppState.showSearch is true: 290 wide on navy at 0.8
+// rounded by 8, outlined in a pink-violet-blue gradient, holding a violet sparkle, the pale
+// query in semibold ("SEARCH..." behind it while empty) and a pink "✕", which closes the search
+// as Escape does.
+Item {
+    id: field
+
+    readonly property Y2KChromePalette colors: Y2KChromePalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 290
+    implicitHeight: row.implicitHeight + 10
+    height: implicitHeight
+
+    ThemeShape {
+        objectName: "searchFieldPlate"
+        anchors.fill: parent
+        radius: 8
+        fillColor: field.colors.withAlpha(field.colors.navyBase, 0.8)
+        strokeWidth: 1
+        strokeGradient: ThemeGradient {
+            start: Qt.point(0, 0.5)
+            end: Qt.point(1, 0.5)
+            colors: [field.colors.withAlpha(field.colors.holoPink, 0.7), field.colors.withAlpha(field.colors.violet, 0.7),
+                     field.colors.withAlpha(field.colors.holoBlue, 0.7)]
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 6
+
+        SystemSymbolIcon {
+            objectName: "searchSparkles"
+            symbol: "sparkles"
+            color: field.colors.violet
+            pointSize: 12
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: input.implicitHeight
+
+            // The field is navy in either scheme: the prompt takes the dark scheme's placeholder
+            // colour.
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("SEARCH...")
+                font: input.font
+                color: SystemColors.inScheme(true).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.lightText
+                selectionColor: field.colors.withAlpha(field.colors.violet, 0.45)
+                selectedTextColor: field.colors.lightText
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "searchClearButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            contentItem: Text {
+                objectName: "searchClearMark"
+                text: qsTr("✕")
+                font.family: "Inter"
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: field.colors.holoPink
+            }
+            onClicked: input.close()
+        }
+    }
+}
