@@ -29,14 +29,17 @@ Item {
             padding: 8
             placeholder: Component {
                 Item {
+                    id: placeholder
                     objectName: "cardImagePlaceholder"
+
+                    readonly property SteampunkPalette colors: SteampunkPalette {}
 
                     SystemSymbolIcon {
                         objectName: "cardImagePlaceholderSymbol"
                         anchors.centerIn: parent
                         symbol: "photo.artframe"
                         pointSize: 24
-                        color: body.colors.withAlpha(body.colors.ink, 0.5)
+                        color: placeholder.colors.withAlpha(placeholder.colors.ink, 0.5)
                     }
                 }
             }
@@ -44,6 +47,7 @@ Item {
             imageStyle: Component {
                 Image {
                     objectName: "cardPicture"
+
                     asynchronous: true
                     smooth: true
                     mipmap: true
@@ -51,7 +55,9 @@ Item {
                     sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
                     layer.enabled: true
                     layer.effect: ThemeColorFilter {
-                        multiplyColor: body.colors.sepia
+                        id: sepia
+                        readonly property SteampunkPalette colors: SteampunkPalette {}
+                        multiplyColor: sepia.colors.sepia
                     }
                 }
             }
