@@ -305,20 +305,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("icon");
 
-        ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Mail"));
-        withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
-        ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Mail"));
-        badIcon.sourceIcon = QStringLiteral("not base64!");
-        ClipRecord notImage = theme::textClip(QStringLiteral("a"), QStringLiteral("Mail"));
-        notImage.sourceIcon = QString::fromLatin1(QByteArray("hello").toBase64());
+        // The shared cases, the kind capitalized here.
+        for (const theme::HeaderCase &header : theme::headerCases())
+            QTest::newRow(header.tag) << header.clip
+                                      << (header.name == QLatin1String("TEXT") ? QStringLiteral("Text") : header.name)
+                                      << header.icon;
         ClipRecord link = theme::textClip(QStringLiteral("https://example.org"));
         link.clipType = QStringLiteral("link");
-        QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("Text") << false;
         QTest::newRow("lower-case source")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("mail")) << QStringLiteral("mail") << false;
-        QTest::newRow("icon") << withIcon << QStringLiteral("Mail") << true;
-        QTest::newRow("not base64") << badIcon << QStringLiteral("Mail") << false;
-        QTest::newRow("not an image") << notImage << QStringLiteral("Mail") << false;
         QTest::newRow("image") << theme::imageClip() << QStringLiteral("Image") << false;
         QTest::newRow("file") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("File") << false;
         QTest::newRow("other kind") << link << QStringLiteral("Link") << false;
