@@ -199,6 +199,12 @@ private slots:
         QVERIFY(lines.last().x1() < 100);
         QVERIFY(lines.last().x1() + 15 >= 100);
         QVERIFY(ThemeGeometry::hatchLines(QSizeF(100, 0), 15).isEmpty());
+        // A short box: the leftmost line starts its height to the left, so the lower-left corner
+        // is covered, and none starts at or past the right edge.
+        QList<qreal> starts;
+        for (const QLineF &line : ThemeGeometry::hatchLines(QSizeF(30, 20), 15))
+            starts.append(line.x1());
+        QCOMPARE(starts, (QList<qreal>{-20, -5, 10, 25}));
     }
 
     // The octagon through its eight points, in order; inset, its chamfer shrinks so its edges

@@ -1,0 +1,122 @@
+import QtQuick
+import Quellbox
+
+// The Steampunk card below its header band: the clip's picture in sepia (a framed-picture
+// symbol until it is there), its files or its serif text, 10 in from every side; across the
+// foot a fade 40 high into the paper, and over it the serif size badge in the lower-left corner.
+Item {
+    id: body
+
+    required property var clipRecord
+    required property ThemeClipCardContent content
+    // The card's corner radius, which the fade's lower corners follow.
+    property real radius: 6
+
+    readonly property SteampunkPalette colors: SteampunkPalette {}
+
+    Item {
+        id: area
+        objectName: "cardContentArea"
+        anchors.fill: parent
+        anchors.margins: 10
+
+        // Each view gets the clip only when it is of its kind, so the others load nothing.
+        ThemeClipImageView {
+            objectName: "cardImage"
+            anchors.fill: parent
+            visible: body.content.isImage
+            clipRecord: body.content.isImage ? body.clipRecord : undefined
+            padding: 8
+            placeholder: Component {
+                Item {
+                    id: placeholder
+                    objectName: "cardImagePlaceholder"
+
+                    readonly property SteampunkPalette colors: SteampunkPalette {}
+
+                    SystemSymbolIcon {
+                        objectName: "cardImagePlaceholderSymbol"
+                        anchors.centerIn: parent
+                        symbol: "photo.artframe"
+                        pointSize: 24
+                        color: placeholder.colors.withAlpha(placeholder.colors.ink, 0.5)
+                    }
+                }
+            }
+            // Sepia: each channel multiplied by the tint, the alpha kept.
+            imageStyle: Component {
+                Image {
+                    objectName: "cardPicture"
+
+                    asynchronous: true
+                    smooth: true
+                    mipmap: true
+                    sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
+                    layer.enabled: true
+                    layer.effect: ThemeColorFilter {
+                        id: sepia
+                        readonly property SteampunkPalette colors: SteampunkPalette {}
+                        multiplyColor: sepia.colors.sepia
+                    }
+                }
+            }
+        }
+
+        // The paper is light in either scheme: the files keep the light scheme's label colours.
+        ThemeClipFileView {
+            objectName: "cardFiles"
+            anchors.fill: parent
+            visible: body.content.isFile
+            clipRecord: body.content.isFile ? body.clipRecord : undefined
+            padding: 8
+            labelColor: SystemColors.inScheme(false).label
+            secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        }
+
+        // As many lines as fit, 2 points apart beyond the font's own spacing, the last one
+        // ending in an ellipsis when the text goes on.
+        ThemeClipText {
+            objectName: "cardText"
+            anchors.fill: parent
+            visible: !body.content.isImage && !body.content.isFile
+            text: visible ? body.content.bodyText : ""
+            font: ThemeFonts.content("Noto Serif", 13, Font.Medium)
+            color: body.colors.ink
+            lineSpacing: 2
+        }
+    }
+
+    ThemeShape {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 40
+        topLeftRadius: 0
+        topRightRadius: 0
+        bottomLeftRadius: body.radius
+        bottomRightRadius: body.radius
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(0, 1)
+            colors: [body.colors.withAlpha(body.colors.paper, 0), body.colors.paper]
+        }
+    }
+
+    Text {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12
+        anchors.bottomMargin: 8
+        width: Math.min(implicitWidth, body.width - 24)
+        text: body.content.badgeText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.family: "Noto Serif"
+        font.pixelSize: 11
+        font.weight: Font.Bold
+        color: body.colors.withAlpha(body.colors.ink, 0.6)
+    }
+}

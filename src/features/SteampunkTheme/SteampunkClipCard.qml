@@ -1,0 +1,125 @@
+import QtQuick
+import Quellbox
+
+// The Steampunk card: an aged ledger sheet 230 wide, rounded by 6. Warm paper under a faint ink
+// hatch, a polished brass header band (source icon, serif name, round brass copy button) with a
+// dark line at its foot, the clip's serif text, sepia picture or files fading into the paper at
+// the bottom, the serif size badge in the lower-left corner, and a brass frame shading from dark
+// at the top-left to light at the bottom-right. Selected, the frame doubles, the card grows by
+// 2 % and casts a deeper shadow; under the pointer it grows by 1 % with a medium shadow.
+ThemeClipCard {
+    id: card
+
+    readonly property SteampunkPalette colors: SteampunkPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            frameWidth: 2, shadowOpacity: 0.2, shadowRadius: 4, shadowY: 2, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            frameWidth: 2, shadowOpacity: 0.4, shadowRadius: 6, shadowY: 3, scale: 1.01
+        })
+    readonly property var selectedLook: ({
+            frameWidth: 4, shadowOpacity: 0.6, shadowRadius: 8, shadowY: 4, scale: 1.02
+        })
+    readonly property real cornerRadius: 6
+    readonly property real headerHeight: 36
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    // The frame is centred on the outline and the card cut there: its inner half shows.
+    readonly property real frameWidth: Math.max(0, look("frameWidth"))
+
+    content.nameFallbackCase: ThemeClipCardContent.Capitalized
+    content.textBadgePrefix: "L:"
+    content.textBadgeSuffix: ""
+    content.imageBadgeSuffix: " KB"
+
+    implicitWidth: 230
+    implicitHeight: 198
+    scale: look("scale")
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
+        selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
+        hoverDuration: 150
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        blurRadius: Math.max(0, card.look("shadowRadius"))
+        offsetY: card.look("shadowY")
+        color: Qt.rgba(0, 0, 0, Math.max(0, Math.min(1, card.look("shadowOpacity"))))
+    }
+
+    // The paper and its hatch reach the rounded corners; sharp up to the selected card's size.
+    ThemeClip {
+        objectName: "cardSheet"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.02
+
+        Rectangle {
+            objectName: "cardPaper"
+            anchors.fill: parent
+            color: card.colors.paper
+        }
+
+        ThemePattern {
+            objectName: "cardHatch"
+            anchors.fill: parent
+            kind: ThemePattern.Hatch
+            columnSpacing: 15
+            lineWidth: 1
+            color: card.colors.withAlpha(card.colors.ink, 0.03)
+        }
+    }
+
+    SteampunkCardHeader {
+        id: header
+        objectName: "cardHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: card.headerHeight
+        radius: card.cornerRadius
+        content: card.content
+        onCopyRequested: card.copy()
+    }
+
+    SteampunkCardBody {
+        objectName: "cardBody"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        radius: card.cornerRadius
+        clipRecord: card.clipRecord
+        content: card.content
+    }
+
+    ThemeShape {
+        objectName: "cardFrame"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        strokeAlignment: ThemeShape.Inside
+        strokeWidth: card.frameWidth / 2
+        strokeGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [card.colors.brassDark, card.colors.brassLight]
+        }
+    }
+}

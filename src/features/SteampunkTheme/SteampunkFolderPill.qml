@@ -1,0 +1,91 @@
+import QtQuick
+import Quellbox
+
+// The Steampunk folder pill: a plate rounded by 4 with the folder's name in bold serif and,
+// from one clip on, its count. Unselected it is dark leather to black with brass type and a dark
+// brass outline; selected ("Master Ledger" while no folder is chosen) it is polished brass with
+// black type and a black outline at 0.5, easing over 200 ms. Under a dragged clip the outline
+// is 2 wide. Under the pointer an unselected pill grows by 2 %, and any pill's shadow deepens,
+// at once. The kit's pill gives the click, the menu and the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    readonly property SteampunkPalette colors: SteampunkPalette {}
+
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
+
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    function mixColor(from: color, to: color): color {
+        const t = shownSelection
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                       from.a + (to.a - from.a) * t)
+    }
+    readonly property color textColor: mixColor(colors.brassLight, Qt.rgba(0, 0, 0, 0.8))
+
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 28
+    implicitHeight: labelRow.implicitHeight + 16
+    // At once, not animated; the selected pill keeps its size.
+    scale: hovered && !look.isSelected ? 1.02 : 1
+
+    ThemeShadow {
+        objectName: "folderPillShadow"
+        anchors.fill: parent
+        radius: 4
+        blurRadius: pill.hovered ? 4 : 2
+        offsetY: pill.hovered ? 2 : 1
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
+
+    ThemeShape {
+        objectName: "folderPillPlate"
+        anchors.fill: parent
+        radius: 4
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(0, 1)
+            colors: [pill.mixColor(pill.colors.leatherDark, pill.colors.brassLight),
+                pill.mixColor(Qt.rgba(0, 0, 0, 1), pill.colors.brassDark)]
+        }
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 6
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            color: pill.textColor
+            font.family: "Noto Serif"
+            font.pixelSize: 13
+            font.weight: Font.Bold
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: pill.look.countText
+            textFormat: Text.PlainText
+            color: pill.textColor
+            opacity: 0.8
+            font.family: "Noto Serif"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+        }
+    }
+
+    // Centred on the edge: half of it lies outside the plate.
+    ThemeShape {
+        objectName: "folderPillOutline"
+        anchors.fill: parent
+        radius: 4
+        strokeColor: pill.mixColor(pill.colors.brassDark, Qt.rgba(0, 0, 0, 0.5))
+        strokeWidth: pill.look.isDropTarget ? 2 : 1
+    }
+}
