@@ -21,9 +21,10 @@ Item {
         placeholder: Component {
             Item {
                 ThemeSpinner {
+                    readonly property WabiSabiPalette colors: WabiSabiPalette {}
                     objectName: "cardImageSpinner"
                     anchors.centerIn: parent
-                    color: body.colors.inkLight
+                    color: colors.inkLight
                 }
             }
         }
