@@ -1,0 +1,101 @@
+import QtQuick
+import Quellbox
+
+// The Wabi-sabi card below its header: the clip's picture (rounded by 2, at 0.92; a light-ink
+// spinner until it shows), its files, or its text in light serif with 5 between lines; over its
+// foot a 38-high fade into the deeper paper and the size badge ("340 字", "12 KB") in faint ink.
+Item {
+    id: body
+
+    required property WabiSabiPalette colors
+    required property var clipRecord
+    required property ThemeClipCardContent content
+
+    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    ThemeClipImageView {
+        objectName: "cardImage"
+        anchors.fill: parent
+        visible: body.content.isImage
+        clipRecord: body.content.isImage ? body.clipRecord : undefined
+        padding: 10
+        placeholder: Component {
+            Item {
+                ThemeSpinner {
+                    readonly property WabiSabiPalette colors: WabiSabiPalette {}
+                    objectName: "cardImageSpinner"
+                    anchors.centerIn: parent
+                    color: colors.inkLight
+                }
+            }
+        }
+        imageStyle: Component {
+            ThemeClip {
+                property alias source: picture.source
+                radius: 2
+                layerScale: 1.02
+                opacity: 0.92
+
+                Image {
+                    id: picture
+                    objectName: "cardPicture"
+                    anchors.fill: parent
+                    asynchronous: true
+                    smooth: true
+                    mipmap: true
+                    sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
+                }
+            }
+        }
+    }
+
+    // The paper stays light in both schemes: its file names take the light scheme's colours.
+    ThemeClipFileView {
+        objectName: "cardFiles"
+        anchors.fill: parent
+        visible: body.content.isFile
+        clipRecord: body.content.isFile ? body.clipRecord : undefined
+        padding: 10
+        labelColor: SystemColors.inScheme(false).label
+        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+    }
+
+    // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.
+    ThemeClipText {
+        objectName: "cardText"
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+        visible: !body.content.isImage && !body.content.isFile
+        text: visible ? body.content.bodyText : ""
+        font: body.colors.serif(12.5, Font.Light)
+        color: body.colors.withAlpha(body.colors.inkDark, 0.85)
+        lineSpacing: 5
+    }
+
+    ThemeShape {
+        objectName: "cardFade"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 38
+        fillGradient: ThemeGradient {
+            start: Qt.point(0.5, 1)
+            end: Qt.point(0.5, 0)
+            colors: [body.colors.withAlpha(body.colors.paperDeep, 0.9), body.colors.withAlpha(body.colors.paperDeep, 0)]
+        }
+    }
+
+    Text {
+        objectName: "cardBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 10
+        anchors.bottomMargin: 8
+        text: body.content.badgeText
+        textFormat: Text.PlainText
+        font: body.colors.serif(9, Font.Light)
+        color: body.colors.withAlpha(body.colors.inkLight, 0.6)
+    }
+}

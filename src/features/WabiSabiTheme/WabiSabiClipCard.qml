@@ -1,0 +1,123 @@
+import QtQuick
+import Quellbox
+
+// The Wabi-sabi card: a quiet sheet of warm paper, barely rounded (3), shaded from a lighter
+// tone at the top left to a deeper one at the bottom right, under a faint ink edge that turns
+// rust when the card is selected. A 30-high header (the source icon or a single ink stroke, the
+// serif name, the "写" copy button) sits over a hairline rule that starts 8 in and runs off the
+// right edge; below it the clip's light serif text, picture or files, a paper fade and the size
+// badge. Selected, the card casts a deeper shadow and grows to 1.02; under the pointer to 1.005.
+ThemeClipCard {
+    id: card
+
+    readonly property WabiSabiPalette colors: WabiSabiPalette {}
+
+    // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    readonly property var idleLook: ({
+            edge: colors.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
+            shadowOpacity: 0.08, shadowRadius: 4, scale: 1.0
+        })
+    readonly property var hoverLook: ({
+            edge: colors.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
+            shadowOpacity: 0.08, shadowRadius: 4, scale: 1.005
+        })
+    readonly property var selectedLook: ({
+            edge: colors.withAlpha(colors.rustAccent, 0.7), edgeWidth: 1.5,
+            shadowOpacity: 0.18, shadowRadius: 8, scale: 1.02
+        })
+    readonly property real cornerRadius: 3
+
+    function mix(from, to, amount) {
+        return from + (to - from) * amount
+    }
+    function mixColor(from, to, amount) {
+        const t = Math.max(0, Math.min(1, amount))
+        return Qt.rgba(mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t))
+    }
+    function look(name) {
+        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+    function lookColor(name) {
+        return mixColor(mixColor(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+    }
+
+    readonly property color edgeColor: lookColor("edge")
+    readonly property real edgeWidth: Math.max(0, look("edgeWidth"))
+    readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
+    readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
+
+    implicitWidth: 210
+    implicitHeight: 196
+    scale: look("scale")
+    content.textBadgeSuffix: " 字"
+    content.imageBadgeSuffix: " KB"
+
+    ThemeCardMotion {
+        id: motion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: card.content.uuid
+        selectionDuration: ThemeAnimation.springDuration(0.4, 0.75)
+        selectionCurve: ThemeAnimation.springCurve(0.4, 0.75)
+        hoverDuration: 200
+        hoverCurve: ThemeAnimation.easeOut
+    }
+
+    ThemeShadow {
+        objectName: "cardShadow"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        blurRadius: card.shadowRadius
+        offsetX: 1
+        offsetY: 2
+        color: Qt.rgba(0, 0, 0, card.shadowOpacity)
+    }
+
+    // Sharp up to the selected card's size.
+    ThemeClip {
+        objectName: "cardSheet"
+        anchors.fill: parent
+        radius: card.cornerRadius
+        layerScale: 1.02
+
+        ThemeShape {
+            objectName: "cardPaper"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            fillGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [card.colors.cardPaperWarm, card.colors.paperDeep]
+            }
+        }
+
+        WabiSabiCardHeader {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            colors: card.colors
+            content: card.content
+            onCopyRequested: card.copy()
+        }
+
+        WabiSabiCardBody {
+            anchors.top: header.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            colors: card.colors
+            clipRecord: card.clipRecord
+            content: card.content
+        }
+
+        // Centred on the outline; the clip leaves its inner half.
+        ThemeShape {
+            objectName: "cardEdge"
+            anchors.fill: parent
+            radius: card.cornerRadius
+            strokeColor: card.edgeColor
+            strokeWidth: card.edgeWidth
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import Quellbox
+
+// The Wabi-sabi folder pill: the folder's name in light serif and light ink, with "·n" after it
+// from one clip on. The selected pill ("全て" while no folder is chosen) is written in medium
+// dark ink after a short rust ink mark, on warm paper at 0.6 inside a hairline of mid ink; a
+// pill under a dragged clip is outlined in rust, 1.5 wide, selected or not. The selection eases
+// in and out over 200 ms. The kit's pill gives the click, the menu and the drop, always with the
+// stored name, which the pill shows as it is.
+ThemeFolderPill {
+    id: pill
+
+    readonly property WabiSabiPalette colors: WabiSabiPalette {}
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+
+    function mix(from: real, to: real): real {
+        return from + (to - from) * shownSelection
+    }
+    readonly property color textColor: Qt.rgba(mix(colors.inkLight.r, colors.inkDark.r), mix(colors.inkLight.g, colors.inkDark.g),
+                                               mix(colors.inkLight.b, colors.inkDark.b), 1)
+
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: labelRow.implicitWidth + 20
+    implicitHeight: labelRow.implicitHeight + 8
+
+    ThemeShape {
+        objectName: "folderPillPaper"
+        anchors.fill: parent
+        radius: 3
+        fillColor: pill.colors.withAlpha(pill.colors.barPaperWarm, 0.6 * pill.shownSelection)
+        strokeColor: pill.look.isDropTarget ? pill.colors.rustAccent
+                                            : pill.colors.withAlpha(pill.colors.inkMid, 0.4 * pill.shownSelection)
+        strokeWidth: pill.look.isDropTarget ? 1.5 : 0.75
+    }
+
+    Row {
+        id: labelRow
+        anchors.centerIn: parent
+        spacing: 5
+
+        ThemeShape {
+            objectName: "folderPillMark"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.shownSelection > 0
+            width: 2
+            height: 12
+            radius: 1
+            fillColor: pill.colors.withAlpha(pill.colors.rustAccent, 0.7)
+            opacity: pill.shownSelection
+        }
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font: pill.colors.serif(12, pill.look.isSelected ? Font.Medium : Font.Light)
+            color: pill.textColor
+        }
+
+        Text {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            text: qsTr("·%1").arg(pill.look.countText)
+            textFormat: Text.PlainText
+            font: pill.colors.serif(10, Font.Light)
+            color: pill.textColor
+            opacity: 0.6
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Quellbox
+
+// The Wabi-sabi search field, shown while AppState.showSearch is true: 270 wide, warm paper at
+// 0.8 barely rounded (3) under a hairline of light ink, holding the light-ink magnifying glass,
+// the query in light serif (the prompt "探す..." behind it while empty) and "xmark", which
+// closes the search as Escape does. Field and paper stay light in both schemes, so the prompt
+// takes the light scheme's placeholder colour.
+Item {
+    id: field
+
+    readonly property WabiSabiPalette colors: WabiSabiPalette {}
+    readonly property ThemeSearchInput input: input
+
+    width: 270
+    implicitHeight: row.implicitHeight + 10
+    height: implicitHeight
+
+    ThemeShape {
+        objectName: "searchPaper"
+        anchors.fill: parent
+        radius: 3
+        fillColor: field.colors.withAlpha(field.colors.barPaperWarm, 0.8)
+        strokeColor: field.colors.withAlpha(field.colors.inkLight, 0.4)
+        strokeWidth: 0.75
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        spacing: 6
+
+        SystemSymbolIcon {
+            objectName: "searchGlass"
+            symbol: "magnifyingglass"
+            pointSize: 12
+            color: field.colors.inkLight
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("探す...")
+                textFormat: Text.PlainText
+                font: input.font
+                color: SystemColors.inScheme(false).placeholder
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.colors.inkDark
+                selectionColor: field.colors.withAlpha(field.colors.inkLight, 0.35)
+                selectedTextColor: field.colors.inkDark
+                font: field.colors.serif(13, Font.Light)
+            }
+        }
+
+        T.AbstractButton {
+            objectName: "searchClearButton"
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+            contentItem: SystemSymbolIcon {
+                symbol: "xmark"
+                pointSize: 11
+                color: field.colors.inkLight
+            }
+            onClicked: input.close()
+        }
+    }
+}
