@@ -488,6 +488,8 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         theme::showPanel(kStrip);
+        // The magnifier tile fades in as a search closes.
+        QTRY_COMPARE(inPanel("searchButtonLoader")->opacity(), 1.0);
         QCOMPARE(inPanel("SkeuomorphicControlBarView")->height(), 34.0);
         theme::PixelProbe probe(panel());
         QVERIFY(probe.grab());
@@ -653,10 +655,13 @@ private slots:
 
         // The gold rim straddles the edge: a pixel of it on each side.
         QVERIFY(m_look.probe().grab());
-        const QPointF outside(-0.5, std::floor(work->height() / 2) + 0.5), inside(0.5, outside.y());
+        const QPointF outside(-0.5, std::floor(work->height() / 2) + 0.5);
         if (dragTarget) {
-            QVERIFY2(matches(work, outside, kStampGold, 12), qPrintable(m_look.probe().message()));
-            QVERIFY2(matches(work, inside, kStampGold, 12), qPrintable(m_look.probe().message()));
+            // A pixel wholly inside the 2-point stroke, wherever the tab's edge falls.
+            bool gold = false;
+            for (const qreal x : {-0.75, -0.25, 0.25, 0.75})
+                gold = gold || theme::closeTo(at(work, {x, outside.y()}), kStampGold, 8);
+            QVERIFY2(gold, qPrintable(m_look.probe().save()));
         } else {
             QVERIFY2(!theme::closeTo(at(work, outside), kStampGold, 30), qPrintable(describe(at(work, outside))));
         }
