@@ -50,11 +50,12 @@ inline QPoint screenCentreOf(QQuickItem *item)
     return item->window()->mapToGlobal(scene.toPoint());
 }
 
-// As a user clicks: the pointer comes to the item first, then presses and releases `button`
-// (1 left, 3 right).
+// As a user clicks: the pointer comes to the item, once it has stopped moving, then presses
+// and releases `button` (1 left, 3 right).
 inline void click(QQuickItem *item, int button = 1)
 {
     QVERIFY(item);
+    QVERIFY(waitUntilStill(item));
     FakeInput::moveTo(screenCentreOf(item));
     QTest::qWait(50);
     FakeInput::click(screenCentreOf(item), button);

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -324,6 +325,28 @@ inline bool waitForFrame(QQuickWindow *window, int timeout = 20000)
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
     return swapped.wait(timeout);
+}
+
+// Waits until `item` stands on the screen where it stood a frame before: a pill row still
+// sliding aside as the search field narrows, or a card easing in, would take a click aimed at
+// where it was a moment ago.
+inline bool waitUntilStill(QQuickItem *item, int timeout = 20000)
+{
+    QQuickWindow *window = item->window();
+    const auto screenCentre = [item, window] {
+        return window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    };
+    QDeadlineTimer deadline(timeout);
+    QPointF before = screenCentre();
+    while (waitForFrame(window, int(qMax<qint64>(1, deadline.remainingTime())))) {
+        const QPointF now = screenCentre();
+        if (now == before)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        before = now;
+    }
+    return false;
 }
 
 inline void failOnAnyWarning()

@@ -576,6 +576,8 @@ private slots:
                                         theme::visualChildren(bar, QStringLiteral("allFolderPill")))
                 seen[pill->property("name").toString()].append(pill->property("selection").toReal());
         });
+        // A check that fails returns early: the panel outlives `seen`.
+        auto stopRecording = qScopeGuard([&] { disconnect(recording); });
         const QList<qint64> ids = storeTwoFolders();
         QVERIFY(!ids.isEmpty());
         const auto removal = qScopeGuard([&] { removeFolders(ids); });
@@ -599,6 +601,7 @@ private slots:
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
         QTRY_COMPARE(m_state.clips().size(), 0);
         QTRY_COMPARE(work->property("selection").toReal(), 1.0);
+        stopRecording.dismiss();
         disconnect(recording);
         const QList<qreal> &worked = seen[QStringLiteral("Work")];
         if (work->property("selectionDuration").toInt() > 0) {
