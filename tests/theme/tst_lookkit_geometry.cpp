@@ -185,26 +185,39 @@ private slots:
         QCOMPARE(ThemeGeometry::dotPoints(size, spacing, first, checker), points);
     }
 
-    // The hatch covers the whole box, 45 degrees down to the right, 15 apart.
-    void hatch()
+    // The hatch covers the whole box, 45 degrees down to the right, `spacing` apart, from
+    // x = −h while x < w: the lines starting at w or beyond would draw nothing inside it.
+    void hatch_data()
     {
-        const QList<QLineF> lines = ThemeGeometry::hatchLines(QSizeF(100, 40), 15);
-        QVERIFY(!lines.isEmpty());
-        QCOMPARE(lines.first(), QLineF(-40, 0, 0, 40));
-        for (qsizetype k = 0; k < lines.size(); ++k) {
-            QCOMPARE(lines[k].x1(), -40 + 15 * k);
-            QCOMPARE(lines[k].dx(), 40.0);
-            QCOMPARE(lines[k].dy(), 40.0);
-        }
-        QVERIFY(lines.last().x1() < 100);
-        QVERIFY(lines.last().x1() + 15 >= 100);
-        QVERIFY(ThemeGeometry::hatchLines(QSizeF(100, 0), 15).isEmpty());
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<QList<qreal>>("starts");
+        QTest::newRow("100 x 40 by 15") << QSizeF(100, 40) << 15.0 << range(-40, 15, 10);
+        QTest::newRow("leather grain 12 x 6 by 6") << QSizeF(12, 6) << 6.0 << QList<qreal>{-6, 0, 6};
         // A short box: the leftmost line starts its height to the left, so the lower-left corner
         // is covered, and none starts at or past the right edge.
-        QList<qreal> starts;
-        for (const QLineF &line : ThemeGeometry::hatchLines(QSizeF(30, 20), 15))
-            starts.append(line.x1());
-        QCOMPARE(starts, (QList<qreal>{-20, -5, 10, 25}));
+        QTest::newRow("short box 30 x 20 by 15") << QSizeF(30, 20) << 15.0 << QList<qreal>{-20, -5, 10, 25};
+    }
+    void hatch()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, spacing);
+        QFETCH(QList<qreal>, starts);
+        const qreal h = size.height();
+        const QList<QLineF> lines = ThemeGeometry::hatchLines(size, spacing);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), QLineF(-h, 0, 0, h));
+        QList<qreal> x1s;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            QCOMPARE(lines[k].x1(), -h + spacing * k);
+            QCOMPARE(lines[k].dx(), h);
+            QCOMPARE(lines[k].dy(), h);
+            x1s.append(lines[k].x1());
+        }
+        QVERIFY(fuzzyEqual(x1s, starts));
+        QVERIFY(lines.last().x1() < size.width());
+        QVERIFY(lines.last().x1() + spacing >= size.width());
+        QVERIFY(ThemeGeometry::hatchLines(QSizeF(size.width(), 0), spacing).isEmpty());
     }
 
     // The octagon through its eight points, in order; inset, its chamfer shrinks so its edges

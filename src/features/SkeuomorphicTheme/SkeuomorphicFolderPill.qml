@@ -1,0 +1,121 @@
+import QtQuick
+import Quellbox
+
+// The Skeuomorphic folder tab: the stored name in Noto Serif and, from one clip on, its count in
+// a small capsule, on paper fading downwards (0.7 to 0.4) in leather-brown type; selected it
+// turns gold (0.85 to 0.55) with the dark leather's semibold type, a darker rim and a deeper
+// shadow, easing in and out over 200 ms. Rounded by 4 under a rim that straddles its edge; a
+// clip dragged over a folder's tab rims it in 2 points of gold, never the "All" tab. The kit's
+// pill gives the click, the menu and the drop, always with the stored name.
+ThemeFolderPill {
+    id: pill
+
+    readonly property color leatherDark: Qt.rgba(0.28, 0.17, 0.08, 1)
+    readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
+    readonly property color stampGold: Qt.rgba(0.85, 0.68, 0.3, 1)
+    readonly property color paperTone: Qt.rgba(0.95, 0.91, 0.83, 1)
+
+    // The looks of the pill, unselected → selected.
+    readonly property var idleLook: ({
+            shadowOpacity: 0.08, shadowRadius: 1
+        })
+    readonly property var selectedLook: ({
+            shadowOpacity: 0.2, shadowRadius: 3
+        })
+
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property color textColor: mixColor(leatherMid, leatherDark, shownSelection)
+    readonly property color fillTop: mixColor(withAlpha(paperTone, 0.7), withAlpha(stampGold, 0.85), shownSelection)
+    readonly property color fillBottom: mixColor(withAlpha(paperTone, 0.4), withAlpha(stampGold, 0.55), shownSelection)
+    readonly property color rimColor: look.isDropTarget ? stampGold
+                                                        : mixColor(withAlpha(leatherMid, 0.3), withAlpha(leatherDark, 0.5),
+                                                                   shownSelection)
+    readonly property real rimWidth: look.isDropTarget ? 2 : 1
+
+    function mix(from: real, to: real, amount: real): real {
+        return from + (to - from) * amount
+    }
+    function withAlpha(c: color, alpha: real): color {
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+    function mixColor(from: color, to: color, amount: real): color {
+        return Qt.rgba(mix(from.r, to.r, amount), mix(from.g, to.g, amount), mix(from.b, to.b, amount),
+                       mix(from.a, to.a, amount))
+    }
+    function mixedLook(name: string): real {
+        return Math.max(0, mix(idleLook[name], selectedLook[name], selection))
+    }
+
+    selectionDuration: 200
+    selectionCurve: ThemeAnimation.easeInOut
+    cursorShape: Qt.PointingHandCursor
+    implicitWidth: row.implicitWidth + 2 * 12
+    implicitHeight: row.implicitHeight + 2 * 5
+
+    ThemeShadow {
+        objectName: "folderPillShadow"
+        anchors.fill: parent
+        radius: 4
+        blurRadius: pill.mixedLook("shadowRadius")
+        offsetY: 1
+        color: Qt.rgba(0, 0, 0, pill.mixedLook("shadowOpacity"))
+    }
+
+    ThemeShape {
+        objectName: "folderPillFace"
+        anchors.fill: parent
+        radius: 4
+        fillGradient: ThemeGradient {
+            colors: [pill.fillTop, pill.fillBottom]
+        }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 5
+
+        Text {
+            objectName: "folderPillName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.label
+            textFormat: Text.PlainText
+            font.family: "Noto Serif"
+            font.pixelSize: 12
+            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+            color: pill.textColor
+        }
+
+        Rectangle {
+            objectName: "folderPillCount"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pill.look.showsCount
+            width: countText.implicitWidth + 2 * 5
+            height: countText.implicitHeight + 2 * 1
+            radius: height / 2
+            color: pill.mixColor(Qt.rgba(0, 0, 0, 0.1), pill.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
+            antialiasing: true
+
+            Text {
+                id: countText
+                objectName: "folderPillCountText"
+                anchors.centerIn: parent
+                text: pill.look.countText
+                textFormat: Text.PlainText
+                font.family: "Noto Serif"
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: pill.textColor
+            }
+        }
+    }
+
+    // Centred on the edge: half of it lies outside the pill.
+    ThemeShape {
+        objectName: "folderPillRim"
+        anchors.fill: parent
+        radius: 4
+        strokeColor: pill.rimColor
+        strokeWidth: pill.rimWidth
+    }
+}

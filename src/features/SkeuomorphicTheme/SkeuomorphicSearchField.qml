@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quellbox
+
+// The Skeuomorphic search field, shown while AppState.showSearch is true: 280 wide, a strip of
+// paper lightening upwards, rounded by 4, under a leather rim at 0.5 over a soft shadow 2
+// below, holding the magnifying glass, the query in Noto Serif (bound to AppState.searchQuery,
+// "Search..." behind it while empty) and the cross that closes the search. It takes the
+// keyboard when it appears; Escape closes it too.
+Item {
+    id: field
+
+    readonly property ThemeSearchInput input: input
+    readonly property color leatherDark: Qt.rgba(0.28, 0.17, 0.08, 1)
+    readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
+    // The paper is light in either scheme: the light scheme's prompt and selection colours.
+    readonly property color promptColor: SystemColors.inScheme(false).placeholder
+    readonly property color accent: SystemColors.inScheme(false).accent
+
+    implicitWidth: 280
+    implicitHeight: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 2 * 5
+
+    ThemeShadow {
+        anchors.fill: parent
+        radius: 4
+        blurRadius: 3
+        offsetY: 2
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    ThemeShape {
+        objectName: "searchPaper"
+        anchors.fill: parent
+        radius: 4
+        fillGradient: ThemeGradient {
+            colors: [Qt.rgba(0.98, 0.96, 0.9, 1), Qt.rgba(0.92, 0.87, 0.78, 1)]
+        }
+        strokeColor: Qt.rgba(field.leatherMid.r, field.leatherMid.g, field.leatherMid.b, 0.5)
+        strokeWidth: 1
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 6
+
+        SystemSymbolIcon {
+            id: glass
+            objectName: "searchGlass"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "magnifyingglass"
+            color: field.leatherMid
+            pointSize: 12
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - glass.width - close.width - 2 * parent.spacing
+            height: input.implicitHeight
+
+            Text {
+                objectName: "searchPrompt"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.isEmpty
+                text: qsTr("Search...")
+                textFormat: Text.PlainText
+                font: input.font
+                color: field.promptColor
+            }
+
+            ThemeSearchInput {
+                id: input
+                objectName: "searchInput"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                color: field.leatherDark
+                selectionColor: Qt.rgba(field.accent.r, field.accent.g, field.accent.b, 0.35)
+                selectedTextColor: field.leatherDark
+                font.family: "Noto Serif"
+                font.pixelSize: 13
+            }
+        }
+
+        T.AbstractButton {
+            id: close
+            objectName: "searchClearButton"
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
+            contentItem: SystemSymbolIcon {
+                objectName: "searchClearSymbol"
+                symbol: "xmark"
+                color: field.leatherMid
+                pointSize: 11
+            }
+            onClicked: input.close()
+        }
+    }
+}
