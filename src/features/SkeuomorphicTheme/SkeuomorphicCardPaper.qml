@@ -68,7 +68,8 @@ Item {
                     Image {
                         anchors.fill: parent
                         source: picture.source
-                        asynchronous: true
+                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                        asynchronous: false
                         smooth: true
                         mipmap: true
                         sourceSize.width: Math.ceil(width * rounded.layerScale * Screen.devicePixelRatio)

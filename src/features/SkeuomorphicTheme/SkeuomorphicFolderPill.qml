@@ -80,6 +80,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             font.family: "Noto Serif"
             font.pixelSize: 12
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal

@@ -48,7 +48,8 @@ Item {
                 Image {
                     objectName: "cardPicture"
 
-                    asynchronous: true
+                    // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                    asynchronous: false
                     smooth: true
                     mipmap: true
                     sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)

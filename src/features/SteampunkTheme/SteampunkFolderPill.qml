@@ -60,6 +60,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             color: pill.textColor
             font.family: "Noto Serif"
             font.pixelSize: 13

@@ -56,6 +56,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             font: pill.colors.serif(12, pill.look.isSelected ? Font.Medium : Font.Light)
             color: pill.textColor
         }

@@ -56,7 +56,8 @@ Item {
                         id: picture
                         objectName: "cardPicture"
                         anchors.fill: parent
-                        asynchronous: true
+                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                        asynchronous: false
                         smooth: true
                         mipmap: true
                         sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)

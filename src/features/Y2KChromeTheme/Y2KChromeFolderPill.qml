@@ -50,6 +50,8 @@ ThemeFolderPill {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.label
             textFormat: Text.PlainText
+            width: Math.min(implicitWidth, pill.maximumLabelWidth)
+            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.Bold
