@@ -22,6 +22,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace settings_fixtures;
 using namespace settings_window;
 
@@ -247,12 +249,19 @@ private slots:
         QCOMPARE(panel()->height(), heightOf(QStringLiteral("classicmac")));
         QTRY_COMPARE(panelView(), QStringLiteral("ClassicMacThemeView"));
         QVERIFY(heightOf(QStringLiteral("pixelart")) - heightOf(QStringLiteral("classicmac")) > 40);
+        const int startY = panel()->y();
         QSignalSpy moved(panel(), &QWindow::yChanged);
         QSignalSpy hidden(panel(), &QWindow::visibleChanged);
         click(themeRow(QStringLiteral("pixelart")));
         QTRY_COMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
         QTRY_COMPARE(panel()->geometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom() - 8);
-        QVERIFY(moved.count() > 2); // through the frames between
+        // Through a place between, not in one jump; how many steps the move takes depends on how
+        // busy the machine is while the new family is made.
+        const int endY = panel()->y();
+        QVERIFY(std::any_of(moved.cbegin(), moved.cend(), [&](const QList<QVariant> &change) {
+            const int y = change.at(0).toInt();
+            return y < std::max(startY, endY) && y > std::min(startY, endY);
+        }));
         QCOMPARE(hidden.count(), 0);
         QTRY_COMPARE(panelView(), QStringLiteral("PixelArtThemeView"));
 

@@ -412,7 +412,7 @@ private slots:
         QTest::addColumn<QString>("badge");
 
         ClipRecord image = theme::imageClip();
-        image.metadata = ClipRecord::imageMetadata(64, 48, 50 * 1024 + 10);
+        image.metadata = ClipRecord::imageMetadata(64, 48, 50 * 1000 + 10);
         QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("L:42");
         QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y'))) << QStringLiteral("L:300");
         QTest::newRow("50 KB image") << image << QStringLiteral("50 KB");
