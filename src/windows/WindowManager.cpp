@@ -94,6 +94,7 @@ void WindowManager::setUp(const QUrl &content)
 
     m_fade = new QPropertyAnimation(panel, "opacity", this);
     m_move = new QVariantAnimation(this);
+    m_move->setObjectName(QStringLiteral("panelMove"));
     m_move->setDuration(kMoveMs);
     m_move->setEasingCurve(WindowAnimations::easeInOut());
     connect(m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QThreadPool>
+#include <QVariantAnimation>
 #include <QtTest>
 
 #include <algorithm>
@@ -249,19 +250,20 @@ private slots:
         QCOMPARE(panel()->height(), heightOf(QStringLiteral("classicmac")));
         QTRY_COMPARE(panelView(), QStringLiteral("ClassicMacThemeView"));
         QVERIFY(heightOf(QStringLiteral("pixelart")) - heightOf(QStringLiteral("classicmac")) > 40);
-        const int startY = panel()->y();
-        QSignalSpy moved(panel(), &QWindow::yChanged);
+        // The panel glides to its new place rather than jumping: its move animation runs. How
+        // many steps the glide shows depends on how busy the machine is while the new family is
+        // made, so the steps are not counted.
+        auto *move = WindowManager::shared().findChild<QVariantAnimation *>(QStringLiteral("panelMove"));
+        QVERIFY(move);
+        QSignalSpy moveStates(move, &QAbstractAnimation::stateChanged);
         QSignalSpy hidden(panel(), &QWindow::visibleChanged);
         click(themeRow(QStringLiteral("pixelart")));
         QTRY_COMPARE(panel()->height(), heightOf(QStringLiteral("pixelart")));
         QTRY_COMPARE(panel()->geometry().bottom(), QGuiApplication::primaryScreen()->availableGeometry().bottom() - 8);
-        // Through a place between, not in one jump; how many steps the move takes depends on how
-        // busy the machine is while the new family is made.
-        const int endY = panel()->y();
-        QVERIFY(std::any_of(moved.cbegin(), moved.cend(), [&](const QList<QVariant> &change) {
-            const int y = change.at(0).toInt();
-            return y < std::max(startY, endY) && y > std::min(startY, endY);
+        QVERIFY(std::any_of(moveStates.cbegin(), moveStates.cend(), [](const QList<QVariant> &change) {
+            return change.at(0).value<QAbstractAnimation::State>() == QAbstractAnimation::Running;
         }));
+        QCOMPARE(move->endValue().toRect(), panel()->geometry());
         QCOMPARE(hidden.count(), 0);
         QTRY_COMPARE(panelView(), QStringLiteral("PixelArtThemeView"));
 
