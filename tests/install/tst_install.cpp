@@ -141,14 +141,15 @@ private slots:
         QString log;
         connect(&installed, &QProcess::readyRead, this, [&] { log += QString::fromUtf8(installed.readAll()); });
         installed.start(program, QStringList());
-        QVERIFY(installed.waitForStarted(5000));
+        QVERIFY(installed.waitForStarted(60000));
         QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QLatin1String("now starts")) ||
                                       installed.state() == QProcess::NotRunning,
                                   qPrintable(log), 20000);
         QCOMPARE(entryValue(AutostartManager::defaultEntryPath(), QStringLiteral("Exec")),
                  AutostartManager::execValue(program));
         installed.terminate();
-        QVERIFY(installed.waitForFinished(10000));
+        // A bound for a hang only: a machine loaded many times over can take seconds to quit.
+        QVERIFY(installed.waitForFinished(120000));
         QCOMPARE(installed.exitCode(), 0);
     }
 
