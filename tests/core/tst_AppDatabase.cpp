@@ -173,8 +173,9 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     QVERIFY(QFileInfo(path).isFile());
     Connection connection(path, Connection::Access::ReadOnly);
 
-    QCOMPARE(column(connection.fetchAll(
-                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+    // The statistics SQLite's own optimizer may keep are not part of the schema.
+    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                       "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
                     0),
              (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
                           QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
