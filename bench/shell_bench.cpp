@@ -11,11 +11,12 @@
 //  - the resident memory before and after a 50 MiB text was captured (with the text still on
 //    the first page);
 //  - the program itself (build/quellbox, or the binary QUELLBOX_BENCH_PROGRAM names, an older
-//    build say) with the showing probe loaded (probe/ShowingProbe.cpp): its proportional set
-//    size 8 s after the start and after 100 copies, and per hot-key showing (the first after
-//    the start apart) the frames drawn and textures uploaded and the longest stall of the GUI
-//    thread within 1.5 s of the press, with the render thread's and the whole process's
-//    processor time in that while and the load average the run began at.
+//    build say) with the showing probe loaded (probe/ShowingProbe.cpp): its proportional and
+//    unique set sizes 8 s after the start, after 100 copies (texts and now and then a picture)
+//    and after the showings, and per hot-key showing (the first after the start apart) the
+//    frames drawn and textures uploaded and the longest stall of the GUI thread within 1.5 s of
+//    the press, with the render thread's and the whole process's processor time in that while
+//    and the load average the run began at.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
