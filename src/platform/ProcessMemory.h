@@ -11,9 +11,9 @@ public:
     // Blocks from this size on come straight from the system and go back to it when freed.
     // At glibc's starting value (128 KiB) the renderer had memory mapped and unmapped anew on
     // every frame, which more than doubled the processor time of a showing of the panel; at
-    // 4 MiB it reuses its heap, while a clip of tens of megabytes still goes back whole (a
-    // 50 MiB text leaves about 10 MiB behind; bench/shell_bench measures both).
-    static constexpr int kLargeBlockBytes = 4 * 1024 * 1024;
+    // 1 MiB it reuses its heap, while a clip of tens of megabytes still goes back whole
+    // (bench/shell_bench measures both).
+    static constexpr int kLargeBlockBytes = 1024 * 1024;
 
     // Fixes the thresholds at kLargeBlockBytes; call once, before any thread starts.
     static void returnLargeBlocksToTheSystem();
