@@ -78,6 +78,14 @@ QString longText(int characters)
     return text.left(characters);
 }
 
+// The rows of a card's two states: idle and selected.
+void addSelectionRows()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("idle") << false;
+    QTest::newRow("selected") << true;
+}
+
 bool near(const QColor &seen, const QColor &expected, int tolerance = 3)
 {
     return std::abs(seen.red() - expected.red()) <= tolerance &&
@@ -121,6 +129,16 @@ private:
     {
         m_card->setProperty("clipRecord", QVariant::fromValue(clip));
         m_card->setProperty("isSelected", selected);
+    }
+
+    // A card of 400 characters over a backdrop that is neither white, black nor gray.
+    bool openLongCardOnBackdrop(bool selected)
+    {
+        if (!openCard())
+            return false;
+        m_window->setColor(kBackdrop);
+        show(folderlessText(longText(400)), selected);
+        return true;
     }
 
     bool probe(const char *name, QPointF point, const QColor &expected, int tolerance = 3)
@@ -317,12 +335,7 @@ private slots:
 
     // The gray shadow falls 1 right and 1 down, blurred by 1, selected or not: nothing left of
     // or above the card.
-    void shadowIsGrayOneRightOneDown_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void shadowIsGrayOneRightOneDown_data() { addSelectionRows(); }
     void shadowIsGrayOneRightOneDown()
     {
         QFETCH(bool, selected);
@@ -399,18 +412,11 @@ private slots:
 
     // Text and sheet end where the band begins: inside it only what lies behind the card shows,
     // except the frame and the badge, whole.
-    void longTextIsCutAboveTheBadge_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void longTextIsCutAboveTheBadge_data() { addSelectionRows(); }
     void longTextIsCutAboveTheBadge()
     {
         QFETCH(bool, selected);
-        QVERIFY(openCard());
-        m_window->setColor(kBackdrop);
-        show(folderlessText(longText(400)), selected);
+        QVERIFY(openLongCardOnBackdrop(selected));
         const QRectF band = m_card->property("band").toRectF();
         QCOMPARE(band, selected ? QRectF(4, 160, 192, 20) : QRectF(0, 164, 200, 20));
         QVERIFY(m_probe->grab());
@@ -447,18 +453,11 @@ private slots:
 
     // The 1-point frame is black all round, idle and selected: over the content's white ground
     // at the sides and across the cut at the foot.
-    void frameIsWhole_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void frameIsWhole_data() { addSelectionRows(); }
     void frameIsWhole()
     {
         QFETCH(bool, selected);
-        QVERIFY(openCard());
-        m_window->setColor(kBackdrop);
-        show(folderlessText(longText(400)), selected);
+        QVERIFY(openLongCardOnBackdrop(selected));
         QVERIFY(m_probe->grab());
         for (int i = 0; i < 200; ++i) {
             for (const QPointF &point : {QPointF(i + 0.5, 0.5), QPointF(i + 0.5, 179.5)})
@@ -472,12 +471,7 @@ private slots:
 
     // A text of 40 lines shows whole lines down to just above the badge, the last ending in
     // "…"; nothing of it shows between there and the cut, beside the badge.
-    void longTextEndsAboveTheBadge_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void longTextEndsAboveTheBadge_data() { addSelectionRows(); }
     void longTextEndsAboveTheBadge()
     {
         QFETCH(bool, selected);
