@@ -35,6 +35,13 @@ QQmlEngine *UiEngine::shared()
 {
     QPointer<QQmlEngine> &engine = engineHolder();
     static const bool created = [&engine] {
+        // Text in every window is antialiased in grays. On desktop OpenGL Qt Quick draws it with
+        // coloured sub-pixel fringes, which show round black and white type and are wrong on a
+        // window composited over any background. The scene graph reads this once, when the
+        // first window is made, and every window is made with this engine; a value the user
+        // set wins.
+        if (qEnvironmentVariableIsEmpty("QSG_DISTANCEFIELD_ANTIALIASING"))
+            qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
         engine = new QQmlEngine(QCoreApplication::instance());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         qAddPostRoutine(destroyEngine);

@@ -6,7 +6,8 @@ class QQmlEngine;
 class QString;
 
 // The one QML engine that every window of the program shares, so QML singletons and the
-// compiled components exist once. Made on first use, on the main thread; lives until exit.
+// compiled components exist once. Made on first use, on the main thread, before any window;
+// lives until exit. Making it sets the windows' text antialiasing to gray, not sub-pixel.
 class UiEngine {
 public:
     static QQmlEngine *shared();

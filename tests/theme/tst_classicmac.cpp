@@ -78,9 +78,18 @@ QString longText(int characters)
     return text.left(characters);
 }
 
+// The rows of a card's two states: idle and selected.
+void addSelectionRows()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("idle") << false;
+    QTest::newRow("selected") << true;
+}
+
 bool near(const QColor &seen, const QColor &expected, int tolerance = 3)
 {
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance &&
+    return std::abs(seen.red() - expected.red()) <= tolerance &&
+           std::abs(seen.green() - expected.green()) <= tolerance &&
            std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
@@ -120,6 +129,16 @@ private:
     {
         m_card->setProperty("clipRecord", QVariant::fromValue(clip));
         m_card->setProperty("isSelected", selected);
+    }
+
+    // A card of 400 characters over a backdrop that is neither white, black nor gray.
+    bool openLongCardOnBackdrop(bool selected)
+    {
+        if (!openCard())
+            return false;
+        m_window->setColor(kBackdrop);
+        show(folderlessText(longText(400)), selected);
+        return true;
     }
 
     bool probe(const char *name, QPointF point, const QColor &expected, int tolerance = 3)
@@ -202,12 +221,11 @@ private slots:
         capitalType.clipType = QStringLiteral("Image");
         QTest::newRow("text without source") << folderlessText(QStringLiteral("a")) << QStringLiteral("Text") << true;
         QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("Image") << false;
-        QTest::newRow("file without source") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("File")
-                                             << false;
+        QTest::newRow("file without source")
+            << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("File") << false;
         QTest::newRow("empty source") << theme::textClip(QStringLiteral("a"), QString()) << QString() << true;
-        QTest::newRow("source application")
-            << theme::textClip(QStringLiteral("a"), QStringLiteral("gnome-terminal")) << QStringLiteral("gnome-terminal")
-            << true;
+        QTest::newRow("source application") << theme::textClip(QStringLiteral("a"), QStringLiteral("gnome-terminal"))
+                                            << QStringLiteral("gnome-terminal") << true;
         QTest::newRow("\"Image\" with a capital is text") << capitalType << QStringLiteral("Image") << true;
     }
     void titles()
@@ -236,8 +254,8 @@ private slots:
         QTest::addColumn<QString>("base64");
         QTest::addColumn<bool>("shown");
         QTest::newRow("PNG") << quarteredIcon() << true;
-        QTest::newRow("base64 of bytes that are no image") << QString::fromLatin1(QByteArray("hello").toBase64())
-                                                          << false;
+        QTest::newRow("base64 of bytes that are no image")
+            << QString::fromLatin1(QByteArray("hello").toBase64()) << false;
         QTest::newRow("not base64") << QStringLiteral("not base64!") << false;
     }
     void sourceIcon()
@@ -272,8 +290,8 @@ private slots:
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1000 + 400);
         QTest::newRow("42 characters") << folderlessText(longText(42)) << QStringLiteral("42CHR");
-        QTest::newRow("400 characters count their stored 300") << folderlessText(longText(400))
-                                                                << QStringLiteral("300CHR");
+        QTest::newRow("400 characters count their stored 300")
+            << folderlessText(longText(400)) << QStringLiteral("300CHR");
         QTest::newRow("12 kilobytes") << image << QStringLiteral("12KB");
     }
     void badges()
@@ -317,12 +335,7 @@ private slots:
 
     // The gray shadow falls 1 right and 1 down, blurred by 1, selected or not: nothing left of
     // or above the card.
-    void shadowIsGrayOneRightOneDown_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void shadowIsGrayOneRightOneDown_data() { addSelectionRows(); }
     void shadowIsGrayOneRightOneDown()
     {
         QFETCH(bool, selected);
@@ -390,39 +403,28 @@ private slots:
         QTRY_VERIFY((picture = part("cardPicture")) && picture->isVisible() && picture->width() > 0);
         const double luma = (0.7152 + 0.0722) * 128 / 255.0;
         const int grey = qRound(255 * ((luma - 0.5) * 1.5 + 0.5));
-        QTRY_VERIFY(m_probe->grab() && near(at("cardPicture", {picture->width() / 2, picture->height() / 2}),
-                                             QColor(grey, grey, grey)));
+        QTRY_VERIFY(m_probe->grab() &&
+                    near(at("cardPicture", {picture->width() / 2, picture->height() / 2}), QColor(grey, grey, grey)));
         const QColor seen = at("cardPicture", {picture->width() / 2, picture->height() / 2});
         QCOMPARE(seen.red(), seen.green());
         QCOMPARE(seen.green(), seen.blue());
     }
 
-    // Text, border and sheet end where the band begins: inside it only what lies behind the
-    // card shows, except the badge, whole; above it the frame is black.
-    void longTextIsCutAboveTheBadge_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    // Text and sheet end where the band begins: inside it only what lies behind the card shows,
+    // except the frame and the badge, whole.
+    void longTextIsCutAboveTheBadge_data() { addSelectionRows(); }
     void longTextIsCutAboveTheBadge()
     {
         QFETCH(bool, selected);
-        QVERIFY(openCard());
-        m_window->setColor(kBackdrop);
-        show(folderlessText(longText(400)), selected);
+        QVERIFY(openLongCardOnBackdrop(selected));
         const QRectF band = m_card->property("band").toRectF();
         QCOMPARE(band, selected ? QRectF(4, 160, 192, 20) : QRectF(0, 164, 200, 20));
-        QQuickItem *textItem = part("cardText");
-        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("shownHeight").toReal())).y();
-        if (selected)
-            QVERIFY2(textFoot > band.y() + 2, "the text reaches into the band where it is cut");
         QVERIFY(m_probe->grab());
 
         QQuickItem *badge = part("cardBadge");
         const QRectF badgeBox = badge->mapRectToItem(m_card, QRectF(0, 0, badge->width(), badge->height()));
-        // Past the shadow the cut edge and the badge cast.
-        const QRectF clear = band.adjusted(3, 3, 0, 0).intersected(QRectF(0, 0, 200, 180));
+        // Inside the frame, past the shadow the cut edge and the badge cast.
+        const QRectF clear = band.adjusted(3, 3, 0, 0).intersected(QRectF(1, 1, 198, 178));
         for (int y = int(clear.top()); y < int(clear.bottom()); ++y) {
             for (int x = int(clear.left()); x < int(clear.right()); ++x) {
                 if (badgeBox.adjusted(-1, -1, 3, 3).contains(QPointF(x + 0.5, y + 0.5)))
@@ -441,20 +443,60 @@ private slots:
         QCOMPARE(badgeBox.bottom(), 180 - (selected ? 4 : 0) - 8.0);
         QCOMPARE(badgeBox.left(), (selected ? 4 : 0) + 8.0);
         QVERIFY(darkest(pixelsOf(badge, QRectF(4, 2, badge->width() - 8, badge->height() - 4))) < 60);
-        // A selected card's frame shows beside its inset content, black down to the band (and
-        // beside it, where the band does not reach). An idle card's content lies over the
-        // frame, so only the title bar's border shows; below it the content's white ground
-        // reaches the card's edge, and the band cuts that too.
+        // A selected card's sheet shows white between its frame and its inset content, beside
+        // the band too.
         if (selected) {
-            QVERIFY2(probe("card", {0.5, band.y() - 4}, Qt::black), qPrintable(m_probe->message()));
-            QVERIFY2(probe("card", {199.5, band.y() - 4}, Qt::black), qPrintable(m_probe->message()));
-            QVERIFY2(probe("card", {0.5, band.y() + 8}, Qt::black), qPrintable(m_probe->message()));
-        } else {
-            QVERIFY2(probe("card", {0.5, 12.5}, Qt::black), qPrintable(m_probe->message()));
-            QVERIFY2(probe("card", {0.5, band.y() - 4}, Qt::white), qPrintable(m_probe->message()));
-            QVERIFY2(probe("card", {0.5, band.y() + 8}, kBackdrop), qPrintable(m_probe->message()));
-            QVERIFY2(probe("card", {199.5, band.y() + 8}, kBackdrop), qPrintable(m_probe->message()));
+            QVERIFY2(probe("card", {2.5, band.y() - 4}, Qt::white), qPrintable(m_probe->message()));
+            QVERIFY2(probe("card", {2.5, band.y() + 8}, Qt::white), qPrintable(m_probe->message()));
         }
+    }
+
+    // The 1-point frame is black all round, idle and selected: over the content's white ground
+    // at the sides and across the cut at the foot.
+    void frameIsWhole_data() { addSelectionRows(); }
+    void frameIsWhole()
+    {
+        QFETCH(bool, selected);
+        QVERIFY(openLongCardOnBackdrop(selected));
+        QVERIFY(m_probe->grab());
+        for (int i = 0; i < 200; ++i) {
+            for (const QPointF &point : {QPointF(i + 0.5, 0.5), QPointF(i + 0.5, 179.5)})
+                QVERIFY2(probe("card", point, Qt::black), qPrintable(m_probe->message()));
+        }
+        for (int i = 0; i < 180; ++i) {
+            for (const QPointF &point : {QPointF(0.5, i + 0.5), QPointF(199.5, i + 0.5)})
+                QVERIFY2(probe("card", point, Qt::black), qPrintable(m_probe->message()));
+        }
+    }
+
+    // A text of 40 lines shows whole lines down to just above the badge, the last ending in
+    // "…"; nothing of it shows between there and the cut, beside the badge.
+    void longTextEndsAboveTheBadge_data() { addSelectionRows(); }
+    void longTextEndsAboveTheBadge()
+    {
+        QFETCH(bool, selected);
+        QVERIFY(openCard());
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        show(folderlessText(lines.join(QLatin1Char('\n'))), selected);
+        QQuickItem *textItem = part("cardText");
+        QTRY_VERIFY(textItem->property("shownLineCount").toInt() > 3);
+        QVERIFY(textItem->property("truncated").toBool());
+        QVERIFY(theme::item(textItem, QStringLiteral("clipTextLabel"))->property("truncated").toBool());
+
+        QQuickItem *badge = part("cardBadge");
+        const QRectF badgeBox = badge->mapRectToItem(m_card, QRectF(0, 0, badge->width(), badge->height()));
+        const qreal textFoot = textItem->mapToItem(m_card, QPointF(0, textItem->property("shownHeight").toReal())).y();
+        QVERIFY2(textFoot <= badgeBox.top(), qPrintable(QStringLiteral("%1 %2").arg(textFoot).arg(badgeBox.top())));
+
+        // White from below the last line down to the cut, right of the badge.
+        QVERIFY(m_probe->grab());
+        const qreal inset = selected ? 4 : 0;
+        const QRectF below(badgeBox.right() + 3, std::ceil(textFoot) + 1, 200 - inset - 2 - (badgeBox.right() + 3),
+                           m_card->property("band").toRectF().top() - std::ceil(textFoot) - 1);
+        QVERIFY(below.height() > 10);
+        QVERIFY2(darkest(pixelsOf(m_card, below)) > 240, qPrintable(m_probe->save()));
     }
 
     // The files of a file clip read black on the white card in the dark scheme too.
@@ -474,7 +516,9 @@ private slots:
         QVERIFY2(probe("cardBody", {100, 100}, Qt::white), qPrintable(m_probe->message()));
     }
 
-    // One-point lines every 2 from the top, each on a whole row at scale 1: black and white rows.
+    // One-point lines every 2 from the top, each filling its whole point, the first too: black
+    // and white rows, all equally thick at any whole scale (the run at scale 2 probes both
+    // device rows of each point).
     void titleBarStripes_data()
     {
         QTest::addColumn<int>("height");
@@ -491,16 +535,28 @@ private slots:
         QVERIFY(m_probe->grab());
         for (int row = -2; row < height + 2; ++row) {
             const bool line = row >= 0 && row < height && row % 2 == 0;
-            for (const qreal x : {0.5, 50.5, 99.5})
-                QVERIFY2(probe("stripes", {x, row + 0.5}, line ? Qt::black : Qt::white), qPrintable(m_probe->message()));
+            for (const qreal x : {0.5, 50.5, 99.5}) {
+                for (const qreal within : {0.25, 0.75})
+                    QVERIFY2(probe("stripes", {x, row + within}, line ? Qt::black : Qt::white),
+                             qPrintable(m_probe->message()));
+            }
         }
         QVERIFY2(probe("stripes", {100.5, 0.5}, Qt::white), qPrintable(m_probe->message()));
     }
 
-    // The window: 248 high from the container's top, 2 in from its left and right, its 20-point
-    // title bar with the close box and the stripes, a hard black shadow 2 right and 2 down.
+    // The window: 248 high from the container's top, its 20-point title bar with the close box
+    // and the stripes, the content between the title bar and the bottom border. With room
+    // around it (a compositor) it stands 2 in from the left and right with a hard black shadow
+    // 2 right and 2 down; without, it fills the container and nothing around it shows.
+    void windowContainer_data()
+    {
+        QTest::addColumn<bool>("clearAround");
+        QTest::newRow("clear around") << true;
+        QTest::newRow("filling the panel") << false;
+    }
     void windowContainer()
     {
+        QFETCH(bool, clearAround);
         QVERIFY(open(R"(
 import QtQuick
 import QtQuick.Window
@@ -515,43 +571,57 @@ Window {
     ClassicMacThemeContainer {
         objectName: "container"
         width: 900
+        clearAround: )" +
+                     QByteArray(clearAround ? "true" : "false") +
+                     R"(
     }
 }
 )"));
         QQuickItem *container = part("container");
         QCOMPARE(container->height(), 248.0);
+        const qreal left = clearAround ? 2 : 0;
+        const qreal width = clearAround ? 896 : 900;
         QQuickItem *content = container->property("contentItem").value<QQuickItem *>();
-        QCOMPARE(content->mapToItem(container, QPointF()), QPointF(2, 20));
-        QCOMPARE(content->width(), 896.0);
+        QCOMPARE(content->mapToItem(container, QPointF()), QPointF(left, 20));
+        QCOMPARE(content->width(), width);
+        // Between the title bar and the bottom border.
+        QCOMPARE(content->height(), 248.0 - 20 - 1);
         QVERIFY(m_probe->grab());
         const auto expect = [this](QPointF point, const QColor &colour) {
             return m_probe->matches(part("container"), point, colour);
         };
-        // Left: clear padding, then the border and the white window.
-        QVERIFY2(expect({1.5, 100.5}, kBackdrop), qPrintable(m_probe->message()));
-        QVERIFY2(expect({2.5, 100.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({3.5, 100.5}, Qt::white), qPrintable(m_probe->message()));
-        // Right: the border, then the shadow's 2 columns from 2 down.
-        QVERIFY2(expect({897.5, 100.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({896.5, 100.5}, Qt::white), qPrintable(m_probe->message()));
-        QVERIFY2(expect({898.5, 1.5}, kBackdrop), qPrintable(m_probe->message()));
-        QVERIFY2(expect({899.5, 2.5}, Qt::black), qPrintable(m_probe->message()));
-        // 248 high, the shadow's 2 rows below it, from 4 in.
+        const qreal right = left + width; // past the window's right edge
+        // Left: the border and the white window, clear padding before them when there is room.
+        if (clearAround)
+            QVERIFY2(expect({1.5, 100.5}, kBackdrop), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 0.5, 100.5}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 1.5, 100.5}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(expect({right - 0.5, 100.5}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(expect({right - 1.5, 100.5}, Qt::white), qPrintable(m_probe->message()));
+        // 248 high, the border at its foot and top.
         QVERIFY2(expect({100.5, 0.5}, Qt::black), qPrintable(m_probe->message()));
         QVERIFY2(expect({100.5, 246.5}, Qt::white), qPrintable(m_probe->message()));
         QVERIFY2(expect({100.5, 247.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({100.5, 249.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({100.5, 250.5}, kBackdrop), qPrintable(m_probe->message()));
-        QVERIFY2(expect({3.5, 248.5}, kBackdrop), qPrintable(m_probe->message()));
-        QVERIFY2(expect({4.5, 248.5}, Qt::black), qPrintable(m_probe->message()));
+        if (clearAround) {
+            // The shadow's 2 columns from 2 down, its 2 rows below from 4 in.
+            QVERIFY2(expect({898.5, 1.5}, kBackdrop), qPrintable(m_probe->message()));
+            QVERIFY2(expect({899.5, 2.5}, Qt::black), qPrintable(m_probe->message()));
+            QVERIFY2(expect({100.5, 249.5}, Qt::black), qPrintable(m_probe->message()));
+            QVERIFY2(expect({100.5, 250.5}, kBackdrop), qPrintable(m_probe->message()));
+            QVERIFY2(expect({3.5, 248.5}, kBackdrop), qPrintable(m_probe->message()));
+            QVERIFY2(expect({4.5, 248.5}, Qt::black), qPrintable(m_probe->message()));
+        } else {
+            QVERIFY2(expect({100.5, 248.5}, kBackdrop), qPrintable(m_probe->message()));
+            QVERIFY2(expect({899.5, 0.5}, Qt::black), qPrintable(m_probe->message()));
+        }
         // The title bar's foot at 19, the content from 20 (between the close box and the stripes).
-        QVERIFY2(expect({26.5, 18.5}, Qt::white), qPrintable(m_probe->message()));
-        QVERIFY2(expect({26.5, 19.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({26.5, 20.5}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 24.5, 18.5}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 24.5, 19.5}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 24.5, 20.5}, Qt::white), qPrintable(m_probe->message()));
 
         // The close box: 13 × 13 from 8 in and 3 down, its 5 × 5 centre black.
         QQuickItem *closeBox = part("windowCloseBox");
-        QCOMPARE(closeBox->mapToItem(container, QPointF()), QPointF(10, 3));
+        QCOMPARE(closeBox->mapToItem(container, QPointF()), QPointF(left + 8, 3));
         for (int i = 0; i < 13; ++i) {
             for (int j = 0; j < 13; ++j) {
                 const bool edge = i == 0 || j == 0 || i == 12 || j == 12;
@@ -565,16 +635,16 @@ Window {
 
         // The stripes: 6 after the close box to 8 before the end, rows 4, 6, … 14 of the bar.
         QQuickItem *stripes = part("windowTitleStripes");
-        QCOMPARE(stripes->mapToItem(container, QPointF()), QPointF(29, 4));
-        QCOMPARE(stripes->width(), 896.0 - 27 - 8);
+        QCOMPARE(stripes->mapToItem(container, QPointF()), QPointF(left + 27, 4));
+        QCOMPARE(stripes->width(), width - 27 - 8);
         for (int row = 3; row <= 15; ++row) {
             const bool line = row >= 4 && row <= 14 && row % 2 == 0;
             QVERIFY2(expect({400.5, row + 0.5}, line ? Qt::black : Qt::white), qPrintable(m_probe->message()));
         }
-        QVERIFY2(expect({28.5, 4.5}, Qt::white), qPrintable(m_probe->message()));
-        QVERIFY2(expect({29.5, 4.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({2 + 896 - 8.5, 4.5}, Qt::black), qPrintable(m_probe->message()));
-        QVERIFY2(expect({2 + 896 - 7.5, 4.5}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 26.5, 4.5}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(expect({left + 27.5, 4.5}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(expect({right - 8.5, 4.5}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(expect({right - 7.5, 4.5}, Qt::white), qPrintable(m_probe->message()));
     }
 
     // The pills on the bar, as the screen shows them.
@@ -619,8 +689,10 @@ Window {
                 return false;
             const qreal w = pill->width(), h = pill->height();
             if (!m_probe->matches(pill, {2.5, 2.5}, look.fill) || !m_probe->matches(pill, {0.5, h / 2}, look.line) ||
-                !m_probe->matches(pill, {w / 2, h - 0.5}, look.line) || !m_probe->matches(pill, {w + 0.5, h / 2}, look.line) ||
-                !m_probe->matches(pill, {w / 2, h + 0.5}, look.line) || !m_probe->matches(pill, {-0.5, h / 2}, QColor("#808080")))
+                !m_probe->matches(pill, {w / 2, h - 0.5}, look.line) ||
+                !m_probe->matches(pill, {w + 0.5, h / 2}, look.line) ||
+                !m_probe->matches(pill, {w / 2, h + 0.5}, look.line) ||
+                !m_probe->matches(pill, {-0.5, h / 2}, QColor("#808080")))
                 return false;
             QQuickItem *name = theme::item(pill, QStringLiteral("folderPillName"));
             const QImage ink = pixelsOf(name);
@@ -628,7 +700,8 @@ Window {
         };
         // Selected while no folder is chosen: black, white text.
         QVERIFY2(looksAs(system, {Qt::black, Qt::black, true}), qPrintable(m_probe->message()));
-        QCOMPARE(QFontInfo(theme::item(system, QStringLiteral("folderPillName"))->property("font").value<QFont>()).styleName(),
+        QCOMPARE(QFontInfo(theme::item(system, QStringLiteral("folderPillName"))->property("font").value<QFont>())
+                     .styleName(),
                  QStringLiteral("Bold"));
 
         m_state.setFolders({work, empty});
@@ -639,7 +712,8 @@ Window {
                   [&leftOf](QQuickItem *a, QQuickItem *b) { return leftOf(a) < leftOf(b); });
         QQuickItem *workPill = folderPills[0];
         QQuickItem *emptyPill = folderPills[1];
-        QCOMPARE(theme::item(workPill, QStringLiteral("folderPillName"))->property("text").toString(), QStringLiteral("work"));
+        QCOMPARE(theme::item(workPill, QStringLiteral("folderPillName"))->property("text").toString(),
+                 QStringLiteral("work"));
         QQuickItem *count = theme::item(workPill, QStringLiteral("folderPillCount"));
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("[12]"));
@@ -648,7 +722,8 @@ Window {
 
         // Idle: white, black text, black border and shadow; regular weight.
         QVERIFY2(looksAs(workPill, {Qt::white, Qt::black, false}), qPrintable(m_probe->message()));
-        QCOMPARE(QFontInfo(theme::item(workPill, QStringLiteral("folderPillName"))->property("font").value<QFont>()).styleName(),
+        QCOMPARE(QFontInfo(theme::item(workPill, QStringLiteral("folderPillName"))->property("font").value<QFont>())
+                     .styleName(),
                  QStringLiteral("Book"));
 
         // A clip dragged over it: the negative, black with white text, border and shadow.

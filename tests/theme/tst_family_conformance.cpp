@@ -48,13 +48,6 @@ QList<ThemeFamilies::Family> families()
     if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))                                                   \
     QSKIP("the kit's own checks run once, in the kit's run")
 
-// Families whose panel draws a title bar of its own: the bar and the strip then lie below it,
-// and the strip's foot may fall past the panel.
-bool drawsTitleBar(const ThemeFamilies::Family &family)
-{
-    return family.prefix == QLatin1String("ClassicMac");
-}
-
 constexpr int kClipCount = 80;
 // The one row of a family check in the kit's run, skipped.
 constexpr const char *kNoFamily = "no family in this run";
@@ -256,16 +249,15 @@ private:
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("drawsTitleBar");
         for (const ThemeFamilies::Family &family : families()) {
             for (const char *scheme : {"light", "dark"}) {
                 QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
-                    << family.identifier << QString::fromLatin1(scheme) << drawsTitleBar(family);
+                    << family.identifier << QString::fromLatin1(scheme);
             }
         }
         // The kit's run: one row that init() skips, as a test function needs a row to run.
         if (families().isEmpty())
-            QTest::newRow(kNoFamily) << QString() << QString() << false;
+            QTest::newRow(kNoFamily) << QString() << QString();
     }
 
     // The bar's control named `name`, as the family names it.
@@ -375,10 +367,12 @@ private slots:
         QCOMPARE(view()->height(), metrics.contentHeight());
 
         // The bar and the strip lie in the container's content item: the container itself, or
-        // the part a family's own chrome (a title bar) leaves, at the metrics' full height.
+        // the part a family's own chrome (a title bar) leaves, the metrics' height less what
+        // that chrome takes.
         QQuickItem *content = container->property("contentItem").value<QQuickItem *>();
         QVERIFY(content);
-        QCOMPARE(content->height(), metrics.contentHeight());
+        const qreal chrome = container->property("chromeHeight").toReal();
+        QCOMPARE(content->height(), metrics.contentHeight() - chrome);
         QQuickItem *bar = slot("controlBar");
         QCOMPARE(bar->mapToItem(content, QPointF()).y(), metrics.windowTopPadding());
         QCOMPARE(bar->height(), metrics.controlBarHeight());
@@ -394,7 +388,7 @@ private slots:
             strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
         QCOMPARE(stripInContent.top(),
                  metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
-        QCOMPARE(stripInContent.height(), metrics.cardSize().height());
+        QCOMPARE(stripInContent.height(), metrics.cardSize().height() - chrome);
         QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
     }
 
@@ -402,7 +396,8 @@ private slots:
     void everyCellIsExactlyTheCardSize()
     {
         showFamily();
-        const QSizeF size = cardSize();
+        // As high as the metrics say, less what a title bar of the family's takes.
+        const QSizeF size = cardSize() - QSizeF(0, slot("container")->property("chromeHeight").toReal());
         int shown = 0;
         for (int row = 0; row < m_state.clips().size(); ++row) {
             QQuickItem *item = cell(row);
@@ -553,11 +548,10 @@ private slots:
     // folder (and Rename from its menu starts from the stored name), the settings button shows
     // the settings window; none of them takes the keyboard. Every pill lies inside the row's
     // cut; a pill made while the panel shows starts at its own look; the strip's foot lies in
-    // the panel unless the family draws a title bar above its content.
+    // the panel, title bar or not.
     void barControlsAndPills_data() { addFamilyRows(); }
     void barControlsAndPills()
     {
-        QFETCH(bool, drawsTitleBar);
         showFamily();
         QQuickItem *bar = slot("controlBar");
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
@@ -565,10 +559,8 @@ private slots:
             QVERIFY2(button, name);
             QVERIFY2(!button->activeFocusOnTab(), name);
         }
-        if (!drawsTitleBar) {
-            const qreal foot = strip()->mapToItem(view(), QPointF(0, strip()->height())).y();
-            QVERIFY2(foot <= panel()->height(), qPrintable(QString::number(foot)));
-        }
+        const qreal foot = strip()->mapToItem(view(), QPointF(0, strip()->height())).y();
+        QVERIFY2(foot <= panel()->height(), qPrintable(QString::number(foot)));
 
         // Every selection the pills show, frame by frame, from before the new ones are made.
         QHash<QString, QList<qreal>> seen;

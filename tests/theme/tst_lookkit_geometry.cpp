@@ -455,6 +455,29 @@ private slots:
         QCOMPARE(ThemePattern::pixelAlignment(width, ratio), shift);
     }
 
+    // Lines laid below their coordinate move by half their width at every scale, so a 1-point
+    // stripe covers the same whole point at 1 and at 2; centred ones only align to pixels.
+    void lineShift_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<qreal>("shift");
+        QTest::newRow("1 at 1 below") << 1.0 << 1.0 << true << 0.5;
+        QTest::newRow("1 at 2 below") << 1.0 << 2.0 << true << 0.5;
+        QTest::newRow("2 at 1 below") << 2.0 << 1.0 << true << 1.0;
+        QTest::newRow("1 at 2 centred") << 1.0 << 2.0 << false << 0.0;
+        QTest::newRow("1 at 1 centred") << 1.0 << 1.0 << false << 0.5;
+    }
+    void lineShift()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, below);
+        QFETCH(qreal, shift);
+        QCOMPARE(ThemePattern::lineShift(width, ratio, below), shift);
+    }
+
     // Display forms of text: full Unicode upper case, words capitalised between white space,
     // and the first user-perceived character.
     void displayText_data()

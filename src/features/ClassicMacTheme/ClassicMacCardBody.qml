@@ -2,14 +2,16 @@ import QtQuick
 import Quellbox
 
 // The Classic Mac card below its title bar: the clip's picture in grey tones, its files or its
-// text (11, black, inset 8), on white, or on nothing while the card is selected so that the
-// sheet behind shows.
+// text (11, black, inset 8, in whole lines down to `textBottomInset` above the foot), on white,
+// or on nothing while the card is selected so that the sheet behind shows.
 Rectangle {
     id: body
 
     required property var clipRecord
     required property ThemeClipCardContent content
     required property bool isSelected
+    // How far above the area's foot the text's last line ends (the badge sits there).
+    property real textBottomInset: 8
 
     color: body.isSelected ? "transparent" : "white"
 
@@ -68,7 +70,7 @@ Rectangle {
         x: 8
         y: 8
         width: Math.max(0, body.width - 16)
-        height: Math.max(0, body.height - 16)
+        height: Math.max(0, body.height - 8 - body.textBottomInset)
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
         color: "black"

@@ -4,12 +4,12 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quellbox
 
-// The Classic Mac card: a small black-and-white document window 200 wide. A white sheet in a
-// 1-point black frame holds the title bar (source icon, name, copy button) and the clip below
-// it; a selected card shows both 4 points in from its frame, at once (nothing here animates).
-// The lowest 16 points of the content, and 4 below them, are cut out of everything the card
-// drew, down to what lies behind it; the size badge sits over the cut, whole. A gray shadow,
-// radius 1, falls 1 right and 1 down from the card as cut.
+// The Classic Mac card: a small black-and-white document window 200 wide. A white sheet holds
+// the title bar (source icon, name, copy button) and the clip below it; a selected card shows
+// both 4 points in from its frame, at once (nothing here animates). The lowest 16 points of the
+// content, and 4 below them, are cut out of everything the card drew, down to what lies behind
+// it; the 1-point black frame and the size badge lie over the cut, whole. A gray shadow, radius
+// 1, falls 1 right and 1 down from the card as cut.
 ThemeClipCard {
     id: card
 
@@ -64,8 +64,6 @@ ThemeClipCard {
                 objectName: "cardSheet"
                 anchors.fill: parent
                 color: "white"
-                border.width: 1
-                border.color: "black"
             }
 
             ClassicMacCardTitleBar {
@@ -89,6 +87,8 @@ ThemeClipCard {
                 clipRecord: card.clipRecord
                 content: card.content
                 isSelected: card.isSelected
+                // The text's last line ends above the badge, clear of the cut.
+                textBottomInset: 8 + badge.height + 4
             }
         }
 
@@ -111,7 +111,21 @@ ThemeClipCard {
             }
         }
 
+        // The frame over everything the card drew and past the cut: a Classic Mac window always
+        // shows its whole outline, however its content is inset or cut.
+        Rectangle {
+            objectName: "cardFrame"
+            x: card.shadowRoom
+            y: card.shadowRoom
+            width: card.width
+            height: card.height
+            color: "transparent"
+            border.width: 1
+            border.color: "black"
+        }
+
         ClassicMacLabelBox {
+            id: badge
             objectName: "cardBadge"
             x: card.shadowRoom + card.contentArea.x + 8
             y: card.shadowRoom + card.contentArea.y + card.contentArea.height - 8 - height

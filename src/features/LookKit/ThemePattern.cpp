@@ -53,6 +53,7 @@ QUELLBOX_PATTERN_SETTER(MarkWidth, qreal, m_markWidth)
 QUELLBOX_PATTERN_SETTER(MarkHeight, qreal, m_markHeight)
 QUELLBOX_PATTERN_SETTER(RoundDots, bool, m_roundDots)
 QUELLBOX_PATTERN_SETTER(Checker, bool, m_checker)
+QUELLBOX_PATTERN_SETTER(LinesBelow, bool, m_linesBelow)
 QUELLBOX_PATTERN_SETTER(Marks, const QVariantList &, m_marks)
 
 #undef QUELLBOX_PATTERN_SETTER
@@ -63,11 +64,16 @@ qreal ThemePattern::pixelAlignment(qreal lineWidth, qreal devicePixelRatio)
     return pixels % 2 ? 0.5 / devicePixelRatio : 0;
 }
 
+qreal ThemePattern::lineShift(qreal lineWidth, qreal devicePixelRatio, bool below)
+{
+    return below ? lineWidth / 2 : pixelAlignment(lineWidth, devicePixelRatio);
+}
+
 void ThemePattern::paintLines(QPainter *painter, const QList<QLineF> &lines)
 {
     if (!(m_lineWidth > 0) || lines.isEmpty())
         return;
-    const qreal shift = pixelAlignment(m_lineWidth, devicePixelRatio());
+    const qreal shift = lineShift(m_lineWidth, devicePixelRatio(), m_linesBelow && m_kind == Lines);
     QPainterPath path;
     for (QLineF line : lines) {
         line.translate(line.dx() == 0 ? shift : 0, line.dy() == 0 ? shift : 0);

@@ -22,7 +22,10 @@
 //                  height (points), angle (degrees, clockwise), color, centred (bool: the
 //                  point is the centre, else the top left) }, in order
 // A box of no area, or a spacing ≤ 0, draws nothing. Lines one device pixel wide (or any odd
-// number) sit on whole device rows and columns, so hairline stripes stay crisp.
+// number) sit on whole device rows and columns, so hairline stripes stay crisp. `linesBelow`
+// lays each Lines line just below its y (right of its x), from y to y + `lineWidth`, instead of
+// centred on it: the first line shows whole, and stripes of whole points stay equally thick at
+// any whole scale.
 class ThemePattern : public ThemePaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +42,7 @@ class ThemePattern : public ThemePaintedItem {
     Q_PROPERTY(qreal markHeight MEMBER m_markHeight WRITE setMarkHeight NOTIFY patternChanged)
     Q_PROPERTY(bool roundDots MEMBER m_roundDots WRITE setRoundDots NOTIFY patternChanged)
     Q_PROPERTY(bool checker MEMBER m_checker WRITE setChecker NOTIFY patternChanged)
+    Q_PROPERTY(bool linesBelow MEMBER m_linesBelow WRITE setLinesBelow NOTIFY patternChanged)
     Q_PROPERTY(QVariantList marks MEMBER m_marks WRITE setMarks NOTIFY patternChanged)
 
 public:
@@ -60,11 +64,15 @@ public:
     void setMarkHeight(qreal height);
     void setRoundDots(bool round);
     void setChecker(bool checker);
+    void setLinesBelow(bool below);
     void setMarks(const QVariantList &marks);
 
     // How far lines of `lineWidth` move to sit on whole device pixels at `devicePixelRatio`:
     // half a device pixel for an odd number of device pixels, else nothing.
     static qreal pixelAlignment(qreal lineWidth, qreal devicePixelRatio);
+    // How far a line moves from its centre: half its width when it lies `below` its
+    // coordinate, else its pixelAlignment().
+    static qreal lineShift(qreal lineWidth, qreal devicePixelRatio, bool below);
 
     void paintContent(QPainter *painter) override;
 
@@ -88,5 +96,6 @@ private:
     qreal m_markHeight = 0;
     bool m_roundDots = false;
     bool m_checker = false;
+    bool m_linesBelow = false;
     QVariantList m_marks;
 };

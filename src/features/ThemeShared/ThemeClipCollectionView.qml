@@ -19,6 +19,8 @@ import Quellbox
 //   cardEndInset    how far in from the strip's ends (the panel's edges) that cut lies (0); a
 //                   family whose panel rounds or cuts its lower corners, or draws an outline
 //                   over its edge, keeps scrolled cards out of them
+//   cardHeight      the cells' height: the theme's card height unless the view gives less (a
+//                   family container whose chrome takes from the content, ThemeContainer)
 // The owner (the history view) connects the four requests. The strip makes the card in its own
 // context: a family file that gives it must not declare `pragma ComponentBehavior: Bound`.
 Item {
@@ -30,6 +32,7 @@ Item {
     property bool clipsCards: true
     property bool clipsCardEnds: false
     property real cardEndInset: 0
+    property real cardHeight: list.cardSize.height
 
     readonly property ThemeClipCollectionCoordinator coordinator: coordinator
     readonly property ThemeKeyHandlingCollectionView listView: list
@@ -82,7 +85,7 @@ Item {
                 readonly property ThemeClipCard card: cardLoader.item as ThemeClipCard
 
                 width: list.cardSize.width
-                height: list.cardSize.height
+                height: root.cardHeight
                 strip: list
                 loadingMessage: root.loadingMessage
 

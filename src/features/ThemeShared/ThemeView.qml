@@ -9,7 +9,8 @@ import Quellbox
 //   container   the family's ThemeContainer; fills the view's width
 //   controlBar  the family's ThemeControlBar; at ThemeMetrics.windowTopPadding, as wide as the
 //               container's contentItem and as high as the bar's implicit height
-//   history     the family's ThemeClipHistoryView; fills the rest of the contentItem
+//   history     the family's ThemeClipHistoryView; fills the rest of the contentItem, its cards
+//               as high as the metrics' card size less the container's chromeHeight
 //
 // The keyboard goes back to the strip whenever the search closes and whenever a folder dialog
 // closes (the root view sets `dialogShowing`), and to the strip of a view made while no search
@@ -84,6 +85,12 @@ Item {
         target: view.history
         property: "height"
         value: view.container && view.history ? view.container.contentItem.height - view.history.y : 0
+    }
+
+    Binding {
+        target: view.history ? view.history.collection : null
+        property: "cardHeight"
+        value: ThemeMetrics.cardSize.height - (view.container ? view.container.chromeHeight : 0)
     }
 
     Connections {
