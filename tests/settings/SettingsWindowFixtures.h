@@ -1,12 +1,15 @@
 #pragma once
 
-#include "windows/FakeInput.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
+#include "platform/WindowSystem.h"
+#include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
 #include "windows/WindowManager.h"
@@ -131,9 +134,9 @@ inline void settle()
 inline void clickAt(const QPoint &point)
 {
     FakeInput::moveTo(point);
-    QTest::qWait(30);
+    QVERIFY(waitUntilIdle());
     FakeInput::click(point);
-    QTest::qWait(30);
+    QVERIFY(waitUntilIdle());
 }
 
 inline void click(QQuickItem *item)
@@ -226,6 +229,19 @@ inline bool showsColour(const QImage &image, QQuickItem *item, const QColor &col
 inline QVariant attached(QQuickItem *item, const char *name)
 {
     return QQmlProperty(item, QString::fromLatin1(name), qmlContext(item)).read();
+}
+
+// Shows the pop-up panel and waits until it holds the keyboard, at the X server and in Qt, and
+// has passed it on inside, so its activation cannot arrive later and take the keyboard from the
+// settings window.
+inline void showPanelWithKeyboard()
+{
+    PopupPanel *panel = WindowManager::shared().panel();
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel->isVisible());
+    QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel));
+    QTRY_VERIFY(panel->isActive());
+    QVERIFY(waitUntilIdle());
 }
 
 } // namespace settings_window
