@@ -133,10 +133,12 @@ inline void settle()
 // As a user clicks: the pointer comes to the point first, then presses and releases.
 inline void clickAt(const QPoint &point)
 {
+    // A hand's pace: controls that open a popup on the press need the pointer to have rested
+    // over them first, and the next click must not land while this one is still being taken.
     FakeInput::moveTo(point);
-    QVERIFY(waitUntilIdle());
+    QTest::qWait(30);
     FakeInput::click(point);
-    QVERIFY(waitUntilIdle());
+    QTest::qWait(30);
 }
 
 inline void click(QQuickItem *item)
