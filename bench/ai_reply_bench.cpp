@@ -3,7 +3,7 @@
 // and how far the process's peak memory rose above where it stood before the request (the
 // server streams its body from a small pattern, so that rise is the client's). The target: the
 // rise stays under 64 MiB.
-#include "LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 
 #include "core/AI/AIService.h"
 

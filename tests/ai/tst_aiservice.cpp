@@ -1,5 +1,6 @@
-#include "LoopbackHttpServer.h"
 #include "TestSupport.h"
+#include "common/EventLoopWaits.h"
+#include "common/LoopbackHttpServer.h"
 
 #include "core/AI/AIService.h"
 #include "core/Database/AppDatabase.h"
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(result.error.code, code);
         QVERIFY2(result.error.description.contains(reason), qPrintable(result.error.description));
         QVERIFY2(key.isEmpty() || !result.error.description.contains(key), "the key is in the error");
-        QTest::qWait(50);
+        QVERIFY(noSignalWithin(&m_server, &LoopbackHttpServer::connectionAccepted, 50));
         QCOMPARE(m_server.connectionCount(), connections);
     }
 
@@ -444,7 +445,7 @@ private slots:
             QVERIFY2(result.error.description.contains(QLatin1String("not followed")),
                      qPrintable(result.error.description));
         }
-        QTest::qWait(50);
+        QVERIFY(noSignalWithin(&elsewhere, &LoopbackHttpServer::connectionAccepted, 50));
         QCOMPARE(elsewhere.connectionCount(), 0);
 
         // A redirect loop ends.
@@ -545,7 +546,7 @@ private slots:
                                         QStringLiteral("The reply was too large.")}));
         QCOMPARE(loadClip(uuid)->metadata, std::nullopt);
         // The client stopped reading: the server got rid of little more than the bound.
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         const qint64 sent = m_server.bodyBytesSent() - sentBefore;
         QVERIFY2(sent < 4 * AIService::kMaxReplyBytes, qPrintable(QString::number(sent)));
     }
@@ -775,7 +776,7 @@ private slots:
                                  [&called](const AIResult &) { called = true; });
         delete context;
         QTRY_VERIFY_WITH_TIMEOUT(metadataObject(second).contains(AIService::metadataKey(keep)), 10000);
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         QVERIFY(!called);
 
         // No key stored: code 1, and nothing is sent.
@@ -788,7 +789,7 @@ private slots:
         result = awaitResult<AIResult>(perform);
         QVERIFY(result.has_value());
         QCOMPARE(result->error, (AIError{AIService::kErrorDomain, 1, QStringLiteral("API Key is missing.")}));
-        QTest::qWait(50);
+        QVERIFY(noSignalWithin(&m_server, &LoopbackHttpServer::connectionAccepted, 50));
         QCOMPARE(m_server.connectionCount(), connections);
         QCOMPARE(m_server.requests().size(), requests);
     }

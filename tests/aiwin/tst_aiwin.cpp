@@ -1,5 +1,5 @@
-#include "analytics/LoopbackServer.h"
-#include "windows/FakeInput.h"
+#include "analytics/EventsEndpoint.h"
+#include "common/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
@@ -27,7 +27,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
-using analytics_test::LoopbackServer;
+using analytics_test::EventsEndpoint;
 
 namespace {
 const QUrl kStandIn(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml"));
@@ -77,10 +77,10 @@ QRect centredOnScreen(const QSize &size)
     return QRect(PanelPlacement::centredOrigin(QGuiApplication::primaryScreen()->availableGeometry(), size), size);
 }
 
-QList<QJsonObject> settingsOpenedEvents(const LoopbackServer &server)
+QList<QJsonObject> settingsOpenedEvents(const EventsEndpoint &server)
 {
     QList<QJsonObject> events;
-    for (const LoopbackServer::Request &request : server.requests) {
+    for (const LoopbackHttpServer::Request &request : server.requests()) {
         for (const QJsonValue &value : analytics_test::bodyOf(request)) {
             if (value.toObject().value(QStringLiteral("eventName")).toString() == QStringLiteral("settings_opened"))
                 events.append(value.toObject());
@@ -118,7 +118,7 @@ private:
     QList<QJsonObject> flushedSettingsEvents();
 
     std::unique_ptr<AppState> m_state;
-    LoopbackServer m_analytics;
+    EventsEndpoint m_analytics;
 };
 
 void AuxiliaryWindowsTest::initTestCase()

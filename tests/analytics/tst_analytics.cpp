@@ -1,4 +1,5 @@
-#include "analytics/LoopbackServer.h"
+#include "EventsEndpoint.h"
+#include "common/EventLoopWaits.h"
 #include "core/Analytics.h"
 #include "core/AnalyticsClient.h"
 
@@ -25,7 +26,7 @@ private slots:
 
     void eventsGoOutInBatches()
     {
-        LoopbackServer server;
+        EventsEndpoint server;
         AnalyticsClient::Options options;
         options.batchSize = 3;
         options.flushDelay = std::chrono::milliseconds(100);
@@ -40,19 +41,19 @@ private slots:
         client.track(QStringLiteral("clip_copied"), {{"type", "image"}});
         client.track(QStringLiteral("settings_opened"), {{"source", "menu"}});
 
-        QTRY_COMPARE(server.requests.size(), 2);
-        QCOMPARE(namesOf(server.requests),
+        QTRY_COMPARE(server.requests().size(), 2);
+        QCOMPARE(namesOf(server.requests()),
                  (QStringList{"app_started", "settings_opened", "clip_pasted", "clip_copied", "settings_opened"}));
-        QCOMPARE(bodyOf(server.requests[0]).size(), 3);
-        QCOMPARE(bodyOf(server.requests[1]).size(), 2);
+        QCOMPARE(bodyOf(server.requests()[0]).size(), 3);
+        QCOMPARE(bodyOf(server.requests()[1]).size(), 2);
 
-        const LoopbackServer::Request &request = server.requests[0];
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.path, QByteArray("/api/v0/events"));
-        QCOMPARE(request.headers.value("app-key"), QByteArray("A-SH-1234"));
-        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+        const LoopbackHttpServer::Request &request = server.requests()[0];
+        QCOMPARE(request.method(), QByteArray("POST"));
+        QCOMPARE(request.target(), QByteArray("/api/v0/events"));
+        QCOMPARE(request.header("app-key"), QByteArray("A-SH-1234"));
+        QCOMPARE(request.header("content-type"), QByteArray("application/json"));
 
-        const QJsonArray first = bodyOf(server.requests[0]);
+        const QJsonArray first = bodyOf(server.requests()[0]);
         // An event without properties carries an empty map, never null.
         QCOMPARE(first[0].toObject().value("props"), QJsonValue(QJsonObject()));
         QCOMPARE(first[1].toObject().value("props").toObject(), (QJsonObject{{"source", "toolbar"}}));
@@ -66,21 +67,21 @@ private slots:
 
     void failedBatchIsSentAgain()
     {
-        LoopbackServer server;
+        EventsEndpoint server;
         server.statuses = {503};
         AnalyticsClient::Options options;
         options.flushDelay = std::chrono::milliseconds(50);
         AnalyticsClient client(QStringLiteral("key"), server.url(), options);
         client.track(QStringLiteral("clip_copied"), {{"type", "file"}});
-        QTRY_COMPARE(server.requests.size(), 2);
-        QCOMPARE(namesOf({server.requests[1]}), QStringList{"clip_copied"});
+        QTRY_COMPARE(server.requests().size(), 2);
+        QCOMPARE(namesOf({server.requests()[1]}), QStringList{"clip_copied"});
         QTRY_COMPARE(client.requestsInFlight(), 0);
         QCOMPARE(client.queuedCount(), 0);
     }
 
     void refusedBatchIsDropped()
     {
-        LoopbackServer server;
+        EventsEndpoint server;
         server.statuses = {400};
         AnalyticsClient::Options options;
         options.flushDelay = std::chrono::milliseconds(20);
@@ -90,13 +91,13 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].toBool(), false);
         QCOMPARE(client.queuedCount(), 0);
-        QTest::qWait(100);
-        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(noSignalWithin(&server, &LoopbackHttpServer::requestReceived, 100));
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void queueIsBounded()
     {
-        LoopbackServer server;
+        EventsEndpoint server;
         AnalyticsClient::Options options;
         options.batchSize = 1000;
         options.maxQueued = 5;
@@ -105,21 +106,21 @@ private slots:
             client.track(QStringLiteral("e%1").arg(i), {});
         QCOMPARE(client.queuedCount(), 5);
         client.flushAndWait(std::chrono::seconds(5));
-        QCOMPARE(namesOf(server.requests), (QStringList{"e3", "e4", "e5", "e6", "e7"}));
+        QCOMPARE(namesOf(server.requests()), (QStringList{"e3", "e4", "e5", "e6", "e7"}));
     }
 
     void initialisedAnalyticsFlushesAtQuit()
     {
-        LoopbackServer server;
+        EventsEndpoint server;
         Analytics::initialize(QStringLiteral("key"), server.url());
         QVERIFY(Analytics::client()->isEnabled());
         Analytics::track(Analytics::Event::appStarted());
         Analytics::track(QStringLiteral("clip_pasted"), {{"type", "image"}});
-        QCOMPARE(server.requests.size(), 0);
+        QCOMPARE(server.requests().size(), 0);
         // The quit flush waits for the delivery itself.
         Analytics::flush();
-        QCOMPARE(server.requests.size(), 1);
-        QCOMPARE(namesOf(server.requests), (QStringList{"app_started", "clip_pasted"}));
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(namesOf(server.requests()), (QStringList{"app_started", "clip_pasted"}));
     }
 
     void nothingIsSentWithoutKeyOrEndpoint_data()
@@ -135,15 +136,15 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(bool, withUrl);
-        LoopbackServer server;
+        EventsEndpoint server;
         Analytics::initialize(key, withUrl ? server.url() : QUrl());
         QVERIFY(!Analytics::client()->isEnabled());
         Analytics::track(Analytics::Event::appStarted());
         Analytics::track(QStringLiteral("clip_copied"), {{"type", "text"}});
         Analytics::flush();
         QCOMPARE(Analytics::client()->queuedCount(), 0);
-        QTest::qWait(100);
-        QCOMPARE(server.connections, 0);
+        QVERIFY(noSignalWithin(&server, &LoopbackHttpServer::connectionAccepted, 100));
+        QCOMPARE(server.connectionCount(), 0);
     }
 
     void buildWithoutOptionsIsOff()

@@ -11,10 +11,11 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 using platform::ClipboardOffer;
 using platform::Pasteboard;
@@ -411,7 +412,7 @@ private slots:
                           QUrl());
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
-        QTest::qWait(200);
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(window.get()), 60000));
 
         const qint64 count = Pasteboard::general().changeCount();
         const qint64 gap = longestMainThreadGapMs([&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
+#include "common/TestFiles.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/StoredDate.h"
@@ -25,27 +27,11 @@ inline const QString kTimingCategory = QStringLiteral("me.kelmor.quellbox.Timing
 // A small picture of one colour in the given format ("png", "bmp", ...).
 inline QByteArray pictureBytes(const char *format, QColor colour = Qt::red, QSize size = QSize(8, 6))
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return testclips::pictureBytes(format, size, colour);
 }
 
 // An image clip as capture leaves it: no inline bytes, the preview "[Image]".
-inline ClipRecord imageClip(const QByteArray &inlineBytes = {})
-{
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeImage;
-    clip.content = inlineBytes;
-    clip.textPreview = ClipRecord::kImagePreview;
-    clip.contentHash = ClipRecord::sha256(clip.uuid.toUtf8());
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
-}
+using testclips::imageClip;
 
 inline QString imageFilePath(const ClipRecord &clip)
 {
@@ -69,11 +55,7 @@ inline void storeImageClip(ClipRecord &clip, const std::optional<QString> &fileP
     });
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 // An image clip whose bytes live in its file under the images folder, as capture saves it.
 inline ClipRecord storedImageWithFile(const QByteArray &bytes)

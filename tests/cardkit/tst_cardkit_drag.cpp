@@ -21,10 +21,7 @@ const QString kUriList = QStringLiteral("text/uri-list");
 ClipRecord textClip(const QByteArray &content, std::optional<QString> preview,
                     const QString &type = ClipRecord::kTypeText)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = type;
-    clip.content = content;
+    ClipRecord clip = testclips::clipOf(type, content);
     clip.textPreview = std::move(preview);
     return clip;
 }
@@ -34,10 +31,7 @@ ClipRecord fileClip(const QStringList &paths)
     QList<ClipRecord::FileInfo> files;
     for (const QString &path : paths)
         files.append({path, ClipRecord::lastPathComponent(path), 1, std::nullopt});
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeFile;
-    clip.content = ClipRecord::fileListContent(paths);
+    ClipRecord clip = testclips::clipOf(ClipRecord::kTypeFile, ClipRecord::fileListContent(paths));
     clip.metadata = ClipRecord::fileListMetadata(files);
     return clip;
 }

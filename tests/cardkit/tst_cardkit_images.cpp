@@ -1,4 +1,5 @@
 #include "CardKitFixtures.h"
+#include "common/EventLoopWaits.h"
 #include "common/FinishesWithin.h"
 
 #include "features/ThemeShared/ImageDataCache.h"
@@ -360,7 +361,7 @@ void CardKitImagesTest::goneContextGetsNothingButTheCacheFills()
     auto fetched = startFetch(clip, context.get());
     context.reset();
     QTRY_VERIFY(imageDataCache().contains(clip.uuid));
-    QTest::qWait(50);
+    QVERIFY(waitUntilIdle());
     QVERIFY(!fetched->delivered);
 }
 

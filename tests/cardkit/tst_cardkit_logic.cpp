@@ -1,3 +1,4 @@
+#include "common/ClipFixtures.h"
 #include "core/AppColorIndex.h"
 #include "core/ByteCountFormatter.h"
 #include "core/Database/ClipRecord.h"
@@ -23,10 +24,7 @@ namespace {
 ClipRecord clipOf(const QString &type, const QByteArray &content = {}, std::optional<QString> preview = std::nullopt,
                   std::optional<QString> metadata = std::nullopt)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = type;
-    clip.content = content;
+    ClipRecord clip = testclips::clipOf(type, content);
     clip.textPreview = std::move(preview);
     clip.metadata = std::move(metadata);
     return clip;
@@ -34,11 +32,8 @@ ClipRecord clipOf(const QString &type, const QByteArray &content = {}, std::opti
 
 ClipRecord fileClip(int count, std::optional<qint64> size = 10)
 {
-    QList<ClipRecord::FileInfo> files;
-    for (int i = 1; i <= count; ++i)
-        files.append({QStringLiteral("/home/user/file%1.txt").arg(i), QStringLiteral("file%1.txt").arg(i), size,
-                      QStringLiteral("text/plain")});
-    return clipOf(ClipRecord::kTypeFile, {}, std::nullopt, ClipRecord::fileListMetadata(files));
+    return clipOf(ClipRecord::kTypeFile, {}, std::nullopt,
+                  ClipRecord::fileListMetadata(testclips::numberedFiles(count, size)));
 }
 
 QString imageBadge(qint64 kilobytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 
@@ -13,36 +14,19 @@
 
 namespace cards {
 
+// Equal texts share a hash here, as capture gives them.
 inline ClipRecord textClip(const QString &text, std::optional<QString> preview = std::nullopt)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = preview ? preview : std::optional<QString>(ClipRecord::previewOfText(text));
+    ClipRecord clip = testclips::textClip(text);
+    if (preview)
+        clip.textPreview = preview;
     clip.contentHash = ClipRecord::sha256(clip.content);
-    clip.createdAt = QDateTime::currentDateTimeUtc();
     return clip;
 }
 
 inline ClipRecord fileClip(int count, std::optional<qint64> size = 10)
 {
-    QList<ClipRecord::FileInfo> files;
-    QStringList paths;
-    for (int i = 1; i <= count; ++i) {
-        const QString path = QStringLiteral("/home/user/file%1.txt").arg(i);
-        files.append({path, QStringLiteral("file%1.txt").arg(i), size, QStringLiteral("text/plain")});
-        paths.append(path);
-    }
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeFile;
-    clip.content = ClipRecord::fileListContent(paths);
-    clip.textPreview = ClipRecord::fileSummary(paths);
-    clip.contentHash = ClipRecord::fileListHash(paths);
-    clip.metadata = ClipRecord::fileListMetadata(files);
-    clip.createdAt = QDateTime::currentDateTimeUtc();
-    return clip;
+    return testclips::fileClip(testclips::numberedFiles(count, size));
 }
 
 inline void store(ClipRecord &clip)

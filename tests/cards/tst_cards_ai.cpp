@@ -1,5 +1,6 @@
 #include "CardsFixtures.h"
-#include "ai/LoopbackHttpServer.h"
+#include "common/EventLoopWaits.h"
+#include "common/LoopbackHttpServer.h"
 
 #include "core/AI/AIService.h"
 #include "core/AppState.h"
@@ -240,7 +241,7 @@ private slots:
             QVERIFY2(m_results.first().startsWith(QStringLiteral("Error | The text is too long to replace")),
                      qPrintable(m_results.first()));
             QVERIFY(m_results.first().contains(QStringLiteral("100,000")));
-            QTest::qWait(100);
+            QVERIFY(noSignalWithin(&m_server, &LoopbackHttpServer::requestReceived, 100));
             QCOMPARE(m_server.requests().size(), before);
             verifyUnchanged(clip);
             return;

@@ -1,4 +1,5 @@
 #include "CardsFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
@@ -280,7 +281,7 @@ private slots:
         QTRY_VERIFY(m_card->isHoveringCard());
         // Over the card's own controls the pointer is still over the card.
         QTest::mouseMove(m_window.get(), kOnCopyButton);
-        QTest::qWait(20);
+        QVERIFY(waitUntilIdle());
         QVERIFY(m_card->isHoveringCard());
         QTest::mouseMove(m_window.get(), kOffCard);
         QTRY_VERIFY(!m_card->isHoveringCard());

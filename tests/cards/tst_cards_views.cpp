@@ -64,23 +64,10 @@ Window {
 
 QByteArray pngBytes(QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return testclips::pngBytes(size, Qt::blue);
 }
 
-ClipRecord imageClip(const QByteArray &inlineBytes)
-{
-    ClipRecord clip = cards::textClip(QStringLiteral("[Image]"));
-    clip.clipType = ClipRecord::kTypeImage;
-    clip.content = inlineBytes;
-    clip.textPreview = ClipRecord::kImagePreview;
-    return clip;
-}
+using testclips::imageClip;
 
 // The visible items of this name under `root`, in the visual tree (what a Repeater made
 // included), in stacking order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/DatabaseConnection.h"
@@ -92,11 +93,7 @@ inline QDateTime utc(int year, int month, int day, int hour, int minute, int sec
 inline ClipRecord textClip(const QString &text, const QDateTime &createdAt, int isDeleted = 0,
                            std::optional<qint64> folderId = std::nullopt)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
+    ClipRecord clip = testclips::textClip(text);
     clip.contentHash = ClipRecord::sha256(clip.content);
     clip.folderId = folderId;
     clip.isDeleted = isDeleted;
@@ -135,9 +132,7 @@ inline qint64 insertFolder(db::DatabasePool &pool, const QString &name, qint64 o
 // `folderId` (or none), live or soft-deleted. Not yet stored.
 inline ClipRecord filedClip(std::optional<qint64> folderId, bool deleted = false)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
+    ClipRecord clip = testclips::clipOf(ClipRecord::kTypeText);
     clip.content = clip.uuid.toUtf8();
     clip.textPreview = clip.uuid;
     clip.contentHash = ClipRecord::sha256(clip.content);

@@ -1,4 +1,5 @@
 #include "StoreFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "core/Database/DatabasePool.h"
 
@@ -173,8 +174,7 @@ void TestDatabasePool::asyncReadDeliversNothingWhenItsContextIsGone()
     release.release();
     // The pool waits for the read still running before it goes.
     m_pool.reset();
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(waitUntilIdle());
     QVERIFY(!delivered);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
@@ -60,13 +61,7 @@ inline QStringList clipboardTargets()
 
 inline QByteArray pngOf(const QSize &size, QColor color)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return testclips::pictureBytes("png", size, color, 0, QImage::Format_RGB32);
 }
 
 // Stored clips for the tests, written straight into the store.
@@ -74,10 +69,7 @@ namespace fixtures {
 
 inline ClipRecord makeClip(const QString &type, const QByteArray &content)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = type;
-    clip.content = content;
+    ClipRecord clip = testclips::clipOf(type, content);
     clip.contentHash = ClipRecord::sha256(content.isEmpty() ? clip.uuid.toUtf8() : content);
     clip.createdAt = QDateTime::currentDateTimeUtc();
     return clip;

@@ -1,5 +1,6 @@
 #include "PasteTarget.h"
 #include "PasteTestSupport.h"
+#include "common/FakeInput.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "platform/KeyEventPoster.h"
@@ -57,22 +58,17 @@ public:
 
 xcb_connection_t *qtConnection()
 {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    return FakeInput::connection();
 }
 
 xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
 {
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(qtConnection());
-    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    return code;
+    return FakeInput::keycodeOf(keysym);
 }
 
 void syncDisplay()
 {
-    std::free(xcb_get_input_focus_reply(qtConnection(), xcb_get_input_focus(qtConnection()), nullptr));
+    FakeInput::sync();
 }
 
 bool isKeyDown(xcb_keycode_t code)

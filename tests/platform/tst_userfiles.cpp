@@ -2,6 +2,7 @@
 // the safe way every such file is opened, and the desktop entries read with it.
 #include "common/FinishesWithin.h"
 #include "common/LogCapture.h"
+#include "common/TestFiles.h"
 #include "platform/DesktopEntries.h"
 #include "platform/SafeFile.h"
 
@@ -19,11 +20,7 @@ using platform::SafeFile;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 QByteArray entry(const QString &name, const QByteArray &more = {})
 {

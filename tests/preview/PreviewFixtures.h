@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
+#include "common/TestFiles.h"
 #include "core/Database/ClipRecord.h"
 
 #include <QBuffer>
@@ -13,9 +15,7 @@ namespace preview {
 
 inline ClipRecord clipOfType(const QString &type)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = type;
+    ClipRecord clip = testclips::clipOf(type);
     clip.createdAt = QDateTime::currentDateTimeUtc();
     return clip;
 }
@@ -51,17 +51,7 @@ inline ClipRecord::FileInfo fileInfo(const QString &path, std::optional<QString>
 // A PNG of `size`, at `dotsPerInch` when given.
 inline QByteArray pngBytes(QSize size, QColor color = Qt::darkCyan, int dotsPerInch = 0)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    if (dotsPerInch > 0) {
-        image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
-        image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return testclips::pngBytes(size, color, dotsPerInch);
 }
 
 // A JPEG of `size` whose orientation tag says to turn it by 90 degrees.
@@ -112,10 +102,6 @@ inline QByteArray pngHeaderOnly(quint32 width, quint32 height)
            chunk("IEND", {});
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 } // namespace preview

@@ -2,6 +2,7 @@
 // header, footers and rows, the character and word counts, the clip's age, and the bounded
 // reading of a single image file.
 #include "PreviewFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "core/RelativeDateTimeFormatter.h"
 #include "features/ClipPreview/ClipPreviewContent.h"
@@ -200,7 +201,7 @@ private slots:
         model.setClipRecordVariant(QVariant::fromValue(preview::textClip("short one")));
         QCOMPARE(model.charactersText(), QStringLiteral("9 characters"));
         QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(model.charactersText(), QStringLiteral("9 characters"));
         QCOMPARE(model.text(), QStringLiteral("short one"));
     }

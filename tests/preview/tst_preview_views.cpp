@@ -3,7 +3,8 @@
 // pointer and key input next to the pop-up panel.
 #include "PreviewFixtures.h"
 #include "cardkit/CardKitFixtures.h"
-#include "windows/FakeInput.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppDelegate.h"
@@ -702,7 +703,7 @@ private slots:
         QVERIFY(close);
         const QPoint centre = globalPoint(close, QPointF(close->width() / 2, close->height() / 2));
         FakeInput::moveTo(centre);
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         FakeInput::click(centre);
         QTRY_VERIFY(!previewWindow().isShowing());
         QVERIFY(!previewWindow().isVisible());
@@ -795,8 +796,7 @@ private slots:
         QTRY_VERIFY(panel()->isActive());
         QTRY_COMPARE(m_state.clips().value(0).uuid, m_selectable.uuid);
         for (int i = 0; i < 3 && m_state.selectedClipId() != m_selectable.uuid; ++i) {
-            FakeInput::key(XK_Left);
-            QTest::qWait(100);
+            QVERIFY(FakeInput::typeInto(panel(), XK_Left));
         }
         QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_selectable.uuid));
         FakeInput::key(XK_space);
@@ -812,6 +812,7 @@ private slots:
         pressAt(globalPoint(body, QPointF(2, line)), true);
         for (int step = 1; step <= 10; ++step) {
             FakeInput::moveTo(globalPoint(body, QPointF(2 + step * 20, line)));
+            // A hand's pace: a drag that jumps the whole way at once selects nothing between.
             QTest::qWait(10);
         }
         pressAt(globalPoint(body, QPointF(202, line)), false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/FakeInput.h"
+#include "common/FakeInput.h"
 
 #include <QDrag>
 #include <QObject>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
+#include "common/TestFiles.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
@@ -33,21 +35,10 @@ inline QString imagesFolder()
 
 inline QByteArray png(QColor colour, QSize size = QSize(8, 8))
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return testclips::pngBytes(size, colour);
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
+using testfiles::writeFile;
 
 // One row of `clips` as a test describes it, captured `id` seconds from now unless
 // `createdAt` gives the stored date text itself. With `imageFile` the clip is an image whose

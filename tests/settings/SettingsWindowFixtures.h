@@ -1,12 +1,15 @@
 #pragma once
 
-#include "windows/FakeInput.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
 #include "windows/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
+#include "platform/WindowSystem.h"
+#include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/StandardWindow.h"
 #include "windows/WindowManager.h"
@@ -130,6 +133,8 @@ inline void settle()
 // As a user clicks: the pointer comes to the point first, then presses and releases.
 inline void clickAt(const QPoint &point)
 {
+    // A hand's pace: controls that open a popup on the press need the pointer to have rested
+    // over them first, and the next click must not land while this one is still being taken.
     FakeInput::moveTo(point);
     QTest::qWait(30);
     FakeInput::click(point);
@@ -226,6 +231,19 @@ inline bool showsColour(const QImage &image, QQuickItem *item, const QColor &col
 inline QVariant attached(QQuickItem *item, const char *name)
 {
     return QQmlProperty(item, QString::fromLatin1(name), qmlContext(item)).read();
+}
+
+// Shows the pop-up panel and waits until it holds the keyboard, at the X server and in Qt, and
+// has passed it on inside, so its activation cannot arrive later and take the keyboard from the
+// settings window.
+inline void showPanelWithKeyboard()
+{
+    PopupPanel *panel = WindowManager::shared().panel();
+    WindowManager::shared().show();
+    QTRY_VERIFY(panel->isVisible());
+    QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel));
+    QTRY_VERIFY(panel->isActive());
+    QVERIFY(waitUntilIdle());
 }
 
 } // namespace settings_window

@@ -4,6 +4,7 @@
 // applications carry their German names.
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "capture/ClipboardOwner.h"
 #include "capture/OtherApplication.h"
@@ -53,10 +54,7 @@ PopupPanel *panel()
 // later and take the keyboard from the settings window.
 void showPanel()
 {
-    WindowManager::shared().show();
-    QTRY_VERIFY(panel()->isVisible());
-    QTRY_VERIFY(panel()->isActive());
-    QTest::qWait(100);
+    settings_window::showPanelWithKeyboard();
 }
 
 void hidePanel()
@@ -647,7 +645,7 @@ private slots:
                 QVERIFY(!grab().isNull());
             }
             QTRY_COMPARE(textOf("historySizeText"), QStringLiteral("2"));
-            QTest::qWait(100);
+            QVERIFY(waitUntilIdle());
             const QImage image = grab();
             QCOMPARE(image.pixelColor(2, 100),
                      SystemColors::color(SystemColors::Name::WindowBackground, scheme == QLatin1String("dark")));

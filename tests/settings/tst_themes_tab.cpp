@@ -103,13 +103,7 @@ private:
         settle();
     }
 
-    void showPanel()
-    {
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTest::qWait(100);
-    }
+    void showPanel() { settings_window::showPanelWithKeyboard(); }
 
 private slots:
     void initTestCase()

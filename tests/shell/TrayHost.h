@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "XDisplay.h"
 
 #include <QProcess>
@@ -23,11 +24,7 @@ public:
         m_process.start();
         if (!m_process.waitForStarted(5000))
             return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!display.hasSystemTray() && timer.elapsed() < 5000)
-            QTest::qWait(20);
-        return display.hasSystemTray();
+        return QTest::qWaitFor([&display] { return display.hasSystemTray(); }, kQuellboxTryTimeoutMs);
     }
 
     void stop()

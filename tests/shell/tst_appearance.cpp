@@ -10,8 +10,8 @@
 #include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 
-#include "../theme/ThemeFixtures.h"
 #include "common/SettingsPortal.h"
+#include "theme/ThemeFixtures.h"
 
 #include <QApplication>
 #include <QFontInfo>

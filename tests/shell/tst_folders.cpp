@@ -192,8 +192,7 @@ void FoldersTest::blankNameWritesNothing()
 
     QVERIFY(!m_operations->createFolder(name));
     QVERIFY(!m_operations->renameFolder(existing, name));
-    QTest::qWait(100);
-    QCOMPARE(finished.count(), 0);
+    QVERIFY(!finished.wait(100));
     QCOMPARE(m_posts->count(), 0);
     QCOMPARE(storedFolders(), (QList<StoredFolder>{{QStringLiteral("Keep"), 1}}));
 }
@@ -385,8 +384,7 @@ void FoldersTest::renameAndDeleteWithoutIdOnlyEmptyTheFields()
     model.confirmRename();
     m_state->setFolderToDeleteName(QStringLiteral("Work"));
     model.confirmDelete();
-    QTest::qWait(100);
-    QCOMPARE(finished.count(), 0);
+    QVERIFY(!finished.wait(100));
     QCOMPARE(m_state->folderToRenameName(), QString());
     QCOMPARE(m_state->folderToDeleteName(), QString());
     QCOMPARE(storedFolders(), (QList<StoredFolder>{{QStringLiteral("Work"), 1}}));

@@ -89,8 +89,7 @@ void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
         QElapsedTimer sinceStart;
         sinceStart.start();
         QVERIFY(program.start());
-        while (!m_display.isPanelVisible() && sinceStart.elapsed() < Program::kWaitLimitMs && program.isRunning())
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return m_display.isPanelVisible() || !program.isRunning(); }, Program::kWaitLimitMs);
         QVERIFY(m_display.isPanelVisible());
         QVERIFY2(sinceStart.elapsed() >= 500, qPrintable(QString::number(sinceStart.elapsed())));
         QCOMPARE(hasLaunchedBefore().toBool(), true);

@@ -250,15 +250,12 @@ bool TrayTest::openMenu()
 {
     // Presses at one place within the double-click time make a double click, and Qt does
     // not pass its second press on to the icon as a new press.
+    // A user's pause: the time a double click may take passes before this press.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     m_display.click(iconCentre(), 3);
 
     QMenu *menu = m_delegate->statusMenu();
-    QElapsedTimer timer;
-    timer.start();
-    while (!menu->isVisible() && timer.elapsed() < 5000)
-        QTest::qWait(10);
-    return menu->isVisible();
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, kQuellboxTryTimeoutMs);
 }
 
 void TrayTest::chooseMenuItem(const QString &title)

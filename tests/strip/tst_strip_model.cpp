@@ -1,5 +1,6 @@
 // The strip's model and the pure rules of the strip: keys, layout, load-more, scrolling, wheel.
 #include "StripFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
@@ -320,7 +321,7 @@ private slots:
         // Card 15 (the sixteenth) just out of view on the right: 15 cards beyond the last visible.
         coordinator.setViewport(layout.itemMinX(15) - width, width);
         QCOMPARE(layout.lastVisibleRow(coordinator.visibleMinX(), width, 30), 14);
-        QTest::qWait(1);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(loadMore.count(), 0);
 
         // One pixel more and it shows.
@@ -352,7 +353,7 @@ private slots:
         QSignalSpy loadMore(&coordinator, &Coordinator::loadMoreRequested);
 
         state.setSelectedClipId(QStringLiteral("P14"));
-        QTest::qWait(1);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(loadMore.count(), 0);
         state.setSelectedClipId(QStringLiteral("P15"));
         QTRY_COMPARE(loadMore.count(), 1);

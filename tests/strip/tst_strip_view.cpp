@@ -2,7 +2,8 @@
 // panel's content, on a real X display, driven by real key presses and clicks.
 #include "AnalyticsRecorder.h"
 #include "StripFixtures.h"
-#include "windows/FakeInput.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
 
 #include "app/AppStateForeign.h"
 #include "core/Analytics.h"
@@ -109,7 +110,7 @@ private:
         FakeInput::click(centre);
         if (control)
             FakeInput::sendKey(code, false);
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
     }
 
     static QStringList numbered(int from, int to)
@@ -256,7 +257,7 @@ private slots:
         const qreal width = list()->width();
         // Card 15 just out of view: nothing is asked for.
         list()->setProperty("contentX", layout.itemMinX(15) - width - coordinator()->insetLeft());
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_state.clips().size(), 30);
 
         // One pixel further card 15 shows: the next (last, short) page comes.
@@ -363,7 +364,7 @@ private slots:
     {
         m_state.setShowSearch(false);
         FakeInput::key(XK_f);
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         QVERIFY(!m_state.showSearch());
         FakeInput::keyWithControl(XK_f);
         QTRY_VERIFY(m_state.showSearch());
@@ -392,7 +393,7 @@ private slots:
         // Without a current clip Space does nothing.
         m_state.setSelectedClipId(std::nullopt);
         FakeInput::key(XK_space);
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         QVERIFY(!preview.isShowing());
     }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "PixelProbe.h"
 #include "ThemeFixtures.h"
-#include "windows/FakeInput.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
 #include "platform/BackgroundTasks.h"
+#include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
@@ -57,7 +60,7 @@ inline void click(QQuickItem *item, int button = 1)
     QVERIFY(item);
     QVERIFY(waitUntilStill(item));
     FakeInput::moveTo(screenCentreOf(item));
-    QTest::qWait(50);
+    QVERIFY(waitUntilIdle());
     FakeInput::click(screenCentreOf(item), button);
 }
 
@@ -105,6 +108,28 @@ inline void startSession(AppState &state)
     ThemeFamilyViews::registerBuiltFamilies();
     WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
+}
+
+// Whether a compositor draws the desktop: the *_composited runs of a test have one.
+inline bool isCompositing()
+{
+    return WindowEffects::shared().isCompositing();
+}
+
+// The start of initTestCase for a family whose pixels a test pins: the session started, the
+// pixels on the backend they are pinned on, a compositor exactly in the runs built to have one
+// (EXPECT_COMPOSITOR), and `family` the theme in the light scheme.
+inline void startFamilySession(AppState &state, const QString &family)
+{
+    startSession(state);
+    QVERIFY2(onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
+#ifdef EXPECT_COMPOSITOR
+    QVERIFY(isCompositing());
+#else
+    QVERIFY(!isCompositing());
+#endif
+    setSettings(family, QStringLiteral("light"));
+    state.setUiTheme(family);
 }
 
 // Builds the panel on the program's root view; false when the view did not load.
@@ -160,15 +185,19 @@ inline std::unique_ptr<QQuickView> showScene(const QByteArray &qml, QSize size, 
     return view;
 }
 
-// Shows the panel and waits until the strip named `stripName` has the keyboard.
+// Shows the panel and waits until the strip named `stripName` has the keyboard: the X server
+// sends keys to the panel, and the panel to the strip.
 inline void showPanel(const char *stripName)
 {
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isVisible());
+    // Qt may still count the panel active from its last showing (it reports a lost keyboard up
+    // to 0.4 s late), so a key sent now could go to whatever window the X server gives them.
+    QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel()));
     QTRY_VERIFY(panel()->isActive());
-    QTRY_COMPARE(panel()->activeFocusItem(), inPanel(stripName));
     // The panel hands the keyboard to the strip once more on the next turn of the loop.
-    QTest::qWait(100);
+    QVERIFY(waitUntilIdle());
+    QTRY_COMPARE(panel()->activeFocusItem(), inPanel(stripName));
 }
 
 inline void hidePanel()

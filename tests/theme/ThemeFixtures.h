@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ClipFixtures.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
@@ -28,35 +29,20 @@ namespace theme {
 
 inline QByteArray pngBytes(QSize size, QColor color = Qt::red)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return testclips::pngBytes(size, color);
 }
 
 inline ClipRecord textClip(const QString &text, std::optional<QString> sourceApp = std::nullopt)
 {
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
-    clip.contentHash = ClipRecord::sha256(clip.content + clip.uuid.toUtf8());
+    ClipRecord clip = testclips::textClip(text);
     clip.sourceApp = sourceApp;
-    clip.createdAt = QDateTime::currentDateTimeUtc();
     return clip;
 }
 
 // An image clip whose PNG is held inline, as older rows keep it.
 inline ClipRecord imageClip(QSize size = QSize(64, 48))
 {
-    ClipRecord clip = textClip(QStringLiteral("[Image]"));
-    clip.clipType = ClipRecord::kTypeImage;
-    clip.content = pngBytes(size, Qt::darkCyan);
-    clip.textPreview = ClipRecord::kImagePreview;
+    ClipRecord clip = testclips::imageClip(pngBytes(size, Qt::darkCyan));
     clip.metadata = ClipRecord::imageMetadata(size.width(), size.height(), clip.content.size());
     return clip;
 }
@@ -64,19 +50,9 @@ inline ClipRecord imageClip(QSize size = QSize(64, 48))
 inline ClipRecord fileClip(const QStringList &names)
 {
     QList<ClipRecord::FileInfo> files;
-    QStringList paths;
-    for (const QString &name : names) {
-        const QString path = QStringLiteral("/home/user/") + name;
-        files.append({path, name, 2048, QStringLiteral("text/plain")});
-        paths.append(path);
-    }
-    ClipRecord clip = textClip(QStringLiteral("files"));
-    clip.clipType = ClipRecord::kTypeFile;
-    clip.content = ClipRecord::fileListContent(paths);
-    clip.textPreview = ClipRecord::fileSummary(paths);
-    clip.contentHash = ClipRecord::fileListHash(paths);
-    clip.metadata = ClipRecord::fileListMetadata(files);
-    return clip;
+    for (const QString &name : names)
+        files.append({QStringLiteral("/home/user/") + name, name, 2048, QStringLiteral("text/plain")});
+    return testclips::fileClip(files);
 }
 
 inline void store(ClipRecord &clip)

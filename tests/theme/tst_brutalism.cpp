@@ -337,7 +337,8 @@ private slots:
         theme::PixelProbe probe(m_cardWindow.get());
         // From the other state, so the look has to move.
         show(theme::textClip(QStringLiteral("border"), QStringLiteral("Safari")), !selected);
-        QTest::qWait(50);
+        // A frame drawn in that state, so the change below is one the look has to follow.
+        QVERIFY(theme::waitForFrame(m_cardWindow.get()));
         QVERIFY(showSettled(probe, m_card->property("clipRecord").value<ClipRecord>(), selected));
 
         const QColor header = headerColourOf(QStringLiteral("Safari"));
@@ -482,8 +483,7 @@ private slots:
         QTest::qWait(int(1000 - clock.elapsed()));
         QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre());
         QVERIFY(copied());
-        while (copied() && clock.elapsed() < 4000)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("COPY"));

@@ -53,10 +53,7 @@ const QStringList kRibbons = {QStringLiteral("🎀"), QStringLiteral("♡"), QSt
 
 const char *const kStrip = "CoquetteClipItem";
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 } // namespace
 
@@ -151,15 +148,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("coquette"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("coquette"));
+        theme::startFamilySession(m_state, QStringLiteral("coquette"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_clips = theme::storeOldestFirst(
             {theme::textClip(QStringLiteral("Buy ribbons")),

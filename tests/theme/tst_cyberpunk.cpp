@@ -72,10 +72,7 @@ QColor plate()
                    {black(0.6), withAlpha(SystemColors::color(SystemColors::Name::WindowBackground, true), 0.9)});
 }
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 const char *const kStrip = "CyberpunkClipItem";
 
@@ -161,15 +158,9 @@ private:
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("cyberpunk"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("cyberpunk"));
+        theme::startFamilySession(m_state, QStringLiteral("cyberpunk"));
+        if (QTest::currentTestFailed())
+            return;
 
         const theme::SampleFolders folders = theme::storeClipsInFolders(QStringLiteral("Terminal"));
         m_workId = folders.workId;
@@ -236,7 +227,8 @@ private slots:
         QVERIFY(showCard(scale));
         // From the other end, so that every value has to move.
         setCard(theme::textClip(QString(), QStringLiteral("Terminal")), !selected, !hovered);
-        QTest::qWait(50);
+        // A frame drawn in that state, so the change below is one the look has to follow.
+        QVERIFY(theme::waitForFrame(card()->window()));
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
         settle(selected, hovered);

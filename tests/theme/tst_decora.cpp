@@ -81,10 +81,7 @@ qreal haloAt(qreal depth)
     return 0.5 * (phi((2 - depth) / 8) - phi((-2 - depth) / 8));
 }
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 } // namespace
 
@@ -188,15 +185,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("decora"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("decora"));
+        theme::startFamilySession(m_state, QStringLiteral("decora"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_workId = theme::storeFolder(QStringLiteral("Work"));
         QList<ClipRecord> clips = {theme::textClip(QStringLiteral("Buy glitter")),

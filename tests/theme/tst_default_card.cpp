@@ -125,7 +125,8 @@ private slots:
 
         // Start from the other end, so that every value has to move.
         show(theme::textClip(QStringLiteral("looks"), QStringLiteral("Safari")), look == 0, look != 1);
-        QTest::qWait(50);
+        // A frame drawn in that state, so the change below is one the look has to follow.
+        QVERIFY(theme::waitForFrame(m_window.get()));
         m_card->setProperty("isSelected", selected);
         m_card->setProperty("isHoveringCard", hovered);
 
@@ -164,7 +165,7 @@ private slots:
     void selectionAnimatesWithASpring()
     {
         show(theme::textClip(QStringLiteral("spring")));
-        QTest::qWait(50);
+        QVERIFY(theme::waitForFrame(m_window.get()));
         m_card->setProperty("isSelected", true);
         // The spring passes its target before it settles.
         qreal largest = 0;
@@ -444,8 +445,7 @@ private slots:
         QCOMPARE(requested.count(), 2);
         QVERIFY(copied());
 
-        while (copied() && clock.elapsed() < 4000)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));

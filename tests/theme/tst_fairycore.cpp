@@ -55,10 +55,7 @@ const QStringList kMotifs = {QStringLiteral("🍄"), QStringLiteral("🌿"), QSt
 
 const char *const kStrip = "FairycoreClipItem";
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 int redOverBlue(const QColor &c)
 {
@@ -183,15 +180,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("fairycore"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("fairycore"));
+        theme::startFamilySession(m_state, QStringLiteral("fairycore"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("Mushroom soup")),
                                            theme::textClip(QStringLiteral("Moss and ferns"), QStringLiteral("Mail")),

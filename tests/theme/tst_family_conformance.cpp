@@ -3,6 +3,7 @@
 // family draws. Also the strip's faults that showed only under other metrics (cells off their
 // layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
 #include "FamilyFixtures.h"
+#include "common/EventLoopWaits.h"
 #include "strip/StripFixtures.h"
 
 #include "core/AppNotifications.h"
@@ -495,7 +496,7 @@ private slots:
         const QPoint centre =
             panel()->mapToGlobal(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         FakeInput::moveTo(centre);
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         QElapsedTimer clock;
         clock.start();
         FakeInput::click(centre);

@@ -172,15 +172,9 @@ private:
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(WindowEffects::shared().isCompositing());
-#else
-        QVERIFY(!WindowEffects::shared().isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("frutigeraero"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("frutigeraero"));
+        theme::startFamilySession(m_state, QStringLiteral("frutigeraero"));
+        if (QTest::currentTestFailed())
+            return;
 
         const theme::PillFolders folders = theme::storePillFolders();
         m_workId = folders.work;

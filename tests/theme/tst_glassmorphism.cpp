@@ -160,7 +160,8 @@ private slots:
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
         setCard(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
-        QTest::qWait(50);
+        // A frame drawn in that state, so the change below is one the look has to follow.
+        QVERIFY(theme::waitForFrame(card()->window()));
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
         waitForLook(scale);

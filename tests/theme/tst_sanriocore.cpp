@@ -69,10 +69,7 @@ CardLook lookOf(bool selected, bool hovered)
 
 const char *const kStrip = "SanriocoreClipItem";
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 // The clip of a text whose motif is `motif` (an index into kMotifs).
 ClipRecord clipWithMotif(int motif)
@@ -191,15 +188,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("sanriocore"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("sanriocore"));
+        theme::startFamilySession(m_state, QStringLiteral("sanriocore"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_workId = theme::storeFolder(QStringLiteral("Work"));
         m_clips = theme::storeOldestFirst(

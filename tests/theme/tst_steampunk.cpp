@@ -515,8 +515,7 @@ private slots:
         QTest::qWait(int(1000 - clock.elapsed()));
         QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
         QVERIFY(card()->property("copied").toBool());
-        while (card()->property("copied").toBool() && clock.elapsed() < 4000)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !card()->property("copied").toBool(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QVERIFY2(looksIdle(), qPrintable(m_look.probe().save()));

@@ -3,6 +3,7 @@
 // whose picture is missing among them), and draws it in both colour schemes, with the search
 // open and a card selected: any QML warning fails.
 #include "ThemeFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
@@ -146,7 +147,7 @@ private slots:
         hidden.setSource(AppDelegate::contentViewUrl());
         QCOMPARE(hidden.status(), QQuickView::Ready);
         m_state.setShowSearch(true);
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         m_state.setShowSearch(false);
         // Whatever settles after loading has a second to do so (the longest animation of a
         // family lasts 0.35 s; a loaded machine may draw it out).

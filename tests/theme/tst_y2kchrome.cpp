@@ -52,10 +52,7 @@ const qreal kBodyTop = 31;
 
 const char *const kStrip = "Y2KChromeClipItem";
 
-bool isCompositing()
-{
-    return WindowEffects::shared().isCompositing();
-}
+using theme::isCompositing;
 
 // A gradient of evenly spaced stops at t (0…1).
 QColor along(const QList<QColor> &stops, qreal t)
@@ -182,15 +179,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-#ifdef EXPECT_COMPOSITOR
-        QVERIFY(isCompositing());
-#else
-        QVERIFY(!isCompositing());
-#endif
-        theme::setSettings(QStringLiteral("y2kchrome"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("y2kchrome"));
+        theme::startFamilySession(m_state, QStringLiteral("y2kchrome"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_workId = theme::storeFolder(QStringLiteral("Work"));
         m_clips = theme::storeOldestFirst(

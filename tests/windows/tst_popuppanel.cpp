@@ -1,7 +1,7 @@
-#include "FakeInput.h"
 #include "OtherApplicationWindow.h"
 #include "WindowFixtures.h"
 #include "WindowOnScreen.h"
+#include "common/FakeInput.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"

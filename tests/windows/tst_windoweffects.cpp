@@ -5,7 +5,7 @@
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
 
-#include "FakeInput.h"
+#include "common/FakeInput.h"
 
 #include <QApplication>
 #include <QProcess>

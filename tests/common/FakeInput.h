@@ -21,6 +21,12 @@ public:
         return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     }
 
+    // Returns once the X server has handled every request sent before.
+    static void sync()
+    {
+        std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+    }
+
     static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
     static void moveTo(const QPoint &point)
@@ -61,8 +67,8 @@ public:
     // Presses or releases one key: a modifier held across other keys.
     static void sendKey(xcb_keycode_t code, bool press)
     {
-        xcb_test_fake_input(connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE,
-                            0, 0, 0);
+        xcb_test_fake_input(connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
         sync();
     }
 
@@ -106,9 +112,4 @@ private:
             return false;
         }
     };
-
-    static void sync()
-    {
-        std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
-    }
 };

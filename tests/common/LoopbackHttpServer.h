@@ -63,6 +63,7 @@ public:
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }
 
 signals:
+    void connectionAccepted();
     void requestReceived();
 
 private:
