@@ -188,8 +188,8 @@ void WindowManager::warmUp()
     m_warmingUp = true;
     m_panel->setFlags(m_panelFlags | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     // Only its last pixel lies on the screen: enough for the server to have it drawn.
-    m_panel->setGeometry(QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1),
-                               frame.size()));
+    m_panel->setGeometry(
+        QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
     m_panel->show();
     m_warmUpLimit.start();
 }

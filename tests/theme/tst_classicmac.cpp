@@ -80,7 +80,8 @@ QString longText(int characters)
 
 bool near(const QColor &seen, const QColor &expected, int tolerance = 3)
 {
-    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance &&
+    return std::abs(seen.red() - expected.red()) <= tolerance &&
+           std::abs(seen.green() - expected.green()) <= tolerance &&
            std::abs(seen.blue() - expected.blue()) <= tolerance;
 }
 
@@ -202,12 +203,11 @@ private slots:
         capitalType.clipType = QStringLiteral("Image");
         QTest::newRow("text without source") << folderlessText(QStringLiteral("a")) << QStringLiteral("Text") << true;
         QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("Image") << false;
-        QTest::newRow("file without source") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("File")
-                                             << false;
+        QTest::newRow("file without source")
+            << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("File") << false;
         QTest::newRow("empty source") << theme::textClip(QStringLiteral("a"), QString()) << QString() << true;
-        QTest::newRow("source application")
-            << theme::textClip(QStringLiteral("a"), QStringLiteral("gnome-terminal")) << QStringLiteral("gnome-terminal")
-            << true;
+        QTest::newRow("source application") << theme::textClip(QStringLiteral("a"), QStringLiteral("gnome-terminal"))
+                                            << QStringLiteral("gnome-terminal") << true;
         QTest::newRow("\"Image\" with a capital is text") << capitalType << QStringLiteral("Image") << true;
     }
     void titles()
@@ -236,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("base64");
         QTest::addColumn<bool>("shown");
         QTest::newRow("PNG") << quarteredIcon() << true;
-        QTest::newRow("base64 of bytes that are no image") << QString::fromLatin1(QByteArray("hello").toBase64())
-                                                          << false;
+        QTest::newRow("base64 of bytes that are no image")
+            << QString::fromLatin1(QByteArray("hello").toBase64()) << false;
         QTest::newRow("not base64") << QStringLiteral("not base64!") << false;
     }
     void sourceIcon()
@@ -272,8 +272,8 @@ private slots:
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1000 + 400);
         QTest::newRow("42 characters") << folderlessText(longText(42)) << QStringLiteral("42CHR");
-        QTest::newRow("400 characters count their stored 300") << folderlessText(longText(400))
-                                                                << QStringLiteral("300CHR");
+        QTest::newRow("400 characters count their stored 300")
+            << folderlessText(longText(400)) << QStringLiteral("300CHR");
         QTest::newRow("12 kilobytes") << image << QStringLiteral("12KB");
     }
     void badges()
@@ -390,8 +390,8 @@ private slots:
         QTRY_VERIFY((picture = part("cardPicture")) && picture->isVisible() && picture->width() > 0);
         const double luma = (0.7152 + 0.0722) * 128 / 255.0;
         const int grey = qRound(255 * ((luma - 0.5) * 1.5 + 0.5));
-        QTRY_VERIFY(m_probe->grab() && near(at("cardPicture", {picture->width() / 2, picture->height() / 2}),
-                                             QColor(grey, grey, grey)));
+        QTRY_VERIFY(m_probe->grab() &&
+                    near(at("cardPicture", {picture->width() / 2, picture->height() / 2}), QColor(grey, grey, grey)));
         const QColor seen = at("cardPicture", {picture->width() / 2, picture->height() / 2});
         QCOMPARE(seen.red(), seen.green());
         QCOMPARE(seen.green(), seen.blue());
@@ -492,7 +492,8 @@ private slots:
         for (int row = -2; row < height + 2; ++row) {
             const bool line = row >= 0 && row < height && row % 2 == 0;
             for (const qreal x : {0.5, 50.5, 99.5})
-                QVERIFY2(probe("stripes", {x, row + 0.5}, line ? Qt::black : Qt::white), qPrintable(m_probe->message()));
+                QVERIFY2(probe("stripes", {x, row + 0.5}, line ? Qt::black : Qt::white),
+                         qPrintable(m_probe->message()));
         }
         QVERIFY2(probe("stripes", {100.5, 0.5}, Qt::white), qPrintable(m_probe->message()));
     }
@@ -619,8 +620,10 @@ Window {
                 return false;
             const qreal w = pill->width(), h = pill->height();
             if (!m_probe->matches(pill, {2.5, 2.5}, look.fill) || !m_probe->matches(pill, {0.5, h / 2}, look.line) ||
-                !m_probe->matches(pill, {w / 2, h - 0.5}, look.line) || !m_probe->matches(pill, {w + 0.5, h / 2}, look.line) ||
-                !m_probe->matches(pill, {w / 2, h + 0.5}, look.line) || !m_probe->matches(pill, {-0.5, h / 2}, QColor("#808080")))
+                !m_probe->matches(pill, {w / 2, h - 0.5}, look.line) ||
+                !m_probe->matches(pill, {w + 0.5, h / 2}, look.line) ||
+                !m_probe->matches(pill, {w / 2, h + 0.5}, look.line) ||
+                !m_probe->matches(pill, {-0.5, h / 2}, QColor("#808080")))
                 return false;
             QQuickItem *name = theme::item(pill, QStringLiteral("folderPillName"));
             const QImage ink = pixelsOf(name);
@@ -628,7 +631,8 @@ Window {
         };
         // Selected while no folder is chosen: black, white text.
         QVERIFY2(looksAs(system, {Qt::black, Qt::black, true}), qPrintable(m_probe->message()));
-        QCOMPARE(QFontInfo(theme::item(system, QStringLiteral("folderPillName"))->property("font").value<QFont>()).styleName(),
+        QCOMPARE(QFontInfo(theme::item(system, QStringLiteral("folderPillName"))->property("font").value<QFont>())
+                     .styleName(),
                  QStringLiteral("Bold"));
 
         m_state.setFolders({work, empty});
@@ -639,7 +643,8 @@ Window {
                   [&leftOf](QQuickItem *a, QQuickItem *b) { return leftOf(a) < leftOf(b); });
         QQuickItem *workPill = folderPills[0];
         QQuickItem *emptyPill = folderPills[1];
-        QCOMPARE(theme::item(workPill, QStringLiteral("folderPillName"))->property("text").toString(), QStringLiteral("work"));
+        QCOMPARE(theme::item(workPill, QStringLiteral("folderPillName"))->property("text").toString(),
+                 QStringLiteral("work"));
         QQuickItem *count = theme::item(workPill, QStringLiteral("folderPillCount"));
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("[12]"));
@@ -648,7 +653,8 @@ Window {
 
         // Idle: white, black text, black border and shadow; regular weight.
         QVERIFY2(looksAs(workPill, {Qt::white, Qt::black, false}), qPrintable(m_probe->message()));
-        QCOMPARE(QFontInfo(theme::item(workPill, QStringLiteral("folderPillName"))->property("font").value<QFont>()).styleName(),
+        QCOMPARE(QFontInfo(theme::item(workPill, QStringLiteral("folderPillName"))->property("font").value<QFont>())
+                     .styleName(),
                  QStringLiteral("Book"));
 
         // A clip dragged over it: the negative, black with white text, border and shadow.

@@ -61,8 +61,8 @@ public:
     // Presses or releases one key: a modifier held across other keys.
     static void sendKey(xcb_keycode_t code, bool press)
     {
-        xcb_test_fake_input(connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE,
-                            0, 0, 0);
+        xcb_test_fake_input(connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
         sync();
     }
 
