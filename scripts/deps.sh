@@ -8,7 +8,7 @@
 
 QUELLBOX_BUILD_PACKAGES="cmake g++ pkg-config ninja-build qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-shadertools-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-xinput-dev libxcb-xfixes0-dev libxkbcommon-dev libgl-dev libbenchmark-dev"
 QUELLBOX_RUN_PACKAGES="qt6-qpa-plugins libqt6svg6 qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects libgl1-mesa-dri libsecret-1-0 adwaita-icon-theme fonts-inter fonts-jetbrains-mono fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-noto-extra fonts-dejavu-core xvfb xauth x11-utils openbox"
-QUELLBOX_TEST_PACKAGES="qml6-module-qttest qt6-qmllint-plugins xcompmgr hsetroot trayer dbus dbus-x11 gnome-keyring libsecret-tools xdotool xclip sqlite3 imagemagick desktop-file-utils"
+QUELLBOX_TEST_PACKAGES="qml6-module-qttest qt6-qmllint-plugins clang-format xcompmgr hsetroot trayer dbus dbus-x11 gnome-keyring libsecret-tools xdotool xclip sqlite3 imagemagick desktop-file-utils"
 
 # dpkg's record of installed packages, and the mark of an apt-get update this set-up ran.
 quellbox_dpkg_status=/var/lib/dpkg/status
@@ -74,30 +74,47 @@ quellbox_install_packages() {
   mkdir -p "$root/build" && printf '%s\n' "$*" >"$stamp"
 }
 
-# quellbox_build ROOT [TARGET]: builds TARGET (default: everything) into build/, configuring
-# the folder first when it is not configured yet. A build that has not made the program yet
-# says how many steps it has ahead.
+# quellbox_build_dir ROOT: the build folder of QUELLBOX_PRESET (as CMakePresets.json names it).
+quellbox_build_dir() {
+  if [ "${QUELLBOX_PRESET:-}" = asan ]; then echo "$1/build-asan"; else echo "$1/build"; fi
+}
+
+# quellbox_build ROOT [TARGET]: builds TARGET (default: everything) into the build folder,
+# configuring it first from a preset of CMakePresets.json when it is not configured yet or was
+# configured from another preset. QUELLBOX_PRESET names the preset (dev, ci or asan); unset, a
+# configured folder keeps its own and a new one takes dev. asan builds into build-asan, every
+# other preset into build. A build that has not made the program yet says how many steps it has
+# ahead.
 quellbox_build() {
   local root=$1 target=${2:-}
-  if [ ! -f "$root/build/build.ninja" ] || [ ! -f "$root/build/CMakeCache.txt" ]; then
+  local preset=${QUELLBOX_PRESET:-} dir
+  dir=$(quellbox_build_dir "$root")
+  # The preset a folder was configured from; a folder configured before presets is a dev one.
+  local configured=""
+  if [ -f "$dir/build.ninja" ] && [ -f "$dir/CMakeCache.txt" ]; then
+    configured=dev
+    [ -f "$dir/.preset" ] && read -r configured <"$dir/.preset"
+  fi
+  [ -n "$preset" ] || preset=${configured:-dev}
+  if [ "$configured" != "$preset" ]; then
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    mkdir -p "$root/build"
-    echo "Configuring the build in $root/build (CMake; its output goes to build/configure.log)..."
-    if ! cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-      >"$root/build/configure.log" 2>&1; then
-      tail -n 20 "$root/build/configure.log" >&2
-      quellbox_fail "CMake could not configure the build (the end of build/configure.log is above): mend what it reports, or delete the build folder if it comes from another checkout, then run this script again."
+    mkdir -p "$dir"
+    echo "Configuring the build in $dir from the preset $preset (CMake; its output goes to $(basename "$dir")/configure.log)..."
+    if ! (cd "$root" && cmake --preset "$preset" "${launcher[@]}") >"$dir/configure.log" 2>&1; then
+      tail -n 20 "$dir/configure.log" >&2
+      quellbox_fail "CMake could not configure the build (the end of $(basename "$dir")/configure.log is above): mend what it reports, or delete the build folder if it comes from another checkout, then run this script again."
       return 1
     fi
+    echo "$preset" >"$dir/.preset"
   fi
-  if [ ! -x "$root/build/quellbox" ]; then
+  if [ ! -x "$dir/quellbox" ]; then
     # Every command the target needs: on a first build, each one is a step to run.
     local steps
-    steps=$(ninja -C "$root/build" -t commands ${target:+"$target"} 2>/dev/null | wc -l)
+    steps=$(ninja -C "$dir" -t commands ${target:+"$target"} 2>/dev/null | wc -l)
     echo "Building Quellbox: $steps steps with ${QUELLBOX_JOBS:-$(nproc)} jobs; the first build takes several minutes, later ones only redo what changed."
   fi
-  if ! cmake --build "$root/build" --parallel "${QUELLBOX_JOBS:-$(nproc)}" ${target:+--target "$target"}; then
+  if ! cmake --build "$dir" --parallel "${QUELLBOX_JOBS:-$(nproc)}" ${target:+--target "$target"}; then
     quellbox_fail "the build failed (the compiler's messages are above): mend the error, then run this script again."
     return 1
   fi

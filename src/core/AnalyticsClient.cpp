@@ -23,8 +23,8 @@ AnalyticsClient::AnalyticsClient(const QString &appKey, const QUrl &endpoint, co
     : QObject(parent), m_appKey(appKey), m_endpoint(endpoint), m_options(options)
 {
     const QString scheme = endpoint.scheme();
-    m_enabled = !appKey.isEmpty() && endpoint.isValid() && !endpoint.host().isEmpty()
-                && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+    m_enabled = !appKey.isEmpty() && endpoint.isValid() && !endpoint.host().isEmpty() &&
+                (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
     if (!m_enabled)
         return;
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -40,7 +40,8 @@ void AnalyticsClient::track(const QString &name, const QVariantMap &properties)
     if (!m_enabled || name.isEmpty())
         return;
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, name, properties] { track(name, properties); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name, properties] { track(name, properties); }, Qt::QueuedConnection);
         return;
     }
     QJsonObject event;

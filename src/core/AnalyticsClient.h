@@ -21,9 +21,9 @@ class AnalyticsClient : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        int batchSize = 25;                                  // a full batch is sent at once
-        std::chrono::milliseconds flushDelay{10000};         // otherwise this long after the first event
-        int maxQueued = 1000;                                // beyond this the oldest events are dropped
+        int batchSize = 25;                          // a full batch is sent at once
+        std::chrono::milliseconds flushDelay{10000}; // otherwise this long after the first event
+        int maxQueued = 1000;                        // beyond this the oldest events are dropped
         std::chrono::milliseconds transferTimeout{15000};
     };
 

@@ -48,7 +48,8 @@ QString shortString(const QDateTime &date, const QDateTime &now, const QLocale &
         return {};
     const icu::Locale language = icuLocale(locale);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::TimeZone::createDefault(), language, status));
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createDefault(), language, status));
     if (U_FAILURE(status) || !calendar)
         return {};
 
@@ -72,8 +73,7 @@ QString shortString(const QDateTime &date, const QDateTime &now, const QLocale &
         }
     }
 
-    icu::RelativeDateTimeFormatter formatter(language, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE,
-                                             status);
+    icu::RelativeDateTimeFormatter formatter(language, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString text;
     // +0 is the future form, as "in 0 sec." is for a clip captured this very moment.
     formatter.formatNumeric(future || amount == 0 ? double(amount) : -double(amount), unit, text, status);

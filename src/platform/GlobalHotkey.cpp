@@ -260,13 +260,13 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
     }
     const quint32 keysym = keysymForCarbonKeyCode(combination.carbonKeyCode);
     if (keysym == 0 || (combination.carbonModifiers & ~kCarbonModifierMask) != 0) {
-        qCWarning(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination)
-                                            << "has no X11 equivalent; it is off";
+        qCWarning(lcGlobalHotkey).noquote()
+            << "The global hot key" << describe(combination) << "has no X11 equivalent; it is off";
         return false;
     }
 
     std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(connection),
-                                                                               &xcb_key_symbols_free);
+                                                                                &xcb_key_symbols_free);
     if (!symbols)
         return false;
     const ModifierMasks masks = modifierMasks(connection, symbols.get());
@@ -289,8 +289,8 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
         std::free(found);
     }
     if (keycodes.isEmpty()) {
-        qCWarning(lcGlobalHotkey).noquote() << "The keyboard map has no key for the global hot key"
-                                            << describe(combination) << "; it is off";
+        qCWarning(lcGlobalHotkey).noquote()
+            << "The keyboard map has no key for the global hot key" << describe(combination) << "; it is off";
         return false;
     }
 
@@ -301,8 +301,8 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
     QList<xcb_void_cookie_t> cookies;
     for (quint8 keycode : keycodes) {
         for (quint16 locks : lockStates) {
-            cookies.append(xcb_grab_key_checked(connection, 0, root, modifiers | locks, keycode,
-                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.append(xcb_grab_key_checked(connection, 0, root, modifiers | locks, keycode, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC));
         }
     }
     bool takenByOther = false;
@@ -322,8 +322,8 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
     if (takenByOther) {
         // Half a grab (working only with NumLock on, say) would only puzzle the user.
         ungrabAll();
-        qCWarning(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination)
-                                            << "is already grabbed by another client; it stays off";
+        qCWarning(lcGlobalHotkey).noquote()
+            << "The global hot key" << describe(combination) << "is already grabbed by another client; it stays off";
         return false;
     }
     qCInfo(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination) << "is on";
@@ -446,10 +446,11 @@ int GlobalHotkey::carbonKeyCodeForX11Keycode(quint32 x11Keycode)
     if (!connection || x11Keycode > 255)
         return -1;
     std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(connection),
-                                                                               &xcb_key_symbols_free);
+                                                                                &xcb_key_symbols_free);
     if (!symbols)
         return -1;
-    const int unshifted = carbonKeyCodeForKeysym(xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(x11Keycode), 0));
+    const int unshifted =
+        carbonKeyCodeForKeysym(xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(x11Keycode), 0));
     if (unshifted >= 0)
         return unshifted;
     // Keypad digits carry their navigation symbol first and the digit on the second level.

@@ -12,12 +12,12 @@ namespace platform {
 // One application as the desktop shows it: the client of a top-level window, named by its
 // WM_CLASS and process.
 struct RunningApplication {
-    quint32 window = 0;      // the top-level client window it was seen through
-    qint64 processId = 0;    // _NET_WM_PID; 0 when the window does not say
-    QString localizedName;   // the .desktop entry's localised Name, else the WM_CLASS class; may be empty
+    quint32 window = 0;       // the top-level client window it was seen through
+    qint64 processId = 0;     // _NET_WM_PID; 0 when the window does not say
+    QString localizedName;    // the .desktop entry's localised Name, else the WM_CLASS class; may be empty
     QString bundleIdentifier; // the WM_CLASS instance name; may be empty
-    QString windowClass;     // the WM_CLASS class name; may be empty
-    QImage icon;             // the window's icon nearest 64 px, else its .desktop icon; null when none
+    QString windowClass;      // the WM_CLASS class name; may be empty
+    QImage icon;              // the window's icon nearest 64 px, else its .desktop icon; null when none
 
     // Tells applications apart: the same process and WM_CLASS is the same application.
     QString identityKey() const;

@@ -206,8 +206,8 @@ QString X11ClipboardReaderWorker::atomName(xcb_atom_t atom)
 
 xcb_window_t X11ClipboardReaderWorker::currentOwner()
 {
-    XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
     return reply ? reply->owner : XCB_NONE;
 }
 
@@ -466,8 +466,7 @@ bool X11ClipboardReaderWorker::isInterrupted() const
     return m_job->ownerGone || m_serial > m_job->serial;
 }
 
-XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_generic_event_t *)> &match,
-                                           Answer &why)
+XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_generic_event_t *)> &match, Answer &why)
 {
     xcb_flush(m_connection);
     QDeadlineTimer deadline(m_readTimeout);
@@ -523,8 +522,8 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
                 return false;
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
             // An answer to a read given up earlier names another time or target.
-            return notify->requestor == m_requestor && notify->selection == m_clipboard &&
-                   notify->target == target && notify->time == time;
+            return notify->requestor == m_requestor && notify->selection == m_clipboard && notify->target == target &&
+                   notify->time == time;
         },
         why);
     if (!answer) {
@@ -619,8 +618,8 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::readProperty(xcb_atom
     // Its size first (a request for none of its bytes): the X server would send a property
     // of any size in one reply.
     XcbReply<xcb_get_property_reply_t> head(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, false, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+        m_connection, xcb_get_property(m_connection, false, m_requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
     if (!head)
         return Answer::Broken;
     result.type = head->type;
@@ -688,7 +687,8 @@ X11ClipboardReader::~X11ClipboardReader()
         return;
     m_worker->requestStop();
     // Reads still queued run first and end at once, each calling its `done`.
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

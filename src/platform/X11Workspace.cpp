@@ -51,10 +51,10 @@ QString RunningApplication::identityKey() const
 
 bool RunningApplication::isThisProgram() const
 {
-    return bundleIdentifier == QLatin1String(Workspace::kOwnInstanceName)
-           || windowClass == QLatin1String(Workspace::kOwnClassName)
-           || localizedName == QLatin1String(Workspace::kOwnClassName)
-           || (processId != 0 && processId == QCoreApplication::applicationPid());
+    return bundleIdentifier == QLatin1String(Workspace::kOwnInstanceName) ||
+           windowClass == QLatin1String(Workspace::kOwnClassName) ||
+           localizedName == QLatin1String(Workspace::kOwnClassName) ||
+           (processId != 0 && processId == QCoreApplication::applicationPid());
 }
 
 std::optional<quint32> Workspace::windowToActivate(const RunningApplication &application)
@@ -320,8 +320,8 @@ QImage X11Workspace::iconNearest(const quint32 *data, qsizetype count, int size)
         if (offset + 2 + pixels > count)
             break;
         const qint64 distance = std::abs(qint64(std::max(width, height)) - size);
-        if (best < 0 || distance < bestDistance
-            || (distance == bestDistance && std::max(width, height) > std::max(bestWidth, bestHeight))) {
+        if (best < 0 || distance < bestDistance ||
+            (distance == bestDistance && std::max(width, height) > std::max(bestWidth, bestHeight))) {
             best = offset;
             bestWidth = width;
             bestHeight = height;
@@ -351,8 +351,7 @@ bool X11Workspace::activateWindow(quint32 window, quint32 timestamp)
     event.data.data32[0] = 2; // a request on the user's behalf
     event.data.data32[1] = timestamp;
     event.data.data32[2] = activeWindow();
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(m_connection);
     scheduleEventProcessing();

@@ -60,11 +60,11 @@ bool removeKey()
 int storedItemCount()
 {
     QProcess search;
-    search.start(QStringLiteral("dbus-send"),
-                 {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                  QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                  QStringLiteral("org.freedesktop.Secret.Service.SearchItems"),
-                  QStringLiteral("dict:string:string:server,%1,user,%2").arg(KeychainHelper::kService, kApiKeyAccount)});
+    search.start(
+        QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.secrets"),
+         QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service.SearchItems"),
+         QStringLiteral("dict:string:string:server,%1,user,%2").arg(KeychainHelper::kService, kApiKeyAccount)});
     if (!search.waitForFinished(10000) || search.exitStatus() != QProcess::NormalExit || search.exitCode() != 0)
         return -1;
     // The reply holds two arrays of object paths: the unlocked items and the locked ones.

@@ -14,10 +14,10 @@ class OtherApplication {
 public:
     explicit OtherApplication(const QString &className, const QStringList &options = {})
     {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
-                        QStringList{QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"),
-                                    className} +
-                            options);
+        m_process.start(
+            QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+            QStringList{QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className} +
+                options);
         if (m_process.waitForReadyRead(5000))
             m_window = m_process.readLine().trimmed().toUInt();
     }

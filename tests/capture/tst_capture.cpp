@@ -596,8 +596,8 @@ private slots:
     {
         // The image's data is off the clipboard, but decoding and encoding it takes a while;
         // the text copied right then is read at once and must still be saved after it.
-        QVERIFY(copyAndWaitForChange({QStringLiteral("--image"), QStringLiteral("2500x2500"),
-                                      QStringLiteral("--noise"), QStringLiteral("--seed"), QStringLiteral("11")}));
+        QVERIFY(copyAndWaitForChange({QStringLiteral("--image"), QStringLiteral("2500x2500"), QStringLiteral("--noise"),
+                                      QStringLiteral("--seed"), QStringLiteral("11")}));
         QVERIFY(QTest::qWaitFor([&] { return m_monitor->readsUnderWay() == 0; }, 15000));
         QVERIFY(copyAndWaitForChange({QStringLiteral("--text"), QStringLiteral("right after the image")}));
         settle();

@@ -130,7 +130,8 @@ private slots:
     {
         // Offered as images: their bytes as they are, noise that no decoder is asked about.
         QVERIFY(m_files.isValid());
-        for (const auto &[name, size] : {std::pair{QStringLiteral("2MiB"), 2 * 1024 * 1024}, {QStringLiteral("1000B"), 1000}}) {
+        for (const auto &[name, size] :
+             {std::pair{QStringLiteral("2MiB"), 2 * 1024 * 1024}, {QStringLiteral("1000B"), 1000}}) {
             QFile file(m_files.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             QByteArray bytes(size, Qt::Uninitialized);
@@ -177,10 +178,10 @@ private slots:
 
     void fileUrlsKeepOrderAndOnlyFiles()
     {
-        QVERIFY(copyAndWait(
-            {QStringLiteral("--data"), QStringLiteral("text/uri-list=https://example.com/x\r\nfile:///tmp/b%20c.txt\r\n"
-                                                      "# a comment\r\nfile:///tmp/a.txt\r\n"),
-             QStringLiteral("--text"), QStringLiteral("names")}));
+        QVERIFY(copyAndWait({QStringLiteral("--data"),
+                             QStringLiteral("text/uri-list=https://example.com/x\r\nfile:///tmp/b%20c.txt\r\n"
+                                            "# a comment\r\nfile:///tmp/a.txt\r\n"),
+                             QStringLiteral("--text"), QStringLiteral("names")}));
         ClipboardOffer offer = readOfferNow();
         QCOMPARE(offer.fileUrls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/b c.txt")),
                                               QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}));
@@ -237,8 +238,8 @@ private slots:
         // seconds between two pieces: the pieces' order and joins are what is checked here.
         constexpr int kBytes = 24 * 1024 * 1024;
         Reader reader(120s, ClipboardOffer::kMaxPayloadBytes, 300s);
-        QVERIFY(m_owner.copy({QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"),
-                              QStringLiteral("5")}));
+        QVERIFY(m_owner.copy(
+            {QStringLiteral("--text-size"), QString::number(kBytes), QStringLiteral("--seed"), QStringLiteral("5")}));
         QTRY_VERIFY(reader.serial() > 0);
         reader.startRead(reader.serial());
         QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 300000));
@@ -272,17 +273,17 @@ private slots:
         QTest::newRow("pieces announced over the bound: none is asked for")
             << incrOwner
             << QStringList{QStringLiteral("--announce"), QString::number(2 * kMiB), QStringLiteral("--send"),
-                           QString::number(2 * kMiB), QStringLiteral("--chunk"), pieces}
+                           QString::number(2 * kMiB),    QStringLiteral("--chunk"), pieces}
             << kMiB << QStringLiteral("too large, over: text 2097152") << QStringLiteral("abandoned 0");
         QTest::newRow("pieces announced small, sent past the bound: stopped there")
             << incrOwner
-            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"), QStringLiteral("--send"),
-                           QString::number(4 * kMiB), QStringLiteral("--chunk"), pieces}
+            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"),    QStringLiteral("--send"),
+                           QString::number(4 * kMiB),    QStringLiteral("--chunk"), pieces}
             << kMiB << QStringLiteral("too large, over: text at least 1114112") << QStringLiteral("abandoned 1114112");
         QTest::newRow("pieces announced small, sent within the bound")
             << incrOwner
-            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"), QStringLiteral("--send"),
-                           QString::number(kMiB), QStringLiteral("--chunk"), pieces}
+            << QStringList{QStringLiteral("--announce"), QStringLiteral("1000"),    QStringLiteral("--send"),
+                           QString::number(kMiB),        QStringLiteral("--chunk"), pieces}
             << kMiB << QStringLiteral("read, text 1048576") << QStringLiteral("done 1048576");
         QTest::newRow("image over the bound, text beside it not taken")
             << qtOwner
@@ -295,9 +296,10 @@ private slots:
                            QStringLiteral("--text-size"), QString::number(2 * kMiB)}
             << kMiB << QStringLiteral("read, image 1000, over: text 2097152") << QString();
         // The program's own bound, on texts sent in pieces as Qt announces them.
-        QTest::newRow("64 MiB text")
-            << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB)}
-            << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("read, text 67108864") << QString();
+        QTest::newRow("64 MiB text") << qtOwner
+                                     << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB)}
+                                     << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("read, text 67108864")
+                                     << QString();
         QTest::newRow("64 MiB and a byte")
             << qtOwner << QStringList{QStringLiteral("--text-size"), QString::number(64 * kMiB + 1)}
             << ClipboardOffer::kMaxPayloadBytes << QStringLiteral("too large, over: text 67108865") << QString();
@@ -416,8 +418,8 @@ private slots:
 
         const qint64 count = Pasteboard::general().changeCount();
         const qint64 gap = longestMainThreadGapMs([&] {
-            QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
-                                  QStringLiteral("30")}));
+            QVERIFY(m_owner.copy(
+                {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("30")}));
             QVERIFY(QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > count; }, 5000));
             QTest::qWait(1000);
         });
@@ -435,8 +437,8 @@ private slots:
     {
         QFETCH(bool, anotherCopy);
         Reader reader(20s);
-        QVERIFY(m_owner.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"),
-                              QStringLiteral("60")}));
+        QVERIFY(m_owner.copy(
+            {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("60")}));
         QTRY_VERIFY(reader.serial() > 0);
         const quint64 stuck = reader.serial();
         QElapsedTimer clock;

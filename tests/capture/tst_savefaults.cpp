@@ -96,8 +96,8 @@ private slots:
         fillTheDisk();
         LogCapture log({kCaptureLog});
         // Larger than whatever room the store's files still have.
-        QVERIFY(copy({QStringLiteral("--text-size"), QStringLiteral("300000"), QStringLiteral("--seed"),
-                      QStringLiteral("1")}));
+        QVERIFY(copy(
+            {QStringLiteral("--text-size"), QStringLiteral("300000"), QStringLiteral("--seed"), QStringLiteral("1")}));
         QVERIFY(copy({QStringLiteral("--image"), QStringLiteral("300x300"), QStringLiteral("--noise")}));
         const QStringList errors = log.texts(QtCriticalMsg);
         QCOMPARE(errors.size(), 2);
@@ -108,9 +108,8 @@ private slots:
         // Nothing of the image stays behind.
         QCOMPARE(QDir(AppDatabase::imagesDirectory()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
         QTRY_COMPARE(m_notifications.notifications().size(), 1);
-        QCOMPARE(m_notifications.notifications()[0],
-                 SaveHealth::failingSummary() + QStringLiteral(" | ") +
-                     SaveHealth::failingBody(QStringLiteral("the disk is full")));
+        QCOMPARE(m_notifications.notifications()[0], SaveHealth::failingSummary() + QStringLiteral(" | ") +
+                                                         SaveHealth::failingBody(QStringLiteral("the disk is full")));
 
         QVERIFY(QFile::remove(fillerPath()));
         QVERIFY(copy(QStringLiteral("kept after")));
@@ -233,8 +232,8 @@ private:
         const qint64 count = platform::Pasteboard::general().changeCount();
         if (!m_owner.copy(arguments) ||
             !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > count; }, 10000) ||
-            !QTest::qWaitFor([&] { return m_monitor->lastChangeCount() == platform::Pasteboard::general().changeCount(); },
-                             10000))
+            !QTest::qWaitFor(
+                [&] { return m_monitor->lastChangeCount() == platform::Pasteboard::general().changeCount(); }, 10000))
             return false;
         const bool done = m_monitor->waitForCaptures(60s);
         QCoreApplication::sendPostedEvents();

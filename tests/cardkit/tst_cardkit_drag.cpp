@@ -146,9 +146,9 @@ void CardKitDragTest::textHeldInPartIsDraggedWhole()
     clip.createdAt = QDateTime::currentDateTimeUtc();
     AppDatabase::shared().pool().write([&](db::Connection &db) { clip.insert(db); });
     const ClipRecord page = AppDatabase::shared().pool().read([&](db::Connection &db) {
-        return ClipRecord::fromRow(*db.fetchOne(
-            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
-            {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+        return ClipRecord::fromRow(*db.fetchOne(QStringLiteral("SELECT ") + ClipRecord::pagedColumns() +
+                                                    QStringLiteral(" FROM clips WHERE uuid = ?"),
+                                                {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
     });
     QVERIFY(page.isContentPartial);
 

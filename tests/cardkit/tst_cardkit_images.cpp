@@ -7,8 +7,8 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -192,7 +192,8 @@ void CardKitImagesTest::unreadableOrRefusedPathsGiveNothing()
     QVERIFY(lines[0].startsWith(
         QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(folderInstead))));
     QVERIFY(lines[1].startsWith(QStringLiteral("Image file missing or unreadable at images/../../outside.png: ")));
-    QVERIFY2(lines[2].startsWith(QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(linked))) &&
+    QVERIFY2(lines[2].startsWith(
+                 QStringLiteral("Image file missing or unreadable at %1: ").arg(relativeImagePath(linked))) &&
                  lines[2].contains(QLatin1String("outside the images folder")),
              qPrintable(lines[2]));
     QCOMPARE(lines[3], QStringLiteral("Image file missing or unreadable at %1: it is not a regular file")

@@ -46,9 +46,9 @@ inline std::optional<ClipRecord> stored(const QString &uuid)
 inline ClipRecord paged(const QString &uuid)
 {
     return AppDatabase::shared().pool().read([&](db::Connection &db) {
-        return ClipRecord::fromRow(*db.fetchOne(
-            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
-            {qint64(ClipRecord::kPagedContentLimit), uuid}));
+        return ClipRecord::fromRow(*db.fetchOne(QStringLiteral("SELECT ") + ClipRecord::pagedColumns() +
+                                                    QStringLiteral(" FROM clips WHERE uuid = ?"),
+                                                {qint64(ClipRecord::kPagedContentLimit), uuid}));
     });
 }
 

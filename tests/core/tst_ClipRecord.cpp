@@ -139,7 +139,8 @@ void TestClipRecord::previewCountsUserPerceivedCharacters_data()
     QTest::newRow("line breaks count once")
         << repeated(QStringLiteral("\r\n"), 301) << repeated(QStringLiteral("\r\n"), 300);
     // Long texts: the clusters are found in a leading part first, and in more when they run long.
-    QTest::newRow("a million characters") << repeated(QStringLiteral("y"), 1000000) << repeated(QStringLiteral("y"), 300);
+    QTest::newRow("a million characters")
+        << repeated(QStringLiteral("y"), 1000000) << repeated(QStringLiteral("y"), 300);
     const QString zalgo = QStringLiteral("z") + repeated(QStringLiteral("\u0336"), 5000); // one cluster
     QTest::newRow("clusters longer than the first look")
         << repeated(zalgo, 301) + repeated(QStringLiteral("t"), 100000) << repeated(zalgo, 300);
@@ -148,7 +149,8 @@ void TestClipRecord::previewCountsUserPerceivedCharacters_data()
                QStringLiteral("tail")
         << repeated(QStringLiteral("a"), 299) + QStringLiteral("b") + repeated(QStringLiteral("\u0301"), 2100);
     const QString longCluster = QStringLiteral("x") + repeated(QStringLiteral("\u0301"), 2398);
-    QTest::newRow("flags cut by the first look") << longCluster + repeated(flag, 400) << longCluster + repeated(flag, 299);
+    QTest::newRow("flags cut by the first look")
+        << longCluster + repeated(flag, 400) << longCluster + repeated(flag, 299);
 }
 
 void TestClipRecord::previewCountsUserPerceivedCharacters()

@@ -1,5 +1,5 @@
-#include "core/Hotkey/GlobalHotkeyManager.h"
 #include "platform/GlobalHotkey.h"
+#include "core/Hotkey/GlobalHotkeyManager.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -74,9 +74,9 @@ public:
     bool grab(xcb_keysym_t keysym, quint16 modifiers)
     {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 0, root, modifiers, keycode(keysym), XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t *error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 0, root, modifiers, keycode(keysym),
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
@@ -361,7 +361,8 @@ void GlobalHotkeyTest::combinationTakenByOtherClientIsLogged()
 
     GlobalHotkeyManager manager;
     int fired = 0;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Ctrl\\+Shift\\+V.*already grabbed by another client")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("Ctrl\\+Shift\\+V.*already grabbed by another client")));
     manager.setup([&] { ++fired; });
     QCOMPARE(storedText(), kDefaultText);
 

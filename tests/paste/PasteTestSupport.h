@@ -118,9 +118,9 @@ inline ClipRecord storedAndPaged(ClipRecord clip)
 {
     return AppDatabase::shared().pool().write([&](db::Connection &c) {
         clip.insert(c);
-        return ClipRecord::fromRow(*c.fetchOne(
-            QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
-            {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+        return ClipRecord::fromRow(*c.fetchOne(QStringLiteral("SELECT ") + ClipRecord::pagedColumns() +
+                                                   QStringLiteral(" FROM clips WHERE uuid = ?"),
+                                               {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
     });
 }
 

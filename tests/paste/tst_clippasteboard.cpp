@@ -181,8 +181,7 @@ private slots:
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
         QCOMPARE(log.texts(kTimingLog).size(), 1);
-        QVERIFY(log.texts(kTimingLog)[0].startsWith(
-            QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
+        QVERIFY(log.texts(kTimingLog)[0].startsWith(QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
     }
 
     void imageLinkedOutsideTheFolderIsNotPasted()
@@ -382,8 +381,7 @@ private slots:
 
         ClipPasteboardService::pasteMultiple({fixtures::text(QStringLiteral("first")), page});
         QTRY_COMPARE(Pasteboard::general().changeCount(), count + 2);
-        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))),
-                 QStringLiteral("first\n") + longText);
+        QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("first\n") + longText);
         QTRY_COMPARE(m_strategy->count(), 2);
     }
 

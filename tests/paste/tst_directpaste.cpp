@@ -273,8 +273,9 @@ private slots:
 
         // A window whose WM_CLASS names no instance: no identifier to remember it by.
         QProcess nameless;
-        nameless.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
-                       {QStringLiteral("--instance"), QString(), QStringLiteral("--class"), QStringLiteral("Nameless")});
+        nameless.start(
+            QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
+            {QStringLiteral("--instance"), QString(), QStringLiteral("--class"), QStringLiteral("Nameless")});
         QVERIFY(nameless.waitForReadyRead(5000));
         const quint32 window = nameless.readLine().trimmed().toUInt();
         QVERIFY(target.waitForBlur(0));

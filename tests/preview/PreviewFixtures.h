@@ -42,8 +42,7 @@ inline ClipRecord fileClip(const QList<ClipRecord::FileInfo> &files)
     return clip;
 }
 
-inline ClipRecord::FileInfo fileInfo(const QString &path, std::optional<QString> uti,
-                                     std::optional<qint64> size = 2048)
+inline ClipRecord::FileInfo fileInfo(const QString &path, std::optional<QString> uti, std::optional<qint64> size = 2048)
 {
     return {path, ClipRecord::lastPathComponent(path), size, uti};
 }
@@ -98,8 +97,7 @@ inline QByteArray pngHeaderOnly(quint32 width, quint32 height)
     header[9] = 6; // RGBA
     // qCompress gives a zlib stream after a four-byte length of its own.
     const QByteArray compressed = qCompress(QByteArray(1, '\0')).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) +
-           chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
 }
 
 using testfiles::writeFile;

@@ -58,9 +58,10 @@ private slots:
         };
         QTest::newRow("image") << preview::clipOfType(QStringLiteral("image")) << Renderer::Image << "Image";
         QTest::newRow("one png file") << file(QStringLiteral("image/png")) << Renderer::SingleImageFile << "File";
-        QTest::newRow("one jpeg by alias") << file(QStringLiteral("image/pjpeg")) << Renderer::SingleImageFile << "File";
-        QTest::newRow("one type inheriting jpeg") << file(QStringLiteral("video/x-mjpeg")) << Renderer::SingleImageFile
-                                                  << "File";
+        QTest::newRow("one jpeg by alias")
+            << file(QStringLiteral("image/pjpeg")) << Renderer::SingleImageFile << "File";
+        QTest::newRow("one type inheriting jpeg")
+            << file(QStringLiteral("video/x-mjpeg")) << Renderer::SingleImageFile << "File";
         QTest::newRow("one svg") << file(QStringLiteral("image/svg+xml")) << Renderer::SingleImageFile << "File";
         QTest::newRow("one text file") << file(QStringLiteral("text/plain")) << Renderer::FileList << "File";
         QTest::newRow("empty type") << file(QString()) << Renderer::FileList << "File";
@@ -130,11 +131,18 @@ private slots:
         row("three regional indicators", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB", 2, 1);
         row("combining accent", "e\xCC\x81", 1, 1);
         row("CR LF", "\r\n", 1, 0);
-        row("no-break space", "a\xC2\xA0" "b", 3, 2);
-        row("line separator", "a\xE2\x80\xA8" "b", 3, 2);
+        row("no-break space",
+            "a\xC2\xA0"
+            "b",
+            3, 2);
+        row("line separator",
+            "a\xE2\x80\xA8"
+            "b",
+            3, 2);
         row("ideographic space", "\xE6\x9D\xB1\xE3\x80\x80\xE4\xBA\xAC", 3, 2);
         row("separators at both ends", " a b ", 5, 2);
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("(empty)") << true << "0 characters" << "0 words";
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("(empty)") << true << "0 characters"
+                               << "0 words";
         QTest::newRow("not UTF-8") << QByteArray("ab\xFF\xFE") << QStringLiteral("(empty)") << true << "0 characters"
                                    << "0 words";
     }
@@ -169,11 +177,11 @@ private slots:
         QTest::newRow("exactly the limit") << QString(limit, u'a') << limit << false << "200000 characters";
         // The cut falls after a letter and its combining accent, never between them.
         const QString accent = QStringLiteral("e\u0301");
-        QTest::newRow("accent at the cut") << QString(limit - 1, u'a') + accent + accent << limit + 1 << true
-                                           << "200001 characters";
+        QTest::newRow("accent at the cut")
+            << QString(limit - 1, u'a') + accent + accent << limit + 1 << true << "200001 characters";
         // Many bytes, few characters: counted off the main thread, nothing cut.
-        QTest::newRow("two-byte letters") << QString(150000, u'\u00FC') << qsizetype(150000) << false
-                                          << "150000 characters";
+        QTest::newRow("two-byte letters")
+            << QString(150000, u'\u00FC') << qsizetype(150000) << false << "150000 characters";
     }
 
     void longTextIsCutButCountedWhole()
@@ -213,15 +221,24 @@ private slots:
         QTest::addColumn<QString>("text");
 
         const qint64 day = 24 * 3600;
-        QTest::newRow("0 s") << qint64(0) << "en_US" << "in 0 sec.";
-        QTest::newRow("5 s") << qint64(5) << "en_US" << "5 sec. ago";
-        QTest::newRow("90 s") << qint64(90) << "en_US" << "1 min. ago";
-        QTest::newRow("3 h") << qint64(3 * 3600) << "en_US" << "3 hr. ago";
-        QTest::newRow("8 d") << 8 * day << "en_US" << "1 wk. ago";
-        QTest::newRow("40 d") << 40 * day << "en_US" << "1 mo. ago";
-        QTest::newRow("400 d") << 400 * day << "en_US" << "1 yr. ago";
-        QTest::newRow("ahead 5 s") << qint64(-5) << "en_US" << "in 5 sec.";
-        QTest::newRow("3 h, German") << qint64(3 * 3600) << "de_DE" << "vor 3 Std.";
+        QTest::newRow("0 s") << qint64(0) << "en_US"
+                             << "in 0 sec.";
+        QTest::newRow("5 s") << qint64(5) << "en_US"
+                             << "5 sec. ago";
+        QTest::newRow("90 s") << qint64(90) << "en_US"
+                              << "1 min. ago";
+        QTest::newRow("3 h") << qint64(3 * 3600) << "en_US"
+                             << "3 hr. ago";
+        QTest::newRow("8 d") << 8 * day << "en_US"
+                             << "1 wk. ago";
+        QTest::newRow("40 d") << 40 * day << "en_US"
+                              << "1 mo. ago";
+        QTest::newRow("400 d") << 400 * day << "en_US"
+                               << "1 yr. ago";
+        QTest::newRow("ahead 5 s") << qint64(-5) << "en_US"
+                                   << "in 5 sec.";
+        QTest::newRow("3 h, German") << qint64(3 * 3600) << "de_DE"
+                                     << "vor 3 Std.";
     }
 
     void ageText()
@@ -246,13 +263,27 @@ private slots:
 
         QTest::newRow("capture's metadata") << ClipRecord::imageMetadata(800, 600, 512) << "800 × 600 px"
                                             << "512 bytes";
-        QTest::newRow("no size") << R"({"width":640,"height":480})" << "640 × 480 px" << "";
-        QTest::newRow("no height") << R"({"width":640,"size_bytes":2000})" << "" << "2 KB";
-        QTest::newRow("fraction") << R"({"width":640.5,"height":480})" << "" << "";
-        QTest::newRow("text number") << R"({"width":"640","height":480})" << "" << "";
-        QTest::newRow("zero size") << R"({"width":1,"height":1,"size_bytes":0})" << "1 × 1 px" << "Zero KB";
-        QTest::newRow("not an object") << "[640, 480]" << "" << "";
-        QTest::newRow("not JSON") << "640x480" << "" << "";
+        QTest::newRow("no size") << R"({"width":640,"height":480})"
+                                 << "640 × 480 px"
+                                 << "";
+        QTest::newRow("no height") << R"({"width":640,"size_bytes":2000})"
+                                   << ""
+                                   << "2 KB";
+        QTest::newRow("fraction") << R"({"width":640.5,"height":480})"
+                                  << ""
+                                  << "";
+        QTest::newRow("text number") << R"({"width":"640","height":480})"
+                                     << ""
+                                     << "";
+        QTest::newRow("zero size") << R"({"width":1,"height":1,"size_bytes":0})"
+                                   << "1 × 1 px"
+                                   << "Zero KB";
+        QTest::newRow("not an object") << "[640, 480]"
+                                       << ""
+                                       << "";
+        QTest::newRow("not JSON") << "640x480"
+                                  << ""
+                                  << "";
     }
 
     void imageFooterTexts()
@@ -286,8 +317,7 @@ private slots:
             preview::fileInfo(QStringLiteral("/gone/notes.md"), QString(), std::nullopt),
             preview::fileInfo(QStringLiteral("/gone/folder"), QStringLiteral("inode/directory"), std::nullopt),
         };
-        const QList<FileClipPreviewModel::Row> rows =
-            FileClipPreviewModel::rows(preview::fileClip(files), {}, anyIcon);
+        const QList<FileClipPreviewModel::Row> rows = FileClipPreviewModel::rows(preview::fileClip(files), {}, anyIcon);
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[0], (FileClipPreviewModel::Row{"present.txt", present, "5 bytes", true, "text-plain"}));
         QCOMPARE(rows[1], (FileClipPreviewModel::Row{"photo.png", "/gone/photo.png", "4 KB", false, "image-png"}));
@@ -319,8 +349,8 @@ private slots:
         QTest::newRow("png at 144 dpi") << preview::pngBytes(QSize(640, 480), Qt::darkCyan, 144) << QSize(640, 480)
                                         << QSize(200, 150);
         QTest::newRow("turned jpeg") << preview::turnedJpegBytes(QSize(40, 20)) << QSize(20, 40) << QSize(20, 40);
-        QTest::newRow("turned jpeg, scaled") << preview::turnedJpegBytes(QSize(400, 200)) << QSize(200, 400)
-                                             << QSize(100, 200);
+        QTest::newRow("turned jpeg, scaled")
+            << preview::turnedJpegBytes(QSize(400, 200)) << QSize(200, 400) << QSize(100, 200);
     }
 
     void singleImageFileLoads()

@@ -77,9 +77,8 @@ QList<QQuickItem *> findAll(const QString &name)
     QList<QQuickItem *> found;
     if (QQuickItem *root = previewWindow().rootObject())
         collect(root, name, found);
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-    });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
     return found;
 }
 
@@ -117,8 +116,8 @@ void pressAt(const QPoint &point, bool down)
     FakeInput::moveTo(point);
     xcb_test_fake_input(FakeInput::connection(), down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()),
-                                        nullptr));
+    std::free(
+        xcb_get_input_focus_reply(FakeInput::connection(), xcb_get_input_focus(FakeInput::connection()), nullptr));
 }
 
 // Counts the pointer events a window receives, so a test waits for each to arrive.
@@ -291,9 +290,9 @@ private slots:
     void previewSymbolsHaveIcons_data()
     {
         QTest::addColumn<QString>("symbol");
-        for (const char *symbol : {"xmark.circle.fill", "app.dashed", "character.cursor.ibeam", "text.alignleft",
-                                   "photo.badge.exclamationmark", "aspectratio", "doc", "photo",
-                                   "doc.badge.questionmark", "doc.on.doc"})
+        for (const char *symbol :
+             {"xmark.circle.fill", "app.dashed", "character.cursor.ibeam", "text.alignleft",
+              "photo.badge.exclamationmark", "aspectratio", "doc", "photo", "doc.badge.questionmark", "doc.on.doc"})
             QTest::newRow(symbol) << QString::fromLatin1(symbol);
     }
 
@@ -328,8 +327,7 @@ private slots:
         QQuickItem *renderer = find(QStringLiteral("previewRenderer"));
         QQuickItem *bar = find(QStringLiteral("previewSourceName"))->parentItem()->parentItem()->parentItem();
         QVERIFY(header && renderer && bar);
-        QTRY_COMPARE(renderer->height(),
-                     ClipPreviewPanel::kHeight - (header->height() + 14 + 10) - bar->height() - 2);
+        QTRY_COMPARE(renderer->height(), ClipPreviewPanel::kHeight - (header->height() + 14 + 10) - bar->height() - 2);
         QCOMPARE(renderer->width(), qreal(ClipPreviewPanel::kWidth));
     }
 
@@ -381,9 +379,9 @@ private slots:
         clip.textPreview = ClipRecord::previewOfText(QString::fromUtf8(text));
         const ClipRecord page = AppDatabase::shared().pool().write([&](db::Connection &db) {
             clip.insert(db);
-            return ClipRecord::fromRow(*db.fetchOne(
-                QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE uuid = ?"),
-                {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
+            return ClipRecord::fromRow(*db.fetchOne(QStringLiteral("SELECT ") + ClipRecord::pagedColumns() +
+                                                        QStringLiteral(" FROM clips WHERE uuid = ?"),
+                                                    {qint64(ClipRecord::kPagedContentLimit), clip.uuid}));
         });
         QVERIFY(page.isContentPartial);
         QVERIFY(showAndWait(page, QStringLiteral("TextClipPreviewRenderer")));
@@ -401,12 +399,18 @@ private slots:
         QTest::addColumn<QString>("dimensions"); // empty: not shown
         QTest::addColumn<QString>("size");
 
-        QTest::newRow("stored picture") << "file" << true << true << "800 × 600 px" << "512 bytes";
-        QTest::newRow("file deleted, no bytes") << "deleted" << false << false << "" << "";
-        QTest::newRow("bytes that are no picture") << "garbage" << false << true << "800 × 600 px" << "512 bytes";
-        QTest::newRow("too large to decode") << "huge" << false << true << "800 × 600 px" << "512 bytes";
-        QTest::newRow("metadata without size") << "no size" << true << true << "800 × 600 px" << "";
-        QTest::newRow("no metadata") << "no metadata" << true << true << "" << "";
+        QTest::newRow("stored picture") << "file" << true << true << "800 × 600 px"
+                                        << "512 bytes";
+        QTest::newRow("file deleted, no bytes") << "deleted" << false << false << ""
+                                                << "";
+        QTest::newRow("bytes that are no picture") << "garbage" << false << true << "800 × 600 px"
+                                                   << "512 bytes";
+        QTest::newRow("too large to decode") << "huge" << false << true << "800 × 600 px"
+                                             << "512 bytes";
+        QTest::newRow("metadata without size") << "no size" << true << true << "800 × 600 px"
+                                               << "";
+        QTest::newRow("no metadata") << "no metadata" << true << true << ""
+                                     << "";
     }
 
     void imageRenderer()
@@ -421,7 +425,7 @@ private slots:
         ClipRecord clip;
         if (setup == QLatin1String("garbage") || setup == QLatin1String("huge")) {
             clip = cardkit::imageClip(setup == QLatin1String("huge") ? preview::pngHeaderOnly(30000, 30000)
-                                                                      : QByteArray("no picture at all"));
+                                                                     : QByteArray("no picture at all"));
             cardkit::storeImageClip(clip, std::nullopt);
         } else {
             clip = cardkit::storedImageWithFile(png);
@@ -547,8 +551,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else
             QVERIFY(preview::writeFile(file, preview::pngHeaderOnly(30000, 30000)));
-        const ClipRecord clip =
-            preview::fileClip({preview::fileInfo(file, QStringLiteral("image/png"), std::nullopt)});
+        const ClipRecord clip = preview::fileClip({preview::fileInfo(file, QStringLiteral("image/png"), std::nullopt)});
         QVERIFY(showAndWait(clip, QStringLiteral("SingleImageFilePreviewRenderer")));
         QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("previewUnavailable")), 1000);
         QCOMPARE(find(QStringLiteral("previewUnavailable"))->property("detail").toString(),
@@ -625,20 +628,18 @@ private slots:
         QTest::addColumn<bool>("iconShown");
 
         const QString icon = QString::fromLatin1(preview::pngBytes(QSize(64, 64), Qt::darkGreen).toBase64());
-        QTest::newRow("name and icon") << std::optional<QString>(QStringLiteral("Mail"))
-                                       << std::optional<QString>(icon) << "Mail" << true;
+        QTest::newRow("name and icon") << std::optional<QString>(QStringLiteral("Mail")) << std::optional<QString>(icon)
+                                       << "Mail" << true;
         QTest::newRow("no source") << std::optional<QString>() << std::optional<QString>() << "Unknown App" << false;
         QTest::newRow("empty name") << std::optional<QString>(QString()) << std::optional<QString>() << "" << false;
         QTest::newRow("icon not base64") << std::optional<QString>(QStringLiteral("Terminal"))
-                                         << std::optional<QString>(QStringLiteral("not*base64")) << "Terminal"
-                                         << false;
-        QTest::newRow("icon with white space") << std::optional<QString>(QStringLiteral("Terminal"))
-                                               << std::optional<QString>(icon.left(8) + QLatin1Char('\n') + icon.mid(8))
-                                               << "Terminal" << false;
+                                         << std::optional<QString>(QStringLiteral("not*base64")) << "Terminal" << false;
+        QTest::newRow("icon with white space")
+            << std::optional<QString>(QStringLiteral("Terminal"))
+            << std::optional<QString>(icon.left(8) + QLatin1Char('\n') + icon.mid(8)) << "Terminal" << false;
         QTest::newRow("icon not a picture")
             << std::optional<QString>(QStringLiteral("Terminal"))
-            << std::optional<QString>(QString::fromLatin1(QByteArray("plain words").toBase64())) << "Terminal"
-            << false;
+            << std::optional<QString>(QString::fromLatin1(QByteArray("plain words").toBase64())) << "Terminal" << false;
     }
 
     void metadataBar()

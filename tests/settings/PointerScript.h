@@ -4,8 +4,8 @@
 
 #include <QDrag>
 #include <QObject>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 
 #include <X11/keysym.h>

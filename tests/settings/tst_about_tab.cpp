@@ -120,7 +120,8 @@ private slots:
         openAbout();
         // This binary's own version and build.
         QCOMPARE(model()->appVersion(), QString::fromLatin1(platform::buildinfo::kVersion));
-        QCOMPARE(textOf("versionText"), QStringLiteral("Version ") + QString::fromLatin1(platform::buildinfo::kVersion));
+        QCOMPARE(textOf("versionText"),
+                 QStringLiteral("Version ") + QString::fromLatin1(platform::buildinfo::kVersion));
 
         model()->setBuildInfo(QStringLiteral("1.2.3"), QStringLiteral("45"));
         QCOMPARE(versionLine(), QStringLiteral("Version 1.2.3 · Build 45"));
@@ -166,8 +167,8 @@ private slots:
         QStringList titles;
         for (QQuickItem *button : buttons)
             titles.append(button->property("title").toString());
-        QCOMPARE(titles, (QStringList{QStringLiteral("Website"), QStringLiteral("Support"),
-                                      QStringLiteral("Privacy Policy")}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("Website"), QStringLiteral("Support"), QStringLiteral("Privacy Policy")}));
         // The row places the buttons at its next polish, which the frame waited for above may precede.
         QTRY_VERIFY(buttons.at(0)->x() < buttons.at(1)->x() && buttons.at(1)->x() < buttons.at(2)->x());
         QCOMPARE(attached(buttons.at(1), "Accessible.role").toInt(), int(QAccessible::Link));

@@ -155,8 +155,8 @@ private:
         openWindow();
         // Every change the rows go through (reloads, live moves) is checked as it happens.
         if (!m_modelTester)
-            m_modelTester = new QAbstractItemModelTester(
-                model(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+            m_modelTester =
+                new QAbstractItemModelTester(model(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
         selectTab("foldersTab");
         QTRY_COMPARE(shownNames(), expected);
         settle();
@@ -368,8 +368,8 @@ private slots:
 
         // "d" up through every row: it goes first, and the drop stores 1 to 4.
         dragHandle(3, {2, 1, 0});
-        QTRY_COMPARE(storedNames(), (QStringList{QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("b"),
-                                                 QStringLiteral("c")}));
+        QTRY_COMPARE(storedNames(),
+                     (QStringList{QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         QList<qint64> indexes;
         for (const StoredFolder &folder : storedFolders())
             indexes.append(folder.orderIndex);
@@ -381,8 +381,8 @@ private slots:
 
         // The same handles drag again: "a" down into the last row stops just above it.
         dragHandle(1, {2, 3});
-        QTRY_COMPARE(storedNames(), (QStringList{QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a"),
-                                                 QStringLiteral("c")}));
+        QTRY_COMPARE(storedNames(),
+                     (QStringList{QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
         QTRY_COMPARE(shownNames(), storedNames());
     }
 
@@ -396,11 +396,11 @@ private slots:
         const QRect frame = window()->frameGeometry();
         const int rowC = globalCentre(rows().at(2)).y();
         dragHandle(0, {2}, QPoint(frame.right() + 80, rowC));
-        QCOMPARE(shownNames(), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"),
-                                            QStringLiteral("d")}));
+        QCOMPARE(shownNames(),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
         QTest::qWait(200);
-        QCOMPARE(storedNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                             QStringLiteral("d")}));
+        QCOMPARE(storedNames(),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
         QCOMPARE(model()->draggedFolderId(), std::nullopt);
 
         // Text dragged in from elsewhere now moves nothing, and its drop is refused.
@@ -425,17 +425,17 @@ private slots:
         QVERIFY(!script.cancelledDrag());
         QCOMPARE(action, Qt::IgnoreAction);
         QTRY_VERIFY(script.isFinished());
-        QCOMPARE(shownNames(), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"),
-                                            QStringLiteral("d")}));
+        QCOMPARE(shownNames(),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
         QTest::qWait(200);
-        QCOMPARE(storedNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                             QStringLiteral("d")}));
+        QCOMPARE(storedNames(),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
 
         // The next appearance shows the stored order again.
         selectTab("generalTab");
         selectTab("foldersTab");
-        QTRY_COMPARE(shownNames(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                                QStringLiteral("d")}));
+        QTRY_COMPARE(shownNames(),
+                     (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
     }
 };
 

@@ -65,8 +65,9 @@ private slots:
         const QList<AIActionConfig> &first = AIActionConfig::defaults();
         QCOMPARE(first.size(), 4);
         const QStringList titles = {"Summarize", "Translate", "Explain Code", "Fix Grammar"};
-        const QStringList prompts = {"Summarize the following text briefly:", "Translate the following text to English:",
-                                     "Explain the following code snippet:", "Fix the grammar of the following text:"};
+        const QStringList prompts = {
+            "Summarize the following text briefly:", "Translate the following text to English:",
+            "Explain the following code snippet:", "Fix the grammar of the following text:"};
         const QStringList icons = {"text.quote", "globe", "chevron.left.forwardslash.chevron.right", "pencil.line"};
         QSet<QString> ids;
         for (int i = 0; i < 4; ++i) {
@@ -193,16 +194,18 @@ private slots:
         QTest::newRow("flag as number") << QByteArray(R"({"startupAtLogin":1,"theme":"dark"})") << "startupAtLogin";
         QTest::newRow("ignoredApps item not text")
             << QByteArray(R"({"ignoredApps":["Terminal",3],"theme":"dark"})") << "ignoredApps";
-        QTest::newRow("ignoredApps not a list") << QByteArray(R"({"ignoredApps":"Terminal","theme":"dark"})")
-                                                << "ignoredApps";
+        QTest::newRow("ignoredApps not a list")
+            << QByteArray(R"({"ignoredApps":"Terminal","theme":"dark"})") << "ignoredApps";
         QTest::newRow("action without replaceContent")
-            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true}]})")
+            << QByteArray(
+                   R"({"theme":"dark","aiActions":[{"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true}]})")
             << "aiActions";
         QTest::newRow("action with a bad id")
-            << QByteArray(R"({"theme":"dark","aiActions":[{"id":"nope","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false}]})")
+            << QByteArray(
+                   R"({"theme":"dark","aiActions":[{"id":"nope","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false}]})")
             << "aiActions";
-        QTest::newRow("legacy title not text") << QByteArray(R"({"theme":"dark","aiTitleTranslate":5})")
-                                               << "aiTitleTranslate";
+        QTest::newRow("legacy title not text")
+            << QByteArray(R"({"theme":"dark","aiTitleTranslate":5})") << "aiTitleTranslate";
     }
 
     void aWronglyTypedKeyTakesItsDefaultAlone()
@@ -216,8 +219,8 @@ private slots:
         expected.theme = QStringLiteral("dark");
         QCOMPARE(manager.settings(), expected);
         QCOMPARE(log.texts(), QStringList{QStringLiteral("settings.json: \"%1\" holds a value of the wrong type; it "
-                                                       "takes its default")
-                                            .arg(key)});
+                                                         "takes its default")
+                                              .arg(key)});
         QCOMPARE(manager.writeCount(), 0);
         QCOMPARE(readFile(path()), text);
     }
@@ -225,7 +228,8 @@ private slots:
     void everyOtherKeyKeepsItsValue()
     {
         // As reported: one wrongly typed flag, a valid limit and the rest of a real file.
-        writeFile(path(), R"({"autoPaste":1,"maxItems":3,"ignoredApps":["KeePassXC"],"aiModel":"m1","aiProvider":"x"})");
+        writeFile(path(),
+                  R"({"autoPaste":1,"maxItems":3,"ignoredApps":["KeePassXC"],"aiModel":"m1","aiProvider":"x"})");
         LogCapture log({kSettingsLog});
         SettingsManager manager(path());
         QCOMPARE(manager.settings().maxItems, 3);
@@ -259,8 +263,8 @@ private slots:
         QCOMPARE(readFile(path()), text);
         const QStringList lines = log.texts();
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("settings.json cannot be read (")) &&
-                     lines[0].contains(reason) && lines[0].contains(QLatin1String("settings.json.bak")),
+        QVERIFY2(lines[0].startsWith(QStringLiteral("settings.json cannot be read (")) && lines[0].contains(reason) &&
+                     lines[0].contains(QLatin1String("settings.json.bak")),
                  qPrintable(lines[0]));
     }
 
@@ -390,8 +394,9 @@ private slots:
 
     void storedActionsAreKeptInOrder()
     {
-        const QByteArray text = QByteArray(R"({"aiActions":[)") + kValidAction + R"(,)"
-            + R"({"id":"a1b2c3d4-0000-4000-8000-000000000001","title":"Second","prompt":"","icon":"","isEnabled":false,"replaceContent":true,"extra":1}]})";
+        const QByteArray text =
+            QByteArray(R"({"aiActions":[)") + kValidAction + R"(,)" +
+            R"({"id":"a1b2c3d4-0000-4000-8000-000000000001","title":"Second","prompt":"","icon":"","isEnabled":false,"replaceContent":true,"extra":1}]})";
         writeFile(path(), text);
         SettingsManager manager(path());
         const QList<AIActionConfig> &actions = manager.settings().aiActions;
@@ -418,7 +423,9 @@ private slots:
 
     void otherProvidersStayAsStored()
     {
-        writeFile(path(), "{\"aiProvider\":\"OpenAI\",\"aiModel\":\"gpt-4o\",\"aiBaseUrl\":\"http:\\/\\/127.0.0.1:8080\\/v1\"}");
+        writeFile(
+            path(),
+            "{\"aiProvider\":\"OpenAI\",\"aiModel\":\"gpt-4o\",\"aiBaseUrl\":\"http:\\/\\/127.0.0.1:8080\\/v1\"}");
         SettingsManager manager(path());
         QCOMPARE(manager.settings().aiProvider, QStringLiteral("OpenAI"));
         QCOMPARE(manager.settings().aiModel, QStringLiteral("gpt-4o"));

@@ -60,15 +60,33 @@ private slots:
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("A into C: just above C") << "A" << "C" << "BACD";
-        QTest::newRow("D into B: takes B's place") << "D" << "B" << "ADBC";
-        QTest::newRow("A into B: stays") << "A" << "B" << "ABCD";
-        QTest::newRow("A into D: never last") << "A" << "D" << "BCAD";
-        QTest::newRow("C into A") << "C" << "A" << "CABD";
-        QTest::newRow("into itself") << "B" << "B" << "ABCD";
-        QTest::newRow("no folder dragged") << "" << "C" << "ABCD";
-        QTest::newRow("dragged folder gone") << "X" << "C" << "ABCD";
-        QTest::newRow("row gone") << "A" << "X" << "ABCD";
+        QTest::newRow("A into C: just above C") << "A"
+                                                << "C"
+                                                << "BACD";
+        QTest::newRow("D into B: takes B's place") << "D"
+                                                   << "B"
+                                                   << "ADBC";
+        QTest::newRow("A into B: stays") << "A"
+                                         << "B"
+                                         << "ABCD";
+        QTest::newRow("A into D: never last") << "A"
+                                              << "D"
+                                              << "BCAD";
+        QTest::newRow("C into A") << "C"
+                                  << "A"
+                                  << "CABD";
+        QTest::newRow("into itself") << "B"
+                                     << "B"
+                                     << "ABCD";
+        QTest::newRow("no folder dragged") << ""
+                                           << "C"
+                                           << "ABCD";
+        QTest::newRow("dragged folder gone") << "X"
+                                             << "C"
+                                             << "ABCD";
+        QTest::newRow("row gone") << "A"
+                                  << "X"
+                                  << "ABCD";
     }
 
     void liveMove()
@@ -93,9 +111,9 @@ private slots:
         for (const char *row : {"A", "B", "C"})
             FolderReorderDropDelegate::dropEntered(folders, d, idOf(QString::fromLatin1(row)));
         QCOMPARE(namesOf(folders), QStringLiteral("ABDC"));
-        QCOMPARE(FolderReorderDropDelegate::orderedIds(folders),
-                 (QList<qint64>{*idOf(QStringLiteral("A")), *idOf(QStringLiteral("B")), *d,
-                                *idOf(QStringLiteral("C"))}));
+        QCOMPARE(
+            FolderReorderDropDelegate::orderedIds(folders),
+            (QList<qint64>{*idOf(QStringLiteral("A")), *idOf(QStringLiteral("B")), *d, *idOf(QStringLiteral("C"))}));
     }
 
     void rowsWithoutIdAreTargetedFirstAndNeverStored()
@@ -109,10 +127,10 @@ private slots:
 
     void eighteenThemesInOrder()
     {
-        const QStringList names = {
-            "Default",    "Cyberpunk",    "Hacker Terminal", "Liquid Glass",  "Wabi-sabi",  "Classic Mac",
-            "Linear",     "Glassmorphism", "Pixel Art",      "Steampunk",     "Brutalism",  "Skeuomorphic",
-            "Frutiger Aero", "Sanriocore", "Y2K Chrome",     "Coquette",      "Fairycore",  "Decora"};
+        const QStringList names = {"Default",     "Cyberpunk",    "Hacker Terminal", "Liquid Glass", "Wabi-sabi",
+                                   "Classic Mac", "Linear",       "Glassmorphism",   "Pixel Art",    "Steampunk",
+                                   "Brutalism",   "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
+                                   "Coquette",    "Fairycore",    "Decora"};
         ThemeSettingsModel model;
         const QVariantList themes = model.themes();
         QCOMPARE(themes.size(), 18);
@@ -178,9 +196,9 @@ private slots:
             colour.setAlphaF(float(a));
             return colour;
         };
-        grid.colors = {alpha(accent, 0.06), Qt::transparent, alpha(Qt::magenta, 0.04), Qt::transparent,
-                       alpha(accent, 0.03), Qt::transparent, alpha(Qt::blue, 0.03),    Qt::transparent,
-                       alpha(accent, 0.05)};
+        grid.colors = {alpha(accent, 0.06),   Qt::transparent,     alpha(Qt::magenta, 0.04),
+                       Qt::transparent,       alpha(accent, 0.03), Qt::transparent,
+                       alpha(Qt::blue, 0.03), Qt::transparent,     alpha(accent, 0.05)};
         QVERIFY(grid.isValid());
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {

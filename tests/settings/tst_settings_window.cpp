@@ -94,7 +94,6 @@ public:
     }
 };
 
-
 // Waits until the capture loop has looked at the clipboard's latest change and whatever save
 // it started has finished.
 bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)

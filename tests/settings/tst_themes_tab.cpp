@@ -30,10 +30,10 @@ using namespace settings_window;
 
 namespace {
 
-const QStringList kNames = {"Default",      "Cyberpunk",    "Hacker Terminal", "Liquid Glass", "Wabi-sabi",
-                            "Classic Mac",  "Linear",       "Glassmorphism",   "Pixel Art",    "Steampunk",
-                            "Brutalism",    "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
-                            "Coquette",     "Fairycore",    "Decora"};
+const QStringList kNames = {"Default",     "Cyberpunk",    "Hacker Terminal", "Liquid Glass", "Wabi-sabi",
+                            "Classic Mac", "Linear",       "Glassmorphism",   "Pixel Art",    "Steampunk",
+                            "Brutalism",   "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
+                            "Coquette",    "Fairycore",    "Decora"};
 
 PopupPanel *panel()
 {
@@ -214,16 +214,19 @@ private slots:
         QCOMPARE(partOf(row, "themeName")->property("font").value<QFont>().weight(), QFont::DemiBold);
         QCOMPARE(partOf(themeRow(QStringLiteral("default")), "themeName")->property("font").value<QFont>().weight(),
                  QFont::Normal);
-        QCOMPARE(partOf(themeRow(QStringLiteral("default")), "themeHighlight")->property("color").value<QColor>().alpha(),
-                 0);
+        QCOMPARE(
+            partOf(themeRow(QStringLiteral("default")), "themeHighlight")->property("color").value<QColor>().alpha(),
+            0);
     }
 
     void markFollowsASpringOfPointTwoSeconds()
     {
         openThemes();
-        QObject *animation = themeRow(QStringLiteral("default"))->findChild<QObject *>(QStringLiteral("themeSelectionAnimation"));
+        QObject *animation =
+            themeRow(QStringLiteral("default"))->findChild<QObject *>(QStringLiteral("themeSelectionAnimation"));
         QVERIFY(animation);
-        QCOMPARE(animation->property("duration").toInt(), ThemeAnimation::create(nullptr, nullptr)->springDuration(0.2, 1.0));
+        QCOMPARE(animation->property("duration").toInt(),
+                 ThemeAnimation::create(nullptr, nullptr)->springDuration(0.2, 1.0));
         const QEasingCurve curve = animation->property("easing").value<QEasingCurve>();
         QCOMPARE(curve.type(), QEasingCurve::BezierSpline);
         const SpringCurve spring(0.2, 1.0);

@@ -121,7 +121,8 @@ void RootViewTest::viewFollowsTheStateTheme()
     state.setUiTheme(QStringLiteral("default"));
     ContentViewModel model(m_store->pool(), &state);
     QSignalSpy viewChanged(&model, &ContentViewModel::viewChanged);
-    const QUrl defaultView(QStringLiteral("qrc:/qt/qml/Quellbox/features/DefaultSystemTheme/DefaultSystemThemeView.qml"));
+    const QUrl defaultView(
+        QStringLiteral("qrc:/qt/qml/Quellbox/features/DefaultSystemTheme/DefaultSystemThemeView.qml"));
     QCOMPARE(model.viewUrl(), defaultView);
     QCOMPARE(model.viewName(), QStringLiteral("DefaultSystemThemeView"));
     QVERIFY(QFile::exists(QLatin1Char(':') + defaultView.path()));

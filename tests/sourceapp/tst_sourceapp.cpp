@@ -138,7 +138,8 @@ private slots:
 
     void startingWhileAnotherApplicationIsInFront()
     {
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "32x32:00FF00"});
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "32x32:00FF00"});
         QVERIFY(activate(painter.id()));
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
@@ -151,8 +152,8 @@ private slots:
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
         // The 48 px entry is the one nearest 64 px; left half green, right half blue.
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon",
-                             "16x16:FF0000", "--icon", "48x48:00FF00:0000FF", "--icon", "256x256:FFFF00"});
+        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "16x16:FF0000",
+                             "--icon", "48x48:00FF00:0000FF", "--icon", "256x256:FFFF00"});
         QVERIFY(painter.id());
         QVERIFY(activate(painter.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
@@ -168,7 +169,8 @@ private slots:
     {
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
         QVERIFY(activate(painter.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
         const std::optional<QString> icon = tracker.lastAppIconBase64();
@@ -193,7 +195,8 @@ private slots:
     {
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
         QVERIFY(activate(painter.id()));
         QTRY_VERIFY(tracker.lastAppIconBase64().has_value());
         const std::optional<QString> painterIcon = tracker.lastAppIconBase64();
@@ -266,9 +269,9 @@ private slots:
     void iconNearest64()
     {
         // 2x2 red, 4x1 green, then a truncated entry that must be ignored.
-        const QList<quint32> data = {2, 2, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000,
-                                     4, 1, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00,
-                                     64, 64, 0xFF0000FF};
+        const QList<quint32> data = {2,          2,          0xFFFF0000, 0xFFFF0000, 0xFFFF0000,
+                                     0xFFFF0000, 4,          1,          0xFF00FF00, 0xFF00FF00,
+                                     0xFF00FF00, 0xFF00FF00, 64,         64,         0xFF0000FF};
         const QImage icon = platform::X11Workspace::iconNearest(data.constData(), data.size(), 64);
         QCOMPARE(icon.size(), QSize(4, 1));
         QCOMPARE(icon.pixelColor(0, 0), QColor(0, 255, 0));

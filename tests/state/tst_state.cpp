@@ -345,7 +345,8 @@ private slots:
 
         state.setClips({});
         state.setClips({});
-        const QList<ClipRecord> page = {fixtures::filedClip(std::nullopt, false), fixtures::filedClip(std::nullopt, false)};
+        const QList<ClipRecord> page = {fixtures::filedClip(std::nullopt, false),
+                                        fixtures::filedClip(std::nullopt, false)};
         state.setClips(page);
         state.setClips(page);
         QCOMPARE(clips.count(), 4);

@@ -59,15 +59,16 @@ private slots:
         const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
         const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
         const QVariant bound = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
-        QTest::newRow("all") << QString() << QVariant() << 0
-                             << select + QStringLiteral(" WHERE is_deleted = 0") + tail
-                             << QVariantList{bound, 30, qint64(0)} << QStringLiteral("load clips from DB (offset=0 limit=30)");
+        QTest::newRow("all") << QString() << QVariant() << 0 << select + QStringLiteral(" WHERE is_deleted = 0") + tail
+                             << QVariantList{bound, 30, qint64(0)}
+                             << QStringLiteral("load clips from DB (offset=0 limit=30)");
         QTest::newRow("folder") << QString() << QVariant(qint64(7)) << 60
                                 << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + tail
                                 << QVariantList{bound, qint64(7), 30, qint64(60)}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
         QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
-                                << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
+                                << select +
+                                       QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
                                        tail
                                 << QVariantList{bound, QStringLiteral("%  %"), 30, qint64(30)}
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
@@ -119,7 +120,8 @@ private slots:
         // Written by an older version: no preview, so the card draws the content's start.
         ClipRecord bare = makeClip(QStringLiteral("BARE"), QStringLiteral("é") + huge, 2);
         bare.textPreview.reset();
-        ClipRecord edge = makeClip(QStringLiteral("EDGE"), QString(ClipRecord::kPagedContentLimit, QLatin1Char('e')), 3);
+        ClipRecord edge =
+            makeClip(QStringLiteral("EDGE"), QString(ClipRecord::kPagedContentLimit, QLatin1Char('e')), 3);
         store.insert({small, large, bare, edge});
 
         AppState state;

@@ -153,12 +153,12 @@ inline QList<BadgeCase> badgeCases()
 {
     ClipRecord image = imageClip();
     image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
-    return {{"42 characters", textClip(QString(42, QLatin1Char('x'))), QStringLiteral("42 chars")},
-            {"301 characters keep 300 in their preview", textClip(QString(301, QLatin1Char('y'))),
-             QStringLiteral("300 chars")},
-            {"a long text keeps 300 in its preview", textClip(QString(500, QLatin1Char('y'))),
-             QStringLiteral("300 chars")},
-            {"an image of 12 KB", image, QStringLiteral("12 KB")}};
+    return {
+        {"42 characters", textClip(QString(42, QLatin1Char('x'))), QStringLiteral("42 chars")},
+        {"301 characters keep 300 in their preview", textClip(QString(301, QLatin1Char('y'))),
+         QStringLiteral("300 chars")},
+        {"a long text keeps 300 in its preview", textClip(QString(500, QLatin1Char('y'))), QStringLiteral("300 chars")},
+        {"an image of 12 KB", image, QStringLiteral("12 KB")}};
 }
 
 // A folder as the shared folder list holds it, for a state handed its folders directly.

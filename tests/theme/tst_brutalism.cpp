@@ -114,8 +114,8 @@ private:
     bool showSettled(theme::PixelProbe &probe, const ClipRecord &clip, bool selected = false)
     {
         show(clip, selected);
-        if (!QTest::qWaitFor([this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); },
-                             5000))
+        if (!QTest::qWaitFor(
+                [this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); }, 5000))
             return false;
         return probe.grab();
     }
@@ -225,8 +225,8 @@ private slots:
 
         QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
                                    << QStringLiteral("T") << headerColourOf(QStringLiteral("TEXT"));
-        QTest::newRow("empty source: hue 0") << theme::textClip(QStringLiteral("a"), QString()) << QString() << QString()
-                                             << QColor::fromHsvF(0, 1, 0.9f);
+        QTest::newRow("empty source: hue 0") << theme::textClip(QStringLiteral("a"), QString()) << QString()
+                                             << QString() << QColor::fromHsvF(0, 1, 0.9f);
         QTest::newRow("colour of the stored case")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("mail")) << QStringLiteral("MAIL")
             << QStringLiteral("M") << headerColourOf(QStringLiteral("mail"));
@@ -235,9 +235,9 @@ private slots:
             << QStringLiteral("ÉCLAIR").normalized(QString::NormalizationForm_D)
             << QStringLiteral("É").normalized(QString::NormalizationForm_D)
             << headerColourOf(QStringLiteral("éclair").normalized(QString::NormalizationForm_D));
-        QTest::newRow("letter upper-cased in full") << theme::textClip(QStringLiteral("a"), QStringLiteral("ßeta"))
-                                                    << QStringLiteral("SSETA") << QStringLiteral("SS")
-                                                    << headerColourOf(QStringLiteral("ßeta"));
+        QTest::newRow("letter upper-cased in full")
+            << theme::textClip(QStringLiteral("a"), QStringLiteral("ßeta")) << QStringLiteral("SSETA")
+            << QStringLiteral("SS") << headerColourOf(QStringLiteral("ßeta"));
     }
 
     void nameLetterAndHeaderColour()
@@ -383,7 +383,8 @@ private slots:
         }
         QVERIFY(!frames.isEmpty());
         for (const auto &[width, offset] : frames)
-            QVERIFY2(qAbs((width - 2) - (offset - 4)) < 1e-9, qPrintable(QStringLiteral("%1 %2").arg(width).arg(offset)));
+            QVERIFY2(qAbs((width - 2) - (offset - 4)) < 1e-9,
+                     qPrintable(QStringLiteral("%1 %2").arg(width).arg(offset)));
         QCOMPARE(m_card->property("borderWidth").toReal(), 3.0);
         QCOMPARE(m_card->property("shadowOffset").toReal(), 5.0);
     }
@@ -396,9 +397,10 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<bool>("showsText");
 
-        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 CHARS") << true;
-        QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y'))) << QStringLiteral("300 CHARS")
-                                        << true;
+        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 CHARS")
+                                       << true;
+        QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y')))
+                                        << QStringLiteral("300 CHARS") << true;
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
         QTest::newRow("12 KB image") << image << QStringLiteral("12 KB") << false;

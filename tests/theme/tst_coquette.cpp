@@ -2,9 +2,9 @@
 // pixel over a fixed opaque backdrop, its pills and bar buttons, its container's layers, and its
 // control bar in the pop-up panel driven by real keys and clicks. Built twice: with a compositor
 // (rounded, translucent corners) and without one (square and opaque).
+#include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
-#include "LookWindow.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -199,8 +199,7 @@ private slots:
         QTest::newRow("pointer over the card")
             << false << true << withAlpha(kCherryDark, 0.8) << withAlpha(kNightBase, 0.95) << 1.02 << 0.28;
         QTest::newRow("selected") << true << false << selectedTop << selectedBottom << 1.04 << 0.55;
-        QTest::newRow("selected under the pointer")
-            << true << true << selectedTop << selectedBottom << 1.04 << 0.55;
+        QTest::newRow("selected under the pointer") << true << true << selectedTop << selectedBottom << 1.04 << 0.55;
     }
 
     void cardLooks()
@@ -221,13 +220,15 @@ private slots:
         QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
 
         for (const QPointF point : {QPointF(20, 33.5), QPointF(110, 153.5)})
-            QVERIFY2(probe(card, point, backgroundAt(point, top, bottom, shadow), 3), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(card, point, backgroundAt(point, top, bottom, shadow), 3),
+                     qPrintable(m_shown->probe().message()));
 
         // The glow at the top centre: blush at 0.12 fading out over 80 points, when selected.
         const QPointF underGlow(110, 33.5);
         const qreal glow = selected ? 0.12 * (1 - 33.5 / 80) : 0;
-        QVERIFY2(probe(card, underGlow, over(withAlpha(kBlushLight, glow), backgroundAt(underGlow, top, bottom, shadow)), 3),
-                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(
+            probe(card, underGlow, over(withAlpha(kBlushLight, glow), backgroundAt(underGlow, top, bottom, shadow)), 3),
+            qPrintable(m_shown->probe().message()));
 
         // The border: the clip leaves the inner half of the stroke, 1 point of rose when selected,
         // half a point of mauve at 0.5 (half a pixel's worth) otherwise; inside it the background.
@@ -244,7 +245,9 @@ private slots:
         skipWithoutCompositor();
         QVERIFY(showCard());
         QQuickItem *card = item("card");
-        const auto alphaBelow = [&] { return theme::shadowStrengthBelow(m_shown->probe(), card, kRoseDeep, kBackdrop); };
+        const auto alphaBelow = [&] {
+            return theme::shadowStrengthBelow(m_shown->probe(), card, kRoseDeep, kBackdrop);
+        };
         showClip(theme::textClip(QStringLiteral("shadow")));
         settle(false, false);
         const qreal idle = alphaBelow();
@@ -266,7 +269,8 @@ private slots:
         withIcon.sourceIcon = png;
         ClipRecord badIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
         badIcon.sourceIcon = QStringLiteral("not base64!");
-        QTest::newRow("text without a source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
+        QTest::newRow("text without a source")
+            << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << false;
         QTest::newRow("an empty source") << theme::textClip(QStringLiteral("a"), QString()) << QString() << false;
         QTest::newRow("a readable icon") << withIcon << QStringLiteral("Terminal") << true;
         QTest::newRow("an icon that is not base64") << badIcon << QStringLiteral("Terminal") << false;
@@ -323,7 +327,8 @@ private slots:
         const QPointF inside(2.5, capsule->height() / 2);
         const QColor header = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("♡"));
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3),
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
 
         QQuickItem *button = cardPart("cardCopyButton");
@@ -334,12 +339,14 @@ private slots:
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), kBlushLight, 1));
         QVERIFY(m_shown->probe().grab());
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3),
+                 qPrintable(m_shown->probe().message()));
 
         QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
         QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(m_shown->probe().grab());
-        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3),
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The ribbon is the clip's pick of five glyphs, in their order: the same whenever a card is
@@ -357,7 +364,8 @@ private slots:
             const QString expected = kRibbons[ThemeGeometry::pickIndex(ThemeGeometry::clipHash(clip.uuid), 5)];
             QCOMPARE(ribbon->property("text").toString(), expected);
             if (i < 10) {
-                item("rebuilt")->setProperty("clipRecord", QVariant::fromValue(theme::textClip(QStringLiteral("other"))));
+                item("rebuilt")->setProperty("clipRecord",
+                                             QVariant::fromValue(theme::textClip(QStringLiteral("other"))));
                 item("rebuilt")->setProperty("clipRecord", QVariant::fromValue(clip));
                 QCOMPARE(rebuilt->property("text").toString(), expected);
             }
@@ -395,7 +403,8 @@ private slots:
             for (int x = 0; x < glyph->width(); ++x)
                 inked += m_shown->probe().colourAt(glyph, QPointF(x + 0.5, y + 0.5)).green() > plain.green() + 40;
         }
-        QVERIFY2(inked >= 6, qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
+        QVERIFY2(inked >= 6,
+                 qPrintable(QString::number(inked) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
 
         // The bow is the colour emoji; the other ribbons come from fonts that draw them in the
         // text's mauve.
@@ -429,11 +438,17 @@ CoquetteControlBarView { width: 700 }
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
         QList<QQuickItem *> pills;
-        QTRY_VERIFY((pills = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QTRY_VERIFY(
+            (pills = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() ==
+            2);
         QQuickItem *workPill = pills[0];
         QQuickItem *ideasPill = pills[1];
-        const auto part = [](QQuickItem *pill, const char *name) { return theme::item(pill, QString::fromLatin1(name)); };
-        const auto font = [&](QQuickItem *pill) { return part(pill, "folderPillName")->property("font").value<QFont>(); };
+        const auto part = [](QQuickItem *pill, const char *name) {
+            return theme::item(pill, QString::fromLatin1(name));
+        };
+        const auto font = [&](QQuickItem *pill) {
+            return part(pill, "folderPillName")->property("font").value<QFont>();
+        };
         QVERIFY(m_shown->probe().grab());
 
         QVERIFY(part(all, "folderPillMarker")->isVisible());
@@ -489,10 +504,14 @@ CoquetteControlBarView { width: 700 }
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(settings, {13, 4.5}, over(withAlpha(kCherryDark, 0.35), kBackdrop), 3),
                  qPrintable(m_shown->probe().message()));
-        QCOMPARE(qRound(theme::item(settings, QStringLiteral("circleSymbol"))->property("color").value<QColor>().alphaF() * 100),
-                 70);
-        QCOMPARE(qRound(theme::item(newFolder, QStringLiteral("circleGlyph"))->property("color").value<QColor>().alphaF() * 100),
-                 100);
+        QCOMPARE(
+            qRound(theme::item(settings, QStringLiteral("circleSymbol"))->property("color").value<QColor>().alphaF() *
+                   100),
+            70);
+        QCOMPARE(
+            qRound(theme::item(newFolder, QStringLiteral("circleGlyph"))->property("color").value<QColor>().alphaF() *
+                   100),
+            100);
         m_state.setFolders(before);
     }
 

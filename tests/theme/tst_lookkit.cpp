@@ -469,9 +469,12 @@ private slots:
         QVERIFY(checker.save(&buffer, "PNG"));
         const QByteArray base64 = png.toBase64();
         QVERIFY(show("ThemeSourceIcon { objectName: \"sharp\"; x: 10; y: 10; width: 40; height: 20; smooth: false; "
-                     "base64: \"" + base64 + "\" }\n"
+                     "base64: \"" +
+                     base64 +
+                     "\" }\n"
                      "ThemeSourceIcon { objectName: \"soft\"; x: 10; y: 50; width: 40; height: 20; "
-                     "base64: \"" + base64 + "\" }"));
+                     "base64: \"" +
+                     base64 + "\" }"));
         QVERIFY(probe("sharp", {19.5, 10}, Qt::black));
         QVERIFY(probe("sharp", {20.5, 10}, Qt::white));
         QVERIFY2(between(at("soft", {19.5, 10}), 10, 245), "a smoothed icon blends its pixels");

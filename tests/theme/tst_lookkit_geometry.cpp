@@ -490,9 +490,8 @@ private slots:
                                  << QStringLiteral("s");
         QTest::newRow("words") << QStringLiteral("hello wORLD-wide\tweb") << QStringLiteral("HELLO WORLD-WIDE\tWEB")
                                << QStringLiteral("Hello World-wide\tWeb") << QStringLiteral("h");
-        QTest::newRow("greek final sigma")
-            << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ") << QStringLiteral("Ὀδυσσεύς")
-            << QStringLiteral("ὀ");
+        QTest::newRow("greek final sigma") << QStringLiteral("ὀδυσσεύς") << QStringLiteral("ὈΔΥΣΣΕΎΣ")
+                                           << QStringLiteral("Ὀδυσσεύς") << QStringLiteral("ὀ");
         QTest::newRow("outside the basic plane")
             << QStringLiteral("𐐨𐐨 x") << QStringLiteral("𐐀𐐀 X") << QStringLiteral("𐐀𐐨 X") << QStringLiteral("𐐨");
         QTest::newRow("combining mark") << QStringLiteral("e\u0301clair") << QStringLiteral("E\u0301CLAIR")

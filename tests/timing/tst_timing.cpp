@@ -56,14 +56,16 @@ private slots:
         QFETCH(qint64, nanoseconds);
         QFETCH(bool, threw);
         QFETCH(QString, expected);
-        QCOMPARE(TimeMeasurer::line(QStringLiteral("load image from disk"), std::chrono::nanoseconds(nanoseconds), threw),
-                 expected);
+        QCOMPARE(
+            TimeMeasurer::line(QStringLiteral("load image from disk"), std::chrono::nanoseconds(nanoseconds), threw),
+            expected);
     }
 
     void labelWithPercentSignsIsKept()
     {
-        QCOMPARE(TimeMeasurer::line(QStringLiteral("search clips from DB (q=%1 50%)"), std::chrono::milliseconds(1), false),
-                 QStringLiteral("⏱ search clips from DB (q=%1 50%) took 1.00 ms"));
+        QCOMPARE(
+            TimeMeasurer::line(QStringLiteral("search clips from DB (q=%1 50%)"), std::chrono::milliseconds(1), false),
+            QStringLiteral("⏱ search clips from DB (q=%1 50%) took 1.00 ms"));
     }
 
     void debugLinesAreOffByDefault()

@@ -147,7 +147,8 @@ int main(int argc, char *argv[])
         const QStringList size = parser.value(image).split(QLatin1Char('x'));
         if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0)
             return fail(QStringLiteral("--image wants WxH"));
-        const QImage picture = drawPicture(size[0].toInt(), size[1].toInt(), parser.value(seed).toUInt(), parser.isSet(noise));
+        const QImage picture =
+            drawPicture(size[0].toInt(), size[1].toInt(), parser.value(seed).toUInt(), parser.isSet(noise));
         const QByteArray format = QMimeDatabase().mimeTypeForName(type).preferredSuffix().toLatin1();
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -62,7 +62,8 @@ void PanelRefocusTest::showSoonAfterHideKeepsPanel()
             QTest::qWait(WindowManager::kResignKeyDelayMs + 150);
             QVERIFY2(panel()->isVisible(), qPrintable(QStringLiteral("hidden") + after));
             QTRY_VERIFY2(panel()->isActive(), qPrintable(QStringLiteral("not active") + after));
-            QTRY_VERIFY2(platform::WindowSystem::isInputFocusOnOwnWindow(), qPrintable(QStringLiteral("no keyboard") + after));
+            QTRY_VERIFY2(platform::WindowSystem::isInputFocusOnOwnWindow(),
+                         qPrintable(QStringLiteral("no keyboard") + after));
             QVERIFY2(panel()->isVisible(), qPrintable(QStringLiteral("hidden") + after));
         }
     }

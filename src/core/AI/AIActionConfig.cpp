@@ -16,8 +16,8 @@ std::optional<AIActionConfig> AIActionConfig::fromJson(const QJsonValue &value)
     const QJsonValue icon = object.value(QStringLiteral("icon"));
     const QJsonValue isEnabled = object.value(QStringLiteral("isEnabled"));
     const QJsonValue replaceContent = object.value(QStringLiteral("replaceContent"));
-    if (!id.isString() || !title.isString() || !prompt.isString() || !icon.isString() || !isEnabled.isBool()
-        || !replaceContent.isBool())
+    if (!id.isString() || !title.isString() || !prompt.isString() || !icon.isString() || !isEnabled.isBool() ||
+        !replaceContent.isBool())
         return std::nullopt;
     const std::optional<QString> normalized = normalizedId(id.toString());
     if (!normalized)
@@ -69,8 +69,9 @@ std::optional<QString> AIActionConfig::normalizedId(const QString &text)
         if (i == 8 || i == 13 || i == 18 || i == 23) {
             if (c != QLatin1Char('-'))
                 return std::nullopt;
-        } else if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-                     || (c >= QLatin1Char('A') && c <= QLatin1Char('F')))) {
+        } else if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                     (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                     (c >= QLatin1Char('A') && c <= QLatin1Char('F')))) {
             return std::nullopt;
         }
     }

@@ -149,7 +149,8 @@ void AutostartManager::writeEntry(const QString &program)
                              execValue(program).toUtf8() + "\n";
     QSaveFile file(m_entryPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
-        throw QuellboxError(QObject::tr("Could not write the autostart entry %1: %2").arg(m_entryPath, file.errorString()));
+        throw QuellboxError(
+            QObject::tr("Could not write the autostart entry %1: %2").arg(m_entryPath, file.errorString()));
 }
 
 void AutostartManager::disable()
@@ -158,5 +159,6 @@ void AutostartManager::disable()
         return;
     QFile file(m_entryPath);
     if (!file.remove())
-        throw QuellboxError(QObject::tr("Could not remove the autostart entry %1: %2").arg(m_entryPath, file.errorString()));
+        throw QuellboxError(
+            QObject::tr("Could not remove the autostart entry %1: %2").arg(m_entryPath, file.errorString()));
 }

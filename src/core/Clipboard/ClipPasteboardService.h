@@ -61,6 +61,5 @@ private:
     static bool needsLookup(const ClipRecord &clip);
     static std::optional<QString> decodeText(const QByteArray &content);
     // Runs `load` on a worker thread and `done` with its result on the main thread.
-    template <typename Result>
-    static void loadThen(std::function<Result()> load, std::function<void(Result)> done);
+    template <typename Result> static void loadThen(std::function<Result()> load, std::function<void(Result)> done);
 };

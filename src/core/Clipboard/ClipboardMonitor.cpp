@@ -139,8 +139,8 @@ std::optional<ClipboardMonitor::SaveFailure> concludeSave(const QString &kind,
                                                           const QStringList &removedImageFiles)
 {
     if (failure) {
-        qCCritical(lcCapture).noquote()
-            << QStringLiteral("A copied %1 could not be saved: %2 (%3)").arg(kind, failure->reason(), failure->description);
+        qCCritical(lcCapture).noquote() << QStringLiteral("A copied %1 could not be saved: %2 (%3)")
+                                               .arg(kind, failure->reason(), failure->description);
         SaveHealth::shared().saveFailed(failure->reason());
         return failure;
     }
@@ -424,10 +424,11 @@ std::optional<ClipboardMonitor::TextResult> ClipboardMonitor::readText(const Cli
     return result;
 }
 
-std::optional<ClipboardMonitor::SaveFailure>
-ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> &sourceApp,
-                           const std::optional<QString> &sourceIcon, const AppSettings &settings,
-                           std::chrono::milliseconds busyRetryLimit)
+std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveText(const TextResult &text,
+                                                                        const std::optional<QString> &sourceApp,
+                                                                        const std::optional<QString> &sourceIcon,
+                                                                        const AppSettings &settings,
+                                                                        std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const QString preview = ClipRecord::previewOfText(text.text);
@@ -440,8 +441,8 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
                 if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, text.hash)) {
                     ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
-                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
-                                              sourceApp, sourceIcon, std::nullopt);
+                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash, sourceApp,
+                                              sourceIcon, std::nullopt);
                     clip.characterCount = characterCount;
                     clip.insert(db);
                 }
@@ -454,10 +455,11 @@ ClipboardMonitor::saveText(const TextResult &text, const std::optional<QString> 
     return concludeSave(QStringLiteral("text"), failure, removedImageFiles);
 }
 
-std::optional<ClipboardMonitor::SaveFailure>
-ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QString> &sourceApp,
-                            const std::optional<QString> &sourceIcon, const AppSettings &settings,
-                            std::chrono::milliseconds busyRetryLimit)
+std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const ImageResult &image,
+                                                                         const std::optional<QString> &sourceApp,
+                                                                         const std::optional<QString> &sourceIcon,
+                                                                         const AppSettings &settings,
+                                                                         std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const QString metadata = ClipRecord::imageMetadata(image.width, image.height, image.pngData.size());
@@ -518,10 +520,11 @@ ClipboardMonitor::saveImage(const ImageResult &image, const std::optional<QStrin
     return concludeSave(QStringLiteral("image"), failure, removedImageFiles);
 }
 
-std::optional<ClipboardMonitor::SaveFailure>
-ClipboardMonitor::saveFiles(const FileResult &files, const std::optional<QString> &sourceApp,
-                            const std::optional<QString> &sourceIcon, const AppSettings &settings,
-                            std::chrono::milliseconds busyRetryLimit)
+std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveFiles(const FileResult &files,
+                                                                         const std::optional<QString> &sourceApp,
+                                                                         const std::optional<QString> &sourceIcon,
+                                                                         const AppSettings &settings,
+                                                                         std::chrono::milliseconds busyRetryLimit)
 {
     const QString uuid = ClipRecord::makeUuid();
     const qsizetype count = files.urls.size();

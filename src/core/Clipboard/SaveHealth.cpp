@@ -18,12 +18,14 @@ SaveHealth &SaveHealth::shared()
 
 void SaveHealth::saveFailed(const QString &reason)
 {
-    QMetaObject::invokeMethod(this, [this, reason] { apply(true, reason); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, reason] { apply(true, reason); }, Qt::QueuedConnection);
 }
 
 void SaveHealth::saveSucceeded()
 {
-    QMetaObject::invokeMethod(this, [this] { apply(false, QString()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { apply(false, QString()); }, Qt::QueuedConnection);
 }
 
 void SaveHealth::apply(bool failed, const QString &reason)

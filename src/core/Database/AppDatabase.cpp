@@ -242,9 +242,9 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
                         continue;
                     }
                     outcome.kind = StartOutcome::Kind::Unusable;
-                    outcome.problem = QCoreApplication::translate(
-                                          "AppDatabase", "another program keeps its clip store %1 locked")
-                                          .arg(databasePath);
+                    outcome.problem =
+                        QCoreApplication::translate("AppDatabase", "another program keeps its clip store %1 locked")
+                            .arg(databasePath);
                     return nullptr;
                 }
                 if (!isDamage(error.code())) {
@@ -264,9 +264,8 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
         if (setAside) {
             // The new store is damaged too: nothing more to try.
             outcome.kind = StartOutcome::Kind::Unusable;
-            outcome.problem =
-                QCoreApplication::translate("AppDatabase", "a new clip store at %1 cannot be made: %2")
-                    .arg(databasePath, damage);
+            outcome.problem = QCoreApplication::translate("AppDatabase", "a new clip store at %1 cannot be made: %2")
+                                  .arg(databasePath, damage);
             return nullptr;
         }
         QString aside;
@@ -274,9 +273,9 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
             aside = setAsideDamaged(databasePath, damage, now);
         } catch (const QuellboxError &) {
             outcome.kind = StartOutcome::Kind::Unusable;
-            outcome.problem = QCoreApplication::translate(
-                                  "AppDatabase", "its damaged clip store %1 cannot be moved aside (%2)")
-                                  .arg(databasePath, damage);
+            outcome.problem =
+                QCoreApplication::translate("AppDatabase", "its damaged clip store %1 cannot be moved aside (%2)")
+                    .arg(databasePath, damage);
             return nullptr;
         }
         setAside = true;
@@ -294,8 +293,8 @@ AppDatabase::StartOutcome AppDatabase::openShared(std::chrono::milliseconds lock
             path = databaseURL();
         } catch (const QuellboxError &error) {
             g_sharedOutcome.kind = StartOutcome::Kind::Unusable;
-            g_sharedOutcome.problem =
-                QCoreApplication::translate("AppDatabase", "its folder cannot be written to (%1)").arg(error.description());
+            g_sharedOutcome.problem = QCoreApplication::translate("AppDatabase", "its folder cannot be written to (%1)")
+                                          .arg(error.description());
             qCCritical(lcAppDatabase).noquote() << g_sharedOutcome.message();
             return;
         }

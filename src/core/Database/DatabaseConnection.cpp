@@ -54,11 +54,11 @@ QVariant Row::value(QStringView column) const
 
 Connection::Connection(const QString &path, Access access) : m_access(access)
 {
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                                                 : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_handle);
         m_handle = nullptr;
         throw DatabaseError(rc, QStringLiteral("cannot open %1: %2").arg(path, message));
@@ -132,7 +132,8 @@ void Connection::bind(sqlite3_stmt *statement, const QVariantList &arguments)
 {
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != arguments.size())
-        throw DatabaseError(SQLITE_RANGE, QStringLiteral("statement takes %1 arguments, %2 given").arg(expected).arg(arguments.size()));
+        throw DatabaseError(
+            SQLITE_RANGE, QStringLiteral("statement takes %1 arguments, %2 given").arg(expected).arg(arguments.size()));
     for (int i = 0; i < arguments.size(); ++i) {
         const QVariant &value = arguments.at(i);
         const int index = i + 1;
@@ -175,8 +176,9 @@ void Connection::bind(sqlite3_stmt *statement, const QVariantList &arguments)
             break;
         }
         default:
-            throw DatabaseError(SQLITE_MISMATCH,
-                                QStringLiteral("cannot bind a value of type %1").arg(QString::fromLatin1(value.typeName())));
+            throw DatabaseError(
+                SQLITE_MISMATCH,
+                QStringLiteral("cannot bind a value of type %1").arg(QString::fromLatin1(value.typeName())));
         }
         if (rc != SQLITE_OK)
             fail(rc, QString());

@@ -23,7 +23,8 @@ QStringList DatabaseMigrator::appliedIdentifiers(Connection &connection)
     if (!exists.isValid())
         return {};
     QStringList identifiers;
-    for (const Row &row : connection.fetchAll(QStringLiteral("SELECT identifier FROM %1 ORDER BY rowid").arg(tableName())))
+    for (const Row &row :
+         connection.fetchAll(QStringLiteral("SELECT identifier FROM %1 ORDER BY rowid").arg(tableName())))
         identifiers.append(row.value(0).toString());
     return identifiers;
 }
@@ -42,8 +43,9 @@ void DatabaseMigrator::migrate(DatabasePool &pool) const
             connection.executeScript(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
             migration.apply(connection);
             if (connection.fetchOne(QStringLiteral("PRAGMA foreign_key_check")))
-                throw DatabaseError(SQLITE_CONSTRAINT_FOREIGNKEY,
-                                    QStringLiteral("FOREIGN KEY constraint failed in migration %1").arg(migration.identifier));
+                throw DatabaseError(
+                    SQLITE_CONSTRAINT_FOREIGNKEY,
+                    QStringLiteral("FOREIGN KEY constraint failed in migration %1").arg(migration.identifier));
             connection.execute(QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)").arg(tableName()),
                                {migration.identifier});
         });

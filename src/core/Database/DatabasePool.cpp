@@ -145,7 +145,8 @@ void DatabasePool::optimize()
     try {
         m_writer->executeScript(QStringLiteral("PRAGMA optimize"));
     } catch (const DatabaseError &error) {
-        qCWarning(lcAppDatabase).noquote() << QStringLiteral("Optimizing the store failed: %1").arg(error.description());
+        qCWarning(lcAppDatabase).noquote()
+            << QStringLiteral("Optimizing the store failed: %1").arg(error.description());
     }
 }
 

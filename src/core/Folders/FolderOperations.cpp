@@ -6,7 +6,6 @@
 #include "core/Database/DatabasePool.h"
 #include "platform/BackgroundTasks.h"
 
-
 FolderOperations::FolderOperations(db::DatabasePool &pool, AppState *state, QObject *parent)
     : QObject(parent), m_pool(pool), m_state(state)
 {

@@ -24,9 +24,7 @@ std::optional<int> integralField(const QJsonObject &object, const char *key)
 
 } // namespace
 
-GlobalHotkeyManager::GlobalHotkeyManager(QObject *parent) : QObject(parent)
-{
-}
+GlobalHotkeyManager::GlobalHotkeyManager(QObject *parent) : QObject(parent) {}
 
 GlobalHotkeyManager &GlobalHotkeyManager::shared()
 {
@@ -86,8 +84,8 @@ bool GlobalHotkeyManager::setShortcut(const QString &name, const std::optional<p
             defaults->remove(defaultsKey(name));
         defaults->sync();
         if (defaults->status() != QSettings::NoError) {
-            qCWarning(lcGlobalHotkey).noquote() << "Could not store the shortcut" << name << "in"
-                                                << platform::UserDefaults::filePath();
+            qCWarning(lcGlobalHotkey).noquote()
+                << "Could not store the shortcut" << name << "in" << platform::UserDefaults::filePath();
             isStored = false;
         }
     }

@@ -42,8 +42,8 @@ private:
         if (!value.isDouble())
             throw WrongType{};
         const double number = value.toDouble();
-        if (!std::isfinite(number) || std::floor(number) != number || number < std::numeric_limits<int>::min()
-            || number > std::numeric_limits<int>::max())
+        if (!std::isfinite(number) || std::floor(number) != number || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max())
             throw WrongType{};
         target = static_cast<int>(number);
     }
@@ -117,10 +117,10 @@ constexpr const char *kLegacyPromptKeys[] = {"aiPromptSummarize", "aiPromptTrans
 bool isKnownKey(const QString &key)
 {
     static const QStringList known = [] {
-        QStringList keys{"maxItems",   "autoDeleteDays",   "startupAtLogin", "showDebugOutlines", "alignWithScreenBottom",
-                         "uiTheme",    "theme",            "language",       "autoPaste",         "ignoreGhostClips",
-                         "ignoredApps", "aiProvider",      "aiModel",        "aiBaseUrl",         "aiActions",
-                         "demoMode"};
+        QStringList keys{
+            "maxItems", "autoDeleteDays", "startupAtLogin", "showDebugOutlines", "alignWithScreenBottom", "uiTheme",
+            "theme",    "language",       "autoPaste",      "ignoreGhostClips",  "ignoredApps",           "aiProvider",
+            "aiModel",  "aiBaseUrl",      "aiActions",      "demoMode"};
         for (const char *legacy : kLegacyTitleKeys)
             keys.append(QString::fromLatin1(legacy));
         for (const char *legacy : kLegacyPromptKeys)

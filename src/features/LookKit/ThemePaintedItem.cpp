@@ -65,11 +65,9 @@ void ThemePaintedItem::layoutCanvas()
 {
     // Whole numbers of points from the item's origin keep the texture's pixels on the screen's.
     const qreal margin = std::ceil(std::max(qreal(0), overflow()));
-    QRectF area(-margin, -margin, std::max(qreal(0), width()) + 2 * margin,
-                std::max(qreal(0), height()) + 2 * margin);
+    QRectF area(-margin, -margin, std::max(qreal(0), width()) + 2 * margin, std::max(qreal(0), height()) + 2 * margin);
     if (m_cropToParent && parentItem()) {
-        const QRectF shown =
-            mapRectFromItem(parentItem(), QRectF(0, 0, parentItem()->width(), parentItem()->height()));
+        const QRectF shown = mapRectFromItem(parentItem(), QRectF(0, 0, parentItem()->width(), parentItem()->height()));
         area = area.intersected(QRectF(QPointF(std::floor(shown.left()), std::floor(shown.top())),
                                        QPointF(std::ceil(shown.right()), std::ceil(shown.bottom()))));
         if (area.isEmpty())
@@ -94,8 +92,7 @@ void ThemePaintedItem::geometryChange(const QRectF &newGeometry, const QRectF &o
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     // A cropped canvas also follows the item's place in its parent.
-    if (newGeometry.size() != oldGeometry.size() ||
-        (m_cropToParent && newGeometry.topLeft() != oldGeometry.topLeft()))
+    if (newGeometry.size() != oldGeometry.size() || (m_cropToParent && newGeometry.topLeft() != oldGeometry.topLeft()))
         repaint();
 }
 

@@ -19,11 +19,11 @@ QString orUnknown(const QString &value)
 } // namespace
 
 AboutModel::AboutModel(QObject *parent)
-    : QObject(parent),
-      m_version(QString::fromUtf8(platform::buildinfo::kVersion)),
-      m_build(QString::fromUtf8(platform::buildinfo::kBuild)),
-      m_pages{QString::fromUtf8(platform::buildinfo::kWebsiteUrl), QString::fromUtf8(platform::buildinfo::kSupportUrl),
-              QString::fromUtf8(platform::buildinfo::kPrivacyUrl)}
+    : QObject(parent), m_version(QString::fromUtf8(platform::buildinfo::kVersion)),
+      m_build(QString::fromUtf8(platform::buildinfo::kBuild)), m_pages{
+                                                                   QString::fromUtf8(platform::buildinfo::kWebsiteUrl),
+                                                                   QString::fromUtf8(platform::buildinfo::kSupportUrl),
+                                                                   QString::fromUtf8(platform::buildinfo::kPrivacyUrl)}
 {
 }
 

@@ -13,8 +13,9 @@ qsizetype indexOf(const QList<FolderWithCount> &folders, std::optional<qint64> i
 
 } // namespace
 
-std::optional<FolderReorderDropDelegate::Move> FolderReorderDropDelegate::liveMove(
-    const QList<FolderWithCount> &folders, std::optional<qint64> draggedFolderId, std::optional<qint64> targetFolderId)
+std::optional<FolderReorderDropDelegate::Move>
+FolderReorderDropDelegate::liveMove(const QList<FolderWithCount> &folders, std::optional<qint64> draggedFolderId,
+                                    std::optional<qint64> targetFolderId)
 {
     if (!draggedFolderId)
         return std::nullopt;

@@ -95,10 +95,7 @@ QVariant FoldersSettingsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FoldersSettingsModel::roleNames() const
 {
-    return {{FolderIdRole, "folderId"},
-            {NameRole, "name"},
-            {ClipCountRole, "clipCount"},
-            {CountTextRole, "countText"}};
+    return {{FolderIdRole, "folderId"}, {NameRole, "name"}, {ClipCountRole, "clipCount"}, {CountTextRole, "countText"}};
 }
 
 void FoldersSettingsModel::setNewFolderName(const QString &name)
@@ -138,10 +135,9 @@ QImage FoldersSettingsModel::dragImage(bool dark, qreal pixelRatio)
     outline.addRoundedRect(QRectF(0, 0, side, side), kRadius, kRadius);
     painter.fillPath(outline, plate);
     const int symbolPixels = int(std::ceil(symbolSide * pixelRatio));
-    const QPixmap symbol =
-        platform::SystemSymbols::icon(QStringLiteral("line.3.horizontal"),
-                                      SystemColors::color(SystemColors::Name::Label, dark))
-            .pixmap(QSize(symbolPixels, symbolPixels));
+    const QPixmap symbol = platform::SystemSymbols::icon(QStringLiteral("line.3.horizontal"),
+                                                         SystemColors::color(SystemColors::Name::Label, dark))
+                               .pixmap(QSize(symbolPixels, symbolPixels));
     painter.drawPixmap(QRectF(kPadding, kPadding, symbolSide, symbolSide), symbol, QRectF(symbol.rect()));
     return image;
 }
@@ -169,9 +165,9 @@ void FoldersSettingsModel::showFolders(QList<FolderWithCount> folders)
         m_pendingFolders = std::move(folders);
         return;
     }
-    const bool sameRows = FolderReorderDropDelegate::orderedIds(folders) ==
-                              FolderReorderDropDelegate::orderedIds(m_folders) &&
-                          folders.size() == m_folders.size();
+    const bool sameRows =
+        FolderReorderDropDelegate::orderedIds(folders) == FolderReorderDropDelegate::orderedIds(m_folders) &&
+        folders.size() == m_folders.size();
     if (sameRows) {
         // The rows stay where they are: only names and counts may differ.
         m_folders = folders;

@@ -84,8 +84,7 @@ QPointF MeshGradient::Grid::pointAt(qreal u, qreal v) const
 QColor MeshGradient::Grid::colorAt(qreal u, qreal v) const
 {
     const Vec4 c = surface(
-        columns, rows, [this](int col, int r) { return premultiplied(colors.at(qsizetype(r) * columns + col)); }, u,
-        v);
+        columns, rows, [this](int col, int r) { return premultiplied(colors.at(qsizetype(r) * columns + col)); }, u, v);
     // The smooth curve may overshoot between points: keep it a valid premultiplied colour.
     const qreal alpha = std::clamp(c.v[3], qreal(0), qreal(1));
     if (alpha <= 0)
@@ -216,7 +215,9 @@ QSGNode *MeshGradient::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             const QPointF point = m_grid.pointAt(u, v);
             const QColor color = m_grid.colorAt(u, v);
             const qreal a = color.alphaF();
-            const auto byte = [](qreal value) { return uchar(std::lround(std::clamp(value, qreal(0), qreal(1)) * 255)); };
+            const auto byte = [](qreal value) {
+                return uchar(std::lround(std::clamp(value, qreal(0), qreal(1)) * 255));
+            };
             vertices[j * across + i].set(float(point.x() * width()), float(point.y() * height()),
                                          byte(color.redF() * a), byte(color.greenF() * a), byte(color.blueF() * a),
                                          byte(a));

@@ -98,9 +98,8 @@ struct PendingClipMimeData::Job {
     QVariant value;
 };
 
-PendingClipMimeData::PendingClipMimeData(const ClipRecord &clip, QString mimeType,
-                                         std::chrono::milliseconds waitLimit, std::function<QVariant()> makeValue,
-                                         const std::optional<QString> &plainText)
+PendingClipMimeData::PendingClipMimeData(const ClipRecord &clip, QString mimeType, std::chrono::milliseconds waitLimit,
+                                         std::function<QVariant()> makeValue, const std::optional<QString> &plainText)
     : m_mimeType(std::move(mimeType)), m_job(std::make_shared<Job>()), m_waitLimit(waitLimit)
 {
     if (plainText)
@@ -142,12 +141,14 @@ QVariant PendingClipMimeData::retrieveData(const QString &mimeType, QMetaType ty
 }
 
 ImageClipMimeData::ImageClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit)
-    : PendingClipMimeData(clip, kPngMimeType, waitLimit, [clip]() -> QVariant {
-          if (std::optional<QByteArray> bytes = ThemeClipCardLogic::fetchImageDataNow(clip))
-              return pngFrom(*bytes);
-          return {};
-      },
-      clip.textPreview.value_or(clip.uuid))
+    : PendingClipMimeData(
+          clip, kPngMimeType, waitLimit,
+          [clip]() -> QVariant {
+              if (std::optional<QByteArray> bytes = ThemeClipCardLogic::fetchImageDataNow(clip))
+                  return pngFrom(*bytes);
+              return {};
+          },
+          clip.textPreview.value_or(clip.uuid))
 {
 }
 

@@ -4,9 +4,9 @@
 
 #include <QMimeData>
 
+#include <QStringList>
 #include <functional>
 #include <optional>
-#include <QStringList>
 
 #include <chrono>
 #include <memory>

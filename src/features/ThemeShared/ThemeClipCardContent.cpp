@@ -26,8 +26,8 @@ QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
         text = *clip.textPreview;
     } else {
         // Content held only in part may end inside a character: that tail is left unread.
-        QStringDecoder decoder(QStringDecoder::Utf8, clip.isContentPartial ? QStringDecoder::Flag::Default
-                                                                           : QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               clip.isContentPartial ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
         text = decoder.decode(clip.content);
         if (decoder.hasError())
             text.clear();

@@ -10,10 +10,9 @@ namespace {
 bool sameContent(const ClipRecord &a, const ClipRecord &b)
 {
     return a.clipType == b.clipType && a.content == b.content && a.isContentPartial == b.isContentPartial &&
-           a.textPreview == b.textPreview &&
-           a.contentHash == b.contentHash && a.folderId == b.folderId && a.sourceApp == b.sourceApp &&
-           a.sourceIcon == b.sourceIcon && a.metadata == b.metadata && a.createdAt == b.createdAt &&
-           a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;
+           a.textPreview == b.textPreview && a.contentHash == b.contentHash && a.folderId == b.folderId &&
+           a.sourceApp == b.sourceApp && a.sourceIcon == b.sourceIcon && a.metadata == b.metadata &&
+           a.createdAt == b.createdAt && a.lastPastedAt == b.lastPastedAt && a.id == b.id && a.isDeleted == b.isDeleted;
 }
 
 const QList<int> kContentRoles = {ThemeClipListModel::ClipTypeRole,
