@@ -8,11 +8,11 @@
 #include "platform/FileDates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -263,8 +263,14 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      "Migration v5_composite_indexes: adding composite indexes for clip list queries",
                      "Migration v5_composite_indexes: completed successfully",
                      "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                     "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                     kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
+                     "Migration v6_content_hash_lookup: completed successfully",
+                     kV7Lines[0],
+                     kV7Lines[1],
+                     kV8Lines[0],
+                     kV8Lines[1],
+                     kV9Lines[0],
+                     kV9Lines[1],
+                     kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -385,10 +391,10 @@ void TestAppDatabase::duplicateLookupUsesTheHashIndex()
 
     LogCapture log({kDatabaseLog});
     auto store = AppDatabase::open(path);
-    QCOMPARE(log.texts(),
-             (QStringList{kRunning,
-                          "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                          "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
+    QCOMPARE(
+        log.texts(),
+        (QStringList{kRunning, "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
+                     "Migration v6_content_hash_lookup: completed successfully", kAllDone}));
     const auto plan = [&store] {
         return store->pool().read([](Connection &c) {
             QStringList details;
@@ -404,7 +410,8 @@ void TestAppDatabase::duplicateLookupUsesTheHashIndex()
     store.reset();
     store = AppDatabase::open(path);
     QVERIFY2(plan().contains(QLatin1String("INDEX idx_clips_hash_live")), qPrintable(plan()));
-    QCOMPARE(store->pool().read([](Connection &c) { return c.fetchValue(ClipRecord::kDuplicateLookup, {"h17"}); })
+    QCOMPARE(store->pool()
+                 .read([](Connection &c) { return c.fetchValue(ClipRecord::kDuplicateLookup, {"h17"}); })
                  .toLongLong(),
              18);
 }
@@ -977,8 +984,8 @@ void TestAppDatabase::resolveImagePathFollowsLinks()
     QVERIFY(QFile::link(images + QStringLiteral("/gone.png"), images + QStringLiteral("/dangling.png")));
     QVERIFY(QFile::link(images + QStringLiteral("/own.png"), images + QStringLiteral("/alias.png")));
 
-    for (const char *refused : {"images/planted.png", "images/elsewhere/secret.png", "images/elsewhere/new.png",
-                                "images/dangling.png"})
+    for (const char *refused :
+         {"images/planted.png", "images/elsewhere/secret.png", "images/elsewhere/new.png", "images/dangling.png"})
         QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QString::fromLatin1(refused)));
     // A link that stays inside the folder, a file there and one not written yet are fine.
     for (const char *kept : {"images/alias.png", "images/own.png", "images/new.png"})

@@ -190,10 +190,7 @@ private slots:
         theme::setScheme(QStringLiteral("light"));
     }
 
-    void cleanupTestCase()
-    {
-        theme::endSession();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // Each state once its spring has settled, over the grey: the accent (cyan, pink while
     // selected) in every element that takes it; the frame's 1.5-point stroke (3 selected) of
@@ -433,10 +430,7 @@ private slots:
 
     // The plate is dark in either scheme, so file names take the dark scheme's light label
     // colours in both, and read on it.
-    void fileNamesReadInEitherScheme_data()
-    {
-        theme::addSchemeRows();
-    }
+    void fileNamesReadInEitherScheme_data() { theme::addSchemeRows(); }
     void fileNamesReadInEitherScheme()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -498,10 +492,7 @@ private slots:
     // The 20-point grid in the accent at 0.08, probed in the content zone of an empty text clip:
     // columns at x = 0, 20, …, 240 but none on the right edge, rows down to y = 180 (under the
     // fade) but none at 190.
-    void cardGrid_data()
-    {
-        theme::addSchemeRows();
-    }
+    void cardGrid_data() { theme::addSchemeRows(); }
     void cardGrid()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -545,10 +536,7 @@ private slots:
     // folders upper-cased in cyan at 0.6 on black at 0.6, the count as "[3]" only from one clip
     // on; a folder selected, "> WORK [3]" in full cyan; a drag over a folder draws its yellow
     // outline, never round "ROOT_DIR".
-    void pills_data()
-    {
-        theme::addSchemeRows();
-    }
+    void pills_data() { theme::addSchemeRows(); }
     void pills()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -687,10 +675,7 @@ private slots:
 
     // The bar's boxes over the grey: the magnifier padded 8 on every side, "[+]" in green and the
     // gear in grey 36 × 36; each on black at 0.6 inside a 1-point border of its neon.
-    void barControls_data()
-    {
-        theme::addSchemeRows();
-    }
+    void barControls_data() { theme::addSchemeRows(); }
     void barControls()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -749,10 +734,7 @@ private slots:
     // The container alone in a clear window, 274 high: with a compositor the octagon's corners
     // are clear, the cyan outline runs along the diagonals and the plate is black at 0.85; without
     // one the plate is opaque black to its square corners.
-    void container_data()
-    {
-        theme::addSchemeRows();
-    }
+    void container_data() { theme::addSchemeRows(); }
     void container()
     {
         applyScheme();

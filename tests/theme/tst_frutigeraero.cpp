@@ -205,10 +205,7 @@ private slots:
         theme::setSettings(QStringLiteral("frutigeraero"), QStringLiteral("light"));
     }
 
-    void cleanupTestCase()
-    {
-        theme::endSession();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // Each state's face once its spring has settled, probed against the looks' colours: the
     // header (sky blue, aqua when selected, deepening to deep blue) under its gloss, lighter at
@@ -391,10 +388,7 @@ private slots:
 
     // The card stays pale in the dark scheme, so its file names keep the light scheme's dark
     // colours there too.
-    void fileNamesStayDark_data()
-    {
-        theme::addSchemeRows();
-    }
+    void fileNamesStayDark_data() { theme::addSchemeRows(); }
     void fileNamesStayDark()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -419,10 +413,7 @@ private slots:
     // The copy orb: white to the accent at 0.5 with the deep blue copy glyph; while the clip is
     // marked copied, leaf green with a white checkmark; its highlight a 14 × 8 ellipse (not a
     // capsule) 5 above the centre.
-    void copyOrb_data()
-    {
-        theme::addSchemeRows();
-    }
+    void copyOrb_data() { theme::addSchemeRows(); }
     void copyOrb()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -474,10 +465,7 @@ private slots:
     // to deep blue, white text, no count. With folders the others are frosted with deep blue
     // text, a count only from one clip on; the rim is 1.5, and 2.5 only on the folder a clip is
     // dragged over, never on "All".
-    void pills_data()
-    {
-        theme::addSchemeRows();
-    }
+    void pills_data() { theme::addSchemeRows(); }
     void pills()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -583,10 +571,7 @@ private slots:
 
     // The orb opens the 290-point capsule with the caret in it and "Search..." in the light
     // scheme's prompt colour in both schemes: the capsule stays pale in the dark one.
-    void searchCapsule_data()
-    {
-        theme::addSchemeRows();
-    }
+    void searchCapsule_data() { theme::addSchemeRows(); }
     void searchCapsule()
     {
         ONLY_WITHOUT_COMPOSITOR();

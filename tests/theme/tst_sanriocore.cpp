@@ -219,10 +219,7 @@ private slots:
         theme::setScheme(QStringLiteral("light"));
     }
 
-    void cleanupTestCase()
-    {
-        theme::endSession();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // Each state's face gradient (from the look table's ends, probed under the header's tint,
     // in the star strip and in the body), the corner glow (rose at 0.18 fading over 120 from
@@ -457,10 +454,7 @@ private slots:
 
     // The card stays pastel in the dark scheme: its file names keep the light scheme's dark
     // label colour, and they draw dark on it.
-    void fileNamesStayDarkOnThePastelCard_data()
-    {
-        theme::addSchemeRows();
-    }
+    void fileNamesStayDarkOnThePastelCard_data() { theme::addSchemeRows(); }
     void fileNamesStayDarkOnThePastelCard()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -615,10 +609,7 @@ SanriocoreControlBarView { width: 700 }
     // The disc opens the 280-point capsule with the caret in it, also when opened again after
     // "✕" or Escape closed it; the prompt "Search..." is black at 0.25 on the pastel capsule in
     // both schemes, the query plum.
-    void searchOpensWithTheCaret_data()
-    {
-        theme::addSchemeRows();
-    }
+    void searchOpensWithTheCaret_data() { theme::addSchemeRows(); }
     void searchOpensWithTheCaret()
     {
         ONLY_WITHOUT_COMPOSITOR();

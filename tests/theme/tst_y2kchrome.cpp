@@ -209,20 +209,14 @@ private slots:
         theme::setScheme(QStringLiteral("light"));
     }
 
-    void cleanupTestCase()
-    {
-        theme::endSession();
-    }
+    void cleanupTestCase() { theme::endSession(); }
 
     // Each state's plate and sheen (probed in the body, where nothing else draws), the border's
     // inner half along the left edge (1 point of the holographic gradient when selected, half a
     // point of the accent at 0.35 → 0.15 otherwise) and the scale, once the motion has settled;
     // selected wins over the pointer; the card is navy in both schemes. The shadow, probed on
     // its own below, is hidden so the plate shows up to its edge.
-    void cardLooks_data()
-    {
-        theme::addCardStateRows(1.01, 1.04);
-    }
+    void cardLooks_data() { theme::addCardStateRows(1.01, 1.04); }
     void cardLooks()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -472,10 +466,7 @@ private slots:
 
     // The card stays navy in the light scheme: its file names keep the dark scheme's light
     // label colour, and they draw light on it.
-    void fileNamesStayLightOnTheNavyCard_data()
-    {
-        theme::addSchemeRows();
-    }
+    void fileNamesStayLightOnTheNavyCard_data() { theme::addSchemeRows(); }
     void fileNamesStayLightOnTheNavyCard()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -643,10 +634,7 @@ Y2KChromeControlBarView { width: 700 }
 
     // The tile opens the 290-wide field with the caret in it, also when opened again after "✕"
     // or Escape closed it; "SEARCH..." is white at 0.25 on the navy field in both schemes.
-    void searchOpensWithTheCaret_data()
-    {
-        theme::addSchemeRows();
-    }
+    void searchOpensWithTheCaret_data() { theme::addSchemeRows(); }
     void searchOpensWithTheCaret()
     {
         ONLY_WITHOUT_COMPOSITOR();
