@@ -3,6 +3,8 @@
 // input: the bar's search, buttons and pills, and the gridded container.
 #include "FamilyFixtures.h"
 
+#include "common/Contrast.h"
+
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
@@ -87,6 +89,35 @@ QQuickItem *partOf(QQuickItem *root, const char *name)
     return theme::item(root, QString::fromLatin1(name));
 }
 
+// How many pixel rows of `box` (in `item`'s coordinates) hold ink: a pixel at least 3:1 off
+// `ground`.
+int inkHeight(const theme::PixelProbe &probe, QQuickItem *item, const QRectF &box, const QColor &ground)
+{
+    const QPoint from = probe.pixelOf(item, box.topLeft());
+    const QPoint to = probe.pixelOf(item, box.bottomRight());
+    int rows = 0;
+    for (int y = from.y(); y < to.y(); ++y) {
+        for (int x = from.x(); x < to.x(); ++x) {
+            if (contrast::ratio(probe.image().pixelColor(x, y), ground) >= 3) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The strongest contrast any pixel of `item`'s box has against `ground`: its ink's.
+double inkContrast(const theme::PixelProbe &probe, QQuickItem *item, const QColor &ground)
+{
+    double strongest = 1;
+    for (int y = 0; y < int(item->height()); ++y) {
+        for (int x = 0; x < int(item->width()); ++x)
+            strongest = std::max(strongest, contrast::ratio(probe.colourAt(item, QPointF(x + 0.5, y + 0.5)), ground));
+    }
+    return strongest;
+}
+
 } // namespace
 
 class BrutalismTest : public QObject {
@@ -114,8 +145,8 @@ private:
     bool showSettled(theme::PixelProbe &probe, const ClipRecord &clip, bool selected = false)
     {
         show(clip, selected);
-        if (!QTest::qWaitFor([this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); },
-                             5000))
+        if (!QTest::qWaitFor(
+                [this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); }, 5000))
             return false;
         return probe.grab();
     }
@@ -225,8 +256,8 @@ private slots:
 
         QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
                                    << QStringLiteral("T") << headerColourOf(QStringLiteral("TEXT"));
-        QTest::newRow("empty source: hue 0") << theme::textClip(QStringLiteral("a"), QString()) << QString() << QString()
-                                             << QColor::fromHsvF(0, 1, 0.9f);
+        QTest::newRow("empty source: hue 0") << theme::textClip(QStringLiteral("a"), QString()) << QString()
+                                             << QString() << QColor::fromHsvF(0, 1, 0.9f);
         QTest::newRow("colour of the stored case")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("mail")) << QStringLiteral("MAIL")
             << QStringLiteral("M") << headerColourOf(QStringLiteral("mail"));
@@ -235,9 +266,9 @@ private slots:
             << QStringLiteral("ÉCLAIR").normalized(QString::NormalizationForm_D)
             << QStringLiteral("É").normalized(QString::NormalizationForm_D)
             << headerColourOf(QStringLiteral("éclair").normalized(QString::NormalizationForm_D));
-        QTest::newRow("letter upper-cased in full") << theme::textClip(QStringLiteral("a"), QStringLiteral("ßeta"))
-                                                    << QStringLiteral("SSETA") << QStringLiteral("SS")
-                                                    << headerColourOf(QStringLiteral("ßeta"));
+        QTest::newRow("letter upper-cased in full")
+            << theme::textClip(QStringLiteral("a"), QStringLiteral("ßeta")) << QStringLiteral("SSETA")
+            << QStringLiteral("SS") << headerColourOf(QStringLiteral("ßeta"));
     }
 
     void nameLetterAndHeaderColour()
@@ -382,7 +413,8 @@ private slots:
         }
         QVERIFY(!frames.isEmpty());
         for (const auto &[width, offset] : frames)
-            QVERIFY2(qAbs((width - 2) - (offset - 4)) < 1e-9, qPrintable(QStringLiteral("%1 %2").arg(width).arg(offset)));
+            QVERIFY2(qAbs((width - 2) - (offset - 4)) < 1e-9,
+                     qPrintable(QStringLiteral("%1 %2").arg(width).arg(offset)));
         QCOMPARE(m_card->property("borderWidth").toReal(), 3.0);
         QCOMPARE(m_card->property("shadowOffset").toReal(), 5.0);
     }
@@ -395,9 +427,10 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<bool>("showsText");
 
-        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 CHARS") << true;
-        QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y'))) << QStringLiteral("300 CHARS")
-                                        << true;
+        QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("42 CHARS")
+                                       << true;
+        QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y')))
+                                        << QStringLiteral("300 CHARS") << true;
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
         QTest::newRow("12 KB image") << image << QStringLiteral("12 KB") << false;
@@ -431,6 +464,14 @@ private slots:
         QVERIFY2(probe.matches(box, {box->width() - 2.5, 2.5}, kYellow), qPrintable(probe.message()));
         // Black type on it.
         QVERIFY(pixelsLike(probe, partOf(box, "cardBadgeText"), kBlack, 60) > 5);
+    }
+
+    // A text longer than the card shows whole lines above the badge, the last ending in "…".
+    void longTextEndsAboveTheBadge()
+    {
+        theme::PixelProbe probe(m_cardWindow.get());
+        theme::verifyLongTextEndsAboveBadge(probe, m_card,
+                                            [&](const ClipRecord &clip) { return showSettled(probe, clip); });
     }
 
     // The files list keeps dark type on the cream paper in either scheme.
@@ -603,6 +644,13 @@ private slots:
         QQuickItem *toggle = inPanel("searchButton");
         QVERIFY(toggle);
         QCOMPARE(QSizeF(toggle->width(), toggle->height()), QSizeF(30, 26));
+        // The magnifier on the toggle and in the field is drawn large enough to read: at least
+        // 10 pixels of ink high.
+        QTRY_COMPARE(toggle->opacity(), 1.0);
+        theme::PixelProbe probe(panel());
+        QVERIFY(probe.grab());
+        // Inside the toggle's 2-point stroke.
+        QVERIFY(inkHeight(probe, toggle, QRectF(3, 3, toggle->width() - 6, toggle->height() - 6), kCream) >= 10);
         for (int round = 0; round < 2; ++round) {
             // The prompt stays readable on the cream field in the dark scheme.
             setSettings(round == 0 ? QStringLiteral("light") : QStringLiteral("dark"));
@@ -618,6 +666,10 @@ private slots:
                      SystemColors::color(SystemColors::Name::Placeholder, false).rgba());
             QCOMPARE(inPanel("searchField")->width(), 270.0);
             QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
+            QVERIFY(probe.grab());
+            QQuickItem *glyph = inPanel("searchGlyph");
+            QVERIFY(inkHeight(probe, glyph, QRectF(0, 0, glyph->width(), glyph->height()), kCream) >= 10);
 
             FakeInput::key(XK_g);
             FakeInput::key(XK_r);
@@ -687,6 +739,8 @@ private slots:
         QVERIFY(probe.grab());
         QVERIFY2(probe.matches(ideas, {3.5, ideas->height() / 2}, kBlack), qPrintable(probe.message()));
         QVERIFY2(probe.matches(count, {2.5, 2.5}, kCream), qPrintable(probe.message()));
+        // The count reads on the cream box of the selected pill.
+        QVERIFY(inkContrast(probe, partOf(count, "folderPillCountText"), probe.colourAt(count, {2.5, 2.5})) >= 3);
         QVERIFY(pixelsLike(probe, partOf(ideas, "folderPillName"), kYellow) > 5);
         QVERIFY2(probe.matches(all, {3.5, all->height() / 2}, kCream), qPrintable(probe.message()));
         QTRY_COMPARE(m_state.clips().size(), 2);
