@@ -21,9 +21,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -135,18 +133,10 @@ struct Figures {
 // The figures of one fresh process showing `identifier`; nullopt when the run failed.
 std::optional<Figures> measure(const QString &identifier)
 {
-    QTemporaryDir home;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), identifier});
-    if (!child.waitForFinished(300000))
+    const std::optional<QByteArray> printed = bench::runChild(identifier);
+    if (!printed)
         return std::nullopt;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : printed->split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() == 3 && fields[0] == "result" && fields[1].startsWith("pss=") &&
             fields[2].startsWith("anonymous="))

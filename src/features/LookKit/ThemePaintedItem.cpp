@@ -26,6 +26,15 @@ public:
         return entry.texture;
     }
 
+    static int count(const QQuickWindow *window)
+    {
+        QMutexLocker lock(&mutex());
+        int textures = 0;
+        for (auto entry = entries().cbegin(); entry != entries().cend(); ++entry)
+            textures += entry.key().first == window ? 1 : 0;
+        return textures;
+    }
+
     static void release(QQuickWindow *window, const QByteArray &key)
     {
         QMutexLocker lock(&mutex());
@@ -146,6 +155,11 @@ private:
 ThemePaintedItem::ThemePaintedItem(QQuickItem *parent) : QQuickItem(parent), m_canvas(new ThemePaintedCanvas(this))
 {
     m_canvas->setZ(-1);
+}
+
+int ThemePaintedItem::textureCount(const QQuickWindow *window)
+{
+    return SharedTextures::count(window);
 }
 
 qreal ThemePaintedItem::devicePixelRatio() const

@@ -4,6 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
+class QQuickWindow;
 class ThemePaintedCanvas;
 
 // Base of the look kit's painted items: it paints antialiased with QPainter at the screen's
@@ -38,6 +39,8 @@ public:
 
     // The pixel density of the window the item is shown in (1 before it is shown).
     qreal devicePixelRatio() const;
+    // How many textures the painted items of `window` hold between them, as of its last frame.
+    static int textureCount(const QQuickWindow *window);
 
     bool cropToParent() const { return m_cropToParent; }
     void setCropToParent(bool crop);
