@@ -222,20 +222,24 @@ private slots:
                     fillColor: "#3366cc"; strokeColor: "black"; strokeWidth: 2 }
             }
             ThemeShape { objectName: "odd"; x: 10; y: 120; width: 40; height: 60; radius: 8; fillColor: "red" })"));
+        // A repeater's items are found through the visual tree.
+        const auto plate = [this](int index) {
+            return theme::visualChild(m_window->contentItem(), QStringLiteral("plate%1").arg(index));
+        };
         QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
-        QVERIFY2(probe("plate7", {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(plate(7), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
         QVERIFY2(probe("odd", {20, 30}, Qt::red), qPrintable(m_probe->message()));
 
-        item("plate3")->setProperty("fillColor", QColor(Qt::green));
+        plate(3)->setProperty("fillColor", QColor(Qt::green));
         QVERIFY(m_probe->grab());
         QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 3);
-        QVERIFY2(probe("plate3", {20, 30}, Qt::green), qPrintable(m_probe->message()));
-        QVERIFY2(probe("plate4", {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(plate(3), {20, 30}, Qt::green), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(plate(4), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
 
-        item("plate3")->setProperty("fillColor", QColor(0x33, 0x66, 0xcc));
+        plate(3)->setProperty("fillColor", QColor(0x33, 0x66, 0xcc));
         QVERIFY(m_probe->grab());
         QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
-        QVERIFY2(probe("plate3", {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(plate(3), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
     }
 
     // A clip to the plain box cuts what reaches past it square, as one with corners does round.
