@@ -9,7 +9,14 @@
 //  - the hot key while another application holds the clipboard and answers no request, and how
 //    long after that copy the next one (made a second later) is stored;
 //  - the resident memory before and after a 50 MiB text was captured (with the text still on
-//    the first page).
+//    the first page);
+//  - the program itself (build/quellbox, or the binary QUELLBOX_BENCH_PROGRAM names, an older
+//    build say) with the showing probe loaded (probe/ShowingProbe.cpp): its proportional and
+//    unique set sizes 8 s after the start, after 100 copies (texts and now and then a picture)
+//    and after the showings, and per hot-key showing (the first after the start apart) the
+//    frames drawn and textures uploaded and the longest stall of the GUI thread within 1.5 s of
+//    the press, with the render thread's and the whole process's processor time in that while
+//    and the load average the run began at.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
@@ -45,6 +52,7 @@
 #include <map>
 
 #include <malloc.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -249,6 +257,247 @@ Results runMemoryAfterLargeText()
     return results;
 }
 
+// What the probe loaded into the program reported (see probe/ShowingProbe.cpp).
+struct ProbeEvents {
+    std::vector<qint64> frames;
+    std::vector<qint64> uploads;
+    // (end, length) of each stall of the GUI thread.
+    std::vector<std::pair<qint64, qint64>> gaps;
+};
+
+ProbeEvents readProbe(const QString &path)
+{
+    ProbeEvents events;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return events;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3)
+            continue;
+        const qint64 at = fields[1].toLongLong();
+        if (fields[0] == "frame" && fields[2] == "PopupPanel")
+            events.frames.push_back(at);
+        else if (fields[0] == "upload")
+            events.uploads.push_back(at);
+        else if (fields[0] == "gap")
+            events.gaps.emplace_back(at, fields[2].toLongLong());
+    }
+    return events;
+}
+
+// The proportional set size (shared pages divided among the processes that map them) and the
+// unique set size (pages of this process alone) from /proc/<pid>/smaps_rollup, in MiB.
+struct SetSizes {
+    double proportional = -1;
+    double unique = -1;
+};
+
+SetSizes setSizes(qint64 pid)
+{
+    SetSizes sizes;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return sizes;
+    const auto megabytes = [](const QByteArray &line) {
+        return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    };
+    sizes.unique = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            sizes.proportional = megabytes(line);
+        else if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            sizes.unique += megabytes(line);
+    }
+    return sizes;
+}
+
+void recordSetSizes(Results &results, const QString &when, qint64 pid)
+{
+    const SetSizes sizes = setSizes(pid);
+    results["pss_" + when + "_MB"] = sizes.proportional;
+    results["uss_" + when + "_MB"] = sizes.unique;
+}
+
+// Processor time of the process's threads whose name starts with `prefix` (all for an empty
+// one), in nanoseconds.
+qint64 threadProcessorNs(qint64 pid, const QByteArray &prefix)
+{
+    qint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile schedule(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!name.open(QIODevice::ReadOnly) || !schedule.open(QIODevice::ReadOnly))
+            continue;
+        if (name.readAll().startsWith(prefix))
+            total += schedule.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+double loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// How many clips the program has stored so far, the trimmed ones too (the newest row's id; its
+// store read from here, read-only).
+int storedClipCount(const QString &databasePath)
+{
+    sqlite3 *db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT coalesce(max(rowid), 0) FROM clips", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+constexpr int kCopies = 100;
+constexpr int kShowings = 6;
+constexpr qint64 kShowingWindowNs = 1'500'000'000;
+
+// One hot-key showing, from the press to 1.5 s later, as the probe and /proc saw it; the panel
+// is hidden again afterwards.
+Results measureShowing(qint64 pid, const QString &probePath)
+{
+    Results results;
+    const qint64 renderBefore = threadProcessorNs(pid, "QSGRenderThread");
+    const qint64 processBefore = threadProcessorNs(pid, QByteArray());
+    const qint64 pressedAt = steadyNow();
+    pressHotKey();
+    idle(int(kShowingWindowNs / 1'000'000));
+    const qint64 until = pressedAt + kShowingWindowNs;
+    results["render_thread_cpu_ms"] = double(threadProcessorNs(pid, "QSGRenderThread") - renderBefore) / 1e6;
+    results["process_cpu_ms"] = double(threadProcessorNs(pid, QByteArray()) - processBefore) / 1e6;
+    // Let the probe's last lines reach the file before reading it.
+    idle(200);
+    const ProbeEvents events = readProbe(probePath);
+    const auto inWindow = [&](qint64 at) { return at >= pressedAt && at <= until; };
+    results["frames"] = double(std::count_if(events.frames.begin(), events.frames.end(), inWindow));
+    results["textures"] = double(std::count_if(events.uploads.begin(), events.uploads.end(), inWindow));
+    qint64 longest = 0;
+    for (const auto &[end, length] : events.gaps) {
+        // A stall that overlaps the while counts.
+        if (end >= pressedAt && end - length <= until)
+            longest = std::max(longest, length);
+    }
+    results["stall_ms"] = double(longest) / 1e6;
+    const auto firstFrame = std::find_if(events.frames.begin(), events.frames.end(), inWindow);
+    results["to_first_frame_ms"] = firstFrame == events.frames.end() ? -1 : double(*firstFrame - pressedAt) / 1e6;
+    pressHotKey();
+    idle(1500);
+    return results;
+}
+
+// The program as the user runs it, with the probe: memory at rest and after copies, then the
+// showings.
+Results runProgramWithProbe()
+{
+    Results results;
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    const QString data = home.filePath(QStringLiteral("data"));
+    QDir().mkpath(config + QStringLiteral("/me.kelmor.quellbox"));
+    {
+        // Launched before: no first-launch showing.
+        QSettings defaults(config + QStringLiteral("/me.kelmor.quellbox/defaults.conf"), QSettings::IniFormat);
+        defaults.setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), true);
+    }
+    const QString probePath = home.filePath(QStringLiteral("probe.log"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUELLBOX_SHOWING_PROBE));
+    environment.insert(QStringLiteral("QUELLBOX_PROBE_OUT"), probePath);
+    QString programPath = qEnvironmentVariable("QUELLBOX_BENCH_PROGRAM");
+    if (programPath.isEmpty())
+        programPath = buildPath(QStringLiteral("quellbox"));
+
+    results["load_at_start"] = loadAverage();
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    const qint64 startedAt = steadyNow();
+    program.start(programPath, {});
+    if (!program.waitForStarted(30000))
+        return {};
+    const qint64 pid = program.processId();
+
+    waitFor([&] { return msSince(startedAt) >= 8000; }, 60000);
+    recordSetSizes(results, QStringLiteral("8s"), pid);
+
+    const QString databasePath = data + QStringLiteral("/me.kelmor.quellbox/quellbox.db");
+    std::vector<std::unique_ptr<QProcess>> owners;
+    for (int i = 0; i < kCopies; ++i) {
+        // Texts of a line to a few pages, and now and then a picture.
+        QStringList arguments;
+        if (i % 10 == 9)
+            arguments << QStringLiteral("--image") << QStringLiteral("800x600") << QStringLiteral("--seed")
+                      << QString::number(i);
+        else
+            arguments << QStringLiteral("--text-size") << QString::number(40 + (i * 997) % 20000)
+                      << QStringLiteral("--seed") << QString::number(i);
+        if (!copy(arguments, owners) || !waitFor([&] { return storedClipCount(databasePath) >= i + 1; }, 30000)) {
+            std::fprintf(stderr, "copy %d was not stored (%d clips in the store)\n", i + 1,
+                         storedClipCount(databasePath));
+            return {};
+        }
+        // Owners that lost the clipboard have gone.
+        std::erase_if(owners, [](const auto &owner) { return owner->state() == QProcess::NotRunning; });
+    }
+    idle(3000);
+    stopOwners(owners);
+    idle(2000);
+    recordSetSizes(results, QStringLiteral("after_copies"), pid);
+
+    std::map<QString, std::vector<double>> later;
+    for (int i = 0; i < kShowings; ++i) {
+        const Results showing = measureShowing(pid, probePath);
+        for (const auto &[key, value] : showing) {
+            if (i == 0)
+                results["first_" + key] = value;
+            else
+                later[key].push_back(value);
+        }
+    }
+    for (const auto &[key, values] : later)
+        results[key] = median(values);
+    recordSetSizes(results, QStringLiteral("after_showings"), pid);
+
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        program.kill();
+    return results;
+}
+
+// Prints "result key=value ..." for runScenario() to read.
+void printResults(const Results &results)
+{
+    QByteArray line("result");
+    for (const auto &[key, value] : results)
+        line += ' ' + key.toUtf8() + '=' + QByteArray::number(value);
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
 // The program's launch in this process, then one scenario; prints "result key=value ...".
 int runChild(const QString &scenario, int argc, char **argv)
 {
@@ -273,11 +522,7 @@ int runChild(const QString &scenario, int argc, char **argv)
         results = runStuckOwner();
     else if (scenario == QLatin1String("memory"))
         results = runMemoryAfterLargeText();
-    QByteArray line("result");
-    for (const auto &[key, value] : results)
-        line += ' ' + key.toUtf8() + '=' + QByteArray::number(value);
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
+    printResults(results);
     return 0;
 }
 
@@ -349,11 +594,24 @@ void BM_MemoryAfter50MiBText(benchmark::State &state)
 }
 BENCHMARK(BM_MemoryAfter50MiBText)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The program itself: PSS at rest and after copies, and what each hot-key showing costs.
+void BM_ProgramMemoryAndShowings(benchmark::State &state)
+{
+    runScenarioBenchmark(state, QStringLiteral("program-with-probe"), QStringLiteral("stall_ms"));
+}
+BENCHMARK(BM_ProgramMemoryAndShowings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArrayView(argv[i]) == "--child" && QByteArrayView(argv[i + 1]) == "program-with-probe") {
+            // The program runs in a process of its own here; this one only drives and watches it.
+            QCoreApplication application(argc, argv);
+            printResults(runProgramWithProbe());
+            return 0;
+        }
         if (QByteArrayView(argv[i]) == "--child")
             return runChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
     }

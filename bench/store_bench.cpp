@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -23,6 +24,8 @@ constexpr int kPageSize = 30;
 // The settings' defaults.
 constexpr int kDefaultMaxItems = 50;
 constexpr int kDefaultAutoDeleteDays = 30;
+// The limit the store is measured at: close to the 100,000 clips of the store.
+constexpr int kLargestLimit = 95000;
 
 const QString kPageQuery =
     QStringLiteral("SELECT * FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT ? OFFSET 0");
@@ -56,21 +59,21 @@ struct Store {
     std::unique_ptr<AppDatabase> database;
     int serial = kClipCount;
 
-    Store()
+    explicit Store(int clips = kClipCount) : serial(clips)
     {
         database = AppDatabase::open(dir.filePath(QStringLiteral("quellbox.db")));
         QElapsedTimer timer;
         timer.start();
-        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-kClipCount);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-clips);
         database->pool().write([&](db::Connection &c) {
             for (int f = 1; f <= kFolderCount; ++f)
                 c.execute(QStringLiteral("INSERT INTO folders (name, created_at, order_index) VALUES (?, ?, ?)"),
                           {QStringLiteral("Folder %1").arg(f), QStringLiteral("2024-01-01 09:00:00.000"), f});
         });
         constexpr int kBatch = 10000;
-        for (int first = 0; first < kClipCount; first += kBatch) {
+        for (int first = 0; first < clips; first += kBatch) {
             database->pool().write([&](db::Connection &c) {
-                for (int i = first; i < first + kBatch; ++i) {
+                for (int i = first; i < std::min(first + kBatch, clips); ++i) {
                     ClipRecord clip = textClip(i, start.addSecs(i));
                     if (i % 4 == 0)
                         clip.folderId = 1 + (i / 4) % kFolderCount;
@@ -79,7 +82,7 @@ struct Store {
                 }
             });
         }
-        std::fprintf(stderr, "filled a store with %d clips in %lld ms\n", kClipCount, qint64(timer.elapsed()));
+        std::fprintf(stderr, "filled a store with %d clips in %lld ms\n", clips, qint64(timer.elapsed()));
     }
 
     db::DatabasePool &pool() { return database->pool(); }
@@ -158,16 +161,18 @@ BENCHMARK_CAPTURE(BM_Search, every_clip, QStringLiteral("TEXT"), false)->Unit(be
 BENCHMARK_CAPTURE(BM_Search, every_clip_scan, QStringLiteral("TEXT"), true)->Unit(benchmark::kMicrosecond);
 
 // One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
-// limit gets its own store of 100,000 clips, trimmed once before timing starts, so the figure
-// is the steady state in which each save pushes out the oldest clip. A limit of 0 is
-// "Unlimited": the store keeps growing from 100,000.
+// case gets its own store of 100,000 clips (or none), trimmed once before timing starts, so the
+// figure is the steady state in which each save pushes out the oldest clip. A limit of 0 is
+// "Unlimited": the store keeps growing from 100,000. The empty store at the largest limit is
+// the save with nothing to trim, which the others are measured against.
 void BM_InsertWithTrim(benchmark::State &state)
 {
     const int maxItems = int(state.range(0));
-    static std::map<int, std::unique_ptr<Store>> stores;
-    auto &slot = stores[maxItems];
+    const int clips = int(state.range(1));
+    static std::map<std::pair<int, int>, std::unique_ptr<Store>> stores;
+    auto &slot = stores[{maxItems, clips}];
     if (!slot) {
-        slot = std::make_unique<Store>();
+        slot = std::make_unique<Store>(clips);
         slot->pool().write([&](db::Connection &c) { ClipRecord::trimToLimit(c, maxItems, kDefaultAutoDeleteDays); });
     }
     Store &store = *slot;
@@ -178,9 +183,18 @@ void BM_InsertWithTrim(benchmark::State &state)
             ClipRecord::trimToLimit(c, maxItems, kDefaultAutoDeleteDays);
         });
     }
-    state.SetLabel(maxItems == kDefaultMaxItems ? "default limit" : maxItems == 0 ? "unlimited" : "");
+    state.SetLabel(clips == 0                     ? "empty store"
+                   : maxItems == kDefaultMaxItems ? "default limit"
+                   : maxItems == 0                ? "unlimited"
+                                                  : "");
 }
-BENCHMARK(BM_InsertWithTrim)->Arg(kDefaultMaxItems)->Arg(1000)->Arg(95000)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertWithTrim)
+    ->Args({kLargestLimit, 0})
+    ->Args({kDefaultMaxItems, kClipCount})
+    ->Args({1000, kClipCount})
+    ->Args({kLargestLimit, kClipCount})
+    ->Args({0, kClipCount})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,9 +8,12 @@ namespace platform {
 // every later piece in the threads' heaps, so a single large copy would stay in memory.
 class ProcessMemory {
 public:
-    // Blocks from this size on come straight from the system and go back to it when freed:
-    // glibc's own starting value, kept from then on.
-    static constexpr int kLargeBlockBytes = 128 * 1024;
+    // Blocks from this size on come straight from the system and go back to it when freed.
+    // At glibc's starting value (128 KiB) the renderer had memory mapped and unmapped anew on
+    // every frame, which more than doubled the processor time of a showing of the panel; at
+    // 1 MiB it reuses its heap, while a clip of tens of megabytes still goes back whole
+    // (bench/shell_bench measures both).
+    static constexpr int kLargeBlockBytes = 1024 * 1024;
 
     // Fixes the thresholds at kLargeBlockBytes; call once, before any thread starts.
     static void returnLargeBlocksToTheSystem();

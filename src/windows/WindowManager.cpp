@@ -4,6 +4,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
 #include "platform/GlobalMouseMonitor.h"
+#include "platform/ProcessMemory.h"
 #include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
@@ -106,6 +107,7 @@ void WindowManager::setUp(const QUrl &content)
         if (m_panel && m_fade->endValue().toReal() == 0.0) {
             m_panel->hide();
             m_panel->setOpacity(1);
+            releaseHiddenPanelResources();
         }
     });
 
@@ -188,8 +190,8 @@ void WindowManager::warmUp()
     m_warmingUp = true;
     m_panel->setFlags(m_panelFlags | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     // Only its last pixel lies on the screen: enough for the server to have it drawn.
-    m_panel->setGeometry(QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1),
-                               frame.size()));
+    m_panel->setGeometry(
+        QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
     m_panel->show();
     m_warmUpLimit.start();
 }
@@ -202,6 +204,15 @@ void WindowManager::endWarmUp()
     m_warmUpLimit.stop();
     m_panel->hide();
     m_panel->setFlags(m_panelFlags);
+    releaseHiddenPanelResources();
+}
+
+void WindowManager::releaseHiddenPanelResources()
+{
+    // The scene graph, its textures and the compiled shaders stay, so the next showing draws
+    // at once; what the renderer only caches goes, and the heap gives back what it freed.
+    m_panel->releaseResources();
+    platform::ProcessMemory::releaseFreeMemory();
 }
 
 int WindowManager::panelHeight()

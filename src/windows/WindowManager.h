@@ -92,6 +92,8 @@ private:
     bool isPanelVisible() const { return isShown(); }
     void warmUp();
     void endWarmUp();
+    // Once the panel is hidden: gives back the memory its renderer holds without need.
+    void releaseHiddenPanelResources();
 
     QPointer<PopupPanel> m_panel;
     QPointer<AppState> m_appState;

@@ -27,7 +27,7 @@ const QStringList kAllMigrations = {
     QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
     QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
     QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index")};
+    QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -37,6 +37,9 @@ const QStringList kV7Lines = {
 const QStringList kV8Lines = {
     QStringLiteral("Migration v8_text_search_index: building the search index of the clip previews"),
     QStringLiteral("Migration v8_text_search_index: completed successfully")};
+const QStringList kV9Lines = {
+    QStringLiteral("Migration v9_live_clip_tally: counting the live clips for the history trim"),
+    QStringLiteral("Migration v9_live_clip_tally: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -170,19 +173,21 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     QVERIFY(QFileInfo(path).isFile());
     Connection connection(path, Connection::Access::ReadOnly);
 
-    QCOMPARE(column(connection.fetchAll(
-                        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+    // The statistics SQLite's own optimizer may keep are not part of the schema.
+    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                       "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
                     0),
              (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
                           QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
                           QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
                           QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_docsize"),
-                          QStringLiteral("clips_search_config")}));
-    // The search index's triggers, and nothing else of the kind.
+                          QStringLiteral("clips_search_config"), QStringLiteral("clip_tally")}));
+    // The search index's and the tally's triggers, and nothing else of the kind.
     QCOMPARE(column(connection.fetchAll(QStringLiteral(
                         "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
                     0),
-             (QStringList{"clips_search_delete", "clips_search_insert", "clips_search_update"}));
+             (QStringList{"clip_tally_delete", "clip_tally_insert", "clip_tally_update", "clips_search_delete",
+                          "clips_search_insert", "clips_search_update"}));
 
     QCOMPARE(describeColumns(connection, QStringLiteral("folders")),
              (QStringList{"id|INTEGER|0|-|1", "name|TEXT|1|-|0", "icon|TEXT|0|-|0", "color|TEXT|0|-|0",
@@ -259,7 +264,7 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      "Migration v5_composite_indexes: completed successfully",
                      "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                      "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                     kV8Lines[0], kV8Lines[1], kAllDone}));
+                     kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
 
@@ -334,10 +339,12 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
             QStringLiteral("DROP INDEX idx_clips_active_created; DROP INDEX idx_clips_folder_active_created; "
                            "DROP INDEX idx_clips_hash_live; ALTER TABLE clips DROP COLUMN character_count; "
                            "DROP TRIGGER clips_search_insert; DROP TRIGGER clips_search_delete; "
-                           "DROP TRIGGER clips_search_update; DROP TABLE clips_search;"));
+                           "DROP TRIGGER clips_search_update; DROP TABLE clips_search; "
+                           "DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
+                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally;"));
         connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', "
                                           "'v6_content_hash_lookup', 'v7_text_character_count', "
-                                          "'v8_text_search_index')")
+                                          "'v8_text_search_index', 'v9_live_clip_tally')")
                                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log({kDatabaseLog});
@@ -347,7 +354,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                          kV8Lines[0], kV8Lines[1], kAllDone}));
+                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     Connection connection(path, Connection::Access::ReadOnly);
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);

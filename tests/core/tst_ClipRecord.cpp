@@ -1,6 +1,8 @@
 #include "StoreFixtures.h"
 
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
+#include "core/Database/ClipTally.h"
 #include "core/Database/StoredDate.h"
 
 #include <QJsonArray>
@@ -77,6 +79,11 @@ private slots:
     void trimNamesTheImageFilesOfBothSteps();
     void trimLimitsOfZeroChangeNothing_data();
     void trimLimitsOfZeroChangeNothing();
+    void trimKeepsTheNewerOfTwoClipsOfOneDate_data();
+    void trimKeepsTheNewerOfTwoClipsOfOneDate();
+    void tallyFollowsEveryWriteOfTheClips();
+    void startMendsADamagedTally_data();
+    void startMendsADamagedTally();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -618,6 +625,141 @@ void TestClipRecord::trimLimitsOfZeroChangeNothing()
     QCOMPARE(m_store->pool().read(
                  [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toInt(); }),
              5);
+}
+
+void TestClipRecord::trimKeepsTheNewerOfTwoClipsOfOneDate_data()
+{
+    QTest::addColumn<bool>("withTally");
+    QTest::newRow("counted by the tally") << true;
+    // A store whose tally was taken out by hand: the trim counts the clips itself.
+    QTest::newRow("counted by the trim") << false;
+}
+
+void TestClipRecord::trimKeepsTheNewerOfTwoClipsOfOneDate()
+{
+    QFETCH(bool, withTally);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    // Four live clips, the middle two of one date: a limit of two keeps the newest and, of the
+    // two of one date, the one stored later.
+    QStringList uuids;
+    m_store->pool().write([&](Connection &c) {
+        if (!withTally)
+            c.executeScript(QStringLiteral("DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
+                                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally;"));
+        for (const int second : {0, 5, 5, 9}) {
+            ClipRecord clip = fixtures::textClip(QStringLiteral("clip %1").arg(uuids.size()), start.addSecs(second));
+            clip.insert(c);
+            uuids.append(clip.uuid);
+        }
+        QCOMPARE(ClipRecord::trimToLimit(c, 2, 0).clips, 2);
+    });
+    QStringList left = m_store->pool().read([](Connection &c) {
+        QStringList found;
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT uuid FROM clips ORDER BY id")))
+            found.append(row.value(0).toString());
+        return found;
+    });
+    QCOMPARE(left, (QStringList{uuids[2], uuids[3]}));
+}
+
+void TestClipRecord::tallyFollowsEveryWriteOfTheClips()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto tallied = [this] {
+        return m_store->pool().read([](Connection &c) {
+            const qint64 counted = ClipRecord::getHistorySize(c);
+            const std::optional<qint64> live = ClipTally::liveClips(c);
+            if (live != counted)
+                qWarning("the tally says %lld where there are %lld live clips", live.value_or(-1), counted);
+            return live.value_or(-1);
+        });
+    };
+    QCOMPARE(tallied(), 0);
+    ClipRecord kept = fixtures::textClip(QStringLiteral("kept"), now.addSecs(-10));
+    m_store->pool().write([&](Connection &c) {
+        kept.insert(c);
+        fixtures::textClip(QStringLiteral("twice"), now.addSecs(-9)).insert(c);
+        fixtures::textClip(QStringLiteral("twice"), now.addSecs(-8)).insert(c);
+        fixtures::textClip(QStringLiteral("deleted"), now.addDays(-40), 1).insert(c);
+    });
+    QCOMPARE(tallied(), 3);
+
+    // A soft delete, a restore, and writes that leave a clip live or deleted.
+    m_store->pool().write([&](Connection &c) { ClipStore::softDelete(c, kept.uuid); });
+    QCOMPARE(tallied(), 2);
+    m_store->pool().write([&](Connection &c) { ClipStore::softDelete(c, kept.uuid); });
+    QCOMPARE(tallied(), 2);
+    m_store->pool().write([&](Connection &c) {
+        kept.isDeleted = 0;
+        kept.update(c);
+        kept.update(c);
+        ClipStore::moveToTop(c, *kept.id, std::nullopt, std::nullopt);
+    });
+    QCOMPARE(tallied(), 3);
+    m_store->pool().write(
+        [&](Connection &c) { c.execute(QStringLiteral("UPDATE clips SET is_deleted = 2 WHERE is_deleted = 1")); });
+    QCOMPARE(tallied(), 3);
+
+    // The removals of whole rows: a copy of the same text, an old deleted clip, the oldest
+    // beyond the limit, then every clip.
+    QCOMPARE(m_store->pool().write([](Connection &c) { return ClipRecord::removeDuplicates(c); }).clips, 1);
+    QCOMPARE(tallied(), 2);
+    m_store->pool().write([](Connection &c) {
+        c.execute(QStringLiteral("UPDATE clips SET is_deleted = 1 WHERE is_deleted = 2"));
+        QCOMPARE(ClipRecord::trimToLimit(c, 1, 30).clips, 2);
+    });
+    QCOMPARE(tallied(), 1);
+    m_store->pool().write([](Connection &c) { ClipRecord::deleteAll(c); });
+    QCOMPARE(tallied(), 0);
+    // A write that fails takes its change of the tally back with it.
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_store->pool().write([&](Connection &c) {
+        fixtures::textClip(QStringLiteral("lost"), now).insert(c);
+        c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+    }));
+    QCOMPARE(tallied(), 0);
+}
+
+void TestClipRecord::startMendsADamagedTally_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("row gone") << "DELETE FROM clip_tally"
+                              << "its count is missing";
+    QTest::newRow("trigger gone") << "DROP TRIGGER clip_tally_update"
+                                  << "a part of it is missing";
+    QTest::newRow("all gone") << "DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
+                                 "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally"
+                              << "a part of it is missing";
+}
+
+void TestClipRecord::startMendsADamagedTally()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, why);
+    const QString path = m_dir->filePath(QStringLiteral("quellbox.db"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_store->pool().write([&](Connection &c) {
+        for (int i = 0; i < 4; ++i)
+            fixtures::textClip(QStringLiteral("clip %1").arg(i), now.addSecs(i), i == 0 ? 1 : 0).insert(c);
+        c.executeScript(damage);
+    });
+    m_store.reset();
+    {
+        LogCapture log({kDatabaseLog});
+        m_store = AppDatabase::open(path);
+        QCOMPARE(log.texts(QtWarningMsg), QStringList{QStringLiteral("The clip tally is made again: ") + why});
+    }
+    m_store->pool().read([](Connection &c) {
+        QVERIFY(ClipTally::isComplete(c));
+        QCOMPARE(ClipTally::liveClips(c), std::optional<qint64>(3));
+    });
+    // It follows the clips again, and a mended store opens without a word.
+    m_store->pool().write([&](Connection &c) { fixtures::textClip(QStringLiteral("new"), now).insert(c); });
+    m_store.reset();
+    LogCapture log({kDatabaseLog});
+    m_store = AppDatabase::open(path);
+    QCOMPARE(log.texts(QtWarningMsg), QStringList{});
+    QCOMPARE(m_store->pool().read([](Connection &c) { return ClipTally::liveClips(c); }), std::optional<qint64>(4));
 }
 
 QTEST_GUILESS_MAIN(TestClipRecord)

@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<QVariantList>("arguments");
         QTest::addColumn<QString>("label");
 
-        const QString tail = QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
+        const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
         const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
         const QVariant bound = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
         QTest::newRow("all") << QString() << QVariant() << 0

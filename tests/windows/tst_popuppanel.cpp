@@ -38,6 +38,7 @@ private slots:
     void keyboardToOtherApplicationHides();
     void keyboardToAnotherWindowOfOursHides();
     void hideThenShowWithinFadeStaysVisible();
+    void contentIsWholeInTheFirstFrameAfterAHide();
     void showTwiceReplacesWithoutAnimation();
     void repositionFollowsThemeAndBottomAlignment();
     void placementFollowsReservedScreenArea();
@@ -297,6 +298,30 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     QTest::qWait(600);
     QVERIFY(panel()->isVisible());
     QTRY_VERIFY(panel()->isActive());
+}
+
+void PopupPanelTest::contentIsWholeInTheFirstFrameAfterAHide()
+{
+    // A hidden panel gives back what its renderer only caches; the next showing still draws
+    // all of its content in its first frame.
+    const auto onScreen = [] { return panel()->screen()->grabWindow(panel()->winId()).toImage(); };
+    showPanelAndWait();
+    const QImage shown = onScreen();
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+
+    QImage firstFrame;
+    const QMetaObject::Connection grab = connect(
+        panel(), &QQuickWindow::frameSwapped, this,
+        [&] {
+            if (firstFrame.isNull())
+                firstFrame = onScreen();
+        },
+        Qt::QueuedConnection);
+    WindowManager::shared().show();
+    QTRY_VERIFY(!firstFrame.isNull());
+    disconnect(grab);
+    QCOMPARE(firstFrame, shown);
 }
 
 void PopupPanelTest::showTwiceReplacesWithoutAnimation()

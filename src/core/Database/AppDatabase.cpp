@@ -1,5 +1,6 @@
 #include "core/Database/AppDatabase.h"
 
+#include "core/Database/ClipTally.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
 #include "platform/AppPaths.h"
@@ -542,6 +543,12 @@ void AppDatabase::migrate(DatabasePool &pool)
                   [](Connection &c) { SearchIndex::build(c); });
     });
 
+    migrator.registerMigration(QStringLiteral("v9_live_clip_tally"), [](Connection &connection) {
+        runLogged(connection, "v9_live_clip_tally",
+                  "Migration v9_live_clip_tally: counting the live clips for the history trim",
+                  [](Connection &c) { ClipTally::build(c); });
+    });
+
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);
@@ -554,6 +561,7 @@ void AppDatabase::migrate(DatabasePool &pool)
     // A store whose index went missing after its migration (taken out after a failed write,
     // or by hand) gets it back here.
     SearchIndex::ensure(pool);
+    ClipTally::ensure(pool);
 }
 
 void AppDatabase::removeDuplicateClips(QObject *context, RemovalDone done)

@@ -1,5 +1,6 @@
 #include "core/Database/ClipRecord.h"
 
+#include "core/Database/ClipTally.h"
 #include "core/Database/ColumnValues.h"
 #include "core/Database/StoredDate.h"
 #include "core/GraphemeText.h"
@@ -339,10 +340,23 @@ ClipRecord::RemovedRows ClipRecord::trimToLimit(db::Connection &db, int maxItems
         removed.clips += step.clips;
         removed.imageFiles += step.imageFiles;
     };
-    if (maxItems > 0)
-        add(removeSelected(
-            db, QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT -1 OFFSET ?"),
-            {maxItems}));
+    if (maxItems > 0) {
+        // The tally says how many clips are over the limit, so the oldest are found from their
+        // end of the date index without stepping over the ones kept; the newest win by date,
+        // then by id.
+        if (const std::optional<qint64> live = ClipTally::liveClips(db)) {
+            if (*live > maxItems)
+                add(removeSelected(db,
+                                   QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at ASC, "
+                                                  "id ASC LIMIT ?"),
+                                   {*live - maxItems}));
+        } else {
+            add(removeSelected(db,
+                               QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC, "
+                                              "id DESC LIMIT -1 OFFSET ?"),
+                               {maxItems}));
+        }
+    }
     if (autoDeleteDays > 0)
         add(removeSelected(
             db, QStringLiteral("SELECT id FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"),

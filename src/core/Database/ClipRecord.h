@@ -116,7 +116,8 @@ struct ClipRecord {
     // Deletes every clip, live or not and in every folder, and every image row; folders stay.
     // Run it inside a write.
     static RemovedRows deleteAll(db::Connection &db);
-    // Keeps the `maxItems` newest live clips and purges soft-deleted clips captured more than
+    // Keeps the `maxItems` newest live clips (by date, then id; ClipTally says how many there
+    // are, so the clips kept are not read) and purges soft-deleted clips captured more than
     // `autoDeleteDays` days ago; a value of 0 or less switches its step off. Returns the image
     // files of the rows it removed, for AppDatabase::removeImageFiles() once the write has
     // committed.

@@ -28,35 +28,35 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
 {
     PageQuery query;
     // A page holds each clip's content only up to a bound; the cards draw the preview.
-    query.arguments.append(QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit)));
-    query.sql =
-        QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips WHERE is_deleted = 0");
+    const QVariant contentLimit = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
+    const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns();
+    QString filter = QStringLiteral(" WHERE is_deleted = 0");
+    QVariantList filterArguments;
     if (!search.isEmpty()) {
-        query.sql += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
-        query.arguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
-        if (SearchIndex::narrows(search)) {
-            // The index only narrows: its case folding reaches beyond ASCII, so LIKE still decides.
-            query.matchExpression = SearchIndex::matchExpression(search);
-            query.indexedSql =
-                query.sql + QStringLiteral(" AND id IN (SELECT rowid FROM clips_search WHERE clips_search MATCH ?)");
-            query.indexedArguments = query.arguments;
-            query.indexedArguments.append(query.matchExpression);
-        }
+        filter += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
+        filterArguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
     }
-    QString tail;
-    QVariantList tailArguments;
     if (folderId) {
-        tail += QStringLiteral(" AND folder_id = ?");
-        tailArguments.append(QVariant::fromValue(*folderId));
+        filter += QStringLiteral(" AND folder_id = ?");
+        filterArguments.append(QVariant::fromValue(*folderId));
     }
-    tail += QStringLiteral(" ORDER BY created_at DESC LIMIT ? OFFSET ?");
-    tailArguments.append(limit);
-    tailArguments.append(QVariant::fromValue(qint64(offset)));
-    query.sql += tail;
-    query.arguments += tailArguments;
-    if (!query.indexedSql.isEmpty()) {
-        query.indexedSql += tail;
-        query.indexedArguments += tailArguments;
+    // The id settles clips of the same date, so pages neither repeat nor skip one and both
+    // reads of a search list the same clips in the same order.
+    const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
+    const QVariantList tailArguments{limit, QVariant::fromValue(qint64(offset))};
+
+    query.sql = select + QStringLiteral(" FROM clips") + filter + tail;
+    query.arguments = QVariantList{contentLimit} + filterArguments + tailArguments;
+    if (!search.isEmpty() && SearchIndex::narrows(search)) {
+        // The index's candidates lead: each is looked up by its id, the few that pass are
+        // sorted, and no other clip is read. The index only narrows: its case folding reaches
+        // beyond ASCII, so LIKE still decides.
+        query.matchExpression = SearchIndex::matchExpression(search);
+        query.indexedSql = select +
+                           QStringLiteral(" FROM (SELECT rowid AS id FROM clips_search WHERE clips_search MATCH ?) AS "
+                                          "candidates CROSS JOIN clips USING (id)") +
+                           filter + tail;
+        query.indexedArguments = QVariantList{contentLimit, query.matchExpression} + filterArguments + tailArguments;
     }
     return query;
 }

@@ -29,8 +29,8 @@ class DatabasePool;
 namespace ClipStore {
 
 // One page of the clip list: its statement and its arguments in binding order, and for a
-// search the search index can narrow (SearchIndex::narrows()) the same read limited to the
-// index's candidates, with the index query that names them.
+// search the search index can narrow (SearchIndex::narrows()) the same read made from the
+// index's candidates alone, with the index query that names them.
 struct PageQuery {
     QString sql;
     QVariantList arguments;
@@ -39,7 +39,7 @@ struct PageQuery {
     QString matchExpression;
 };
 
-// `limit` live clips from `offset` on, newest first, each clip's content bounded
+// `limit` live clips from `offset` on, newest first (by date, then id), each clip's content bounded
 // (ClipRecord::pagedColumns()). With a search text: only clips whose preview holds it
 // literally (not trimmed; "%", "_" and "\" match themselves), in any letter case for ASCII.
 // With a folder: only the clips in it. The text is put together from fixed pieces only.
