@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <xcb/xcb.h>
