@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 namespace bench {
 
@@ -38,6 +41,25 @@ inline double residentMegabytes()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Runs this benchmark again as a fresh process with `--child argument`, on empty data,
+// settings and cache folders, and returns what it printed; nullopt when it did not end within
+// five minutes.
+inline std::optional<QByteArray> runChild(const QString &argument)
+{
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), argument});
+    if (!child.waitForFinished(300000))
+        return std::nullopt;
+    return child.readAllStandardOutput();
 }
 
 // Runs the benchmarks the command line picks; main()'s result.

@@ -530,18 +530,10 @@ int runChild(const QString &scenario, int argc, char **argv)
 // Runs the scenario in a fresh process with empty data and settings folders.
 std::optional<Results> runScenario(const QString &scenario)
 {
-    QTemporaryDir home;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), scenario});
-    if (!child.waitForFinished(300000))
+    const std::optional<QByteArray> printed = bench::runChild(scenario);
+    if (!printed)
         return std::nullopt;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &line : printed->split('\n')) {
         if (!line.startsWith("result"))
             continue;
         Results results;

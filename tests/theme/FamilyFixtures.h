@@ -11,6 +11,8 @@
 
 #include <X11/keysym.h>
 
+#include <functional>
+
 // What the tests of a styled family reach for beyond the panel and its look window: its pills
 // and their kit parts, the rename a pill's menu starts, the pointer's shape, and counts of the
 // pixels a part shows.
@@ -94,6 +96,65 @@ inline bool cursorOver(QQuickItem *item, Qt::CursorShape expected)
 {
     FakeInput::moveTo(screenCentreOf(item));
     return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
+}
+
+// A text clip of `lines` numbered lines: more than any card shows.
+inline ClipRecord manyLinesClip(int lines = 40)
+{
+    QStringList text;
+    for (int line = 1; line <= lines; ++line)
+        text << QStringLiteral("Line %1 of the long text").arg(line);
+    return textClip(text.join(QLatin1Char('\n')));
+}
+
+// Checks that `card` shows a long text as whole lines above its badge, the last ending in "…".
+// `show` puts a clip on the card, lets its look settle and grabs `probe`'s window. Below the
+// top of the badge ("cardBadge") the card must look as it does with a one-word text, the badge
+// itself aside: no line runs on under the badge or half into a fade.
+inline void verifyLongTextEndsAboveBadge(PixelProbe &probe, QQuickItem *card,
+                                         const std::function<bool(const ClipRecord &)> &show)
+{
+    const ClipRecord word = textClip(QStringLiteral("word"));
+    ClipRecord longText = manyLinesClip();
+    // One identity, so whatever a card picks from it (a ribbon, a colour) is the same in both.
+    longText.uuid = word.uuid;
+    QVERIFY(show(word));
+    const QImage plain = probe.image();
+    QVERIFY(show(longText));
+    const QImage shown = probe.image();
+
+    QQuickItem *text = item(card, QStringLiteral("cardText"));
+    QQuickItem *badge = item(card, QStringLiteral("cardBadge"));
+    QVERIFY(text && badge);
+    QVERIFY(text->property("truncated").toBool());
+    QVERIFY(text->property("shownLineCount").toInt() >= 2);
+    QVERIFY2(item(text, QStringLiteral("clipTextLabel"))->property("truncated").toBool(),
+             "the last line shown ends in an ellipsis");
+    const qreal textBottom = text->mapToScene(QPointF(0, text->property("shownHeight").toReal())).y();
+    QVERIFY2(textBottom <= badge->mapToScene(QPointF()).y(),
+             qPrintable(QStringLiteral("the text ends at %1, below the badge's top").arg(textBottom)));
+
+    // The band under the text's box, from the badge's top to a few pixels above the card's
+    // bottom edge (its border), across the text's width; the badge (and its stroke) aside.
+    const QPoint from(probe.pixelOf(text, QPointF()).x(), probe.pixelOf(badge, QPointF()).y());
+    const QPoint to(probe.pixelOf(text, QPointF(text->width(), 0)).x(),
+                    probe.pixelOf(card, QPointF(0, card->height())).y() - 4);
+    const QRect badgeBox =
+        QRect(probe.pixelOf(badge, QPointF()), probe.pixelOf(badge, QPointF(badge->width(), badge->height())))
+            .adjusted(-3, -3, 3, 3);
+    int differing = 0;
+    for (int y = from.y(); y < to.y(); ++y) {
+        for (int x = from.x(); x < to.x(); ++x) {
+            if (badgeBox.contains(x, y))
+                continue;
+            if (!closeTo(shown.pixelColor(x, y), plain.pixelColor(x, y), 10))
+                ++differing;
+        }
+    }
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 pixels of text below the badge's top; the window is saved as %2")
+                            .arg(differing)
+                            .arg(probe.save())));
 }
 
 } // namespace theme

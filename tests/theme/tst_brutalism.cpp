@@ -3,6 +3,8 @@
 // input: the bar's search, buttons and pills, and the gridded container.
 #include "FamilyFixtures.h"
 
+#include "common/Contrast.h"
+
 #include "core/AppColorIndex.h"
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
@@ -85,6 +87,35 @@ QQuickItem *pillNamed(const QString &name)
 QQuickItem *partOf(QQuickItem *root, const char *name)
 {
     return theme::item(root, QString::fromLatin1(name));
+}
+
+// How many pixel rows of `box` (in `item`'s coordinates) hold ink: a pixel at least 3:1 off
+// `ground`.
+int inkHeight(const theme::PixelProbe &probe, QQuickItem *item, const QRectF &box, const QColor &ground)
+{
+    const QPoint from = probe.pixelOf(item, box.topLeft());
+    const QPoint to = probe.pixelOf(item, box.bottomRight());
+    int rows = 0;
+    for (int y = from.y(); y < to.y(); ++y) {
+        for (int x = from.x(); x < to.x(); ++x) {
+            if (contrast::ratio(probe.image().pixelColor(x, y), ground) >= 3) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The strongest contrast any pixel of `item`'s box has against `ground`: its ink's.
+double inkContrast(const theme::PixelProbe &probe, QQuickItem *item, const QColor &ground)
+{
+    double strongest = 1;
+    for (int y = 0; y < int(item->height()); ++y) {
+        for (int x = 0; x < int(item->width()); ++x)
+            strongest = std::max(strongest, contrast::ratio(probe.colourAt(item, QPointF(x + 0.5, y + 0.5)), ground));
+    }
+    return strongest;
 }
 
 } // namespace
@@ -436,6 +467,14 @@ private slots:
         QVERIFY(pixelsLike(probe, partOf(box, "cardBadgeText"), kBlack, 60) > 5);
     }
 
+    // A text longer than the card shows whole lines above the badge, the last ending in "…".
+    void longTextEndsAboveTheBadge()
+    {
+        theme::PixelProbe probe(m_cardWindow.get());
+        theme::verifyLongTextEndsAboveBadge(probe, m_card,
+                                            [&](const ClipRecord &clip) { return showSettled(probe, clip); });
+    }
+
     // The files list keeps dark type on the cream paper in either scheme.
     void filesReadableInEitherScheme_data() { theme::addSchemeRows(); }
 
@@ -605,6 +644,13 @@ private slots:
         QQuickItem *toggle = inPanel("searchButton");
         QVERIFY(toggle);
         QCOMPARE(QSizeF(toggle->width(), toggle->height()), QSizeF(30, 26));
+        // The magnifier on the toggle and in the field is drawn large enough to read: at least
+        // 10 pixels of ink high.
+        QTRY_COMPARE(toggle->opacity(), 1.0);
+        theme::PixelProbe probe(panel());
+        QVERIFY(probe.grab());
+        // Inside the toggle's 2-point stroke.
+        QVERIFY(inkHeight(probe, toggle, QRectF(3, 3, toggle->width() - 6, toggle->height() - 6), kCream) >= 10);
         for (int round = 0; round < 2; ++round) {
             // The prompt stays readable on the cream field in the dark scheme.
             setSettings(round == 0 ? QStringLiteral("light") : QStringLiteral("dark"));
@@ -620,6 +666,10 @@ private slots:
                      SystemColors::color(SystemColors::Name::Placeholder, false).rgba());
             QCOMPARE(inPanel("searchField")->width(), 270.0);
             QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
+            QVERIFY(probe.grab());
+            QQuickItem *glyph = inPanel("searchGlyph");
+            QVERIFY(inkHeight(probe, glyph, QRectF(0, 0, glyph->width(), glyph->height()), kCream) >= 10);
 
             FakeInput::key(XK_g);
             FakeInput::key(XK_r);
@@ -689,6 +739,8 @@ private slots:
         QVERIFY(probe.grab());
         QVERIFY2(probe.matches(ideas, {3.5, ideas->height() / 2}, kBlack), qPrintable(probe.message()));
         QVERIFY2(probe.matches(count, {2.5, 2.5}, kCream), qPrintable(probe.message()));
+        // The count reads on the cream box of the selected pill.
+        QVERIFY(inkContrast(probe, partOf(count, "folderPillCountText"), probe.colourAt(count, {2.5, 2.5})) >= 3);
         QVERIFY(pixelsLike(probe, partOf(ideas, "folderPillName"), kYellow) > 5);
         QVERIFY2(probe.matches(all, {3.5, all->height() / 2}, kCream), qPrintable(probe.message()));
         QTRY_COMPARE(m_state.clips().size(), 2);

@@ -2,9 +2,12 @@
 // pixel over a fixed opaque backdrop, its pills and bar buttons, its container's layers, and its
 // control bar in the pop-up panel driven by real keys and clicks. Built twice: with a compositor
 // (rounded, translucent corners) and without one (square and opaque).
+#include "FamilyFixtures.h"
 #include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
+
+#include "common/Contrast.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -314,6 +317,18 @@ private slots:
         QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), badge);
     }
 
+    // A text longer than the card shows whole lines above the badge, the last ending in "…".
+    void longTextEndsAboveTheBadge()
+    {
+        skipWithoutCompositor();
+        QVERIFY(showCard());
+        theme::verifyLongTextEndsAboveBadge(m_shown->probe(), item("card"), [&](const ClipRecord &clip) {
+            showClip(clip);
+            settle(false, false);
+            return !QTest::currentTestFailed();
+        });
+    }
+
     // "✓" in blush on a capsule of rose at 0.7 for 1.5 s after a press, then "♡" in mauve on
     // rose at 0.25 again.
     void copyCapsuleMarksACopy()
@@ -592,24 +607,32 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
         theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
     }
 
-    // The prompt is the scheme's placeholder colour; the typed text the bar's cream.
-    void searchPromptFollowsTheScheme()
+    // The italic prompt reads on the night plate in either scheme (at least 3:1 against the
+    // plate as the panel shows it); the typed text is the bar's cream.
+    void searchPromptReadsInEitherScheme()
     {
         skipWithoutCompositor();
-        m_state.setShowSearch(true);
-        QVERIFY(showScene(R"(
-CoquetteControlBarView { width: 700 }
-)",
-                          QSize(700, 40)));
-        QQuickItem *prompt = nullptr;
-        QTRY_VERIFY((prompt = item("searchPrompt")));
         for (const bool dark : {false, true}) {
             setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            QTRY_VERIFY(closeTo(prompt->property("color").value<QColor>(),
-                                SystemColors::color(SystemColors::Name::Placeholder, dark), 1));
+            showPanel();
+            m_state.setShowSearch(true);
+            QQuickItem *prompt = nullptr;
+            QTRY_VERIFY((prompt = inPanel("searchPrompt")) && prompt->isVisible());
+            QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
+            QTRY_COMPARE(inPanel("searchField")->opacity(), 1.0);
             QVERIFY(QQmlProperty::read(prompt, QStringLiteral("font.italic")).toBool());
+            QVERIFY(closeTo(inPanel("searchInput")->property("color").value<QColor>(), kBarCream, 1));
+
+            theme::PixelProbe probe(panel());
+            QVERIFY(probe.grab());
+            // The plate beside the heart, inside its outline.
+            QQuickItem *field = inPanel("searchField");
+            const QColor ground = probe.colourAt(field, {5, field->height() / 2});
+            const double ratio = contrast::ratio(prompt->property("color").value<QColor>(), ground);
+            QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1:1 on %2").arg(ratio).arg(describe(ground))));
+            theme::resetBar(m_state);
+            theme::hidePanel();
         }
-        QVERIFY(closeTo(item("searchInput")->property("color").value<QColor>(), kBarCream, 1));
     }
 
     // The pointing hand shows over the pills and the copy button, the arrow over the card.

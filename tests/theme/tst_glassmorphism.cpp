@@ -3,6 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
+#include "FamilyFixtures.h"
 #include "LookWindow.h"
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
@@ -280,6 +281,19 @@ private slots:
         QVERIFY(inCard("cardFiles")->isVisible());
         QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 12.0);
         QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("3 files"));
+    }
+
+    // A text longer than the card shows whole lines above the translucent badge, the last
+    // ending in "…"; none shows through the badge.
+    void longTextEndsAboveTheBadge()
+    {
+        ONLY_WITHOUT_COMPOSITOR();
+        QVERIFY(showCard());
+        theme::verifyLongTextEndsAboveBadge(m_look.probe(), card(), [&](const ClipRecord &clip) {
+            setCard(clip);
+            waitForLook(1.0);
+            return !QTest::currentTestFailed();
+        });
     }
 
     // While the clip is marked copied the button is a green checkmark on white at 0.8; then

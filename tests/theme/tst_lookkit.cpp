@@ -209,6 +209,51 @@ private slots:
         QVERIFY2(probe("clip", {99, 59}, Qt::black), qPrintable(m_probe->message()));
     }
 
+    // Shapes that draw alike hold one texture between them, however many there are; one that
+    // changes its look gets its own, and gives it back when it looks like the others again.
+    // Each still shows its own look.
+    void shapesThatDrawAlikeShareATexture()
+    {
+        QVERIFY(show(R"(
+            Repeater {
+                model: 8
+                ThemeShape { required property int index; objectName: "plate" + index
+                    x: 10 + 48 * index; y: 20; width: 40; height: 60; radius: 8
+                    fillColor: "#3366cc"; strokeColor: "black"; strokeWidth: 2 }
+            }
+            ThemeShape { objectName: "odd"; x: 10; y: 120; width: 40; height: 60; radius: 8; fillColor: "red" })"));
+        // A repeater's items are found through the visual tree.
+        const auto plate = [this](int index) {
+            return theme::visualChild(m_window->contentItem(), QStringLiteral("plate%1").arg(index));
+        };
+        QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
+        QVERIFY2(m_probe->matches(plate(7), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+        QVERIFY2(probe("odd", {20, 30}, Qt::red), qPrintable(m_probe->message()));
+
+        plate(3)->setProperty("fillColor", QColor(Qt::green));
+        QVERIFY(m_probe->grab());
+        QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 3);
+        QVERIFY2(m_probe->matches(plate(3), {20, 30}, Qt::green), qPrintable(m_probe->message()));
+        QVERIFY2(m_probe->matches(plate(4), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+
+        plate(3)->setProperty("fillColor", QColor(0x33, 0x66, 0xcc));
+        QVERIFY(m_probe->grab());
+        QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
+        QVERIFY2(m_probe->matches(plate(3), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+    }
+
+    // A clip to the plain box cuts what reaches past it square, as one with corners does round.
+    void squareClipCutsAtTheBox()
+    {
+        QVERIFY(show(R"(ThemeClip { objectName: "clip"; x: 40; y: 40; width: 100; height: 60
+                        Rectangle { x: -20; y: -20; width: 140; height: 100; color: "red" } })"));
+        QVERIFY(item("clip")->property("square").toBool());
+        QVERIFY2(probe("clip", {0.5, 0.5}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("clip", {99.5, 59.5}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("clip", {-2, 30}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(probe("clip", {50, 62}, Qt::white), qPrintable(m_probe->message()));
+    }
+
     // A polyline clip with stair corners (three cells of 4 cut at each corner of a 100 × 60 box)
     // leaves the cut cells clear and keeps the cells beside them.
     void clipWithStairCorners()

@@ -71,13 +71,18 @@ Item {
         secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
     }
 
-    // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+    // As many whole lines as fit above the badge, the last one ending in an ellipsis when the
+    // text goes on: no line runs under the badge or half into the fade.
     ThemeClipText {
         objectName: "cardText"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: badge.top
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         anchors.topMargin: 8
+        anchors.bottomMargin: 4
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
         font: ThemeFonts.content("Inter", 13, Font.Medium)
@@ -103,6 +108,7 @@ Item {
     }
 
     BrutalismLabelBox {
+        id: badge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

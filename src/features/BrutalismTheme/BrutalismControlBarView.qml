@@ -1,7 +1,7 @@
 import QtQuick
 import Quellbox
 
-// The Brutalism control bar: the search field 270 wide (or the square "⌕" that opens it), the
+// The Brutalism control bar: the search field 270 wide (or the square magnifier that opens it), the
 // folder pills 12 apart with folder names upper-cased, then the yellow "+" and the gear, 10
 // apart. The search swaps in 80 ms, linearly. The pill row is inset 2 at its ends as at its top
 // and bottom, so the row's clip leaves the first and last pills' outer half-strokes whole.
@@ -33,7 +33,7 @@ ThemeControlBar {
     searchButton: Component {
         BrutalismSquareButton {
             objectName: "searchButton"
-            glyph: qsTr("⌕")
+            symbol: "magnifyingglass"
             glyphSize: 15
             onClicked: ThemeControlBarActions.openSearch()
             NumberAnimation on opacity {

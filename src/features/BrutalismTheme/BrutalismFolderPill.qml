@@ -1,8 +1,8 @@
 import QtQuick
 import Quellbox
 
-// The Brutalism folder pill: the label in Inter Black, with the clip count in a small box, on
-// cream under a 2-point ink stroke; selected, black with yellow type; a drop target, a 3-point
+// The Brutalism folder pill: the label in Inter Black, with the clip count in ink in a small box,
+// on cream under a 2-point ink stroke; selected, black with a yellow name; a drop target, a 3-point
 // red stroke ("ALL" never is one). Selection changes run linearly over 80 ms. The kit's pill
 // gives the click, the menu and the drop, always with the stored name.
 ThemeFolderPill {
@@ -52,7 +52,9 @@ ThemeFolderPill {
             pixelSize: 10
             horizontalPadding: 5
             verticalPadding: 1
-            textColor: pill.textColor
+            // Ink on the box in either state: the yellow of a selected pill's name would vanish
+            // on the cream the box turns to.
+            textColor: pill.colors.inkBlack
             fillColor: pill.colors.mix(pill.colors.punchYellow, pill.colors.cream, pill.selection)
             strokeWidth: 1
             strokeColor: pill.colors.inkBlack

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import Quellbox
 
 // The Brutalism search field, shown while AppState.showSearch is true: exactly 270 wide, cream
-// under a 2-point ink stroke, holding the "⌕" glyph, the query (bound to AppState.searchQuery,
+// under a 2-point ink stroke, holding the magnifier, the query (bound to AppState.searchQuery,
 // "SEARCH" behind it while empty) and the boxed "✕" that closes the search. It takes the
 // keyboard when it appears; Escape closes it too.
 Item {
@@ -29,15 +29,14 @@ Item {
         anchors.rightMargin: 10
         spacing: 6
 
-        Text {
+        // No installed font draws "⌕" legibly at 15 points (the fallback's is a speck), so
+        // the magnifier is the desktop's vector symbol at that size.
+        SystemSymbolIcon {
             id: glass
             objectName: "searchGlyph"
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("⌕")
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.weight: Font.Black
-            font.pixelSize: 15
+            symbol: "magnifyingglass"
+            pointSize: 15
             color: field.colors.inkBlack
         }
 

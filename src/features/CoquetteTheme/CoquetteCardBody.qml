@@ -66,10 +66,14 @@ Item {
             padding: 8
         }
 
-        // As many lines as fit, the last one ending in an ellipsis when the text goes on.
+        // As many whole lines as fit above the badge, the last one ending in an ellipsis when
+        // the text goes on: no line runs under the badge.
         ThemeClipText {
             objectName: "cardText"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: Math.max(0, badge.y - frame.y - 4)
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
             font: {
@@ -100,6 +104,7 @@ Item {
     }
 
     Item {
+        id: badge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -52,7 +52,10 @@ Item {
                 visible: input.isEmpty
                 text: qsTr("Search...")
                 font: input.font
-                color: SystemColors.placeholder
+                // The plate is night-dark in either scheme, and the dark scheme's own prompt
+                // colour (white at 0.25) is too faint on it to read: its secondary label is
+                // the faintest of its named colours that reads there.
+                color: SystemColors.inScheme(true).secondaryLabel
             }
 
             ThemeSearchInput {

@@ -73,13 +73,18 @@ Item {
         padding: 12
     }
 
-    // As many lines as fit, three points apart beyond the font's own spacing, the last one
-    // ending in an ellipsis when the text goes on.
+    // As many whole lines as fit above the badge, three points apart beyond the font's own
+    // spacing, the last one ending in an ellipsis when the text goes on: the translucent badge
+    // never lies over text.
     ThemeClipText {
         objectName: "cardText"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: badge.top
         anchors.leftMargin: 12
         anchors.rightMargin: 12
+        anchors.bottomMargin: 4
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
         font: ThemeFonts.content("Inter", 14)
@@ -88,6 +93,7 @@ Item {
     }
 
     Rectangle {
+        id: badge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

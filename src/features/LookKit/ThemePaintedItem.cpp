@@ -1,38 +1,165 @@
 #include "features/LookKit/ThemePaintedItem.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
-#include <QQuickPaintedItem>
 #include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+#include <QSGTexture>
 
 #include <cmath>
 
+namespace {
+
+// The painted textures of every window, each held once per key and freed with its last user.
+// Touched only on render threads (one per window), while the windows' item threads wait.
+class SharedTextures {
+public:
+    // The texture of `key` in `window`, painted by `paint` when no item holds it yet.
+    static QSGTexture *acquire(QQuickWindow *window, const QByteArray &key, const std::function<QImage()> &paint)
+    {
+        QMutexLocker lock(&mutex());
+        Entry &entry = entries()[{window, key}];
+        if (!entry.texture)
+            entry.texture = window->createTextureFromImage(paint());
+        ++entry.users;
+        return entry.texture;
+    }
+
+    static int count(const QQuickWindow *window)
+    {
+        QMutexLocker lock(&mutex());
+        int textures = 0;
+        for (auto entry = entries().cbegin(); entry != entries().cend(); ++entry)
+            textures += entry.key().first == window ? 1 : 0;
+        return textures;
+    }
+
+    static void release(QQuickWindow *window, const QByteArray &key)
+    {
+        QMutexLocker lock(&mutex());
+        const auto found = entries().find({window, key});
+        if (found == entries().end() || --found->users > 0)
+            return;
+        delete found->texture;
+        entries().erase(found);
+    }
+
+private:
+    struct Entry {
+        QSGTexture *texture = nullptr;
+        int users = 0;
+    };
+    static QHash<QPair<QQuickWindow *, QByteArray>, Entry> &entries()
+    {
+        static QHash<QPair<QQuickWindow *, QByteArray>, Entry> all;
+        return all;
+    }
+    static QMutex &mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
+};
+
+// Shows a shared texture and gives it back when the scene drops the node.
+class CanvasNode : public QSGSimpleTextureNode {
+public:
+    explicit CanvasNode(QQuickWindow *window) : m_window(window) { setOwnsTexture(false); }
+    ~CanvasNode() override { show({}); }
+
+    const QByteArray &key() const { return m_key; }
+
+    // Shows the texture of `key` (none for an empty key), painting it with `paint` if needed.
+    void show(const QByteArray &key, const std::function<QImage()> &paint = {})
+    {
+        if (key == m_key)
+            return;
+        QSGTexture *texture = key.isEmpty() ? nullptr : SharedTextures::acquire(m_window, key, paint);
+        if (!m_key.isEmpty())
+            SharedTextures::release(m_window, m_key);
+        m_key = key;
+        if (texture)
+            setTexture(texture);
+    }
+
+private:
+    QQuickWindow *m_window;
+    QByteArray m_key;
+};
+
+} // namespace
+
 // The texture the owner paints into: as large as the owner's box plus its overflow (or the
 // part of that the owner's parent shows), placed so that the owner's coordinates hold inside it.
-class ThemePaintedCanvas : public QQuickPaintedItem {
+class ThemePaintedCanvas : public QQuickItem {
 public:
-    explicit ThemePaintedCanvas(ThemePaintedItem *owner) : QQuickPaintedItem(owner), m_owner(owner)
+    explicit ThemePaintedCanvas(ThemePaintedItem *owner) : QQuickItem(owner), m_owner(owner)
     {
-        setAntialiasing(true);
+        setFlag(ItemHasContents);
         setAcceptedMouseButtons(Qt::NoButton);
     }
 
     // Where the texture's top left lies in the owner's coordinates.
     QPointF origin;
 
-    void paint(QPainter *painter) override
+    // The owner's look changed: paint it anew (a shared texture only if its key changed).
+    void repaint()
     {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(-origin);
-        m_owner->paintContent(painter);
+        ++m_generation;
+        update();
+    }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
+    {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const QSize pixels(int(std::ceil(width() * ratio - 0.001)), int(std::ceil(height() * ratio - 0.001)));
+        if (pixels.isEmpty()) {
+            delete old;
+            return nullptr;
+        }
+        auto *node = static_cast<CanvasNode *>(old);
+        if (!node) {
+            node = new CanvasNode(window());
+            node->setFiltering(QSGTexture::Linear);
+        }
+        QByteArray key = m_owner->paintKey();
+        // An item that shares nothing paints again at each change.
+        if (key.isEmpty())
+            key = "own:" + QByteArray::number(quintptr(this)) + ':' + QByteArray::number(m_generation);
+        key += '|' + QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()) + '@' +
+               QByteArray::number(ratio) + '+' + QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
+        node->show(key, [&] {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                   QPainter::SmoothPixmapTransform);
+            painter.scale(ratio, ratio);
+            painter.translate(-origin);
+            m_owner->paintContent(&painter);
+            painter.end();
+            return image;
+        });
+        // Whole pixels at the screen's density, from the canvas's top left.
+        node->setRect(QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio));
+        return node;
     }
 
 private:
     ThemePaintedItem *m_owner;
+    quint64 m_generation = 0;
 };
 
 ThemePaintedItem::ThemePaintedItem(QQuickItem *parent) : QQuickItem(parent), m_canvas(new ThemePaintedCanvas(this))
 {
     m_canvas->setZ(-1);
+}
+
+int ThemePaintedItem::textureCount(const QQuickWindow *window)
+{
+    return SharedTextures::count(window);
 }
 
 qreal ThemePaintedItem::devicePixelRatio() const
@@ -43,7 +170,7 @@ qreal ThemePaintedItem::devicePixelRatio() const
 void ThemePaintedItem::repaint()
 {
     layoutCanvas();
-    m_canvas->update();
+    m_canvas->repaint();
 }
 
 void ThemePaintedItem::setCropToParent(bool crop)

@@ -4,12 +4,18 @@
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
+class QQuickWindow;
 class ThemePaintedCanvas;
 
 // Base of the look kit's painted items: it paints antialiased with QPainter at the screen's
 // pixel density, in the item's coordinates, and may draw past its box by overflow() points on
 // every side (a centred stroke's outer half, a blur's fringe), since an item's box is its frame
 // in the layout, not the limit of what it shows.
+//
+// The painting becomes a texture of the window. Items whose paintKey() is the same (and not
+// empty) at the same size and density draw one texture between them: a strip of cards in the
+// same state holds one plate, one border and one badge frame, not one per card. An item with an
+// empty key keeps a texture of its own.
 //
 //   cropToParent   paint only the part that lies inside the parent's box (false): a blur much
 //                  larger than the panel it lights then costs a texture of the panel's size,
@@ -26,9 +32,15 @@ public:
     virtual void paintContent(QPainter *painter) = 0;
     // How far, in points, painting may reach past the box on any side.
     virtual qreal overflow() const { return 0; }
+    // Everything paintContent() draws from besides the item's size and the screen's density,
+    // for items that paint alike to share a texture; empty (the default) never shares. Read on
+    // the render thread while the item's thread waits, as paintContent() is.
+    virtual QByteArray paintKey() const { return {}; }
 
     // The pixel density of the window the item is shown in (1 before it is shown).
     qreal devicePixelRatio() const;
+    // How many textures the painted items of `window` hold between them, as of its last frame.
+    static int textureCount(const QQuickWindow *window);
 
     bool cropToParent() const { return m_cropToParent; }
     void setCropToParent(bool crop);

@@ -2,6 +2,7 @@
 
 #include "features/LookKit/ThemeGradient.h"
 
+#include <QDataStream>
 #include <QPainter>
 #include <QPen>
 
@@ -189,6 +190,44 @@ qreal ThemeShape::overflow() const
     const QRectF drawn = outline().boundingRect().adjusted(-stroke, -stroke, stroke, stroke);
     return std::max({qreal(0), box.left() - drawn.left(), box.top() - drawn.top(), drawn.right() - box.right(),
                      drawn.bottom() - box.bottom()});
+}
+
+namespace {
+
+void writeGradient(QDataStream &out, const ThemeGradient *gradient)
+{
+    out << bool(gradient);
+    if (!gradient)
+        return;
+    out << int(gradient->type()) << gradient->start() << gradient->end() << gradient->center()
+        << gradient->startRadius() << gradient->endRadius();
+    const QGradientStops stops = gradient->stops();
+    out << qint64(stops.size());
+    for (const QGradientStop &stop : stops)
+        out << stop.first << stop.second.rgba64().operator quint64();
+}
+
+} // namespace
+
+// Every property paintContent() reads, and the size.
+QByteArray ThemeShape::paintKey() const
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << width() << height() << int(m_shape) << m_radius << m_topLeftRadius << m_topRightRadius << m_bottomRightRadius
+        << m_bottomLeftRadius << m_chamfer << m_closed << m_inset;
+    out << qint64(m_points.size());
+    for (const QVariant &point : m_points)
+        out << point.toPointF();
+    out << m_fillColor.rgba64().operator quint64();
+    writeGradient(out, m_fillGradient);
+    out << m_strokeColor.rgba64().operator quint64();
+    writeGradient(out, m_strokeGradient);
+    out << m_strokeWidth << int(m_strokeAlignment) << int(m_strokeCap) << int(m_strokeJoin);
+    out << qint64(m_dashPattern.size());
+    for (const QVariant &length : m_dashPattern)
+        out << length.toReal();
+    return key;
 }
 
 void ThemeShape::paintContent(QPainter *painter)

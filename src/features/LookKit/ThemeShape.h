@@ -87,6 +87,7 @@ public:
 
     void paintContent(QPainter *painter) override;
     qreal overflow() const override;
+    QByteArray paintKey() const override;
 
 signals:
     void shapeChanged();

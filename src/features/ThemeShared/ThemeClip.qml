@@ -16,7 +16,8 @@ import Quellbox
 // Every frame in which anything inside moves passes through the mask, so a clip holds as little
 // as it can: a container's clip holds its backdrop only, never the bar and the strip; a card
 // uses one only where content that is not a ThemeShape (text, pictures, glyphs, patterns)
-// reaches a rounded corner.
+// reaches a rounded corner. A clip to the plain box (a square panel without a compositor) is
+// the item's own square clip: no textures at all.
 Item {
     id: clip
 
@@ -34,17 +35,23 @@ Item {
     property alias inset: mask.inset
     property real layerScale: 1
 
+    // The outline is the item's box: nothing to mask.
+    readonly property bool square: mask.shape === ThemeShape.Rectangle && mask.radius <= 0 && mask.topLeftRadius <= 0 &&
+                                   mask.topRightRadius <= 0 && mask.bottomRightRadius <= 0 &&
+                                   mask.bottomLeftRadius <= 0 && mask.inset === 0
     readonly property size textureSize: Qt.size(Math.ceil(width * layerScale * Screen.devicePixelRatio),
                                                 Math.ceil(height * layerScale * Screen.devicePixelRatio))
 
     Item {
         id: body
         anchors.fill: parent
+        clip: clip.square
     }
 
     ThemeShape {
         id: mask
         anchors.fill: parent
+        visible: !clip.square
         fillColor: "black"
         closed: true
     }
@@ -53,8 +60,8 @@ Item {
         id: bodyTexture
         anchors.fill: parent
         visible: false
-        sourceItem: body
-        hideSource: true
+        sourceItem: clip.square ? null : body
+        hideSource: !clip.square
         smooth: true
     }
 
@@ -62,8 +69,8 @@ Item {
         id: maskTexture
         anchors.fill: parent
         visible: false
-        sourceItem: mask
-        hideSource: true
+        sourceItem: clip.square ? null : mask
+        hideSource: !clip.square
         smooth: true
     }
 
@@ -81,6 +88,7 @@ Item {
 
     OpacityMask {
         anchors.fill: parent
+        visible: !clip.square
         source: bodyTexture
         maskSource: maskTexture
     }

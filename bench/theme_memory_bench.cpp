@@ -1,0 +1,208 @@
+// What each theme family costs in memory: the program started with the family chosen and 200
+// clips in its history, the panel opened and drawn, then the process's proportional set size
+// (PSS: its own pages plus its share of shared ones) and how far it lies above the default
+// family's. Each run is a fresh process of its own (this benchmark starts itself again with
+// --child and the family's identifier) on an empty data folder, so no family inherits another's
+// caches. Needs a display: run it through tests/tools/desktop-session --desktop.
+#include "app/AppDelegate.h"
+#include "app/QuellboxApp.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+#include "core/Settings/SettingsManager.h"
+#include "core/Theme/ThemeFamilies.h"
+#include "platform/ProcessMemory.h"
+#include "platform/UserDefaults.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowManager.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QSettings>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kClips = 200;
+// Processes per family, of which the median counts; QUELLBOX_BENCH_RUNS gives another number.
+constexpr int kRuns = 3;
+
+using bench::waitFor;
+
+void idle(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+// 200 texts as a history holds them: short notes, sentences and long multi-line pastes from a
+// few applications.
+void fillStore()
+{
+    static const QStringList sources{"Firefox", "Terminal", "Mail", "Text Editor", ""};
+    AppDatabase::shared().pool().write([](db::Connection &db) {
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < kClips; ++i) {
+            QString text;
+            switch (i % 4) {
+            case 0:
+                text = QStringLiteral("Note %1").arg(i);
+                break;
+            case 1:
+                text = QStringLiteral("Meeting moved to Thursday at ten, room %1; bring the draft report.").arg(i);
+                break;
+            default:
+                for (int line = 0; line < 10 * (i % 4); ++line)
+                    text += QStringLiteral("line %1 of paste %2: the quick brown fox jumps\n").arg(line).arg(i);
+            }
+            ClipRecord clip;
+            clip.uuid = ClipRecord::makeUuid();
+            clip.clipType = ClipRecord::kTypeText;
+            clip.content = text.toUtf8();
+            clip.textPreview = ClipRecord::previewOfText(text);
+            clip.contentHash = ClipRecord::sha256(clip.content);
+            clip.createdAt = start.addMSecs(-qint64(i) * 1000);
+            const QString source = sources.at(i % sources.size());
+            if (!source.isEmpty())
+                clip.sourceApp = source;
+            clip.insert(db);
+        }
+    });
+}
+
+// A figure of the process's memory summary in MB ("Pss", "Anonymous"); -1 when /proc cannot
+// tell.
+double rollupMegabytes(const QByteArray &name)
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// The program's launch in this process with `identifier` as the theme and the store filled;
+// the panel shown until it has drawn and settled; prints "result pss=… anonymous=…".
+int runChild(const QString &identifier, int argc, char **argv)
+{
+    QuellboxApp::prepareProcess();
+    QApplication application(argc, argv);
+    {
+        const auto defaults = platform::UserDefaults::open();
+        defaults->setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), true);
+        defaults->sync();
+    }
+    SettingsManager::shared().update([&](AppSettings &settings) { settings.uiTheme = identifier; });
+    fillStore();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    waitFor([] { return !WindowManager::shared().isWarmingUp(); }, 60000);
+
+    PopupPanel *panel = WindowManager::shared().panel();
+    std::atomic<int> frames{0};
+    QObject::connect(
+        panel, &QQuickWindow::frameSwapped, panel, [&frames] { frames.fetch_add(1); }, Qt::DirectConnection);
+    WindowManager::shared().show();
+    if (!waitFor([&] { return panel->isVisible() && frames.load() > 0; }, 60000))
+        return 1;
+    // The cards' entrance and the strip's first page settle; the figure is what stays.
+    idle(4000);
+    platform::ProcessMemory::releaseFreeMemory();
+    idle(500);
+    std::printf("result pss=%f anonymous=%f\n", rollupMegabytes("Pss"), rollupMegabytes("Anonymous"));
+    std::fflush(stdout);
+    return 0;
+}
+
+// One fresh process's figures while showing `identifier`: its PSS and the part of it that is
+// its own anonymous memory (the heap, textures), which other processes' sharing does not move.
+struct Figures {
+    double pss = 0;
+    double anonymous = 0;
+};
+
+// The figures of one fresh process showing `identifier`; nullopt when the run failed.
+std::optional<Figures> measure(const QString &identifier)
+{
+    const std::optional<QByteArray> printed = bench::runChild(identifier);
+    if (!printed)
+        return std::nullopt;
+    for (const QByteArray &line : printed->split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 3 && fields[0] == "result" && fields[1].startsWith("pss=") &&
+            fields[2].startsWith("anonymous="))
+            return Figures{fields[1].mid(4).toDouble(), fields[2].mid(10).toDouble()};
+    }
+    return std::nullopt;
+}
+
+// The medians of kRuns processes showing `identifier`.
+std::optional<Figures> medianOf(const QString &identifier)
+{
+    const int runs = qEnvironmentVariableIntValue("QUELLBOX_BENCH_RUNS");
+    std::vector<double> pss;
+    std::vector<double> anonymous;
+    for (int run = 0; run < (runs > 0 ? runs : kRuns); ++run) {
+        const std::optional<Figures> figures = measure(identifier);
+        if (!figures)
+            return std::nullopt;
+        pss.push_back(figures->pss);
+        anonymous.push_back(figures->anonymous);
+    }
+    const auto median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return Figures{median(pss), median(anonymous)};
+}
+
+// The default family's figures, measured once, by the first benchmark that needs them.
+std::optional<Figures> defaultFigures()
+{
+    static const std::optional<Figures> figures = medianOf(QLatin1String(ThemeFamilies::kDefaultIdentifier));
+    return figures;
+}
+
+void themeMemory(benchmark::State &state, const QString &identifier)
+{
+    for (auto _ : state) {
+        const std::optional<Figures> base = defaultFigures();
+        const std::optional<Figures> shown =
+            identifier == QLatin1String(ThemeFamilies::kDefaultIdentifier) ? base : medianOf(identifier);
+        if (!shown || !base) {
+            state.SkipWithError("the panel did not show");
+            return;
+        }
+        state.SetIterationTime(0.001);
+        state.counters["pss_MB"] = shown->pss;
+        state.counters["pss_over_default_MB"] = shown->pss - base->pss;
+        state.counters["anonymous_over_default_MB"] = shown->anonymous - base->anonymous;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArrayView(argv[i]) == "--child")
+            return runChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
+    }
+    QCoreApplication application(argc, argv);
+    for (const QString &identifier : ThemeFamilies::identifiers()) {
+        benchmark::RegisterBenchmark(("BM_PanelMemory/" + identifier).toStdString().c_str(), themeMemory, identifier)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return bench::runBenchmarks(argc, argv);
+}
