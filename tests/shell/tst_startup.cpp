@@ -89,7 +89,8 @@ void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
         QElapsedTimer sinceStart;
         sinceStart.start();
         QVERIFY(program.start());
-        QTest::qWaitFor([&] { return m_display.isPanelVisible() || !program.isRunning(); }, Program::kWaitLimitMs);
+        (void)QTest::qWaitFor([&] { return m_display.isPanelVisible() || !program.isRunning(); },
+                              Program::kWaitLimitMs);
         QVERIFY(m_display.isPanelVisible());
         QVERIFY2(sinceStart.elapsed() >= 500, qPrintable(QString::number(sinceStart.elapsed())));
         QCOMPARE(hasLaunchedBefore().toBool(), true);

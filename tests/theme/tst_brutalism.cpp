@@ -524,7 +524,7 @@ private slots:
         QTest::qWait(int(1000 - clock.elapsed()));
         QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre());
         QVERIFY(copied());
-        QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
+        (void)QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("COPY"));

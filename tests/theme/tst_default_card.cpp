@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(requested.count(), 2);
         QVERIFY(copied());
 
-        QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
+        (void)QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));

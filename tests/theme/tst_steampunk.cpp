@@ -515,7 +515,7 @@ private slots:
         QTest::qWait(int(1000 - clock.elapsed()));
         QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
         QVERIFY(card()->property("copied").toBool());
-        QTest::qWaitFor([&] { return !card()->property("copied").toBool(); }, int(4000 - clock.elapsed()));
+        (void)QTest::qWaitFor([&] { return !card()->property("copied").toBool(); }, int(4000 - clock.elapsed()));
         const qint64 cleared = clock.elapsed();
         QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
         QVERIFY2(looksIdle(), qPrintable(m_look.probe().save()));
