@@ -135,7 +135,9 @@ void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
     Store &store = pageStore();
     const auto read = [&store, &search](int limit, bool scan) {
         const ClipStore::PageQuery query = ClipStore::pageQuery(search, std::nullopt, 0, limit);
-        const ClipStore::PageQuery scanQuery{query.sql, query.arguments};
+        ClipStore::PageQuery scanQuery;
+        scanQuery.sql = query.sql;
+        scanQuery.arguments = query.arguments;
         QStringList uuids;
         for (const ClipRecord &clip :
              store.pool().read([&](db::Connection &c) { return ClipStore::readPage(c, scan ? scanQuery : query); }))
