@@ -329,6 +329,34 @@ private slots:
         });
     }
 
+    // The cherry tile is dark in either scheme: file names and sizes read on it in both.
+    void fileNamesReadInEitherScheme()
+    {
+        skipWithoutCompositor();
+        for (const bool dark : {false, true}) {
+            setScheme(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QVERIFY(showCard());
+            showClip(theme::fileClip({QStringLiteral("notes.txt")}));
+            settle(false, false);
+            QQuickItem *files = cardPart("cardFiles");
+            QQuickItem *name = nullptr;
+            QTRY_VERIFY((name = visualChild(files, QStringLiteral("fileName"))));
+            QQuickItem *size = visualChild(files, QStringLiteral("fileSize"));
+            QVERIFY(size);
+            QVERIFY(m_shown->probe().grab());
+            // The tile beside the name, right of its text.
+            const QPointF beside = name->mapToItem(item("card"), QPointF(name->width() + 12, name->height() / 2));
+            const QColor ground = m_shown->probe().colourAt(item("card"), beside);
+            for (QQuickItem *text : {name, size}) {
+                const double ratio = contrast::ratio(text->property("color").value<QColor>(), ground);
+                QVERIFY2(ratio >= 4.5,
+                         qPrintable(
+                             QStringLiteral("%1 %2:1 on %3").arg(text->objectName()).arg(ratio).arg(describe(ground))));
+            }
+        }
+        setScheme(QStringLiteral("light"));
+    }
+
     // "✓" in blush on a capsule of rose at 0.7 for 1.5 s after a press, then "♡" in mauve on
     // rose at 0.25 again.
     void copyCapsuleMarksACopy()

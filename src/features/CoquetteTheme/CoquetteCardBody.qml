@@ -58,12 +58,15 @@ Item {
             }
         }
 
+        // The cherry tile is dark in either scheme: the file names take the dark scheme's colours.
         ThemeClipFileView {
             objectName: "cardFiles"
             anchors.fill: parent
             visible: body.content.isFile
             clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 8
+            labelColor: SystemColors.inScheme(true).label
+            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
         // As many whole lines as fit above the badge, the last one ending in an ellipsis when
