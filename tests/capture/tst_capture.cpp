@@ -897,11 +897,12 @@ private:
     }
 
     // Waits until every change the monitor noted is saved or dropped, and its announcement
-    // has arrived.
+    // has arrived. The bound only guards against a hang: a 20 MiB text read, hashed and stored
+    // took more than 30 s on a machine loaded many times over.
     void settle()
     {
         if (m_monitor)
-            QVERIFY(m_monitor->waitForCaptures(30s));
+            QVERIFY(m_monitor->waitForCaptures(180s));
         platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
