@@ -668,6 +668,18 @@ X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qi
     m_worker =
         new X11ClipboardReaderWorker(this, x11->connection, x11->root, readTimeout, maxPayloadBytes, transferDeadline);
     m_worker->moveToThread(&m_thread);
+    // The worker ends with its thread, on that thread, without waiting for an event: once a
+    // QApplication is being destroyed (when the clipboard, and the pasteboard with it, goes) it
+    // delivers none, so a deletion sent as one would never run.
+    connect(
+        &m_thread, &QThread::finished, &m_thread,
+        [worker = m_worker] {
+            // Reads still queued run first and end at once (the reader is stopping), each
+            // calling its `done`.
+            QCoreApplication::sendPostedEvents(worker, QEvent::MetaCall);
+            delete worker;
+        },
+        Qt::DirectConnection);
     m_thread.start();
     QMetaObject::invokeMethod(
         m_worker, [this] { m_valid = m_worker->initialise(); }, Qt::BlockingQueuedConnection);
@@ -686,9 +698,8 @@ X11ClipboardReader::~X11ClipboardReader()
     if (!m_worker)
         return;
     m_worker->requestStop();
-    // Reads still queued run first and end at once, each calling its `done`.
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    // A read under way sees the stop within a fraction of a second; the thread then frees the
+    // worker as it ends.
     m_thread.quit();
     m_thread.wait();
 }
