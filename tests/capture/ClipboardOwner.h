@@ -48,6 +48,24 @@ public:
         return latest.canReadLine() ? QString::fromUtf8(latest.readLine()).trimmed() : QString();
     }
 
+    // Tells the latest owner, held with --hold, to go on; false when it could not be told.
+    bool letGo()
+    {
+        if (m_processes.empty())
+            return false;
+        QProcess &latest = *m_processes.back();
+        return latest.write("go\n") == 3 && latest.waitForBytesWritten(kWaitLimitMs);
+    }
+
+    // Every line the latest owner prints from now until it ends.
+    QStringList reportsUntilItEnds()
+    {
+        QStringList lines;
+        for (QString line = nextReport(kWaitLimitMs); !line.isEmpty(); line = nextReport(kWaitLimitMs))
+            lines.append(line);
+        return lines;
+    }
+
     void stopAll()
     {
         for (auto &process : m_processes) {

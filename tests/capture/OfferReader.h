@@ -8,32 +8,49 @@
 #include <memory>
 #include <optional>
 
-// Reads what the clipboard offers through `pasteboard` and waits for the answer with the
-// event loop running (the owner may be this very process). An offer with status Failed and
-// the failure "no answer" when none came within `timeoutMs`.
-inline platform::ClipboardOffer readOfferNow(platform::Pasteboard &pasteboard = platform::Pasteboard::general(),
-                                             int timeoutMs = 15000)
-{
+// A read of what the clipboard offers through `pasteboard`, started when made; its answer is
+// waited for with the event loop running (the owner may be this very process).
+class PendingOffer {
+public:
+    explicit PendingOffer(platform::Pasteboard &pasteboard = platform::Pasteboard::general())
+    {
+        pasteboard.readOffer([slot = m_slot](platform::ClipboardOffer offer) {
+            QMutexLocker locker(&slot->mutex);
+            slot->offer = std::move(offer);
+        });
+    }
+
+    // The answer, once it came within `timeoutMs`; else an offer with status Failed and the
+    // failure "no answer".
+    platform::ClipboardOffer answer(int timeoutMs)
+    {
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                QMutexLocker locker(&m_slot->mutex);
+                return m_slot->offer.has_value();
+            },
+            timeoutMs);
+        QMutexLocker locker(&m_slot->mutex);
+        if (!answered) {
+            platform::ClipboardOffer none;
+            none.failure = QStringLiteral("no answer");
+            return none;
+        }
+        return *m_slot->offer;
+    }
+
+private:
+    // Shared with the reader's thread, which may answer after the read is no longer waited for.
     struct Slot {
         QMutex mutex;
         std::optional<platform::ClipboardOffer> offer;
     };
-    auto slot = std::make_shared<Slot>();
-    pasteboard.readOffer([slot](platform::ClipboardOffer offer) {
-        QMutexLocker locker(&slot->mutex);
-        slot->offer = std::move(offer);
-    });
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            QMutexLocker locker(&slot->mutex);
-            return slot->offer.has_value();
-        },
-        timeoutMs);
-    QMutexLocker locker(&slot->mutex);
-    if (!answered) {
-        platform::ClipboardOffer none;
-        none.failure = QStringLiteral("no answer");
-        return none;
-    }
-    return *slot->offer;
+    std::shared_ptr<Slot> m_slot = std::make_shared<Slot>();
+};
+
+// Reads what the clipboard offers now and waits for the answer (see PendingOffer).
+inline platform::ClipboardOffer readOfferNow(platform::Pasteboard &pasteboard = platform::Pasteboard::general(),
+                                             int timeoutMs = 15000)
+{
+    return PendingOffer(pasteboard).answer(timeoutMs);
 }

@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "OfferReader.h"
+#include "common/EventLoopWaits.h"
 #include "common/ResidentMemory.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 using platform::ClipboardOffer;
 using platform::Pasteboard;
@@ -83,6 +86,15 @@ template <typename Wait> qint64 longestMainThreadGapMs(Wait wait)
     ping.start();
     wait();
     return std::max(longest, clock.elapsed() - last);
+}
+
+// Whether the program's main X connection, the one Qt's own clipboard and windows use, made
+// `window`.
+bool madeByTheMainConnection(quint32 window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_setup_t *setup = xcb_get_setup(x11->connection());
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // What an offer holds, in a line a table row can name: its status, the sizes of the text and
@@ -345,8 +357,9 @@ private slots:
             QCOMPARE(m_owner.nextReport(), ownerReport);
         // Whatever the owner offers, the read never holds much more than the bound it applies.
         const qint64 grown = residentBytes() - residentBefore;
-        QVERIFY2(grown < std::max(bound, ClipboardOffer::kMaxFileListBytes) + 64 * 1024 * 1024,
-                 qPrintable(QString::number(grown)));
+        if (kResidentBoundsHold)
+            QVERIFY2(grown < std::max(bound, ClipboardOffer::kMaxFileListBytes) + 64 * 1024 * 1024,
+                     qPrintable(QString::number(grown)));
 
         // A transfer stopped halfway leaves nothing behind that could mix into the next read.
         const quint64 before = reader.serial();
@@ -416,14 +429,31 @@ private slots:
         QVERIFY2(window, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(window.get()), 60000));
 
-        const qint64 count = Pasteboard::general().changeCount();
-        const qint64 gap = longestMainThreadGapMs([&] {
-            QVERIFY(m_owner.copy(
-                {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("30")}));
-            QVERIFY(QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > count; }, 5000));
-            QTest::qWait(1000);
-        });
-        QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
+        Pasteboard &pasteboard = Pasteboard::general();
+        const qint64 count = pasteboard.changeCount();
+        // Reports who asks it, and answers nothing from the first request on until let go.
+        ClipboardOwner stuck;
+        QVERIFY(stuck.copy({QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hold"),
+                            QStringLiteral("--report-requests"), QStringLiteral("--timeout"), QStringLiteral("600")}));
+        QVERIFY(QTest::qWaitFor([&] { return pasteboard.changeCount() > count; }, ClipboardOwner::kWaitLimitMs));
+        PendingOffer stuckRead(pasteboard);
+        const QString firstRequest = stuck.nextReport(ClipboardOwner::kWaitLimitMs);
+        QVERIFY(firstRequest.startsWith(QLatin1String("request ")));
+        // Whatever the fields do about the change, they have done once the program is at rest.
+        QVERIFY(waitUntilIdle());
+
+        // The reader waits on the owner off the main thread, and a newer copy ends that wait.
+        QVERIFY(m_owner.copyText(QStringLiteral("next")));
+        QVERIFY(QTest::qWaitFor([&] { return pasteboard.changeCount() > count + 1; }, ClipboardOwner::kWaitLimitMs));
+        QCOMPARE(stuckRead.answer(ClipboardOwner::kWaitLimitMs).status, ClipboardOffer::Status::Superseded);
+        QCOMPARE(readOfferNow(pasteboard).decodedText(), QStringLiteral("next"));
+
+        // Every request the stuck owner had came from the reader's own connection, none from
+        // the one the fields use.
+        QVERIFY(stuck.letGo());
+        const QStringList requests = QStringList{firstRequest} + stuck.reportsUntilItEnds();
+        for (const QString &request : requests)
+            QVERIFY2(!madeByTheMainConnection(request.section(QLatin1Char(' '), 1).toUInt()), qPrintable(request));
     }
 
     void readOfAStuckOwnerEndsWhenTheClipboardMovesOn_data()

@@ -3,7 +3,7 @@
 //
 //   clipboard-owner [--text T] [--text-size BYTES] [--file PATH]... [--image WxH] [--noise]
 //                   [--seed N] [--image-file F] [--image-type MIME] [--data TYPE=VALUE]...
-//                   [--timeout S] [--print-time] [--hang S] [--window]
+//                   [--timeout S] [--print-time] [--hang S] [--hold] [--report-requests] [--window]
 //
 // Everything given goes into one offer: --text-size makes a text of that many bytes (lines
 // of words, varied by --seed) in place of --text; --file entries become "text/uri-list" in
@@ -14,8 +14,12 @@
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
 // it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
-// for S seconds, like a stuck application. --window shows a small window first, so the copy
-// comes from an application with a window class ("clipboard-owner").
+// for S seconds, like a stuck application. --report-requests prints "request WINDOW" (the
+// requestor window, in decimal) for each request as it comes, so a test can tell who asked;
+// --hold answers nothing from the first request on until a line comes on the standard input, a
+// stuck application the test can free. --window shows a small window first, so the copy comes
+// from an application with a window class ("clipboard-owner").
+#include <QAbstractNativeEventFilter>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -31,10 +35,43 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <cstdio>
 
 namespace {
+
+// Sees every selection request before Qt serves it: reports its requestor, and holds the
+// first one (and so everything after it) until told to go on.
+class RequestWatch : public QAbstractNativeEventFilter {
+public:
+    RequestWatch(bool report, bool hold) : m_report(report), m_hold(hold) {}
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+            return false;
+        if (m_report) {
+            const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
+            std::printf("request %u\n", unsigned(request->requestor));
+            std::fflush(stdout);
+        }
+        if (m_hold) {
+            m_hold = false;
+            char line[64];
+            (void)std::fgets(line, sizeof line, stdin);
+        }
+        return false;
+    }
+
+private:
+    bool m_report;
+    bool m_hold;
+};
 
 QImage drawPicture(int width, int height, quint32 seed, bool randomPixels)
 {
@@ -116,9 +153,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
                                   QStringLiteral("s"));
+    const QCommandLineOption hold(QStringLiteral("hold"), QStringLiteral("From the first request on, answer nothing "
+                                                                         "until a line comes on the standard input."));
+    const QCommandLineOption reportRequests(QStringLiteral("report-requests"),
+                                            QStringLiteral("Print the requestor window of every request."));
     const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Show a window of the application."));
-    parser.addOptions(
-        {text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang, window});
+    parser.addOptions({text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang,
+                       hold, reportRequests, window});
     parser.process(app);
     QWindow shown;
     if (parser.isSet(window)) {
@@ -186,5 +227,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (parser.isSet(hang))
         QThread::sleep(parser.value(hang).toUInt());
+    RequestWatch requests(parser.isSet(reportRequests), parser.isSet(hold));
+    app.installNativeEventFilter(&requests);
     return app.exec();
 }
