@@ -30,6 +30,38 @@ QByteArray uriList(const QList<QUrl> &urls)
     return list;
 }
 
+// How the monitor marked the program's own write, seen when the write is announced: the
+// ignore-hash lives only ClipboardMonitor::kIgnoreHashLifetime, which reading the clipboard back
+// in another process can outlast on a loaded machine.
+class OwnWriteMarks {
+public:
+    struct Marks {
+        std::optional<QString> ignoreHash;
+        bool changeCountSynced = false;
+    };
+
+    OwnWriteMarks()
+    {
+        QObject::connect(&Pasteboard::general(), &Pasteboard::changed, &m_receiver, [this] {
+            if (m_first)
+                return;
+            const ClipboardMonitor &monitor = ClipboardMonitor::shared();
+            m_first = Marks{monitor.ignoreHash(), monitor.lastChangeCount() == Pasteboard::general().changeCount()};
+        });
+    }
+
+    // The marks of the first write announced since this was made; nothing when none came.
+    std::optional<Marks> first()
+    {
+        (void)QTest::qWaitFor([this] { return m_first.has_value(); }, kQuellboxTryTimeoutMs);
+        return m_first;
+    }
+
+private:
+    QObject m_receiver;
+    std::optional<Marks> m_first;
+};
+
 } // namespace
 
 // Writing stored clips back to the real clipboard of an X display, read back by another
@@ -119,13 +151,13 @@ private slots:
         const ClipRecord clip = fixtures::files(paths);
         LogCapture log;
         ClipPasteboardService::copy(clip);
+        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
+        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
 
         const QList<QUrl> urls{QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])};
         QCOMPARE(readClipboard(QStringLiteral("text/uri-list")), uriList(urls));
         QCOMPARE(readClipboard(QStringLiteral("x-special/gnome-copied-files")),
                  QByteArray("copy\nfile:///tmp/zeta%20file.txt\nfile:///tmp/alpha.txt"));
-        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
-        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         const QStringList timing = log.texts(kTimingLog);
         QCOMPARE(timing.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^⏱ write 2 file URLs to pasteboard took \\d+\\.\\d\\d ms$"))
@@ -169,15 +201,18 @@ private slots:
         const ClipRecord clip = fixtures::storedImage(png, true);
         LogCapture log;
         const qint64 count = Pasteboard::general().changeCount();
+        OwnWriteMarks marks;
         ClipPasteboardService::paste(clip);
         QCOMPARE(m_hides, 1);
         QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        const std::optional<OwnWriteMarks::Marks> written = marks.first();
+        QVERIFY(written);
+        QCOMPARE(written->ignoreHash, std::optional<QString>(clip.contentHash));
+        QVERIFY(written->changeCountSynced);
 
         QCOMPARE(readClipboard(QStringLiteral("image/png")), png);
         QCOMPARE(readClipboard(QStringLiteral("text/uri-list")),
                  uriList({QUrl::fromLocalFile(fixtures::imageFilePath(clip))}));
-        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
-        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
         QCOMPARE(log.texts(kTimingLog).size(), 1);
@@ -285,13 +320,13 @@ private slots:
         const ClipRecord files = fixtures::files({QStringLiteral("/tmp/one.txt"), QStringLiteral("/tmp/two.txt")});
         ClipPasteboardService::pasteMultiple({text, files});
         QCOMPARE(m_hides, 1);
+        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(text.contentHash));
+        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
 
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("a note"));
         QCOMPARE(readClipboard(QStringLiteral("text/uri-list")),
                  uriList({QUrl::fromLocalFile(QStringLiteral("/tmp/one.txt")),
                           QUrl::fromLocalFile(QStringLiteral("/tmp/two.txt"))}));
-        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(text.contentHash));
-        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
         QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
@@ -309,14 +344,17 @@ private slots:
         const ClipRecord text = fixtures::text(QStringLiteral("caption"));
         const qint64 count = Pasteboard::general().changeCount();
 
+        OwnWriteMarks marks;
         ClipPasteboardService::pasteMultiple({unknown, inlineImage, fileImage, text});
         QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        // The ignore-hash is the first clip's, even though it gave nothing.
+        const std::optional<OwnWriteMarks::Marks> written = marks.first();
+        QVERIFY(written);
+        QCOMPARE(written->ignoreHash, std::optional<QString>(unknown.contentHash));
         // The first image of the batch that has bytes, the inline one; no image's own file.
         QCOMPARE(readClipboard(QStringLiteral("image/png")), inlinePng);
         QVERIFY(!clipboardTargets().contains(QStringLiteral("text/uri-list")));
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("caption"));
-        // The ignore-hash is the first clip's, even though it gave nothing.
-        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(unknown.contentHash));
         QTRY_COMPARE(m_strategy->count(), 1);
 
         // The stored image alone, after the missing one.
@@ -364,11 +402,14 @@ private slots:
         QVERIFY(page.content.isEmpty());
 
         qint64 count = Pasteboard::general().changeCount();
+        OwnWriteMarks marks;
         ClipPasteboardService::copy(page);
         QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        const std::optional<OwnWriteMarks::Marks> written = marks.first();
+        QVERIFY(written);
+        QCOMPARE(written->ignoreHash, std::optional<QString>(clip.contentHash));
+        QVERIFY(written->changeCountSynced);
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), longText);
-        QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(clip.contentHash));
-        QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QCOMPARE(m_strategy->count(), 0);
 
         ClipPasteboardService::copy(fixtures::text(QStringLiteral("in between")));
