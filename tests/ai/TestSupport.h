@@ -9,7 +9,8 @@
 // Starts an asynchronous call that reports through `done` on a context object and waits (at
 // most `timeoutMs`, running the event loop) for its one result.
 template <typename T>
-std::optional<T> awaitResult(const std::function<void(QObject *, std::function<void(T)>)> &start, int timeoutMs = 10000)
+std::optional<T> awaitResult(const std::function<void(QObject *, std::function<void(T)>)> &start,
+                             int timeoutMs = kQuellboxTryTimeoutMs)
 {
     QObject context;
     auto result = std::make_shared<std::optional<T>>();

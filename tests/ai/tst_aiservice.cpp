@@ -386,7 +386,9 @@ private slots:
         QCOMPARE(result.error.domain, AIService::kNetworkErrorDomain);
         QCOMPARE(result.error.code, int(QNetworkReply::TimeoutError));
         QCOMPARE(result.error.description, QStringLiteral("The request timed out."));
-        QVERIFY2(clock.elapsed() < 5000, "the time-out parameter was not used");
+        // Only a request that waited for the default minute takes this long; how soon the
+        // time-out ends it is measured in bench/ai_reply_bench.
+        QVERIFY2(clock.elapsed() < AIService::kDefaultTimeoutMs / 2, "the time-out parameter was not used");
     }
 
     void followsRedirectsOnlyWithinTheOrigin_data()
@@ -505,11 +507,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         probe.write("quit\n");
-        const bool finished = probe.waitForFinished(10000);
+        const bool finished = probe.waitForFinished(kQuellboxTryTimeoutMs);
         if (!finished)
             probe.kill();
         QVERIFY2(finished, "quitting waited for the reply");
-        QVERIFY2(clock.elapsed() < 5000, "quitting waited for the reply");
+        // The reply never comes, and the request would wait for it the full minute.
+        QVERIFY2(clock.elapsed() < AIService::kDefaultTimeoutMs / 2, "quitting waited for the reply");
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
         QCOMPARE(probe.readAllStandardOutput(), QByteArray("unanswered\n"));
@@ -579,7 +582,8 @@ private slots:
                                      QStringLiteral("x"), QStringLiteral("NO-SUCH-CLIP"), 1000);
         QCOMPARE(result.error, (AIError{AIService::kNetworkErrorDomain, QNetworkReply::TimeoutError,
                                         QStringLiteral("The request timed out.")}));
-        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        // The dripped body would take 500 s; the bound only tells that apart from the time-out.
+        QVERIFY2(clock.elapsed() < kQuellboxTryTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     }
 
     void errorBodiesAreQuotedShortAndWithoutTheKey_data()

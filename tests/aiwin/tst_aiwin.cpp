@@ -177,7 +177,7 @@ void AuxiliaryWindowsTest::settingsOpenOnlyAfterConfigureAndAlwaysCount()
     }
     QMetaObject::invokeMethod(&manager, "showSettingsWindow"); // the QML entry
     QVERIFY(!manager.window());
-    QTest::qWait(200);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
     QCOMPARE(QGuiApplication::focusWindow(), panel());
     QList<QJsonObject> events = flushedSettingsEvents();
@@ -274,7 +274,7 @@ void AuxiliaryWindowsTest::aiFirstResultOpensWithoutTakingKeyboard()
     QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window->maximumSize().width() > 520); // resizable
 
-    QTest::qWait(300);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QCOMPARE(QGuiApplication::focusWindow(), panel());
     QVERIFY(panel()->isActive());
     QVERIFY(panel()->isVisible());
@@ -323,7 +323,7 @@ void AuxiliaryWindowsTest::aiNextResultReusesWindowWithFreshSheet()
             QTRY_COMPARE(banner->width(), 400.0);
         }
     }
-    QTest::qWait(200);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QCOMPARE(QGuiApplication::focusWindow(), panel());
 }
 

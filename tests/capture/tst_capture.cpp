@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "OtherApplication.h"
+#include "common/EventLoopWaits.h"
 #include "common/LogCapture.h"
 #include "common/ResidentMemory.h"
 #include "core/AppNotifications.h"
@@ -148,7 +149,7 @@ private slots:
         m_monitor.reset();
         QVERIFY(copyAndWaitForChange({QStringLiteral("--text"), QStringLiteral("there before")}));
         startMonitor();
-        QTest::qWait(3 * 250);
+        QVERIFY(waitUntilIdle());
         settle();
         QVERIFY(allClips().isEmpty());
 
@@ -312,7 +313,7 @@ private slots:
         QVERIFY(vault.activate(QStringLiteral("KeyVault")));
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("the password")}));
         QVERIFY(editor.activate(QStringLiteral("Editor")));
-        QTest::qWait(3 * 250);
+        QVERIFY(waitUntilIdle());
         settle();
         QVERIFY(allClips().isEmpty());
 
@@ -327,9 +328,12 @@ private slots:
     {
         const QString text = QStringLiteral("written by us");
         m_monitor->setIgnoreHash(ClipRecord::sha256(text.toUtf8()));
+        const quint64 reports = Pasteboard::general().ownerReports();
         Pasteboard::general().writeText(text);
         m_monitor->syncChangeCount();
-        QTest::qWait(3 * 250);
+        // The X server's report of the write has come and been dealt with.
+        QTRY_VERIFY(Pasteboard::general().ownerReports() > reports);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(m_monitor->lastChangeCount(), Pasteboard::general().changeCount());
         settle();
         QVERIFY(allClips().isEmpty());
@@ -581,7 +585,7 @@ private slots:
         const qint64 count = pasteboard.changeCount();
         pasteboard.writeText(QStringLiteral("our own, unguarded"));
         QTRY_VERIFY(pasteboard.ownerReports() > reports);
-        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()));
+        QVERIFY(waitUntilIdle());
         QCOMPARE(pasteboard.changeCount(), count + 1);
         QCOMPARE(m_monitor->capturesUnderWay(), 0);
         settle();
@@ -795,7 +799,7 @@ private slots:
                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         });
         QVERIFY(copyAndCapture(copy));
-        QTest::qWait(50);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(changes.count(), 0);
         QVERIFY(allClips().isEmpty());
         QCOMPARE(

@@ -1,5 +1,6 @@
 #include "ClipboardOwner.h"
 #include "OfferReader.h"
+#include "common/EventLoopWaits.h"
 #include "common/ResidentMemory.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "platform/Pasteboard.h"
@@ -154,7 +155,7 @@ private slots:
         QCOMPARE(changes.count(), 0);
         // The display server's report of our write comes later and must not count again.
         QTRY_VERIFY(pasteboard.ownerReports() > reports);
-        QTest::qWait(2 * int(X11ClipboardReader::kFallbackInterval.count()));
+        QVERIFY(waitUntilIdle());
         QCOMPARE(pasteboard.changeCount(), before + 1);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(readOfferNow().decodedText(), QStringLiteral("our own"));
@@ -421,6 +422,7 @@ private slots:
             QVERIFY(m_owner.copy(
                 {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("30")}));
             QVERIFY(QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > count; }, 5000));
+            // The main thread is watched for a second while the read hangs on the owner.
             QTest::qWait(1000);
         });
         QVERIFY2(gap < 250, qPrintable(QString::number(gap)));
@@ -444,7 +446,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         reader.startRead(stuck);
-        QTest::qWait(300);
+        // A read of a stuck owner gives no answer of itself: this wait must run out.
+        QVERIFY(!QTest::qWaitFor([&reader] { return reader.hasAnswer(); }, 300));
         QVERIFY(!reader.hasAnswer());
         if (anotherCopy)
             QVERIFY(m_owner.copyText(QStringLiteral("next")));

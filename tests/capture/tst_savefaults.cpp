@@ -123,6 +123,10 @@ private slots:
     void copiesWaitForAStoreAnotherProgramHoldsAWhile()
     {
         const qsizetype notified = m_notifications.notifications().size();
+        // The saver says when one wait of the store has run out and it tries again.
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.Capture.debug=true"));
+        const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        LogCapture log({kCaptureLog});
         // Another program writes to the store for longer than one wait of the store itself.
         auto locker = std::make_unique<db::Connection>(storePath(), db::Connection::Access::ReadWrite);
         locker->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -131,7 +135,7 @@ private slots:
             QVERIFY(m_owner.copyText(text));
         QTRY_COMPARE_WITH_TIMEOUT(m_monitor->readsUnderWay(), 0, 10000);
         QVERIFY(m_monitor->capturesUnderWay() > 0);
-        QTest::qWait(7000);
+        QTRY_VERIFY(log.texts(kCaptureLog).contains(QStringLiteral("The clip store is busy; the save is tried again")));
         locker->executeScript(QStringLiteral("COMMIT"));
         locker.reset();
         QVERIFY(m_monitor->waitForCaptures(60s));

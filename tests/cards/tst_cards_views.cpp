@@ -246,7 +246,8 @@ private slots:
         m_imageView->setProperty("clipRecord", QVariant::fromValue(clip));
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
-        QTest::qWait(100);
+        // Still so once the view is done looking for a picture.
+        QTRY_VERIFY(!m_imageView->property("isLoading").toBool());
         QVERIFY(!m_imageView->property("hasImage").toBool());
         QVERIFY(placeholder());
         // The placeholder can tell a missing picture from bytes that are no picture.

@@ -1,8 +1,10 @@
 #include "platform/GlobalHotkey.h"
+#include "common/EventLoopWaits.h"
 #include "core/Hotkey/GlobalHotkeyManager.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -98,10 +100,14 @@ private:
     xcb_key_symbols_t *m_symbols = nullptr;
 };
 
-// Long enough for the server's events to reach us and for a pending release to be reported.
-void settle()
+// The server's events have reached the program (the server answers a round trip on the
+// program's own connection only after the events it sent before) and have been handled, and a
+// release held back in case the key repeats has been reported.
+bool settle()
 {
-    QTest::qWait(150);
+    xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return waitPastDelay(platform::GlobalHotkey::kDefaultRepeatGraceMs);
 }
 
 QString storedText()
@@ -235,7 +241,7 @@ void GlobalHotkeyTest::recordedShortcutSurvivesRestart()
     m_client.pressAll({kControlL, kAltL, kK});
     m_client.releaseAll({kK, kAltL, kControlL});
     QTRY_COMPARE(fired, 1);
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 1);
 }
 
@@ -266,14 +272,14 @@ void GlobalHotkeyTest::firesOnReleaseOnly()
 
     for (int round = 1; round <= 2; ++round) {
         m_client.pressAll({kControlL, kShiftL, kV});
-        settle();
+        QVERIFY(settle());
         QCOMPARE(fired, round - 1);
         if (modifiersLetGoFirst)
             m_client.releaseAll({kShiftL, kControlL, kV});
         else
             m_client.releaseAll({kV, kShiftL, kControlL});
         QTRY_COMPARE(fired, round);
-        settle();
+        QVERIFY(settle());
         QCOMPARE(fired, round);
     }
 }
@@ -309,7 +315,7 @@ void GlobalHotkeyTest::otherCombinationsFire()
     // Only one of the modifiers is not enough.
     m_client.pressAll({modifierKey1, key});
     m_client.releaseAll({key, modifierKey1});
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 0);
 
     m_client.pressAll({modifierKey1, modifierKey2, key});
@@ -330,11 +336,11 @@ void GlobalHotkeyTest::autoRepeatFiresOnce()
         m_client.press(kV);
         m_client.sync();
     }
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 0);
     m_client.releaseAll({kV, kShiftL, kControlL});
     QTRY_COMPARE(fired, 1);
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 1);
 }
 
@@ -346,11 +352,11 @@ void GlobalHotkeyTest::heldKeyWithServerAutoRepeatFiresOnce()
 
     // Held past the server's repeat delay, so the server itself sends repeat pairs.
     m_client.pressAll({kControlL, kShiftL, kV});
-    QTest::qWait(900);
+    QTest::qWait(900); // the user holds the keys down
     QCOMPARE(fired, 0);
     m_client.releaseAll({kV, kShiftL, kControlL});
     QTRY_COMPARE(fired, 1);
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 1);
 }
 
@@ -368,7 +374,7 @@ void GlobalHotkeyTest::combinationTakenByOtherClientIsLogged()
 
     m_client.pressAll({kControlL, kShiftL, kV});
     m_client.releaseAll({kV, kShiftL, kControlL});
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 0);
 
     // The program goes on: another combination still works.
@@ -392,7 +398,7 @@ void GlobalHotkeyTest::changingTheShortcutMovesTheGrab()
 
     m_client.pressAll({kControlL, kShiftL, kV});
     m_client.releaseAll({kV, kShiftL, kControlL});
-    settle();
+    QVERIFY(settle());
     QCOMPARE(fired, 0);
     m_client.pressAll({kControlL, kAltL, kK});
     m_client.releaseAll({kK, kAltL, kControlL});
@@ -411,7 +417,7 @@ void GlobalHotkeyTest::clearedShortcutIsRestoredAtNextStart()
                      .contains(GlobalHotkeyManager::defaultsKey(kToggle)));
         m_client.pressAll({kControlL, kShiftL, kV});
         m_client.releaseAll({kV, kShiftL, kControlL});
-        settle();
+        QVERIFY(settle());
         QCOMPARE(fired, 0);
     }
     GlobalHotkeyManager second;

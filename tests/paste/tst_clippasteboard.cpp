@@ -1,4 +1,5 @@
 #include "PasteTestSupport.h"
+#include "common/EventLoopWaits.h"
 #include "common/FinishesWithin.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
@@ -87,15 +88,17 @@ private slots:
     {
         const qint64 before = clipCount();
         const ClipRecord clip = fixtures::text(QStringLiteral("Grüße, 世界 😀"));
+        const quint64 ownerReports = Pasteboard::general().ownerReports();
         ClipPasteboardService::copy(clip);
 
         ClipboardMonitor &monitor = ClipboardMonitor::shared();
         QCOMPARE(monitor.ignoreHash(), std::optional<QString>(clip.contentHash));
         QCOMPARE(monitor.lastChangeCount(), Pasteboard::general().changeCount());
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("Grüße, 世界 😀"));
-        // Once the X server reported our write and the owner was looked at twice, nothing was
+        // Once the X server's report of our write has come and been dealt with, nothing was
         // captured, and a copy pastes nothing.
-        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QTRY_VERIFY(Pasteboard::general().ownerReports() > ownerReports);
+        QVERIFY(waitUntilIdle());
         QVERIFY(monitor.waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
         QCOMPARE(m_strategy->count(), 0);
@@ -155,7 +158,7 @@ private slots:
         ClipPasteboardService::copy(clip);
         ClipPasteboardService::paste(clip);
         QCOMPARE(m_hides, 1);
-        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(QStringLiteral("before")));
         // The clipboard still holds the earlier text: a keystroke now would paste that instead.
@@ -200,7 +203,8 @@ private slots:
         QTRY_COMPARE(log.texts(kImageLoadLog).size(), 2);
         QVERIFY2(log.texts(kImageLoadLog)[0].contains(QLatin1String("outside the images folder")),
                  qPrintable(log.texts(kImageLoadLog)[0]));
-        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(m_strategy->count(), 0);
     }
@@ -271,7 +275,8 @@ private slots:
         QVERIFY2(line.text.startsWith(QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid)),
                  qPrintable(line.text));
         QVERIFY(line.text.size() > QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid).size());
-        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(m_strategy->count(), 0);
         QDir(path).removeRecursively();
@@ -283,6 +288,7 @@ private slots:
         const qint64 before = clipCount();
         const ClipRecord text = fixtures::text(QStringLiteral("a note"));
         const ClipRecord files = fixtures::files({QStringLiteral("/tmp/one.txt"), QStringLiteral("/tmp/two.txt")});
+        const quint64 ownerReports = Pasteboard::general().ownerReports();
         ClipPasteboardService::pasteMultiple({text, files});
         QCOMPARE(m_hides, 1);
 
@@ -294,7 +300,8 @@ private slots:
         QCOMPARE(ClipboardMonitor::shared().lastChangeCount(), Pasteboard::general().changeCount());
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
-        QTest::qWait(2 * int(platform::X11ClipboardReader::kFallbackInterval.count()) + 100);
+        QTRY_VERIFY(Pasteboard::general().ownerReports() > ownerReports);
+        QVERIFY(waitUntilIdle());
         QVERIFY(ClipboardMonitor::shared().waitForCaptures(std::chrono::seconds(30)));
         QCOMPARE(clipCount(), before);
     }
@@ -345,10 +352,9 @@ private slots:
         const qint64 count = Pasteboard::general().changeCount();
         ClipPasteboardService::pasteMultiple(clips);
         QCOMPARE(m_hides, 1);
-        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
         platform::BackgroundTasks::waitForDone();
         QThreadPool::globalInstance()->waitForDone();
-        QTest::qWait(3 * int(ClipPasteboardService::kPasteDelay.count()));
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(Pasteboard::general().changeCount(), count);
         QCOMPARE(ClipboardMonitor::shared().ignoreHash(), std::optional<QString>(QStringLiteral("before")));
         QCOMPARE(m_strategy->count(), 0);

@@ -1,5 +1,6 @@
 #include "PasteTarget.h"
 #include "PasteTestSupport.h"
+#include "common/EventLoopWaits.h"
 #include "common/FakeInput.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QRasterWindow>
 #include <QRegularExpression>
+
+#include <X11/keysym.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -135,16 +138,26 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000 && m_monitor.state() == QProcess::Running) {
-            QProcess probe;
-            probe.start(QStringLiteral("dbus-send"),
-                        {QStringLiteral("--session"), QStringLiteral("--type=signal"), QStringLiteral("/probe"),
-                         kProbeInterface + QStringLiteral(".ready")});
-            if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+            if (!sendProbe())
                 return false;
             if (QTest::qWaitFor(probeShown, 500))
                 return true;
         }
         return false;
+    }
+
+    // Sends one more probe and waits until the monitor shows it: what was sent before it has
+    // been shown by then.
+    bool caughtUp()
+    {
+        const auto probes = [this] {
+            qsizetype count = 0;
+            for (const Message &message : messages())
+                count += message.field(QStringLiteral("interface")) == kProbeInterface;
+            return count;
+        };
+        const qsizetype before = probes();
+        return sendProbe() && QTest::qWaitFor([&] { return probes() > before; }, kQuellboxTryTimeoutMs);
     }
 
     // The messages of the watched interface shown so far (the monitor's own and the probe
@@ -161,6 +174,15 @@ public:
     }
 
 private:
+    static bool sendProbe()
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--type=signal"), QStringLiteral("/probe"),
+                     kProbeInterface + QStringLiteral(".ready")});
+        return probe.waitForFinished(5000) && probe.exitCode() == 0;
+    }
+
     // A message is a header line, then one indented line for each argument.
     QList<Message> messages()
     {
@@ -217,8 +239,9 @@ private slots:
         QCOMPARE(message.field(QStringLiteral("member")), QStringLiteral("paste"));
         QVERIFY2(message.arguments.isEmpty(), qPrintable(message.arguments.join(QLatin1Char('|'))));
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("announced"));
-        // Announced once.
-        QTest::qWait(200);
+        // Announced once: past the paste's delay, and then past a probe sent after it.
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        QVERIFY(listener.caughtUp());
         QCOMPARE(listener.received().size(), 1);
     }
 
@@ -393,8 +416,12 @@ private slots:
         for (const LogCapture::Line &line : log.lines())
             warnings += line.type == QtWarningMsg && line.category == kDirectPasteLog;
         QCOMPARE(warnings, 1);
-        QTest::qWait(300);
-        QCOMPARE(target.text(), QString());
+        // A key of the test's own, typed once the pastes' delays are over: when it has reached
+        // the target, so has anything posted before it, and it is all the target got.
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        FakeInput::key(XK_x);
+        QTRY_VERIFY(!target.text().isEmpty());
+        QCOMPARE(target.text(), QStringLiteral("x"));
     }
 
     void trustPollLogsOnlyChanges()
@@ -407,18 +434,18 @@ private slots:
         const QString revoked =
             QStringLiteral("Accessibility permission revoked. Auto-paste will not work until re-enabled.");
 
-        QTest::qWait(10 * int(interval.count()));
+        QVERIFY(waitPastDelay(interval)); // a poll has run since
         QVERIFY(log.texts(kDirectPasteLog).isEmpty());
 
         poster.trusted = false;
         QTRY_COMPARE(log.texts(kDirectPasteLog).count(revoked), 1);
-        QTest::qWait(10 * int(interval.count()));
+        QVERIFY(waitPastDelay(interval));
         QCOMPARE(log.texts(kDirectPasteLog), QStringList{revoked});
         QCOMPARE(log.lines().last().type, QtCriticalMsg);
 
         poster.trusted = true;
         QTRY_COMPARE(log.texts(kDirectPasteLog).count(granted), 1);
-        QTest::qWait(10 * int(interval.count()));
+        QVERIFY(waitPastDelay(interval));
         QCOMPARE(log.texts(kDirectPasteLog), (QStringList{revoked, granted}));
         QCOMPARE(log.lines().last().type, QtInfoMsg);
         QCOMPARE(poster.posts, 0);

@@ -3,6 +3,7 @@
 // reading of a single image file.
 #include "PreviewFixtures.h"
 #include "common/EventLoopWaits.h"
+#include "common/FinishesWithin.h"
 
 #include "core/RelativeDateTimeFormatter.h"
 #include "features/ClipPreview/ClipPreviewContent.h"
@@ -20,6 +21,9 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 #include <sys/stat.h>
 
 using Renderer = ClipPreviewRendererFactory::Renderer;
@@ -31,6 +35,19 @@ namespace {
 bool anyIcon(const QString &name)
 {
     return !name.isEmpty();
+}
+
+// The bytes the process has read from files, pipes and devices so far (rchar of /proc/self/io).
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 } // namespace
 
@@ -421,10 +438,19 @@ private slots:
         } else {
             QVERIFY(preview::writeFile(target, {}));
         }
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!SingleImageFilePreviewModel::loadImage(target, QSize(600, 400)));
-        QVERIFY2(timer.elapsed() < 2000, "refusing must not read or wait");
+        // On a thread of its own, so that a refusal that waits on the pipe fails the test
+        // instead of hanging it; how long a refusal takes is measured in bench/preview_bench.
+        const qint64 readBefore = bytesReadSoFar();
+        const auto refused = std::make_shared<std::atomic<bool>>(false);
+        QVERIFY2(finishesWithin(
+                     std::chrono::milliseconds(kQuellboxTryTimeoutMs),
+                     [target, refused] { *refused = !SingleImageFilePreviewModel::loadImage(target, QSize(600, 400)); },
+                     openingTheOtherEndOf(path(QStringLiteral("pipe.png")))),
+                 "refusing must not wait");
+        QVERIFY(*refused);
+        // A refusal looks at the file's kind, size and header, never at the rest of it.
+        const qint64 read = bytesReadSoFar() - readBefore;
+        QVERIFY2(read < 1024 * 1024, qPrintable(QStringLiteral("read %1 bytes").arg(read)));
     }
 
     void tertiaryLabelColour()

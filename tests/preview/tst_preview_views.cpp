@@ -708,7 +708,7 @@ private slots:
         FakeInput::click(centre);
         QTRY_VERIFY(!previewWindow().isShowing());
         QVERIFY(!previewWindow().isVisible());
-        QTest::qWait(200);
+        QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
         QVERIFY(panel()->isVisible());
         QCOMPARE(QGuiApplication::focusWindow(), panel());
         QCOMPARE(m_state.selectedClipId(), std::optional<QString>(m_second.uuid));
@@ -820,7 +820,7 @@ private slots:
         QTRY_VERIFY(!body->property("selectedText").toString().isEmpty());
         QVERIFY(QString::fromUtf8(m_selectable.content).startsWith(body->property("selectedText").toString()));
         QCOMPARE(previewWindow().geometry(), frame);
-        QTest::qWait(100);
+        QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
         QCOMPARE(QGuiApplication::focusWindow(), panel());
 
         FakeInput::key(XK_Return);

@@ -136,9 +136,9 @@ inline void clickAt(const QPoint &point)
     // A hand's pace: controls that open a popup on the press need the pointer to have rested
     // over them first, and the next click must not land while this one is still being taken.
     FakeInput::moveTo(point);
-    QTest::qWait(30);
+    QTest::qWait(30); // the hand rests over the control
     FakeInput::click(point);
-    QTest::qWait(30);
+    QTest::qWait(30); // and lifts before the next click
 }
 
 inline void click(QQuickItem *item)

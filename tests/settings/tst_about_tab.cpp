@@ -259,7 +259,7 @@ private slots:
             QVERIFY(qAbs(glow->color().alphaF() - expectedAlpha) < 0.01);
             lowest = std::min(lowest, blur);
             highest = std::max(highest, blur);
-            QTest::qWait(50);
+            QTRY_VERIFY(glow->blurRadius() != blur); // the pulse's next step
         }
         QVERIFY(highest > lowest); // it moves
         QCOMPARE(glow->color().rgb(), named(SystemColors::Name::Accent).rgb());
@@ -331,7 +331,7 @@ private slots:
             SettingsManager::shared().update([&](AppSettings &s) { s.theme = scheme; });
             for (const char *tab : {"themesTab", "foldersTab", "aboutTab"}) {
                 selectTab(tab);
-                QTest::qWait(300);
+                QVERIFY(waitUntilIdle()); // the tab's own transitions have ended
                 const QImage image = grab();
                 QVERIFY(!image.isNull());
                 QCOMPARE(image.pixelColor(2, 20),

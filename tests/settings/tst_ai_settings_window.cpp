@@ -629,14 +629,14 @@ private slots:
         QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
 
         storeKey(QStringLiteral("sk-from-elsewhere"));
-        QTest::qWait(300);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
         selectTab("generalTab");
         selectTab("aiTab");
         QTRY_COMPARE(hiddenKeyText(), kBullets);
 
         removeKey();
-        QTest::qWait(300);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(hiddenKeyText(), kBullets);
         closeWindow();
         openWindow();
@@ -653,7 +653,7 @@ private slots:
         QCOMPARE(textOf(field), QStringLiteral("sk-kept"));
         selectTab("aboutTab");
         selectTab("aiTab");
-        QTest::qWait(300);
+        QVERIFY(waitUntilIdle());
         QVERIFY(field->isVisible());
         QCOMPARE(textOf(field), QStringLiteral("sk-kept"));
         removeKey();

@@ -47,6 +47,16 @@ QList<StoredFolder> storedFolders()
     });
 }
 
+// The input sent so far has reached the window, and whatever store write it started is done.
+bool inputAndWritesAreDone()
+{
+    if (!waitForInputToSettle(0))
+        return false;
+    QThreadPool::globalInstance()->waitForDone();
+    platform::BackgroundTasks::waitForDone();
+    return waitUntilIdle();
+}
+
 QStringList storedNames()
 {
     QStringList names;
@@ -242,7 +252,7 @@ private slots:
         typeIntoField(QStringLiteral("  "));
         QVERIFY(addEnabled());
         FakeInput::key(XK_Return);
-        QTest::qWait(200);
+        QVERIFY(inputAndWritesAreDone());
         QCOMPARE(storedNames(), QStringList{QStringLiteral("work")});
         QCOMPARE(find("newFolderNameField")->property("text").toString(), QStringLiteral("  "));
         click(find("addFolderButton"));
@@ -253,7 +263,7 @@ private slots:
         typeIntoField(QStringLiteral("work"));
         click(find("addFolderButton"));
         QTRY_COMPARE(find("newFolderNameField")->property("text").toString(), QString());
-        QTest::qWait(100);
+        QVERIFY(inputAndWritesAreDone());
         QCOMPARE(storedNames(), (QStringList{QStringLiteral("work"), QStringLiteral("  ")}));
         QCOMPARE(shownNames(), (QStringList{QStringLiteral("work"), QStringLiteral("  ")}));
 
@@ -398,7 +408,7 @@ private slots:
         dragHandle(0, {2}, QPoint(frame.right() + 80, rowC));
         QCOMPARE(shownNames(),
                  (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
-        QTest::qWait(200);
+        QVERIFY(inputAndWritesAreDone());
         QCOMPARE(storedNames(),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
         QCOMPARE(model()->draggedFolderId(), std::nullopt);
@@ -415,7 +425,7 @@ private slots:
         FakeInput::moveTo(start);
         xcb_test_fake_input(FakeInput::connection(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(FakeInput::connection());
-        QTest::qWait(100);
+        QTRY_VERIFY(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
         PointerScript script;
         script.moveTo(start).waitUntil([&source] { return PointerScript::dragRunningBelow(&source); });
         for (int slot : {3, 2, 1, 0})
@@ -427,7 +437,7 @@ private slots:
         QTRY_VERIFY(script.isFinished());
         QCOMPARE(shownNames(),
                  (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
-        QTest::qWait(200);
+        QVERIFY(inputAndWritesAreDone());
         QCOMPARE(storedNames(),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
 

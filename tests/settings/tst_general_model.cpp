@@ -1,6 +1,7 @@
 // The General settings tab's decisions on the real settings file, clip store, images folder,
 // autostart folder and desktop entries of the test's private home, without its views.
 #include "SettingsFixtures.h"
+#include "common/EventLoopWaits.h"
 
 #include "core/AppNotifications.h"
 #include "core/Autostart/AutostartManager.h"
@@ -482,7 +483,7 @@ private slots:
         QVERIFY(!monitor.isPolling());
         trusted = true;
         const int readsWhenHidden = reads;
-        QTest::qWait(100);
+        QVERIFY(waitPastDelay(std::chrono::milliseconds(20))); // past the next tick, were it polling
         QCOMPARE(reads, readsWhenHidden);
         QVERIFY(!monitor.isGranted()); // keeps its last value
 

@@ -257,7 +257,7 @@ private slots:
         choose(picker, 1);
         QVERIFY(SettingsManager::shared().settings().alignWithScreenBottom);
         QCOMPARE(picker->property("displayText").toString(), QStringLiteral("Bottom of Screen"));
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         QVERIFY(!panel()->isVisible());
         showPanel();
         QCOMPARE(panel()->geometry(), QRect(8, 1080 - 8 - height, 1904, height));
@@ -289,7 +289,7 @@ private slots:
         QQuickItem *toggle = find("launchAtLoginSwitch");
         QVERIFY(!toggle->property("checked").toBool());
         click(toggle);
-        QTest::qWait(200);
+        QVERIFY(waitForInputToSettle(0));
         QVERIFY(!toggle->property("checked").toBool());
         QVERIFY(!SettingsManager::shared().settings().startupAtLogin);
 

@@ -58,6 +58,22 @@ private:
     xcb_connection_t *m_connection;
 };
 
+// Counts the key releases any window of the program receives.
+class KeyReleaseCounter : public QObject {
+public:
+    KeyReleaseCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched->isWindowType() && event->type() == QEvent::KeyRelease &&
+            !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class ShortcutRecorderTest : public QObject {
@@ -79,11 +95,13 @@ private:
         QCOMPARE(shownText(), QStringLiteral("Press a shortcut"));
     }
 
-    // Types the combination and waits long enough for a grab to have reported its release.
+    // Types the combination and waits until the program has had the release of every key.
     void type(std::initializer_list<xcb_keysym_t> keys)
     {
+        KeyReleaseCounter releases;
         pressCombination(keys);
-        QTest::qWait(250);
+        QVERIFY(QTest::qWaitFor([&] { return releases.count >= int(keys.size()); }, kQuellboxTryTimeoutMs));
+        QVERIFY(waitUntilIdle());
     }
 
     // The program's hot key toggles the panel, as at launch.

@@ -2,6 +2,7 @@
 #include "app/AppStateForeign.h"
 #include "app/ContentViewModel.h"
 #include "common/Contrast.h"
+#include "common/EventLoopWaits.h"
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
@@ -11,6 +12,7 @@
 #include "core/StoreFixtures.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
+#include "platform/BackgroundTasks.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowManager.h"
 
@@ -48,6 +50,12 @@ QList<StoredFolder> storedFolders()
             folders.append({row.value(0).toString(), row.value(1).toLongLong()});
         return folders;
     });
+}
+
+// Whatever folder write the dialogs started has been handed to the store and is done.
+bool writesAreDone()
+{
+    return waitUntilIdle() && platform::BackgroundTasks::waitForDone(kQuellboxTryTimeoutMs) && waitUntilIdle();
 }
 
 qint64 insertFolder(const QString &name, qint64 orderIndex)
@@ -476,7 +484,7 @@ void FoldersTest::newFolderDialog()
     typeText(m_view.get(), QStringLiteral("   "));
     click(dialogItem("newFolderDialog", "confirmButton"));
     QTRY_VERIFY(!popup->property("visible").toBool());
-    QTest::qWait(100);
+    QVERIFY(writesAreDone());
     QCOMPARE(storedFolders().size(), 1);
     m_view.reset();
 }
@@ -524,7 +532,7 @@ void FoldersTest::renameFolderDialog()
     QCOMPARE(m_state->showFolderRename(), false);
     QCOMPARE(m_state->folderToRenameName(), QString());
     QCOMPARE(m_state->folderToRenameId(), std::nullopt);
-    QTest::qWait(100);
+    QVERIFY(writesAreDone());
     QCOMPARE(storedFolders(), (QList<StoredFolder>{{QStringLiteral("Work Notes"), 1}}));
     m_view.reset();
 }
@@ -581,7 +589,7 @@ void FoldersTest::deleteFolderDialog()
     QCOMPARE(m_state->showFolderDelete(), false);
     QCOMPARE(m_state->folderToDeleteName(), QString());
     QCOMPARE(m_state->folderToDeleteId(), std::nullopt);
-    QTest::qWait(100);
+    QVERIFY(writesAreDone());
     QCOMPARE(storedFolders().size(), 1);
 
     // Return and Space take "Cancel", the default button, which holds the keyboard; Tab moves

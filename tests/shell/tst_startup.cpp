@@ -101,6 +101,8 @@ void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
         Program program;
         QVERIFY(program.start());
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        // Past the first launch's half-second delay before it shows the panel, which must not
+        // come: the program gives no sign of a show it does not make.
         QTest::qWait(1500);
         QVERIFY(!m_display.isPanelVisible());
         QVERIFY(program.isRunning());
@@ -114,7 +116,6 @@ void StartupTest::secondStartHandsOverToTheRunningCopy()
     Program first;
     QVERIFY(first.start());
     QVERIFY2(first.waitUntilReady(), qPrintable(first.errors()));
-    QTest::qWait(300);
     QVERIFY(!m_display.isPanelVisible());
 
     Program second;
@@ -138,7 +139,6 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
     // Said right after the hot key is on, in a write of its own that may come a moment later.
     QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
-    QTest::qWait(500);
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
     // It says what happens: the icon comes with a tray, the hot key opens the panel meanwhile.
     QVERIFY2(program.errors().contains(QLatin1String("the status icon appears as soon as one starts; until then "
@@ -148,14 +148,18 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
 
     // The hot key still opens the panel, on the release of its keys, and closes it again.
     m_display.press({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    // The user holds the keys a moment before letting go.
     QTest::qWait(300);
     QVERIFY(!m_display.isPanelVisible());
     m_display.release({XDisplay::kV, XDisplay::kShiftL, XDisplay::kControlL});
     QTRY_VERIFY(m_display.isPanelVisible());
     // Once the panel is up (drawn and faded in), a press closes it.
+    // The user looks at the panel a moment before pressing again.
     QTest::qWait(500);
     m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
     QTRY_VERIFY(!m_display.isPanelVisible());
+    // The program has long been past its start: the warning was still said once.
+    QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
 
     // A tray that starts later takes the icon in, as the message promised.
     TrayHost tray;
@@ -185,11 +189,12 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QTRY_VERIFY(aboutVisible());
     m_display.chord({XDisplay::kEscape});
     QTRY_VERIFY(!aboutVisible());
-    QTest::qWait(500);
     QVERIFY(program.isRunning());
 
+    // The menu opening again is the program's own answer after the close: it still runs.
     m_display.click(icon, 3);
     QTRY_VERIFY(m_display.isMenuVisible());
+    QVERIFY(program.isRunning());
     m_display.chord({XDisplay::kControlL, XDisplay::kQ});
     QVERIFY(program.process().waitForFinished(Program::kWaitLimitMs));
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);

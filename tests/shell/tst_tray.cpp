@@ -4,6 +4,7 @@
 #include "app/AboutDialog.h"
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
+#include "common/EventLoopWaits.h"
 #include "core/Analytics.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/GlobalMouseMonitor.h"
@@ -320,7 +321,7 @@ void TrayTest::settingsShortcutSendsTheMenuEvent()
     // Exactly one event, from the menu.
     Analytics::flush();
     QTRY_VERIFY(m_endpoint->events().size() > before);
-    QTest::qWait(200);
+    QVERIFY(waitUntilIdle());
     Analytics::flush();
     QList<QJsonObject> opened;
     for (const QJsonObject &event : m_endpoint->events().mid(before)) {
@@ -338,7 +339,7 @@ void TrayTest::settingsShortcutSendsTheMenuEvent()
     m_delegate->showSettingsWindow();
     QCOMPARE(SettingsWindowManager::shared().window(), settings);
     QTRY_VERIFY(settings->isVisible());
-    QTest::qWait(200);
+    QVERIFY(waitUntilIdle());
     Analytics::flush();
     QCOMPARE(m_endpoint->events().size(), afterMenu);
 }

@@ -70,18 +70,17 @@ private:
         QSignalSpy activated(m_workspace.get(), &platform::Workspace::applicationActivated);
         if (!m_workspace->activateWindow(window))
             return false;
-        for (int i = 0; i < 100; ++i) {
-            const std::optional<platform::RunningApplication> front = m_workspace->frontmostApplication();
-            if (front && front->window == window) {
-                // The activation signal follows the property change; give it a moment when the
-                // application is new to the workspace.
-                activated.wait(200);
-                QTest::qWait(20);
-                return true;
-            }
-            QTest::qWait(20);
-        }
-        return false;
+        const bool inFront = QTest::qWaitFor(
+            [&] {
+                const std::optional<platform::RunningApplication> front = m_workspace->frontmostApplication();
+                return front && front->window == window;
+            },
+            kQuellboxTryTimeoutMs);
+        // The activation signal follows the property change; give it a moment when the
+        // application is new to the workspace.
+        if (inFront && activated.isEmpty())
+            activated.wait(200);
+        return inFront;
     }
 
     bool activateOwnWindow()

@@ -4,6 +4,7 @@
 #include "StripFixtures.h"
 #include "common/EventLoopWaits.h"
 #include "common/FakeInput.h"
+#include "windows/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
 #include "core/Analytics.h"
@@ -277,14 +278,14 @@ private slots:
 
     void aWheelNotchScrollsThreeLinesSideways()
     {
+        QVERIFY(waitUntilIdle()); // the first page's own scroll, if any, has settled
         const qreal before = contentX();
-        QTest::qWait(300);                  // the first page's own scroll, if any, has settled
         FakeInput::click(cardCentre(2), 5); // one notch down
         QTRY_COMPARE(contentX(), before + 72);
         FakeInput::click(cardCentre(2), 4); // and back up
         QTRY_COMPARE(contentX(), before);
         FakeInput::click(cardCentre(2), 4); // nothing before the start
-        QTest::qWait(100);
+        QVERIFY(waitForInputToSettle(0));
         QCOMPARE(contentX(), before);
 
         // Pixel-precise scrolling is left to the list itself.
@@ -404,7 +405,7 @@ private slots:
         QTRY_VERIFY(preview.isShowing());
         FakeInput::key(XK_Escape);
         QTRY_VERIFY(!preview.isShowing());
-        QTest::qWait(200);
+        QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
         QVERIFY(panel()->isVisible());
         FakeInput::key(XK_Escape);
         QTRY_VERIFY(!panel()->isVisible());
@@ -501,7 +502,9 @@ private slots:
         QVERIFY(m_state.selectedClipIds().isEmpty());
         MultiSelectionOverlayManager::shared().update(1); // a count left from before
         FakeInput::key(XK_Return);
-        QTest::qWait(200);
+        // Past the delay a paste would come after, and a hide after a lost keyboard.
+        QVERIFY(waitForInputToSettle(
+            std::max(int(ClipPasteboardService::kPasteDelay.count()), WindowManager::kResignKeyDelayMs)));
         QVERIFY(panel()->isVisible());
         QCOMPARE(m_pasteStrategy->count, 0);
         QCOMPARE(MultiSelectionOverlayManager::shared().lastKnownCount(), 0);

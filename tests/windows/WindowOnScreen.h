@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EventLoopWaits.h"
 #include "platform/WindowManagerRoundTrip.h"
 
 #include <QGuiApplication>
@@ -77,4 +78,17 @@ inline bool staysOnScreen(const QWindow *window, int timeoutMs = 60000)
     if (roundTrip.isAsked() && !QTest::qWaitFor([&roundTrip] { return roundTrip.isAnswered(); }, timeoutMs))
         return false;
     return isOnScreen(window);
+}
+
+// Waits until the window manager has read everything sent so far (input sent through XTest
+// included, as FakeInput returns only once the server has handled it), then until the
+// program is idle and past a delay of `programDelayMs` it may have started on what came of
+// it: a hide after a lost keyboard, say. A test that asks that input changed nothing waits
+// for this and then looks.
+[[nodiscard]] inline bool waitForInputToSettle(int programDelayMs)
+{
+    platform::WindowManagerRoundTrip roundTrip;
+    if (roundTrip.isAsked() && !QTest::qWaitFor([&roundTrip] { return roundTrip.isAnswered(); }, kQuellboxTryTimeoutMs))
+        return false;
+    return waitPastDelay(programDelayMs);
 }
