@@ -584,6 +584,10 @@ private slots:
         const quint64 reports = pasteboard.ownerReports();
         const qint64 count = pasteboard.changeCount();
         pasteboard.writeText(QStringLiteral("our own, unguarded"));
+        // The write itself is a change the monitor takes up, unguarded as it is. Its capture
+        // reads the offer from this very process, so the event loop keeps running meanwhile.
+        QTRY_COMPARE(m_monitor->lastChangeCount(), count + 1);
+        QTRY_COMPARE(m_monitor->capturesUnderWay(), 0);
         QTRY_VERIFY(pasteboard.ownerReports() > reports);
         QVERIFY(waitUntilIdle());
         QCOMPARE(pasteboard.changeCount(), count + 1);
