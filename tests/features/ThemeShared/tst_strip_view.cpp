@@ -107,7 +107,7 @@ private:
         const xcb_keycode_t code = FakeInput::keycodeOf(XK_Control_L);
         if (control)
             FakeInput::sendKey(code, true);
-        FakeInput::click(centre);
+        QVERIFY(FakeInput::clickInto(panel(), centre));
         if (control)
             FakeInput::sendKey(code, false);
         QVERIFY(waitUntilIdle());
