@@ -1,5 +1,5 @@
-#include "OtherApplicationWindow.h"
-#include "WindowOnScreen.h"
+#include "common/OtherApplicationWindow.h"
+#include "common/WindowOnScreen.h"
 
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
