@@ -60,11 +60,6 @@ QColor stacked(QColor base, std::initializer_list<QColor> layers)
     return base;
 }
 
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
 // The card's plate over the backdrop: black at 0.6, then the dark scheme's window colour at 0.9,
 // in either scheme.
 QColor plate()

@@ -66,11 +66,6 @@ QColor cardFace(QPointF p, const QColor &accent, qreal shadowOpacity)
     return face;
 }
 
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
 // The cursor shape a HoverHandler of `item` sets.
 int cursorOf(QQuickItem *item)
 {
