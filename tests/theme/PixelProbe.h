@@ -188,7 +188,7 @@ inline void waitForCardMotion(QQuickItem *card, bool selected, bool hovered)
 inline void waitForCardScale(PixelProbe &probe, QQuickItem *card, qreal scale)
 {
     QTRY_COMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
-    QVERIFY(waitUntilSteady(card->window(), [card] { return card->scale(); }));
+    QVERIFY(waitUntilSteady(card->window(), [card] { return card->scale(); }, kSpringRestFrames));
     QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
     QVERIFY(probe.grab());
 }

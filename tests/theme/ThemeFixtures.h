@@ -325,15 +325,20 @@ inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
     return swapped.wait(timeout);
 }
 
-// Waits until `read` gives the same value in two frames of `window` in a row: a spring has come
-// to rest, not merely passed its target on the way. False when it still moves at `timeout`.
-template <typename Read> bool waitUntilSteady(QQuickWindow *window, Read read, int timeout = 20000)
+// Waits until `read` gives the same value in `frames` frames of `window` in a row: a spring has
+// come to rest, not merely passed its target on the way. A frame now and then repeats the last
+// one's animation step on a busy machine, so a spring wants several frames to tell rest from a
+// pause. False when it still moves at `timeout`.
+template <typename Read>
+bool waitUntilSteady(QQuickWindow *window, Read read, int frames = 2, int timeout = 20000)
 {
     QDeadlineTimer deadline(timeout);
     auto before = read();
+    int same = 1;
     while (waitForFrame(window, int(qMax<qint64>(1, deadline.remainingTime())))) {
         const auto now = read();
-        if (now == before)
+        same = now == before ? same + 1 : 1;
+        if (same >= frames)
             return true;
         if (deadline.hasExpired())
             return false;
@@ -341,6 +346,9 @@ template <typename Read> bool waitUntilSteady(QQuickWindow *window, Read read, i
     }
     return false;
 }
+
+// The frames a spring must hold still in before a test takes it to be at rest.
+inline constexpr int kSpringRestFrames = 10;
 
 // Waits until `item` stands on the screen where it stood a frame before: a pill row still
 // sliding aside as the search field narrows, or a card easing in, would take a click aimed at
@@ -353,7 +361,7 @@ inline bool waitUntilStill(QQuickItem *item, int timeout = 20000)
         [item, window] {
             return window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
         },
-        timeout);
+        2, timeout);
 }
 
 inline void failOnAnyWarning()

@@ -141,7 +141,14 @@ private slots:
 
         QTRY_COMPARE(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000));
         // The spring has settled, not just passed its target.
-        QVERIFY(theme::waitUntilSteady(m_window.get(), [this] { return m_card->scale(); }));
+        QVERIFY(theme::waitUntilSteady(
+            m_window.get(),
+            [this] {
+                return QList<qreal>{m_card->scale(), read("cardBorder", "border.width").toReal(),
+                                    m_card->property("shadowRadius").toReal(), m_card->property("shadowY").toReal(),
+                                    m_card->property("shadowOpacity").toReal()};
+            },
+            theme::kSpringRestFrames));
         QCOMPARE(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000));
 
         const QColor stroke = read("cardBorder", "border.color").value<QColor>();
@@ -172,7 +179,7 @@ private slots:
         const QMetaObject::Connection everyFrame = connect(m_window.get(), &QQuickWindow::afterAnimating, this,
                                                            [&] { largest = std::max(largest, m_card->scale()); });
         QVERIFY(theme::waitForFrame(m_window.get()));
-        QVERIFY(theme::waitUntilSteady(m_window.get(), [this] { return m_card->scale(); }));
+        QVERIFY(theme::waitUntilSteady(m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
         disconnect(everyFrame);
         QVERIFY2(largest > 1.031, qPrintable(QString::number(largest)));
         QCOMPARE(qRound(m_card->scale() * 1000), 1030);
@@ -183,7 +190,7 @@ private slots:
     {
         show(theme::textClip(QStringLiteral("one")), true, false);
         QTRY_COMPARE(qRound(m_card->scale() * 1000), 1030);
-        QVERIFY(theme::waitUntilSteady(m_window.get(), [this] { return m_card->scale(); }));
+        QVERIFY(theme::waitUntilSteady(m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
         show(theme::textClip(QStringLiteral("two")), false, false);
         QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), 1000, 100);
     }
