@@ -1,4 +1,4 @@
-#include "OtherApplicationWindow.h"
+#include "common/OtherApplicationWindow.h"
 
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"

@@ -1,7 +1,7 @@
-#include "OtherApplicationWindow.h"
 #include "WindowFixtures.h"
-#include "WindowOnScreen.h"
 #include "common/FakeInput.h"
+#include "common/OtherApplicationWindow.h"
+#include "common/WindowOnScreen.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"

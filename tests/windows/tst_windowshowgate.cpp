@@ -1,5 +1,5 @@
 #include "WindowFixtures.h"
-#include "WindowOnScreen.h"
+#include "common/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
