@@ -3,6 +3,7 @@
 #include "PanelFixtures.h"
 #include "PixelProbe.h"
 #include "ThemeFixtures.h"
+#include "common/CopyMarkChecks.h"
 
 #include "features/ThemeShared/FolderPillBehaviorBase.h"
 #include "features/ThemeShared/FolderPillViewModel.h"
@@ -91,11 +92,14 @@ inline void renameUnchanged(const AppState &state, QQuickItem *pill, qint64 fold
     QCOMPARE(storedFolderName(folderId), name);
 }
 
-// Moves the pointer over `item` in the panel; true once the panel shows `expected`.
+// Moves the pointer over `item` in the panel, once the item stands still where the panel shows
+// it; true once the panel shows `expected`.
 inline bool cursorOver(QQuickItem *item, Qt::CursorShape expected)
 {
+    if (!waitUntilStill(item))
+        return false;
     FakeInput::moveTo(screenCentreOf(item));
-    return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, 3000);
+    return QTest::qWaitFor([expected] { return panel()->cursor().shape() == expected; }, kQuellboxTryTimeoutMs);
 }
 
 // A text clip of `lines` numbered lines: more than any card shows.

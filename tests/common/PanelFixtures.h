@@ -139,52 +139,6 @@ inline void startFamilySession(AppState &state, const QString &family)
     return panel() && panel()->rootObject();
 }
 
-// The store a family's panel test starts from: the folders "Work" and "Empty" and four text
-// clips from `sourceApp`, "alpha" alone and "beta", "gamma" and "delta" in Work.
-struct SampleFolders {
-    qint64 workId = 0;
-    qint64 emptyId = 0;
-};
-
-inline SampleFolders storeClipsInFolders(const QString &sourceApp)
-{
-    SampleFolders folders{storeFolder(QStringLiteral("Work")), storeFolder(QStringLiteral("Empty"), 1)};
-    QList<ClipRecord> clips;
-    for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-        clips.append(textClip(QString::fromLatin1(text), sourceApp));
-        if (clips.size() > 1)
-            clips.back().folderId = folders.workId;
-    }
-    storeOldestFirst(clips);
-    return folders;
-}
-
-// Shows `qml` (a document whose root is an Item; QtQuick and Quellbox are imported for it) alone
-// in a new window of `size` on `background`, prepared as the panel's window is when `background`
-// is clear, and waits until it is exposed; nullptr when it did not load or show.
-inline std::unique_ptr<QQuickView> showScene(const QByteArray &qml, QSize size, const QColor &background)
-{
-    auto view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-    if (background.alpha() == 0)
-        WindowEffects::prepareWindow(view.get());
-    else
-        view->setColor(background);
-    view->resize(size);
-    QQmlComponent component(UiEngine::shared());
-    component.setData("import QtQuick\nimport Quellbox\n" + qml, QUrl(QStringLiteral("qrc:/tst_theme/Scene.qml")));
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    root->setParent(view.get());
-    root->setParentItem(view->contentItem());
-    view->show();
-    if (!QTest::qWaitForWindowExposed(view.get(), 60000))
-        return nullptr;
-    return view;
-}
-
 // Shows the panel and waits until the strip named `stripName` has the keyboard: the X server
 // sends keys to the panel, and the panel to the strip.
 inline void showPanel(const char *stripName)

@@ -172,41 +172,6 @@ private:
     QString m_message;
 };
 
-// Shows `qml` (a document importing Quellbox whose root is an Item) alone in a new window of
-// `size` on `background`, in `view`, and makes `probe` read that window once it is drawn. The
-// window is prepared as the panel's is when `background` is clear. False when the document did
-// not load or the window did not show.
-inline bool showAlone(std::unique_ptr<QQuickView> &view, std::unique_ptr<PixelProbe> &probe, const QByteArray &qml,
-                      QSize size, const QColor &background)
-{
-    probe.reset();
-    view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-    if (background.alpha() == 0)
-        WindowEffects::prepareWindow(view.get());
-    else
-        view->setColor(background);
-    view->resize(size);
-    QQmlComponent component(UiEngine::shared());
-    component.setData(qml, QUrl(QStringLiteral("qrc:/tst_theme/Scene.qml")));
-    if (!component.isReady()) {
-        qWarning().noquote() << component.errorString();
-        return false;
-    }
-    auto *root = qobject_cast<QQuickItem *>(component.create());
-    if (!root)
-        return false;
-    root->setParent(view.get());
-    root->setParentItem(view->contentItem());
-    view->show();
-    // A new window's first frame builds its shaders and effects, which takes long on a busy
-    // machine: it gets longer than a later frame does.
-    constexpr int kFirstFrameMs = 20000;
-    if (!QTest::qWaitForWindowExposed(view.get(), kFirstFrameMs) || !waitForFrame(view.get(), kFirstFrameMs))
-        return false;
-    probe = std::make_unique<PixelProbe>(view.get());
-    return probe->grab();
-}
-
 // Waits until a family card's motion (its ThemeCardMotion named "cardMotion") has come to rest
 // at the looks of its state.
 inline void waitForCardMotion(QQuickItem *card, bool selected, bool hovered)
@@ -216,6 +181,16 @@ inline void waitForCardMotion(QQuickItem *card, bool selected, bool hovered)
     QVERIFY2(motion, "the card names its motion \"cardMotion\"");
     QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+}
+
+// Waits until a family card's scale has come to rest at `scale`, the spring settled rather than
+// passing its target on the way, and grabs `probe`'s window.
+inline void waitForCardScale(PixelProbe &probe, QQuickItem *card, qreal scale)
+{
+    QTRY_COMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
+    QVERIFY(waitUntilSteady(card->window(), [card] { return card->scale(); }, kSpringRestFrames));
+    QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
+    QVERIFY(probe.grab());
 }
 
 } // namespace theme

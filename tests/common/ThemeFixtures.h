@@ -23,6 +23,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace theme {
@@ -98,17 +99,17 @@ inline QString storedFolderName(qint64 id)
 }
 
 // The folders a family's pill test reaches for: "Work" holding "beta", "gamma" and "delta",
-// "Empty" holding nothing; "alpha" is in no folder. All four are text clips from "Notes".
+// "Empty" holding nothing; "alpha" is in no folder. All four are text clips from `sourceApp`.
 struct PillFolders {
     qint64 work = 0;
     qint64 empty = 0;
 };
-inline PillFolders storePillFolders()
+inline PillFolders storePillFolders(const QString &sourceApp = QStringLiteral("Notes"))
 {
     PillFolders folders{storeFolder(QStringLiteral("Work")), storeFolder(QStringLiteral("Empty"), 1)};
     QList<ClipRecord> clips;
     for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-        clips.append(textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
+        clips.append(textClip(QString::fromLatin1(text), sourceApp));
         if (clips.size() > 1)
             clips.back().folderId = folders.work;
     }
@@ -159,6 +160,26 @@ inline QList<BadgeCase> badgeCases()
          QStringLiteral("300 chars")},
         {"a long text keeps 300 in its preview", textClip(QString(500, QLatin1Char('y'))), QStringLiteral("300 chars")},
         {"an image of 12 KB", image, QStringLiteral("12 KB")}};
+}
+
+// The rows of a badge test, one a case of badgeCases(): the "clip" and the "badge" it shows.
+inline void addBadgeRows()
+{
+    QTest::addColumn<ClipRecord>("clip");
+    QTest::addColumn<QString>("badge");
+    for (const BadgeCase &badge : badgeCases())
+        QTest::newRow(badge.tag) << badge.clip << badge.badge;
+}
+
+// The rows of a card header's test in one scheme, one a case of headerCases(): the "clip", the
+// "name" the header shows (the case's name as `shown` displays it) and whether an "icon" shows.
+inline void addHeaderRows(const std::function<QString(const QString &)> &shown = {})
+{
+    QTest::addColumn<ClipRecord>("clip");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("icon");
+    for (const HeaderCase &header : headerCases())
+        QTest::newRow(header.tag) << header.clip << (shown ? shown(header.name) : header.name) << header.icon;
 }
 
 // A folder as the shared folder list holds it, for a state handed its folders directly.
@@ -304,26 +325,43 @@ inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
     return swapped.wait(timeout);
 }
 
-// Waits until `item` stands on the screen where it stood a frame before: a pill row still
-// sliding aside as the search field narrows, or a card easing in, would take a click aimed at
-// where it was a moment ago.
-inline bool waitUntilStill(QQuickItem *item, int timeout = 20000)
+// Waits until `read` gives the same value in `frames` frames of `window` in a row: a spring has
+// come to rest, not merely passed its target on the way. A frame now and then repeats the last
+// one's animation step on a busy machine, so a spring wants several frames to tell rest from a
+// pause. False when it still moves at `timeout`.
+template <typename Read>
+bool waitUntilSteady(QQuickWindow *window, Read read, int frames = 2, int timeout = 20000)
 {
-    QQuickWindow *window = item->window();
-    const auto screenCentre = [item, window] {
-        return window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-    };
     QDeadlineTimer deadline(timeout);
-    QPointF before = screenCentre();
+    auto before = read();
+    int same = 1;
     while (waitForFrame(window, int(qMax<qint64>(1, deadline.remainingTime())))) {
-        const QPointF now = screenCentre();
-        if (now == before)
+        const auto now = read();
+        same = now == before ? same + 1 : 1;
+        if (same >= frames)
             return true;
         if (deadline.hasExpired())
             return false;
         before = now;
     }
     return false;
+}
+
+// The frames a spring must hold still in before a test takes it to be at rest.
+inline constexpr int kSpringRestFrames = 10;
+
+// Waits until `item` stands on the screen where it stood a frame before: a pill row still
+// sliding aside as the search field narrows, or a card easing in, would take a click aimed at
+// where it was a moment ago.
+inline bool waitUntilStill(QQuickItem *item, int timeout = 20000)
+{
+    QQuickWindow *window = item->window();
+    return waitUntilSteady(
+        window,
+        [item, window] {
+            return window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+        },
+        2, timeout);
 }
 
 inline void failOnAnyWarning()

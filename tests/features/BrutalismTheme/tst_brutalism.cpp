@@ -9,6 +9,7 @@
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
+#include "features/ThemeShared/ThemeClipImageLoader.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 
@@ -406,12 +407,14 @@ private slots:
         QTRY_COMPARE(m_card->property("selection").toReal(), 0.0);
         QList<QPair<qreal, qreal>> frames;
         m_card->setProperty("isSelected", true);
-        QElapsedTimer clock;
-        clock.start();
-        while (m_card->property("selection").toReal() < 1.0 && clock.elapsed() < 5000) {
+        const auto record = [&] {
             frames.append({m_card->property("borderWidth").toReal(), m_card->property("shadowOffset").toReal()});
-            QTest::qWait(1);
-        }
+        };
+        const QMetaObject::Connection everyFrame =
+            connect(m_card->window(), &QQuickWindow::afterAnimating, this, record);
+        record();
+        QTRY_COMPARE(m_card->property("selection").toReal(), 1.0);
+        disconnect(everyFrame);
         QVERIFY(!frames.isEmpty());
         for (const auto &[width, offset] : frames)
             QVERIFY2(qAbs((width - 2) - (offset - 4)) < 1e-9,
@@ -513,20 +516,16 @@ private slots:
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("COPY"));
         QVERIFY2(probe.matches(label, {2.5, 3.5}, header), qPrintable(probe.message()));
 
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre());
+        const auto press = [this] { QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre()); };
+        theme::holdCopyMarks();
+        press();
         QVERIFY(copied());
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(probe.grab());
         QVERIFY2(probe.matches(label, {2.5, 3.5}, over(kBlack, 0.15, header)), qPrintable(probe.message()));
 
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre());
-        QVERIFY(copied());
-        (void)QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
-        const qint64 cleared = clock.elapsed();
-        QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
+        theme::verifyKitTimerEndsCopyMark(m_card, press, true);
+        QVERIFY(!copied());
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("COPY"));
         QVERIFY(probe.grab());
         QVERIFY2(probe.matches(label, {2.5, 3.5}, header), qPrintable(probe.message()));
@@ -545,7 +544,9 @@ private slots:
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[NO IMAGE]"));
         QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.weight")).toInt(), int(QFont::Black));
         // The load has come back empty and the placeholder stays.
-        QTest::qWait(300);
+        auto *loader = part("cardImage")->findChild<ThemeClipImageLoader *>();
+        QVERIFY(loader);
+        QTRY_VERIFY(!loader->isLoading());
         QVERIFY(placeholder->isVisible());
         QVERIFY(!part("cardPicture"));
 
@@ -756,7 +757,8 @@ private slots:
         QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
         click(work);
         QTRY_VERIFY(m_state.selectedFolderId() == m_workId);
-        QTest::qWait(100);
+        // The field keeps the keyboard once the click has done all it does.
+        QVERIFY(waitUntilIdle());
         QVERIFY(input->hasActiveFocus());
         m_state.setShowSearch(false);
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"})

@@ -2,6 +2,7 @@
 // stripes, the window container and the folder pills, each drawn alone and probed pixel by
 // pixel. Everything is black, white and gray in either scheme, so the scheme matters only
 // where a shared piece could bring in its own colours.
+#include "common/CopyMarkChecks.h"
 #include "common/PixelProbe.h"
 #include "common/ThemeFixtures.h"
 
@@ -376,10 +377,9 @@ private slots:
         QVERIFY(darkest(pixelsOf(label, QRectF(4, 2, label->width() - 8, label->height() - 4))) < 60);
 
         QQuickItem *button = part("cardCopyButton");
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_window.get(), button); };
+        theme::holdCopyMarks();
+        press();
         QVERIFY(m_card->property("copied").toBool());
         QVERIFY(m_probe->grab());
         QCOMPARE(text("cardCopyLabelText"), QStringLiteral("OK"));
@@ -387,8 +387,8 @@ private slots:
         QVERIFY2(probe("cardCopyLabel", {0.5, 1.5}, Qt::black), qPrintable(m_probe->message()));
         QVERIFY(brightest(pixelsOf(label, QRectF(4, 2, label->width() - 8, label->height() - 4))) > 200);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!m_card->property("copied").toBool(), 4000);
-        QVERIFY2(clock.elapsed() >= 1490, qPrintable(QString::number(clock.elapsed())));
+        theme::verifyKitTimerEndsCopyMark(m_card, press);
+        QTRY_VERIFY(!m_card->property("copied").toBool());
         QVERIFY(m_probe->grab());
         QCOMPARE(text("cardCopyLabelText"), QStringLiteral("CPY"));
         QVERIFY2(probe("cardCopyLabel", {1.5, 1.5}, Qt::white), qPrintable(m_probe->message()));

@@ -60,36 +60,13 @@ using theme::isCompositing;
 
 } // namespace
 
-class CoquetteTest : public QObject {
+class CoquetteTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    CoquetteTest() : FamilySceneTest(QStringLiteral("coquette"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("tst_coquette")};
-    theme::LookWindow m_clearLook{QColor(Qt::transparent), QStringLiteral("tst_coquette")};
-    theme::LookWindow *m_shown = &m_look;
-    QList<ClipRecord> m_clips; // newest first
-
-    // Shows `body` (QML of the Quellbox module) alone in a window of `size`, over the backdrop,
-    // or on a clear window prepared as the panel's is.
-    bool showScene(const QByteArray &body, QSize size, bool clear = false)
-    {
-        closeScene();
-        m_shown = clear ? &m_clearLook : &m_look;
-        return m_shown->show(body, size.width(), size.height());
-    }
-    void closeScene()
-    {
-        m_look.close();
-        m_clearLook.close();
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        return m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *cardPart(const char *name) const { return theme::item(item("card"), QString::fromLatin1(name)); }
-
     bool showCard()
     {
         return showScene(R"(
@@ -101,44 +78,14 @@ Item {
                          QSize(660, 300));
     }
 
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        QQuickItem *card = item("card");
-        card->setProperty("clipRecord", QVariant::fromValue(clip));
-        card->setProperty("isSelected", selected);
-        card->setProperty("isHoveringCard", hovered);
-    }
-
-    // Waits until the card's looks have come to rest at its state's.
-    void settle(bool selected, bool hovered)
-    {
-        theme::waitForCardMotion(item("card"), selected, hovered);
-        QVERIFY(m_shown->probe().grab());
-    }
-
     // The background gradient's colour at the card's point under the pixel that `point` falls
     // in, over the card's own shadow (which the translucent card lets through, well inside its
     // edges at the look's full opacity) over the backdrop.
     QColor backgroundAt(QPointF point, const QColor &top, const QColor &bottom, qreal shadowOpacity) const
     {
-        QQuickItem *card = item("card");
-        const QPoint pixel = m_shown->probe().pixelOf(card, point);
-        const QPointF centre = card->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
-        return over(between(top, bottom, centre.y() / card->height()),
+        const QPointF centre = pixelCentreIn(card(), point);
+        return over(between(top, bottom, centre.y() / card()->height()),
                     over(withAlpha(kRoseDeep, shadowOpacity), kBackdrop));
-    }
-
-    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance)
-    {
-        return m_shown->probe().matches(on, point, expected, tolerance);
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void showPanel()
-    {
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
     }
 
     static void skipWithoutCompositor()
@@ -151,32 +98,22 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("coquette"));
-        if (QTest::currentTestFailed())
-            return;
-
-        m_clips = theme::storeOldestFirst(
-            {theme::textClip(QStringLiteral("Buy ribbons")),
-             theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-             theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))});
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(list());
+        startFamily([] {
+            return QList<ClipRecord>{
+                theme::textClip(QStringLiteral("Buy ribbons")),
+                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
+                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
+        });
     }
 
     void init()
     {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
+        beginCase();
     }
 
     void cleanup()
     {
-        closeScene();
-        if (panel() && panel()->isVisible())
-            theme::hidePanel();
-        setScheme(QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase()
@@ -301,10 +238,7 @@ private slots:
 
     void cardBadges_data()
     {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("badge");
-        for (const theme::BadgeCase &badge : theme::badgeCases())
-            QTest::newRow(badge.tag) << badge.clip << badge.badge;
+        theme::addBadgeRows();
     }
 
     void cardBadges()
@@ -375,18 +309,17 @@ private slots:
         QVERIFY(closeTo(mark->property("color").value<QColor>(), withAlpha(kDustyMauve, 0.8), 1));
 
         QQuickItem *button = cardPart("cardCopyButton");
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(closeTo(mark->property("color").value<QColor>(), kBlushLight, 1));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.7), header), 3),
                  qPrintable(m_shown->probe().message()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
-        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        theme::verifyKitTimerEndsCopyMark(item("card"), press);
+        QTRY_VERIFY(mark->property("text").toString() == QStringLiteral("♡"));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseDeep, 0.25), header), 3),
                  qPrintable(m_shown->probe().message()));
@@ -672,12 +605,10 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
 
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = theme::cardAt(list(), 1)));
-        FakeInput::moveTo(screenCentreOf(inPanel("allFolderPill")));
-        QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
-        FakeInput::moveTo(screenCentreOf(theme::item(card, QStringLiteral("cardCopyButton"))));
-        QTRY_COMPARE(panel()->cursor().shape(), Qt::PointingHandCursor);
-        FakeInput::moveTo(screenCentreOf(card));
-        QTRY_COMPARE(panel()->cursor().shape(), Qt::ArrowCursor);
+        // Each part once it stands still: the pills and cards ease into place as the panel shows.
+        QVERIFY(theme::cursorOver(inPanel("allFolderPill"), Qt::PointingHandCursor));
+        QVERIFY(theme::cursorOver(theme::item(card, QStringLiteral("cardCopyButton")), Qt::PointingHandCursor));
+        QVERIFY(theme::cursorOver(card, Qt::ArrowCursor));
         QTRY_VERIFY(card->property("isHoveringCard").toBool());
         QTRY_COMPARE(qRound(card->scale() * 1000), 1020);
     }

@@ -4,6 +4,7 @@
 // without and with a compositor; with one only what compositing changes runs again (the
 // container and the panel's corners).
 #include "common/Contrast.h"
+#include "common/LookWindow.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -59,11 +60,6 @@ QColor stacked(QColor base, std::initializer_list<QColor> layers)
     return base;
 }
 
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
 // The card's plate over the backdrop: black at 0.6, then the dark scheme's window colour at 0.9,
 // in either scheme.
 QColor plate()
@@ -78,38 +74,13 @@ const char *const kStrip = "CyberpunkClipItem";
 
 } // namespace
 
-class CyberpunkTest : public QObject {
+class CyberpunkTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    CyberpunkTest() : FamilySceneTest(QStringLiteral("cyberpunk"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
-
-    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
-    {
-        m_probe.reset();
-        m_view = theme::showScene(qml, size, background);
-        if (!m_view)
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
-    }
-
-    QQuickItem *part(const char *name) const
-    {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_probe->colourAt(item, point); }
-    bool probe(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 3)
-    {
-        return m_probe->matches(item, point, expected, tolerance);
-    }
-
     // A card placed so that at `scale` its top-left corner falls on whole pixels (60, 50).
     bool showCard(qreal scale = 1)
     {
@@ -120,75 +91,17 @@ private:
                          QSize(400, 300));
     }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
-    }
-
-    // Waits until the card's looks have come to rest at its state's.
-    void settle(bool selected, bool hovered)
-    {
-        QObject *motion = card()->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
-        QVERIFY(m_probe->grab());
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setScheme(scheme);
-        QCOMPARE(dark(), scheme == QLatin1String("dark"));
-    }
-
-    QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId) const
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
-    }
-
     static QColor colourOf(QQuickItem *item, const char *property = "color")
     {
         return QQmlProperty::read(item, QString::fromLatin1(property)).value<QColor>();
     }
 
 private slots:
-    void initTestCase()
-    {
-        theme::startFamilySession(m_state, QStringLiteral("cyberpunk"));
-        if (QTest::currentTestFailed())
-            return;
+    void initTestCase() { startPillFamily("CyberpunkThemeView", QStringLiteral("Terminal")); }
 
-        const theme::SampleFolders folders = theme::storeClipsInFolders(QStringLiteral("Terminal"));
-        m_workId = folders.workId;
-        m_emptyId = folders.emptyId;
+    void init() { beginCase(); }
 
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("CyberpunkThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-    }
-
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
-
-    void cleanup()
-    {
-        m_probe.reset();
-        m_view.reset();
-        theme::resetBar(m_state);
-        if (panel()->isVisible())
-            theme::hidePanel();
-        theme::setScheme(QStringLiteral("light"));
-    }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -223,7 +136,7 @@ private slots:
         QFETCH(qreal, glow);
         QVERIFY(showCard(scale));
         // From the other end, so that every value has to move.
-        setCard(theme::textClip(QString(), QStringLiteral("Terminal")), !selected, !hovered);
+        showClip(theme::textClip(QString(), QStringLiteral("Terminal")), !selected, !hovered);
         // A frame drawn in that state, so the change below is one the look has to follow.
         QVERIFY(theme::waitForFrame(card()->window()));
         card()->setProperty("isSelected", selected);
@@ -252,13 +165,13 @@ private slots:
             {"cardBadgeBox", "border.color", kYellow},
         };
         for (const auto &element : accented) {
-            const QColor seen = colourOf(inCard(element.item), element.property);
+            const QColor seen = colourOf(cardPart(element.item), element.property);
             QVERIFY2(closeColors(seen, element.expected),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(element.item), describe(seen))));
         }
-        QCOMPARE(inCard("frameTop")->property("strokeWidth").toReal(), selected ? 3.0 : 1.5);
-        QCOMPARE(QQmlProperty::read(inCard("cardSourceName"), QStringLiteral("layer.enabled")).toBool(), selected);
-        QQuickItem *glowItem = inCard("cardGlow");
+        QCOMPARE(cardPart("frameTop")->property("strokeWidth").toReal(), selected ? 3.0 : 1.5);
+        QCOMPARE(QQmlProperty::read(cardPart("cardSourceName"), QStringLiteral("layer.enabled")).toBool(), selected);
+        QQuickItem *glowItem = cardPart("cardGlow");
         QCOMPARE(glowItem->isVisible(), glow > 0);
         if (glow > 0) {
             QCOMPARE(glowItem->property("blurRadius").toReal(), glow);
@@ -271,11 +184,11 @@ private slots:
         const QPointF top(110, 0.5);
         const QColor header = stacked(plate(), {accentAt(0.08), accentAt(0.5)});
         const QColor edge = selected ? accent : over(accentAt(0.75), header);
-        QVERIFY2(probe(card(), top, edge, 4), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), top, edge, 4), qPrintable(m_shown->probe().message()));
         // The left tick, against the edge from half the height down.
-        QVERIFY2(probe(card(), {2, 105}, accent), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {2, 105}, accent), qPrintable(m_shown->probe().message()));
         // The content zone, clear of the grid's lines; the same dark grey in either scheme.
-        QVERIFY2(probe(card(), {110, 110}, over(black(0.4), plate())), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {110, 110}, over(black(0.4), plate())), qPrintable(m_shown->probe().message()));
         // The texts read on their grounds: the clip's text on the zone, the label on the header's
         // black.
         const QColor zone = at(card(), {110, 110});
@@ -285,7 +198,7 @@ private slots:
             QColor ground;
         } texts[] = {{"cardText", zone}, {"cardSourceName", headerGround}};
         for (const auto &text : texts) {
-            const double ratio = contrast::ratio(colourOf(inCard(text.item)), text.ground);
+            const double ratio = contrast::ratio(colourOf(cardPart(text.item)), text.ground);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                                   .arg(QLatin1String(text.item), describe(text.ground))
                                                   .arg(ratio, 0, 'f', 2)));
@@ -344,11 +257,11 @@ private slots:
         QFETCH(QString, label);
         QFETCH(bool, icon);
         QVERIFY(showCard(selected ? 1.05 : 1));
-        setCard(clip, selected);
+        showClip(clip, selected);
         settle(selected, false);
         const QColor accent = selected ? kPink : kCyan;
 
-        QQuickItem *name = inCard("cardSourceName");
+        QQuickItem *name = cardPart("cardSourceName");
         QCOMPARE(name->property("text").toString(), label);
         QCOMPARE(QQmlProperty::read(name, QStringLiteral("font.family")).toString(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QQmlProperty::read(name, QStringLiteral("font.pixelSize")).toInt(), 11);
@@ -356,8 +269,8 @@ private slots:
         QCOMPARE(QQmlProperty::read(name, QStringLiteral("font.letterSpacing")).toReal(), 2.0);
         QCOMPARE(name->property("lineCount").toInt(), 1);
 
-        QQuickItem *sourceIcon = inCard("cardSourceIcon");
-        QQuickItem *symbol = inCard("cardFallbackSymbol");
+        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
+        QQuickItem *symbol = cardPart("cardFallbackSymbol");
         QCOMPARE(sourceIcon->isVisible(), icon);
         QCOMPARE(symbol->isVisible(), !icon);
         QQuickItem *shown = icon ? sourceIcon : symbol;
@@ -365,14 +278,14 @@ private slots:
         QCOMPARE(name->mapToItem(card(), QPointF()).x(), 8.0 + shown->width() + 8);
         if (icon) {
             QCOMPARE(QSizeF(sourceIcon->width(), sourceIcon->height()), QSizeF(14, 14));
-            QVERIFY2(probe(sourceIcon, {7, 7}, accent), qPrintable(m_probe->message()));
+            QVERIFY2(probe(sourceIcon, {7, 7}, accent), qPrintable(m_shown->probe().message()));
         } else {
             QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("terminal.fill"));
             QCOMPARE(symbol->property("pointSize").toReal(), 13.0);
             QCOMPARE(colourOf(symbol), accent);
         }
         // The copy button at the trailing edge, taking no keyboard.
-        QQuickItem *button = inCard("cardCopyButton");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->mapToItem(card(), QPointF(button->width(), 0)).x(), 250.0 - 8);
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
@@ -387,8 +300,8 @@ private slots:
         // The preview holds the first 300 characters; the badge counts the whole text.
         ClipRecord longText = theme::textClip(QString(330, QLatin1Char('x')) + QStringLiteral("abcdefghij"));
         longText.characterCount = 340;
-        setCard(longText);
-        QQuickItem *shown = inCard("cardText");
+        showClip(longText);
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), QString::fromUtf8(longText.content).left(300));
         const QFont font = QQmlProperty::read(shown, QStringLiteral("font")).value<QFont>();
@@ -400,32 +313,32 @@ private slots:
         // Whole lines only, the last ending in "…" as the text goes on.
         QVERIFY(shown->property("truncated").toBool());
         QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 340 CHR"));
-        QQuickItem *badge = inCard("cardBadge");
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 340 CHR"));
+        QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 198 - 10));
 
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
-        setCard(image);
-        QVERIFY(inCard("cardImage")->isVisible());
+        showClip(image);
+        QVERIFY(cardPart("cardImage")->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 12 KB"));
-        QCOMPARE(inCard("cardImage")->mapToItem(card(), QPointF()), QPointF(12, 32 + 12));
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 12.0);
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 12 KB"));
+        QCOMPARE(cardPart("cardImage")->mapToItem(card(), QPointF()), QPointF(12, 32 + 12));
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
 
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
-        setCard(missing);
+        showClip(missing);
         QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = inCard("cardImagePlaceholder")) && placeholder->isVisible());
+        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[IMG_DATA_WAIT]"));
         QCOMPARE(colourOf(placeholder), kPink);
         QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.pixelSize")).toInt(), 12);
 
-        setCard(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(inCard("cardFiles")->isVisible());
-        QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 12.0);
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 3 files"));
+        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(cardPart("cardFiles")->isVisible());
+        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 12.0);
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 3 files"));
     }
 
     // The plate is dark in either scheme, so file names take the dark scheme's light label
@@ -436,13 +349,13 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        setCard(theme::fileClip({QStringLiteral("notes.txt")}));
+        showClip(theme::fileClip({QStringLiteral("notes.txt")}));
         QQuickItem *name = nullptr;
-        QTRY_VERIFY((name = visualChild(inCard("cardFiles"), QStringLiteral("fileName"))));
+        QTRY_VERIFY((name = visualChild(cardPart("cardFiles"), QStringLiteral("fileName"))));
         QVERIFY(closeColors(colourOf(name), SystemColors::color(SystemColors::Name::Label, true)));
-        QQuickItem *size = visualChild(inCard("cardFiles"), QStringLiteral("fileSize"));
+        QQuickItem *size = visualChild(cardPart("cardFiles"), QStringLiteral("fileSize"));
         QVERIFY(closeColors(colourOf(size), SystemColors::color(SystemColors::Name::SecondaryLabel, true)));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor zone = at(card(), {110, 110});
         QVERIFY2(contrast::ratio(colourOf(name), zone) >= 4.5, qPrintable(describe(zone)));
     }
@@ -461,31 +374,30 @@ private slots:
         QFETCH(bool, selected);
         const QColor accent = selected ? kPink : kCyan;
         QVERIFY(showCard(selected ? 1.05 : 1));
-        setCard(theme::textClip(QStringLiteral("copy me")), selected);
+        showClip(theme::textClip(QStringLiteral("copy me")), selected);
         settle(selected, false);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *label = inCard("cardCopyLabel");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardCopyLabel");
         QCOMPARE(label->property("text").toString(), QStringLiteral("CPY"));
         // The border's pixel at the middle of the button's top edge, over the header's black.
         const QPointF border(button->width() / 2, 0.5 / card()->scale());
         const QColor idleBorder = at(button, border);
 
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        theme::holdCopyMarks();
+        press();
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("ACK"));
         QCOMPARE(colourOf(label), kYellow);
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(button, border, kYellow, 4), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(button, border, kYellow, 4), qPrintable(m_shown->probe().message()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!card()->property("copied").toBool(), 5000);
-        QVERIFY2(clock.elapsed() >= 1490, qPrintable(QString::number(clock.elapsed())));
+        theme::verifyKitTimerEndsCopyMark(card(), press);
+        QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("CPY"));
         QVERIFY(closeColors(colourOf(label), withAlpha(accent, 0.8)));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(button, border, idleBorder, 2), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(button, border, idleBorder, 2), qPrintable(m_shown->probe().message()));
         QVERIFY2(!closeTo(idleBorder, kYellow, 60), qPrintable(describe(idleBorder)));
     }
 
@@ -498,18 +410,18 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        setCard(theme::textClip(QString()));
+        showClip(theme::textClip(QString()));
         settle(false, false);
         const QColor zone = over(black(0.4), plate());
         const QColor line = over(black(0.4), over(withAlpha(kCyan, 0.08), plate()));
         for (const qreal x : {0.5, 20.5, 120.5, 240.5})
-            QVERIFY2(probe(card(), {x, 70.5}, line), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), {x, 70.5}, line), qPrintable(m_shown->probe().message()));
         for (const qreal x : {10.5, 230.5, 245.5, 249.5})
-            QVERIFY2(probe(card(), {x, 70.5}, zone), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), {x, 70.5}, zone), qPrintable(m_shown->probe().message()));
         // The fade: black from 0 at y = 150 to 0.9 at the bottom, at the pixel's centre.
         const auto faded = [](const QColor &beneath, qreal y) { return over(black(0.9 * (y - 150) / 48), beneath); };
-        QVERIFY2(probe(card(), {170.5, 180.5}, faded(line, 180.5)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {170.5, 190.5}, faded(zone, 190.5)), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {170.5, 180.5}, faded(line, 180.5)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {170.5, 190.5}, faded(zone, 190.5)), qPrintable(m_shown->probe().message()));
     }
 
     // A picture 10 points high gets two scan bands, each darkening from clear at its top to black
@@ -519,16 +431,17 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         // As wide as the picture's area, so it is shown 10 high.
-        setCard(theme::imageClip(QSize(202, 10)));
+        showClip(theme::imageClip(QSize(202, 10)));
         const QColor colour(Qt::darkCyan);
         QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = inCard("cardPicture")) && picture->isVisible() &&
+        QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->isVisible() &&
                     picture->property("status").toInt() == 1);
         QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(202, 10));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         for (int row = 0; row < 10; ++row) {
             const qreal alpha = row < 8 ? 0.25 * ((row % 4) + 0.5) / 4 : 0;
-            QVERIFY2(probe(picture, {100.5, row + 0.5}, over(black(alpha), colour)), qPrintable(m_probe->message()));
+            QVERIFY2(probe(picture, {100.5, row + 0.5}, over(black(alpha), colour)),
+                     qPrintable(m_shown->probe().message()));
         }
     }
 
@@ -542,9 +455,10 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)) && (work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)) &&
+                    (empty = theme::folderPill(bar, m_emptyId)));
         const auto name = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillName")); };
         const auto count = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillCount")); };
         const auto outline = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillDropOutline")); };
@@ -552,7 +466,7 @@ private slots:
             return QTest::qWaitFor([&] { return p->property("selection").toReal() == selection; }, 3000);
         };
         QVERIFY(settled(all, 1) && settled(work, 0));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
 
         QCOMPARE(name(all)->property("text").toString(), QStringLiteral("> ROOT_DIR"));
         QCOMPARE(colourOf(name(all)), kPink);
@@ -573,21 +487,21 @@ private slots:
         // unselected).
         const QPointF ground(7, all->height() / 2), border(0.5, all->height() / 2);
         QVERIFY2(probe(all, ground, stacked(kBackdrop, {withAlpha(kPink, 0.1), withAlpha(kPink, 0.2)}), 4),
-                 qPrintable(m_probe->message()));
-        QVERIFY2(probe(all, border, over(kPink, kBackdrop)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(work, ground, over(black(0.6), kBackdrop)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(work, border, over(withAlpha(kCyan, 0.3), kBackdrop)), qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(all, border, over(kPink, kBackdrop)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(work, ground, over(black(0.6), kBackdrop)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(work, border, over(withAlpha(kCyan, 0.3), kBackdrop)), qPrintable(m_shown->probe().message()));
 
         m_state.setSelectedFolderId(m_workId);
         QVERIFY(settled(work, 1) && settled(all, 0));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QCOMPARE(name(work)->property("text").toString(), QStringLiteral("> WORK"));
         QCOMPARE(colourOf(name(work)), kCyan);
         QCOMPARE(name(all)->property("text").toString(), QStringLiteral("ROOT_DIR"));
         QVERIFY(closeColors(colourOf(name(all)), withAlpha(kPink, 0.6)));
         QVERIFY2(probe(work, ground, stacked(kBackdrop, {withAlpha(kCyan, 0.1), withAlpha(kCyan, 0.2)}), 4),
-                 qPrintable(m_probe->message()));
-        QVERIFY2(probe(all, ground, over(black(0.6), kBackdrop)), qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(all, ground, over(black(0.6), kBackdrop)), qPrintable(m_shown->probe().message()));
 
         for (QQuickItem *p : {all, work, empty})
             QVERIFY(!outline(p)->isVisible());
@@ -595,9 +509,9 @@ private slots:
         QTRY_VERIFY(outline(empty)->isVisible());
         QVERIFY(!outline(all)->isVisible() && !outline(work)->isVisible());
         QCOMPARE(outline(empty)->property("strokeWidth").toReal(), 2.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // Centred on the edge: a whole pixel of yellow inside it, over the border.
-        QVERIFY2(probe(empty, {empty->width() / 2, 0.5}, kYellow), qPrintable(m_probe->message()));
+        QVERIFY2(probe(empty, {empty->width() / 2, 0.5}, kYellow), qPrintable(m_shown->probe().message()));
         m_state.setDragTargetFolderId(std::nullopt);
         QTRY_VERIFY(!outline(empty)->isVisible());
     }
@@ -609,9 +523,9 @@ private slots:
         const QList<FolderWithCount> before = m_state.folders();
         m_state.setFolders({});
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)));
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QVERIFY(!visualChild(bar, QStringLiteral("folderPill")));
         QVERIFY(!theme::item(all, QStringLiteral("folderPillCount"))->isVisible());
         QCOMPARE(theme::item(all, QStringLiteral("folderPillName"))->property("text").toString(),
@@ -625,8 +539,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = part("bar");
-        QTRY_VERIFY(pill(bar, m_workId));
+        QQuickItem *bar = item("bar");
+        QTRY_VERIFY(theme::folderPill(bar, m_workId));
         qreal highest = 0;
         bool prompt = false;
         const auto record = [&] {
@@ -636,14 +550,15 @@ private slots:
                          theme::item(p, QStringLiteral("folderPillName"))->property("text").toString().startsWith('>');
             }
         };
-        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this, record);
+        const QMetaObject::Connection recording =
+            connect(m_shown->window(), &QQuickWindow::afterAnimating, this, record);
         const qint64 newId = 9999;
         QList<FolderWithCount> folders = m_state.folders();
         folders.append(theme::folderWithCount(newId, QStringLiteral("Fresh"), 1));
         m_state.setFolders(folders);
-        QTRY_VERIFY(pill(bar, newId));
+        QTRY_VERIFY(theme::folderPill(bar, newId));
         for (int frame = 0; frame < 10; ++frame)
-            QVERIFY(theme::waitForFrame(m_view.get()));
+            QVERIFY(theme::waitForFrame(m_shown->window()));
         disconnect(recording);
         record();
         QCOMPARE(highest, 0.0);
@@ -657,10 +572,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)) && all->property("selection").toReal() == 1);
-        QVERIFY(m_probe->grab());
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && all->property("selection").toReal() == 1);
+        QVERIFY(m_shown->probe().grab());
         QCOMPARE(bar->height(), 36.0);
         // Half a point past the bar's top and bottom edges.
         const qreal out = all->mapToItem(bar, QPointF()).y() + 0.5;
@@ -682,20 +597,20 @@ private slots:
         applyScheme();
         QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
         QQuickItem *toggle = nullptr;
-        QTRY_VERIFY((toggle = part("searchButton")));
-        QQuickItem *plus = part("newFolderButton");
-        QQuickItem *gear = part("settingsButton");
+        QTRY_VERIFY((toggle = item("searchButton")));
+        QQuickItem *plus = item("newFolderButton");
+        QQuickItem *gear = item("settingsButton");
         QCOMPARE(QSizeF(toggle->width(), toggle->height()), QSizeF(34, 34));
         QCOMPARE(QSizeF(plus->width(), plus->height()), QSizeF(36, 36));
         QCOMPARE(QSizeF(gear->width(), gear->height()), QSizeF(36, 36));
-        QCOMPARE(gear->mapToItem(part("bar"), QPointF()).x() - plus->mapToItem(part("bar"), QPointF(36, 0)).x(), 12.0);
+        QCOMPARE(gear->mapToItem(item("bar"), QPointF()).x() - plus->mapToItem(item("bar"), QPointF(36, 0)).x(), 12.0);
         QCOMPARE(theme::item(plus, QStringLiteral("boxButtonGlyph"))->property("text").toString(),
                  QStringLiteral("[+]"));
         QCOMPARE(theme::item(toggle, QStringLiteral("boxButtonSymbol"))->property("symbol").toString(),
                  QStringLiteral("magnifyingglass"));
         QCOMPARE(theme::item(gear, QStringLiteral("boxButtonSymbol"))->property("symbol").toString(),
                  QStringLiteral("gearshape.fill"));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         const struct {
             QQuickItem *button;
             QColor neon;
@@ -704,8 +619,9 @@ private slots:
             QCOMPARE(box.button->property("focusPolicy").toInt(), int(Qt::NoFocus));
             // The glow shows through the box's black.
             const QColor glowed = over(withAlpha(box.neon, 0.3), kBackdrop);
-            QVERIFY2(probe(box.button, {0.5, 17}, box.neon), qPrintable(m_probe->message()));
-            QVERIFY2(probe(box.button, {3.5, 3.5}, over(black(0.6), glowed), 4), qPrintable(m_probe->message()));
+            QVERIFY2(probe(box.button, {0.5, 17}, box.neon), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(box.button, {3.5, 3.5}, over(black(0.6), glowed), 4),
+                     qPrintable(m_shown->probe().message()));
         }
     }
 
@@ -738,9 +654,8 @@ private slots:
     void container()
     {
         applyScheme();
-        QVERIFY(showScene(R"(CyberpunkThemeContainer { objectName: "container"; width: 400 })", QSize(400, 274),
-                          QColor(Qt::transparent)));
-        QQuickItem *container = part("container");
+        QVERIFY(showScene(R"(CyberpunkThemeContainer { objectName: "container"; width: 400 })", QSize(400, 274), true));
+        QQuickItem *container = item("container");
         QCOMPARE(container->height(), 274.0);
         const QList<QPointF> corners = {{2, 2}, {397, 2}, {2, 271}, {397, 271}};
         const QList<QPointF> diagonals = {{10, 10}, {389, 10}, {10, 263}, {389, 263}};
@@ -777,19 +692,19 @@ private slots:
         if (!isCompositing())
             QSKIP("opaque black without a compositor, where the bands do not show; run by the composited build");
         QFETCH(int, height);
-        QVERIFY(showScene("CyberpunkThemeContainer { objectName: \"container\"; width: 400; height: " +
-                              QByteArray::number(height) + " }",
-                          QSize(400, height), Qt::white));
-        QQuickItem *container = part("container");
+        QVERIFY(showSceneOn("CyberpunkThemeContainer { objectName: \"container\"; width: 400; height: " +
+                                QByteArray::number(height) + " }",
+                            QSize(400, height), Qt::white));
+        QQuickItem *container = item("container");
         theme::item(container, QStringLiteral("containerOutline"))->setVisible(false);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // Between the grid's lines; each band darkens from clear to black at 0.15 at its foot.
         const QColor plate = over(black(0.85), Qt::white);
         const auto band = [&](qreal rowInBand) { return over(black(0.15 * (rowInBand + 0.5) / 3), plate); };
         for (int row = 291; row < 300; ++row)
-            QVERIFY2(probe(container, {210.5, row + 0.5}, band(row % 3), 2), qPrintable(m_probe->message()));
+            QVERIFY2(probe(container, {210.5, row + 0.5}, band(row % 3), 2), qPrintable(m_shown->probe().message()));
         if (height == 301)
-            QVERIFY2(probe(container, {210.5, 300.5}, plate, 2), qPrintable(m_probe->message()));
+            QVERIFY2(probe(container, {210.5, 300.5}, plate, 2), qPrintable(m_shown->probe().message()));
     }
 
     // The panel's own window, 274 high: with a compositor nothing shows beyond the chamfers and

@@ -3,6 +3,7 @@
 // container's layers, and its control bar in the pop-up panel driven by real keys and clicks.
 // Built twice: with a compositor (rounded, translucent corners and a shadow) and without one
 // (square and opaque); what a compositor does not change runs in the composited build only.
+#include "common/LookWindow.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -85,30 +86,13 @@ using theme::isCompositing;
 
 } // namespace
 
-class DecoraTest : public QObject {
+class DecoraTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    DecoraTest() : FamilySceneTest(QStringLiteral("decora"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-
-    // Shows `qml` (a document importing Quellbox whose root is an Item) alone in a window of
-    // `size` on `background`; the window is prepared as the panel's is when `background` is
-    // clear.
-    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
-    {
-        return theme::showAlone(m_view, m_probe, qml, size, background);
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return item("card"); }
-    QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
     QColor partColour(const char *name, const char *property = "color") const
     {
         return cardPart(name)->property(property).value<QColor>();
@@ -119,33 +103,12 @@ private:
     bool showCard()
     {
         return showScene(R"(
-import QtQuick
-import Quellbox
 Item {
     DecoraClipCard { objectName: "card"; x: 60.5; y: 50.96; width: 225; height: 198 }
     DecoraClipCard { objectName: "rebuilt"; x: 400; y: 50; width: 225; height: 198 }
 }
 )",
                          QSize(700, 320));
-    }
-
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
-    }
-
-    // Waits until the card's looks have come to rest at its state's.
-    void settle(bool selected, bool hovered)
-    {
-        theme::waitForCardMotion(card(), selected, hovered);
-        QVERIFY(m_probe->grab());
-    }
-
-    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance)
-    {
-        return m_probe->matches(on, point, expected, tolerance);
     }
 
     // The colour of a screen pixel lying wholly within [left, right] × the row at `y` of `on`:
@@ -157,15 +120,7 @@ Item {
         const int column = int(std::ceil(from.x() - 1e-6));
         if (column + 1 > to.x() + 1e-6)
             return {};
-        return m_probe->image().pixelColor(column, int(std::floor(from.y())));
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void showPanel()
-    {
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        return m_shown->probe().image().pixelColor(column, int(std::floor(from.y())));
     }
 
     static void onlyWithCompositor()
@@ -185,39 +140,26 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("decora"));
-        if (QTest::currentTestFailed())
-            return;
-
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        QList<ClipRecord> clips = {theme::textClip(QStringLiteral("Buy glitter")),
-                                   theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-                                   theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-        clips[1].folderId = m_workId;
-        m_clips = theme::storeOldestFirst(clips);
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(list());
+        startFamily([this] {
+            m_workId = theme::storeFolder(QStringLiteral("Work"));
+            QList<ClipRecord> clips = {
+                theme::textClip(QStringLiteral("Buy glitter")),
+                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
+                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
+            clips[1].folderId = m_workId;
+            return clips;
+        });
         QTRY_COMPARE(m_state.folders().size(), 1);
     }
 
     void init()
     {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
-        FakeInput::moveTo(QPoint(960, 100));
+        beginCase();
     }
 
     void cleanup()
     {
-        m_probe.reset();
-        m_view.reset();
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        if (panel() && panel()->isVisible())
-            theme::hidePanel();
-        setScheme(QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase()
@@ -289,10 +231,10 @@ private slots:
         // As drawn: the tag's fill, the rule along the header's foot, and the outline's inner
         // edge under the zone's black at 0.25.
         QQuickItem *tag = cardPart("cardTag");
-        QVERIFY2(probe(tag, {2.5, tag->height() / 2}, accent, 3), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {112.5, 31.25}, accent, 3), qPrintable(m_probe->message()));
+        QVERIFY2(probe(tag, {2.5, tag->height() / 2}, accent, 3), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {112.5, 31.25}, accent, 3), qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(card(), {0.4, 100}, over(withAlpha(Qt::black, 0.25), accent), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
         for (const auto &[selected, hovered] :
              {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
@@ -367,7 +309,7 @@ private slots:
         // The blur keeps its radius whatever the state.
         QCOMPARE(cardPart("cardHaloBlur")->property("deviation").toReal(), 8.0);
 
-        const QColor farInside = m_probe->colourAt(card(), {60, 100});
+        const QColor farInside = m_shown->probe().colourAt(card(), {60, 100});
         QVERIFY2(closeTo(farInside, kZoneGround, 3), qPrintable(describe(farInside)));
         if (!selected)
             return;
@@ -375,16 +317,16 @@ private slots:
         // On whole pixels: the outline's inner 1.25 points fill the first pixel; the halo lights
         // the next ones less and less, inside the card only.
         QVERIFY2(probe(card(), {0.4, 100}, over(withAlpha(Qt::black, 0.25), accent), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         for (const qreal depth : {4.0, 8.0, 14.0}) {
-            const QPoint pixel = m_probe->pixelOf(card(), {depth, 100});
+            const QPoint pixel = m_shown->probe().pixelOf(card(), {depth, 100});
             const qreal centre = card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5)).x();
             const QColor lit = over(withAlpha(Qt::black, 0.25), over(withAlpha(accent, haloAt(centre)), kCardBase));
-            QVERIFY2(probe(card(), {depth, 100}, lit, 5), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), {depth, 100}, lit, 5), qPrintable(m_shown->probe().message()));
         }
         // Below the card only the shadow: the accent at 0.5, fading, 4 points down.
-        const QColor below = m_probe->colourAt(card(), {112.5, 198 + 2});
-        const QColor beside = m_probe->colourAt(card(), {112.5, 198 + 30});
+        const QColor below = m_shown->probe().colourAt(card(), {112.5, 198 + 2});
+        const QColor beside = m_shown->probe().colourAt(card(), {112.5, 198 + 30});
         QVERIFY2(closeTo(beside, kBackdrop, 3), qPrintable(describe(beside)));
         const auto towardsAccent = [&](const QColor &seen) {
             return (seen.redF() - kBackdrop.redF()) * (accent.redF() - kBackdrop.redF()) +
@@ -440,7 +382,7 @@ private slots:
         QVERIFY(showCard());
         showClip(clip);
         // Laid out anew once drawn.
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QQuickItem *tagText = cardPart("cardTagText");
         QQuickItem *label = cardPart("cardSourceName");
         QQuickItem *sourceIcon = cardPart("cardSourceIcon");
@@ -500,22 +442,21 @@ private slots:
         const QColor idle = over(withAlpha(accent, 0.15), kHeaderGround);
         QCOMPARE(label->property("text").toString(), QStringLiteral("CPY"));
         QVERIFY(sameColour(label->property("color").value<QColor>(), accent));
-        QVERIFY2(probe(plate, inside, idle, 4), qPrintable(m_probe->message()));
+        QVERIFY2(probe(plate, inside, idle, 4), qPrintable(m_shown->probe().message()));
 
         QQuickItem *button = cardPart("cardCopyButton");
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(label->property("text").toString(), QStringLiteral("OK!"));
         QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::black));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(plate, inside, accent, 4), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(plate, inside, accent, 4), qPrintable(m_shown->probe().message()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(label->property("text").toString() == QStringLiteral("CPY"), 3000);
-        QVERIFY2(clock.elapsed() >= 1450, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(plate, inside, idle, 4), qPrintable(m_probe->message()));
+        theme::verifyKitTimerEndsCopyMark(card(), press);
+        QTRY_VERIFY(label->property("text").toString() == QStringLiteral("CPY"));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(plate, inside, idle, 4), qPrintable(m_shown->probe().message()));
     }
 
     // The badge with its suffix; the text in white at 0.85, size 12; a text that is not UTF-8
@@ -631,13 +572,13 @@ private slots:
              theme::folderWithCount(3, QStringLiteral("Big"), 1234), theme::folderWithCount(4, QStringLiteral("d")),
              theme::folderWithCount(5, QStringLiteral("e")), theme::folderWithCount(6, QStringLiteral("f"))});
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 DecoraControlBarView { width: 900; y: 10 }
 )",
                           QSize(900, 54)));
         QList<QQuickItem *> pills;
-        QTRY_VERIFY((pills = theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 6);
+        QTRY_VERIFY(
+            (pills = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() ==
+            6);
         QQuickItem *all = item("allFolderPill");
         QVERIFY(all);
         const auto part = [](QQuickItem *pill, const char *name) {
@@ -647,7 +588,7 @@ DecoraControlBarView { width: 900; y: 10 }
             return part(pill, name)->property(property).value<QColor>();
         };
         const auto fill = [&](QQuickItem *pill) { return wholePixel(pill, 1, 4, pill->height() / 2); };
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
 
         QCOMPARE(part(all, "folderPillName")->property("text").toString(), QStringLiteral("ALL ★"));
         QVERIFY(!part(all, "folderPillCount")->isVisible());
@@ -681,14 +622,14 @@ DecoraControlBarView { width: 900; y: 10 }
         // Choosing Ideas eases its look in over 150 ms: a step between the ends is drawn (steps,
         // not wall-clock time: the animation clock of an unsynchronised window may run ahead).
         QList<qreal> steps;
-        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this,
+        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this,
                                                           [&] { steps.append(ideas->property("selection").toReal()); });
         m_state.setSelectedFolderId(2);
         QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
         disconnect(recording);
         QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](qreal s) { return s > 0.05 && s < 0.95; }));
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QCOMPARE(colour(ideas, "folderPillName"), QColor(Qt::black));
         QVERIFY(sameColour(colour(ideas, "folderPillCount"), withAlpha(Qt::black, 0.7)));
         QVERIFY2(closeTo(fill(ideas), kAcidYellow, 3), qPrintable(describe(fill(ideas))));
@@ -699,7 +640,7 @@ DecoraControlBarView { width: 900; y: 10 }
         // whose inner point covers a whole pixel; "All" keeps its pink outline.
         m_state.setDragTargetFolderId(2);
         QTRY_COMPARE(part(ideas, "folderPillPlate")->property("strokeWidth").toReal(), 2.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QCOMPARE(colour(ideas, "folderPillPlate", "strokeColor"), QColor(Qt::white));
         const QColor edge = wholePixel(ideas, -1, 1, ideas->height() / 2);
         QVERIFY2(closeTo(edge, Qt::white, 3), qPrintable(describe(edge)));
@@ -732,14 +673,12 @@ DecoraControlBarView { width: 900; y: 10 }
     {
         onlyWithCompositor();
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 DecoraControlBarView { width: 900; y: 10 }
 )",
                           QSize(900, 54)));
         QQuickItem *star = nullptr;
         QTRY_VERIFY((star = item("searchButton")));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         struct Button {
             const char *name;
             QColor neon;
@@ -756,7 +695,7 @@ DecoraControlBarView { width: 900; y: 10 }
             QCOMPARE(plate->property("strokeWidth").toReal(), 1.5);
             QVERIFY(sameColour(plate->property("strokeColor").value<QColor>(), withAlpha(button.neon, button.outline)));
             QVERIFY2(probe(control, {3.5, 14}, over(withAlpha(kBlack, 0.7), kBackdrop), 3),
-                     qPrintable(m_probe->message()));
+                     qPrintable(m_shown->probe().message()));
         }
         QCOMPARE(theme::item(item("searchButton"), QStringLiteral("squareGlyph"))->property("text").toString(),
                  QStringLiteral("★"));
@@ -777,11 +716,9 @@ DecoraControlBarView { width: 900; y: 10 }
     void container()
     {
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 DecoraThemeContainer { objectName: "container"; width: 800 }
 )",
-                          QSize(800, 272), QColor(Qt::transparent)));
+                          QSize(800, 272), true));
         QQuickItem *container = item("container");
         QCOMPARE(container->height(), 272.0);
         const qreal radius = isCompositing() ? 12 : 0;
@@ -806,29 +743,29 @@ DecoraThemeContainer { objectName: "container"; width: 800 }
             QVERIFY(disc->property("cropToParent").toBool());
         }
 
-        const QColor corner = m_probe->colourAt(container, {0.5, 0.5});
+        const QColor corner = m_shown->probe().colourAt(container, {0.5, 0.5});
         if (isCompositing())
             QVERIFY2(corner.alpha() < 40, qPrintable(describe(corner)));
         else
             QCOMPARE(corner.alpha(), 255);
 
         // The strip: rows 1 and 2 at the top centre are the middle neon, row 3 is the plate.
-        QVERIFY2(probe(container, {400, 1.5}, kAcidYellow, 3), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {400, 2.5}, kAcidYellow, 3), qPrintable(m_probe->message()));
-        const QColor plate = m_probe->colourAt(container, {400, 3.5});
+        QVERIFY2(probe(container, {400, 1.5}, kAcidYellow, 3), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {400, 2.5}, kAcidYellow, 3), qPrintable(m_shown->probe().message()));
+        const QColor plate = m_shown->probe().colourAt(container, {400, 3.5});
         QVERIFY2(plate.alpha() == 255 && plate.red() < 30 && plate.green() < 30, qPrintable(describe(plate)));
         QQuickItem *strip = item("containerStrip");
         QCOMPARE(strip->height(), 3.0);
         QVERIFY(strip->clip());
 
         // The glows tint the plate: pink near the top-leading corner, blue near the trailing edge.
-        const QColor pinkLit = m_probe->colourAt(container, {40, 60});
+        const QColor pinkLit = m_shown->probe().colourAt(container, {40, 60});
         QVERIFY2(pinkLit.red() > pinkLit.green() + 3, qPrintable(describe(pinkLit)));
-        const QColor blueLit = m_probe->colourAt(container, {770, 150});
+        const QColor blueLit = m_shown->probe().colourAt(container, {770, 150});
         QVERIFY2(blueLit.blue() > blueLit.red() + 3, qPrintable(describe(blueLit)));
         // The hairline's inner half along the left edge, pinker than the plate beside it.
-        const QColor edge = m_probe->colourAt(container, {0.5, 136});
-        const QColor inside = m_probe->colourAt(container, {4.5, 136});
+        const QColor edge = m_shown->probe().colourAt(container, {0.5, 136});
+        const QColor inside = m_shown->probe().colourAt(container, {4.5, 136});
         QVERIFY2(edge.red() > inside.red() + 20, qPrintable(describe(edge) + " / " + describe(inside)));
     }
 

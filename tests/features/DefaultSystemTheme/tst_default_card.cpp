@@ -1,5 +1,6 @@
 // The default card as QML draws it, given its clip and states as plain properties: the looks of
 // its states, what its header and body show, and the copy button's mark.
+#include "common/CopyMarkChecks.h"
 #include "common/PixelProbe.h"
 #include "common/ThemeFixtures.h"
 
@@ -9,7 +10,6 @@
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
 
-#include <QElapsedTimer>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -139,9 +139,16 @@ private slots:
         const qreal offsets[] = {2, 4, 6};
         const qreal scales[] = {1.0, 1.01, 1.03};
 
-        QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000), 2000);
+        QTRY_COMPARE(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000));
         // The spring has settled, not just passed its target.
-        QTest::qWait(700);
+        QVERIFY(theme::waitUntilSteady(
+            m_window.get(),
+            [this] {
+                return QList<qreal>{m_card->scale(), read("cardBorder", "border.width").toReal(),
+                                    m_card->property("shadowRadius").toReal(), m_card->property("shadowY").toReal(),
+                                    m_card->property("shadowOpacity").toReal()};
+            },
+            theme::kSpringRestFrames));
         QCOMPARE(qRound(m_card->scale() * 1000), qRound(scales[look] * 1000));
 
         const QColor stroke = read("cardBorder", "border.color").value<QColor>();
@@ -169,12 +176,12 @@ private slots:
         m_card->setProperty("isSelected", true);
         // The spring passes its target before it settles.
         qreal largest = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 800) {
-            largest = std::max(largest, m_card->scale());
-            QTest::qWait(5);
-        }
+        const QMetaObject::Connection everyFrame = connect(m_window.get(), &QQuickWindow::afterAnimating, this,
+                                                           [&] { largest = std::max(largest, m_card->scale()); });
+        QVERIFY(theme::waitForFrame(m_window.get()));
+        QVERIFY(theme::waitUntilSteady(
+            m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
+        disconnect(everyFrame);
         QVERIFY2(largest > 1.031, qPrintable(QString::number(largest)));
         QCOMPARE(qRound(m_card->scale() * 1000), 1030);
     }
@@ -184,7 +191,8 @@ private slots:
     {
         show(theme::textClip(QStringLiteral("one")), true, false);
         QTRY_COMPARE(qRound(m_card->scale() * 1000), 1030);
-        QTest::qWait(700);
+        QVERIFY(theme::waitUntilSteady(
+            m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
         show(theme::textClip(QStringLiteral("two")), false, false);
         QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), 1000, 100);
     }
@@ -418,7 +426,8 @@ private slots:
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("Image"));
     }
 
-    // The mark shows for 1.5 s after the first press; a second press does not make it last.
+    // The mark shows for the kit's time after the first press; a second press does not make it
+    // last.
     void copyMarkLastsFromTheFirstPress()
     {
         const ClipRecord clip = theme::textClip(QStringLiteral("copy me"));
@@ -428,9 +437,9 @@ private slots:
         QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QCOMPARE(part("cardCopySymbol")->property("color").value<QColor>(), QColor(Qt::white));
 
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
+        const auto press = [this] { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre()); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(requested.count(), 1);
         QCOMPARE(copied(), true);
         QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("checkmark"));
@@ -440,18 +449,12 @@ private slots:
             part("cardCopyButton")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
             QColor::fromRgbF(0, 0, 0, 0.1));
 
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, copyButtonCentre());
-        QCOMPARE(requested.count(), 2);
-        QVERIFY(copied());
-
-        (void)QTest::qWaitFor([&] { return !copied(); }, int(4000 - clock.elapsed()));
-        const qint64 cleared = clock.elapsed();
-        QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
-        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
-        // The second press's reset finds the mark already gone.
-        QTest::qWait(int(2600 - clock.elapsed()));
+        // Two more presses with the kit's duration: the mark goes with the first one's reset, and
+        // the second's finds it gone.
+        theme::verifyKitTimerEndsCopyMark(m_card, press, true);
+        QCOMPARE(requested.count(), 3);
         QVERIFY(!copied());
+        QCOMPARE(part("cardCopySymbol")->property("symbol").toString(), QStringLiteral("doc.on.doc"));
     }
 
     // The mark belongs to the clip: the card shown for another clip has none, and shows it

@@ -4,6 +4,7 @@
 // (rounded, translucent corners) and without one (square and opaque); with one only what
 // compositing changes runs again.
 #include "common/Contrast.h"
+#include "common/LookWindow.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -94,56 +95,22 @@ ClipRecord clipClearOf(const QList<QPointF> &points, std::optional<QString> sour
 
 } // namespace
 
-class FairycoreTest : public QObject {
+class FairycoreTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    FairycoreTest() : FamilySceneTest(QStringLiteral("fairycore"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
-    QList<ClipRecord> m_clips; // newest first
-
-    // Shows `qml` (a document importing Quellbox whose root is an Item) alone in a window of
-    // `size` on `background`; the window is prepared as the panel's is when `background` is
-    // clear.
-    bool showScene(const QByteArray &qml, QSize size, const QColor &background = kBackdrop)
-    {
-        return theme::showAlone(m_view, m_probe, qml, size, background);
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return item("card"); }
-    QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-
     bool showCards()
     {
         return showScene(R"(
-import QtQuick
-import Quellbox
 Item {
     FairycoreClipCard { objectName: "card"; x: 70; y: 40; width: 215; height: 198 }
     FairycoreClipCard { objectName: "rebuilt"; x: 370; y: 40; width: 215; height: 198 }
 }
 )",
                          QSize(660, 300));
-    }
-
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false, const char *name = "card")
-    {
-        QQuickItem *shown = item(name);
-        shown->setProperty("clipRecord", QVariant::fromValue(clip));
-        shown->setProperty("isSelected", selected);
-        shown->setProperty("isHoveringCard", hovered);
-    }
-
-    // Waits until the card's looks have come to rest at its state's, and grabs the window.
-    void settle(bool selected, bool hovered, const char *name = "card")
-    {
-        theme::waitForCardMotion(item(name), selected, hovered);
-        QVERIFY(m_probe->grab());
     }
 
     // The largest difference of one channel between two cards' pixels over a box of points
@@ -153,21 +120,13 @@ Item {
         int largest = 0;
         for (qreal y = box.top(); y <= box.bottom(); y += 1) {
             for (qreal x = box.left(); x <= box.right(); x += 1) {
-                const QColor one = m_probe->colourAt(a, {x, y});
-                const QColor other = m_probe->colourAt(b, {x, y});
+                const QColor one = m_shown->probe().colourAt(a, {x, y});
+                const QColor other = m_shown->probe().colourAt(b, {x, y});
                 largest = std::max({largest, std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
                                     std::abs(one.blue() - other.blue())});
             }
         }
         return largest;
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void showPanel()
-    {
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
     }
 
     static void skipWithCompositor()
@@ -180,32 +139,20 @@ Item {
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("fairycore"));
-        if (QTest::currentTestFailed())
-            return;
-
-        m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("Mushroom soup")),
-                                           theme::textClip(QStringLiteral("Moss and ferns"), QStringLiteral("Mail")),
-                                           theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))});
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(list());
+        startFamily([] {
+            return QList<ClipRecord>{theme::textClip(QStringLiteral("Mushroom soup")),
+                                     theme::textClip(QStringLiteral("Moss and ferns"), QStringLiteral("Mail")),
+                                     theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
+        });
     }
 
     void init()
     {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
+        beginCase();
     }
-
     void cleanup()
     {
-        m_probe.reset();
-        m_view.reset();
-        if (panel() && panel()->isVisible())
-            theme::hidePanel();
-        setScheme(QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase()
@@ -302,21 +249,21 @@ private slots:
         showClip(clipClearOf({inside, edge, QPointF(0, 45), band, glowing, badge}), selected, hovered);
         settle(selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY2(m_probe->matches(card(), inside, fill, 3), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(card(), inside, fill, 3), qPrintable(m_shown->probe().message()));
         // The header's band, sage at 0.28 fading out towards the trailing side.
-        QVERIFY2(m_probe->matches(card(), band, over(withAlpha(kSage, 0.28 * (1 - band.x() / 215)), fill), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(card(), band, over(withAlpha(kSage, 0.28 * (1 - band.x() / 215)), fill), 3),
+                 qPrintable(m_shown->probe().message()));
         // The glow, amber at 0.18 (moon blue at 0.08) on the top-trailing corner, gone 120 out.
         const qreal fromCorner = QLineF(glowing, QPointF(215, 0)).length();
         const QColor glow = selected ? withAlpha(kAmber, 0.18) : withAlpha(kMoonBlue, 0.08);
-        QVERIFY2(
-            m_probe->matches(card(), glowing, over(withAlpha(glow, glow.alphaF() * (1 - fromCorner / 120)), fill), 3),
-            qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(card(), glowing,
+                                          over(withAlpha(glow, glow.alphaF() * (1 - fromCorner / 120)), fill), 3),
+                 qPrintable(m_shown->probe().message()));
 
         // The badge's capsule, sage at 0.18, over the fade into the fill.
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
-        QVERIFY2(m_probe->matches(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kSage, 0.18), fill), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kSage, 0.18), fill), 3),
+                 qPrintable(m_shown->probe().message()));
 
         // The colours and sizes of the state's looks.
         const struct {
@@ -350,14 +297,14 @@ private slots:
 
         // The outline's inner half at the top-leading edge: amber when selected, faint sage
         // otherwise.
-        const QColor outline = m_probe->colourAt(card(), edge);
+        const QColor outline = m_shown->probe().colourAt(card(), edge);
         if (selected)
             QVERIFY2(redOverBlue(outline) > 40 && outline.red() > outline.green(), qPrintable(describe(outline)));
         else
             QVERIFY2(redOverBlue(outline) < 10, qPrintable(describe(outline)));
 
         // Below the card: the amber shadow of a selected card, else the faint midnight one.
-        const QColor below = m_probe->colourAt(card(), {107.5, selected ? 206.0 : 200.5});
+        const QColor below = m_shown->probe().colourAt(card(), {107.5, selected ? 206.0 : 200.5});
         if (selected) {
             QVERIFY2(redOverBlue(below) > 8, qPrintable(describe(below)));
         } else {
@@ -417,9 +364,10 @@ private slots:
         int coloured = 0;
         for (int y = 0; y < motif->height(); ++y) {
             for (int x = 0; x < motif->width(); ++x)
-                coloured += saturation(m_probe->colourAt(motif, QPointF(x + 0.5, y + 0.5))) > 80;
+                coloured += saturation(m_shown->probe().colourAt(motif, QPointF(x + 0.5, y + 0.5))) > 80;
         }
-        QVERIFY2(coloured >= 8, qPrintable(QString::number(coloured) + QStringLiteral(" pixels; ") + m_probe->save()));
+        QVERIFY2(coloured >= 8,
+                 qPrintable(QString::number(coloured) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
     }
 
     // The body: the first 300 characters of a long text, in rosewater at 0.88; a picture rounded
@@ -549,8 +497,8 @@ private slots:
         QQuickItem *plain = item("rebuilt");
         const int outside = largestDifference(card(), plain, QRectF(-7, y - 5, 5.5, 10));
         const int inside = largestDifference(card(), plain, QRectF(0.5, y - 5, 3, 10));
-        QVERIFY2(outside <= 4, qPrintable(QString::number(outside) + QStringLiteral("; ") + m_probe->save()));
-        QVERIFY2(inside >= 20, qPrintable(QString::number(inside) + QStringLiteral("; ") + m_probe->save()));
+        QVERIFY2(outside <= 4, qPrintable(QString::number(outside) + QStringLiteral("; ") + m_shown->probe().save()));
+        QVERIFY2(inside >= 20, qPrintable(QString::number(inside) + QStringLiteral("; ") + m_shown->probe().save()));
     }
 
     // The dotted rule: 28 dots of sage, 2 points, centred under the header, each at its own
@@ -579,7 +527,7 @@ private slots:
         const auto shown = [&](int i) {
             int brightest = 0;
             for (const QPointF offset : {QPointF(0.5, 0.5), QPointF(1.5, 0.5), QPointF(0.5, 1.5), QPointF(1.5, 1.5)})
-                brightest = std::max(brightest, m_probe->colourAt(dots[i], offset).green());
+                brightest = std::max(brightest, m_shown->probe().colourAt(dots[i], offset).green());
             return brightest;
         };
         QVERIFY2(shown(4) > shown(0) + 10, qPrintable(QStringLiteral("%1 / %2").arg(shown(4)).arg(shown(0))));
@@ -590,7 +538,7 @@ private slots:
     void copyCapsuleMarksACopy()
     {
         skipWithCompositor();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(600));
+        theme::holdCopyMarks();
         QVERIFY(showCards());
         // Sparkles clear of the capsule's end and the header beside it.
         showClip(clipClearOf({QPointF(170, 16), QPointF(185, 16)}, QStringLiteral("A")));
@@ -600,26 +548,27 @@ private slots:
         QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         const QPointF inside(2.5, capsule->height() / 2);
-        const QColor header = m_probe->colourAt(capsule, {-4, capsule->height() / 2});
+        const QColor header = m_shown->probe().colourAt(capsule, {-4, capsule->height() / 2});
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✦"));
         QVERIFY(theme::closeColors(mark->property("color").value<QColor>(), withAlpha(kSage, 0.9)));
-        QVERIFY2(m_probe->matches(capsule, inside, over(withAlpha(kSage, 0.15), header), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(capsule, inside, over(withAlpha(kSage, 0.15), header), 3),
+                 qPrintable(m_shown->probe().message()));
 
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        press();
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(theme::closeColors(mark->property("color").value<QColor>(), kAmber));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(capsule, inside, over(withAlpha(kAmber, 0.25), header), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(capsule, inside, over(withAlpha(kAmber, 0.25), header), 3),
+                 qPrintable(m_shown->probe().message()));
 
+        theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✦"));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(capsule, inside, over(withAlpha(kSage, 0.15), header), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(capsule, inside, over(withAlpha(kSage, 0.15), header), 3),
+                 qPrintable(m_shown->probe().message()));
     }
 
     // "All" alone and selected without folders (forest at 0.9, rosewater semibold); the others
@@ -631,8 +580,6 @@ private slots:
         const QList<FolderWithCount> before = m_state.folders();
         m_state.setFolders({});
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 FairycoreControlBarView { width: 700 }
 )",
                           QSize(700, 40)));
@@ -646,25 +593,29 @@ FairycoreControlBarView { width: 700 }
             return QQmlProperty::read(part(pill, "folderPillName"), QStringLiteral("font.weight")).toInt();
         };
         const auto plateAt = [&](QQuickItem *pill) { return QPointF(2.5, pill->height() / 2); };
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QCOMPARE(part(all, "folderPillName")->property("text").toString(), QStringLiteral("All"));
         QVERIFY(closeTo(part(all, "folderPillName")->property("color").value<QColor>(), kRosewater, 1));
         QCOMPARE(weight(all), int(QFont::DemiBold));
         QVERIFY(!part(all, "folderPillCount")->isVisible());
-        QVERIFY2(m_probe->matches(all, plateAt(all), over(withAlpha(kPillForestDeep, 0.9), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(all, plateAt(all), over(withAlpha(kPillForestDeep, 0.9), kBackdrop), 3),
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(all->height() <= 30);
 
         m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work")),
                             theme::folderWithCount(42, QStringLiteral("Ideas"), 3)});
         QList<QQuickItem *> pills;
-        QTRY_VERIFY((pills = theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill"))).size() == 2);
+        QTRY_VERIFY(
+            (pills = theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill"))).size() ==
+            2);
         QQuickItem *work = pills[0];
         QQuickItem *ideas = pills[1];
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // 6 apart, the label padded 9 and 4, on a plate rounded by 8 outlined in sage at 0.5
         // (selected) or 0.18.
-        const auto left = [&](QQuickItem *pill) { return pill->mapToItem(m_view->contentItem(), QPointF()).x(); };
+        const auto left = [&](QQuickItem *pill) {
+            return pill->mapToItem(m_shown->window()->contentItem(), QPointF()).x();
+        };
         QTRY_COMPARE(left(ideas) - (left(work) + work->width()), 6.0);
         QCOMPARE(left(work) - (left(all) + all->width()), 6.0);
         QCOMPARE(work->height(), part(work, "folderPillName")->height() + 8);
@@ -677,8 +628,8 @@ FairycoreControlBarView { width: 700 }
         QVERIFY(theme::closeColors(part(work, "folderPillName")->property("color").value<QColor>(),
                                    withAlpha(kRosewater, 0.8)));
         QCOMPARE(weight(work), int(QFont::Normal));
-        QVERIFY2(m_probe->matches(work, plateAt(work), over(withAlpha(kPillForestDeep, 0.35), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(work, plateAt(work), over(withAlpha(kPillForestDeep, 0.35), kBackdrop), 3),
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(!part(work, "folderPillCount")->isVisible());
         QVERIFY(part(ideas, "folderPillCount")->isVisible());
         QCOMPARE(part(ideas, "folderPillCount")->property("text").toString(), QStringLiteral("3"));
@@ -688,10 +639,10 @@ FairycoreControlBarView { width: 700 }
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
 
         // A clip dragged over Work: a 1.5-point amber outline straddling its edge.
-        const QColor edgeBefore = m_probe->colourAt(work, {0.5, work->height() / 2});
+        const QColor edgeBefore = m_shown->probe().colourAt(work, {0.5, work->height() / 2});
         m_state.setDragTargetFolderId(41);
-        QVERIFY(m_probe->grab());
-        const QColor edge = m_probe->colourAt(work, {0.5, work->height() / 2});
+        QVERIFY(m_shown->probe().grab());
+        const QColor edge = m_shown->probe().colourAt(work, {0.5, work->height() / 2});
         QVERIFY2(redOverBlue(edgeBefore) < 10 && redOverBlue(edge) > 40 && edge.red() > edge.green(),
                  qPrintable(describe(edgeBefore) + " → " + describe(edge)));
         QCOMPARE(part(work, "folderPillPlate")->property("strokeWidth").toReal(), 1.5);
@@ -699,16 +650,17 @@ FairycoreControlBarView { width: 700 }
             QCOMPARE(part(pill, "folderPillPlate")->property("strokeWidth").toReal(), 0.8);
         // Dragged over nothing, no pill is outlined in amber, "All" included.
         m_state.setDragTargetFolderId(std::nullopt);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         for (QQuickItem *pill : {all, work, ideas}) {
             QCOMPARE(part(pill, "folderPillPlate")->property("strokeWidth").toReal(), 0.8);
-            QVERIFY2(redOverBlue(m_probe->colourAt(pill, {0.5, pill->height() / 2})) < 10, qPrintable(describe(edge)));
+            QVERIFY2(redOverBlue(m_shown->probe().colourAt(pill, {0.5, pill->height() / 2})) < 10,
+                     qPrintable(describe(edge)));
         }
 
         // Choosing Ideas runs the spring: a step between the ends is drawn (steps, not wall-clock
         // time: the animation clock of an unsynchronised window may run ahead).
         QList<qreal> steps;
-        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this,
+        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this,
                                                           [&] { steps.append(ideas->property("selection").toReal()); });
         m_state.setSelectedFolderId(42);
         QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
@@ -730,20 +682,19 @@ FairycoreControlBarView { width: 700 }
         const QList<FolderWithCount> before = m_state.folders();
         m_state.setFolders({});
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 FairycoreControlBarView { width: 700 }
 )",
                           QSize(700, 40)));
         QTRY_VERIFY(item("allFolderPill"));
         QList<qreal> seen;
-        const QMetaObject::Connection recording = connect(m_view.get(), &QQuickWindow::afterAnimating, this, [&] {
-            for (QQuickItem *pill : theme::visualChildren(m_view->contentItem(), QStringLiteral("folderPill")))
+        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
+            for (QQuickItem *pill :
+                 theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")))
                 seen.append(pill->property("selection").toReal());
         });
         m_state.setFolders({theme::folderWithCount(51, QStringLiteral("New"), 2)});
         for (int frame = 0; frame < 5; ++frame)
-            QVERIFY(theme::waitForFrame(m_view.get()));
+            QVERIFY(theme::waitForFrame(m_shown->window()));
         disconnect(recording);
         QVERIFY(!seen.isEmpty());
         QVERIFY2(std::all_of(seen.cbegin(), seen.cend(), [](qreal s) { return s == 0; }),
@@ -758,8 +709,6 @@ FairycoreControlBarView { width: 700 }
     {
         skipWithCompositor();
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 FairycoreControlBarView { width: 700 }
 )",
                           QSize(700, 40)));
@@ -768,17 +717,17 @@ FairycoreControlBarView { width: 700 }
         QQuickItem *newFolder = item("newFolderButton");
         QQuickItem *settings = item("settingsButton");
         QTRY_COMPARE(search->opacity(), 1.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         for (QQuickItem *button : {search, newFolder, settings}) {
             QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(26, 26));
             QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         }
-        QVERIFY2(m_probe->matches(search, {13, 4.5}, over(withAlpha(kSage, 0.12), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(newFolder, {13, 4.5}, over(withAlpha(kSage, 0.12), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(settings, {13, 4.5}, over(withAlpha(kHeather, 0.1), kBackdrop), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(search, {13, 4.5}, over(withAlpha(kSage, 0.12), kBackdrop), 3),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(newFolder, {13, 4.5}, over(withAlpha(kSage, 0.12), kBackdrop), 3),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(settings, {13, 4.5}, over(withAlpha(kHeather, 0.1), kBackdrop), 3),
+                 qPrintable(m_shown->probe().message()));
         // The outlines: sage at 0.28 round the glyphs, heather at 0.22 round the gear, 1 wide.
         for (const auto &[button, outline] :
              {std::pair{search, withAlpha(kSage, 0.28)}, std::pair{newFolder, withAlpha(kSage, 0.28)},
@@ -788,7 +737,7 @@ FairycoreControlBarView { width: 700 }
             QCOMPARE(circle->property("strokeWidth").toReal(), 1.0);
         }
         // 20 in from the bar's ends; the pills 10 after the "✦", the two buttons 8 apart.
-        QQuickItem *bar = m_view->contentItem()->childItems().constFirst();
+        QQuickItem *bar = m_shown->window()->contentItem()->childItems().constFirst();
         const auto left = [&](QQuickItem *i) { return i->mapToItem(bar, QPointF()).x(); };
         QCOMPARE(left(search), 20.0);
         QCOMPARE(left(item("allFolderPill")), 20.0 + 26 + 10);
@@ -816,19 +765,17 @@ FairycoreControlBarView { width: 700 }
     void container()
     {
         QVERIFY(showScene(R"(
-import QtQuick
-import Quellbox
 Item {
     FairycoreThemeContainer { objectName: "container"; x: 40; y: 20; width: 1000 }
 }
 )",
-                          QSize(1080, 320), QColor(Qt::transparent)));
+                          QSize(1080, 320), true));
         QQuickItem *container = item("container");
         QCOMPARE(container->height(), 268.0);
         const qreal w = 1000, h = 268;
 
-        const QColor corner = m_probe->colourAt(container, {0.5, 0.5});
-        const QColor ground = m_probe->colourAt(container, {500, 200});
+        const QColor corner = m_shown->probe().colourAt(container, {0.5, 0.5});
+        const QColor ground = m_shown->probe().colourAt(container, {500, 200});
         QCOMPARE(ground.alpha(), 255);
         QCOMPARE(theme::item(container, QStringLiteral("containerShadow"))->isVisible(), isCompositing());
         if (isCompositing()) {
@@ -838,7 +785,7 @@ Item {
                      qPrintable(describe(corner)));
             QCOMPARE(theme::item(container, QStringLiteral("containerGround"))->property("radius").toReal(), 18.0);
             // Beside the panel's side: at most the shadow's faint fringe.
-            QVERIFY(m_probe->colourAt(container, {-30, 100}).alpha() < 10);
+            QVERIFY(m_shown->probe().colourAt(container, {-30, 100}).alpha() < 10);
         } else {
             QCOMPARE(corner.alpha(), 255);
             QCOMPARE(theme::item(container, QStringLiteral("containerGround"))->property("radius").toReal(), 0.0);
@@ -861,12 +808,13 @@ Item {
         QCOMPARE(shadow->property("offsetY").toReal(), 8.0);
         // The midnight ground, under moonlight fading from the top-leading corner towards
         // (0.5 w, 0.4 h) and gone past it; both points far from glows and stars.
-        QVERIFY2(m_probe->matches(container, {600.5, 60.5}, kMidnightForest, 3), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(container, {600.5, 60.5}, kMidnightForest, 3),
+                 qPrintable(m_shown->probe().message()));
         const QPointF moonlit(200.5, 5.5);
         const qreal towardsEnd = (moonlit.x() * 0.5 * w + moonlit.y() * 0.4 * h) / (0.25 * w * w + 0.16 * h * h);
-        QVERIFY2(m_probe->matches(container, moonlit,
-                                  over(withAlpha(kMoonBlue, 0.22 * (1 - towardsEnd)), kMidnightForest), 3),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(container, moonlit,
+                                          over(withAlpha(kMoonBlue, 0.22 * (1 - towardsEnd)), kMidnightForest), 3),
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(theme::item(container, QStringLiteral("containerContent"))->parentItem(), container);
 
         struct Glow {
@@ -894,8 +842,8 @@ Item {
         // Exactly 3 across stays sharp.
         QCOMPARE(visualChild(stars, QStringLiteral("star6"))->property("blurRadius").toReal(), 0.0);
         QCOMPARE(visualChild(stars, QStringLiteral("star2"))->property("blurRadius").toReal(), 0.5);
-        const QColor point = m_probe->colourAt(star4, {2, 2});
-        const QColor beside = m_probe->colourAt(star4, {12, 2});
+        const QColor point = m_shown->probe().colourAt(star4, {2, 2});
+        const QColor beside = m_shown->probe().colourAt(star4, {12, 2});
         QVERIFY2(point.blue() > beside.blue() + 40 && point.blue() > point.red(),
                  qPrintable(describe(point) + " / " + describe(beside)));
     }

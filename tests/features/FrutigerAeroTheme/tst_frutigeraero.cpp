@@ -3,6 +3,7 @@
 // looks' own colours, and its search in the pop-up panel, driven by real pointer input. Built
 // twice, without and with a compositor; with one only what compositing changes runs again (the
 // container's corners and shadow).
+#include "common/LookWindow.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -65,18 +66,6 @@ QColor cardFace(QPointF p, const QColor &accent, qreal shadowOpacity)
     return face;
 }
 
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
-void applyScheme()
-{
-    QFETCH(QString, scheme);
-    theme::setSettings(QStringLiteral("frutigeraero"), scheme);
-    QCOMPARE(dark(), scheme == QLatin1String("dark"));
-}
-
 // The cursor shape a HoverHandler of `item` sets.
 int cursorOf(QQuickItem *item)
 {
@@ -89,61 +78,20 @@ int cursorOf(QQuickItem *item)
 
 } // namespace
 
-class FrutigerAeroTest : public QObject {
+class FrutigerAeroTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    FrutigerAeroTest() : FamilySceneTest(QStringLiteral("frutigeraero"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<theme::PixelProbe> m_probe;
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
     QList<FolderWithCount> m_folders;
-
-    // `body` (items importing Quellbox) in a window of `size` on `background`; a clear background
-    // makes the window as the panel's is, translucent where a compositor runs.
-    bool showScene(const QByteArray &body, QSize size, const QColor &background = kBackdrop)
-    {
-        m_probe.reset();
-        m_view = std::make_unique<QQuickView>(UiEngine::shared(), nullptr);
-        if (background.alpha() == 0)
-            WindowEffects::prepareWindow(m_view.get());
-        else
-            m_view->setColor(background);
-        m_view->resize(size);
-        std::unique_ptr<QObject> root(theme::load(*UiEngine::shared(),
-                                                  "import QtQuick\nimport Quellbox\nItem {\n" + body + "\n}\n",
-                                                  QStringLiteral("FrutigerAero")));
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        if (!item)
-            return false;
-        root.release()->setParent(m_view.get());
-        item->setParentItem(m_view->contentItem());
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get(), 60000))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_view.get());
-        return m_probe->grab();
-    }
-
-    QQuickItem *part(const char *name) const
-    {
-        return m_view ? visualChild(m_view->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_probe->colourAt(item, point); }
 
     // The point of `item` at the centre of the pixel that `point` falls in.
     QPointF pixelCentre(QQuickItem *item, QPointF point) const
     {
-        const qreal ratio = m_view->effectiveDevicePixelRatio();
-        return item->mapFromScene((QPointF(m_probe->pixelOf(item, point)) + QPointF(0.5, 0.5)) / ratio);
-    }
-
-    bool probe(QQuickItem *item, QPointF point, const QColor &expected, int tolerance)
-    {
-        return m_probe->matches(item, point, expected, tolerance);
+        const qreal ratio = m_shown->window()->effectiveDevicePixelRatio();
+        return item->mapFromScene((QPointF(m_shown->probe().pixelOf(item, point)) + QPointF(0.5, 0.5)) / ratio);
     }
 
     bool showCard()
@@ -152,57 +100,19 @@ private:
                          QSize(360, 320));
     }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
-    }
-
-    // The card's looks have come to rest at its state's, and are on screen.
-    void settle(bool selected, bool hovered)
-    {
-        QObject *motion = card()->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
-        QVERIFY(m_probe->grab());
-    }
-
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("frutigeraero"));
-        if (QTest::currentTestFailed())
-            return;
-
-        const theme::PillFolders folders = theme::storePillFolders();
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
-
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("FrutigerAeroThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
+        startPillFamily("FrutigerAeroThemeView");
         m_folders = m_state.folders();
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void init() { beginCase(); }
 
     void cleanup()
     {
-        m_probe.reset();
-        m_view.reset();
-        theme::resetBar(m_state);
         m_state.setFolders(m_folders);
-        if (theme::panel()->isVisible())
-            theme::hidePanel();
-        theme::setSettings(QStringLiteral("frutigeraero"), QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -236,7 +146,7 @@ private slots:
         QVERIFY(showCard());
         // From the other end, so that every look has to move; a one-letter name keeps the header
         // clear where it is probed.
-        setCard(theme::textClip(QStringLiteral("sky"), QStringLiteral("A")), !selected, !hovered);
+        showClip(theme::textClip(QStringLiteral("sky"), QStringLiteral("A")), !selected, !hovered);
         settle(!selected, !hovered);
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
@@ -248,7 +158,7 @@ private slots:
         const QPointF glossy(120, 3), belowMiddle(120, 29), nearBottom(150, 194);
         for (const QPointF point : {glossy, belowMiddle, nearBottom}) {
             QVERIFY2(probe(card(), point, cardFace(pixelCentre(card(), point), accent, shadow), 5),
-                     qPrintable(m_probe->message()));
+                     qPrintable(m_shown->probe().message()));
         }
         QVERIFY2(closeTo(at(card(), nearBottom), kIceBlue, 4), qPrintable(describe(at(card(), nearBottom))));
         QVERIFY(luma(at(card(), glossy)) > luma(at(card(), belowMiddle)) + 30);
@@ -258,10 +168,10 @@ private slots:
         const QPointF edge(120, 0.5);
         const QColor rim = between(white(0.9), withAlpha(accent, 0.3), alongDiagonal({120, 0}, kCardSize));
         const qreal coverage = std::min(1.0, (selected ? 2 : 1) / 2.0 * scale);
-        QCOMPARE(inCard("cardRim")->property("strokeWidth").toReal(), selected ? 2.0 : 1.0);
+        QCOMPARE(cardPart("cardRim")->property("strokeWidth").toReal(), selected ? 2.0 : 1.0);
         const QColor expectedEdge =
             over(withAlpha(rim, rim.alphaF() * coverage), cardFace(pixelCentre(card(), edge), accent, shadow));
-        QVERIFY2(probe(card(), edge, expectedEdge, 8), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), edge, expectedEdge, 8), qPrintable(m_shown->probe().message()));
     }
 
     // The blue shadow below the card deepens when the card is selected.
@@ -272,10 +182,10 @@ private slots:
         // How far the pixel 4 below the bottom edge's middle has moved from the grey towards blue.
         const auto blueBelow = [this] {
             const QPointF bottom = card()->mapToScene(QPointF(kCardSize.width() / 2, kCardSize.height()));
-            const QColor seen = m_probe->image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
+            const QColor seen = m_shown->probe().image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 4));
             return seen.blue() - seen.red();
         };
-        setCard(theme::textClip(QStringLiteral("shadow")));
+        showClip(theme::textClip(QStringLiteral("shadow")));
         settle(false, false);
         const int idle = blueBelow();
         card()->setProperty("isSelected", true);
@@ -288,15 +198,7 @@ private slots:
     // The header: the icon when it decodes, else the white document symbol; the name (or the
     // kind upper-cased) in white, one line, ending in an ellipsis before the copy orb, which keeps
     // its place at the trailing end, centred in the 34-point bar.
-    void cardHeader_data()
-    {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-
-        for (const theme::HeaderCase &header : theme::headerCases())
-            QTest::newRow(header.tag) << header.clip << header.name << header.icon;
-    }
+    void cardHeader_data() { theme::addHeaderRows(); }
     void cardHeader()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -304,12 +206,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCard());
-        setCard(clip);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *symbol = inCard("cardSourceSymbol");
-        QQuickItem *button = inCard("cardCopyButton");
+        showClip(clip);
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *symbol = cardPart("cardSourceSymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), name);
-        QCOMPARE(inCard("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QCOMPARE(symbol->isVisible(), !icon);
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.text.fill"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), white(0.9)));
@@ -338,8 +240,8 @@ private slots:
         const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
         ClipRecord longText = theme::textClip(text);
         longText.textPreview = text;
-        setCard(longText);
-        QQuickItem *shown = inCard("cardText");
+        showClip(longText);
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), kInkBlue));
@@ -348,8 +250,8 @@ private slots:
         QCOMPARE(shown->width(), 225.0 - 20);
         QCOMPARE(shown->property("lineSpacing").toReal(), 3.0);
         QVERIFY(shown->property("truncated").toBool());
-        QQuickItem *badge = inCard("cardBadge");
-        QQuickItem *badgeText = inCard("cardBadgeText");
+        QQuickItem *badge = cardPart("cardBadge");
+        QQuickItem *badgeText = cardPart("cardBadgeText");
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("301 chars"));
         QVERIFY(closeColors(badgeText->property("color").value<QColor>(), kDeepBlue));
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(10, 200 - 8));
@@ -358,31 +260,31 @@ private slots:
         ClipRecord unreadable = theme::textClip(QString());
         unreadable.content = QByteArray("\xff\xfe\xfd", 3);
         unreadable.textPreview.reset();
-        setCard(unreadable);
+        showClip(unreadable);
         QCOMPARE(shown->property("text").toString(), QString());
         QVERIFY(badge->isVisible());
-        QVERIFY(inCard("cardFade")->isVisible());
-        QCOMPARE(inCard("cardFade")->height(), 40.0);
+        QVERIFY(cardPart("cardFade")->isVisible());
+        QCOMPARE(cardPart("cardFade")->height(), 40.0);
 
-        setCard(theme::imageClip());
-        QVERIFY(inCard("cardImage")->isVisible());
+        showClip(theme::imageClip());
+        QVERIFY(cardPart("cardImage")->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 10.0);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("1 KB"));
         QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = inCard("cardImageClip")) && clip->isVisible());
+        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 6.0);
 
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
-        setCard(missing);
+        showClip(missing);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
         QVERIFY(closeColors(spinner->property("color").value<QColor>(), kSkyBlue));
 
-        setCard(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(inCard("cardFiles")->isVisible());
-        QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 10.0);
+        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(cardPart("cardFiles")->isVisible());
+        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 10.0);
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("3 files"));
     }
 
@@ -394,13 +296,13 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        setCard(theme::fileClip({QStringLiteral("notes.txt")}));
+        showClip(theme::fileClip({QStringLiteral("notes.txt")}));
         QQuickItem *name = nullptr;
         QTRY_VERIFY((name = visualChild(card(), QStringLiteral("fileName"))));
         const QColor label = SystemColors::color(SystemColors::Name::Label, false);
         QVERIFY2(closeColors(name->property("color").value<QColor>(), label),
                  qPrintable(describe(name->property("color").value<QColor>())));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // The darkest pixel of the name is nearly black on the pale card.
         int darkest = 255;
         for (qreal x = 0; x < std::min<qreal>(name->width(), 40); x += 1) {
@@ -418,13 +320,13 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(600));
+        theme::holdCopyMarks();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("copy me"), QStringLiteral("A")));
+        showClip(theme::textClip(QStringLiteral("copy me"), QStringLiteral("A")));
         settle(false, false);
-        QQuickItem *orb = inCard("cardCopyButton");
-        QQuickItem *symbol = inCard("cardCopySymbol");
-        QQuickItem *highlight = inCard("cardCopyHighlight");
+        QQuickItem *orb = cardPart("cardCopyButton");
+        QQuickItem *symbol = cardPart("cardCopySymbol");
+        QQuickItem *highlight = cardPart("cardCopyHighlight");
         QCOMPARE(QSizeF(highlight->width(), highlight->height()), QSizeF(14, 8));
         QCOMPARE(highlight->mapToItem(orb, QPointF(7, 4)), QPointF(11, 11 - 5));
         QCOMPARE(highlight->property("shape").toInt(), int(ThemeShape::Ellipse));
@@ -442,23 +344,27 @@ private slots:
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc.fill"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), kDeepBlue));
         QVERIFY2(probe(orb, plain, orbColour(plain, white(0.9), withAlpha(kSkyBlue, 0.5)), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(orb, lit, over(white(0.55), orbColour(lit, white(0.9), withAlpha(kSkyBlue, 0.5))), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, orb->mapToScene(QPointF(11, 11)).toPoint());
+        const auto press = [&] {
+            QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, orb->mapToScene(QPointF(11, 11)).toPoint());
+        };
+        press();
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), QColor(Qt::white));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(orb, plain, orbColour(plain, withAlpha(kLeafGreen, 0.9), withAlpha(kLeafGreen, 0.6)), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
+        theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc.fill"));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(orb, plain, orbColour(plain, white(0.9), withAlpha(kSkyBlue, 0.5)), 6),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The pills over the grey backdrop. Without folders only "All", selected: sky blue deepening
@@ -472,7 +378,7 @@ private slots:
         applyScheme();
         m_state.setFolders({});
         QVERIFY(showScene(R"(FrutigerAeroControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QCOMPARE(bar->height(), 36.0);
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = folderPill(bar, std::nullopt)));
@@ -489,11 +395,11 @@ private slots:
         QVERIFY(!piece(all, "folderPillCount")->isVisible());
         QCOMPARE(all->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
         QCOMPARE(rim(all), 1.5);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // Beside the name, clear of the rim.
         const QPointF beside(8, all->height() / 2);
         QVERIFY2(probe(all, beside, between(kSkyBlue, kDeepBlue, pixelCentre(all, beside).y() / all->height()), 4),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
         // Its deep blue shadow reaches below the 36-high bar, and shows there.
         const QColor belowBar = at(bar, {all->mapToItem(bar, QPointF(all->width() / 2, 0)).x(), 37.5});
         QVERIFY2(belowBar.blue() - belowBar.red() >= 4, qPrintable(describe(belowBar)));
@@ -502,7 +408,7 @@ private slots:
         QQuickItem *work = nullptr, *empty = nullptr;
         QTRY_VERIFY((work = folderPill(bar, m_workId)) && (empty = folderPill(bar, m_emptyId)));
         QTRY_VERIFY(work->property("settled").toBool());
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY(closeColors(nameColour(work), kDeepBlue));
         QVERIFY(piece(work, "folderPillCount")->isVisible());
         QCOMPARE(piece(work, "folderPillCountText")->property("text").toString(), QStringLiteral("3"));
@@ -512,7 +418,7 @@ private slots:
         const QColor frost =
             between(white(0.75), withAlpha(kSkyBlue, 0.25), alongDiagonal(inWork, {work->width(), work->height()}));
         QVERIFY2(probe(work, beside, over(frost, over(withAlpha(kDeepBlue, 0.08), kBackdrop)), 5),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
 
         m_state.setDragTargetFolderId(m_workId);
         QTRY_COMPARE(rim(work), 2.5);
@@ -546,7 +452,7 @@ private slots:
         };
         for (const Orb &expected : orbs) {
             QQuickItem *orb = nullptr;
-            QTRY_VERIFY2((orb = part(expected.name)), expected.name);
+            QTRY_VERIFY2((orb = item(expected.name)), expected.name);
             QCOMPARE(QSizeF(orb->width(), orb->height()), QSizeF(34, 34));
             QCOMPARE(orb->property("focusPolicy").toInt(), int(Qt::NoFocus));
             QVERIFY(closeColors(orb->property("tint").value<QColor>(), expected.tint));
@@ -561,12 +467,12 @@ private slots:
         }
         // The orb's face low in the trailing half: white at 0.95 to the tint at 0.6, over its
         // blue shadow.
-        QQuickItem *plus = part("newFolderButton");
+        QQuickItem *plus = item("newFolderButton");
         const QPointF low(26, 24);
         const QColor face =
             between(white(0.95), withAlpha(kLeafGreen, 0.6), alongDiagonal(pixelCentre(plus, low), {34, 34}));
         QVERIFY2(probe(plus, low, over(face, over(withAlpha(kDeepBlue, 0.2), kBackdrop)), 5),
-                 qPrintable(m_probe->message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The orb opens the 290-point capsule with the caret in it and "Search..." in the light
@@ -601,8 +507,8 @@ private slots:
     void container()
     {
         QVERIFY(showScene(R"(FrutigerAeroThemeContainer { objectName: "container"; width: 1904 })", QSize(1904, 300),
-                          QColor(Qt::transparent)));
-        QQuickItem *container = part("container");
+                          true));
+        QQuickItem *container = item("container");
         const bool compositing = WindowEffects::shared().isCompositing();
         QCOMPARE(container->height(), 272.0);
         const qreal width = 1904, height = 272;
@@ -618,7 +524,7 @@ private slots:
             {"blob3", {0.5 * width, 0.2 * height}, QColor::fromRgbF(0.6f, 0.92f, 1.0f, 0.3f), 35},
         };
         for (const Blob &blob : blobs) {
-            QQuickItem *disc = part(blob.name);
+            QQuickItem *disc = item(blob.name);
             QVERIFY2(disc, blob.name);
             QCOMPARE(QSizeF(disc->width(), disc->height()), QSizeF(height, height));
             QCOMPARE(disc->mapToItem(container, QPointF(height / 2, height / 2)), blob.centre);

@@ -35,26 +35,10 @@ using theme::withAlpha;
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
 
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
+using theme::luma;
+using theme::white;
 
-QColor white(qreal alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
-
-void setSettings(const QString &scheme)
-{
-    theme::setSettings(QStringLiteral("glassmorphism"), scheme);
-}
+const QString kFamily = QStringLiteral("glassmorphism");
 
 bool dark()
 {
@@ -71,79 +55,26 @@ const char *const kStrip = "GlassmorphismClipItem";
 
 } // namespace
 
-class GlassmorphismTest : public QObject {
+class GlassmorphismTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    GlassmorphismTest() : FamilySceneTest(kFamily, kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("Glass")};
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
-
-    bool show(const QByteArray &body, int width = 900, int height = 360) { return m_look.show(body, width, height); }
-    QQuickItem *part(const char *name) const { return m_look.part(name); }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_look.at(item, point); }
-
     bool showCard()
     {
         return show(R"(GlassmorphismClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 200 })");
     }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-    }
-
-    // The card has reached its state's look: its scale is there and the spring has settled.
-    void waitForLook(qreal scale)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(qRound(card()->scale() * 1000), qRound(scale * 1000), 3000);
-        QTest::qWait(800);
-        QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_look.probe().grab());
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        setSettings(scheme);
-        QCOMPARE(dark(), scheme == QLatin1String("dark"));
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
+    void waitForLook(qreal scale) { theme::waitForCardScale(m_shown->probe(), card(), scale); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::startSession(m_state);
-        setSettings(QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("glassmorphism"));
+    void initTestCase() { startPillFamily("GlassmorphismThemeView"); }
 
-        const theme::PillFolders folders = theme::storePillFolders();
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
+    void init() { beginCase(); }
 
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("GlassmorphismThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-    }
-
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
-
-    void cleanup()
-    {
-        m_look.close();
-        theme::resetPanel(m_state);
-        setSettings(QStringLiteral("light"));
-    }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -160,7 +91,7 @@ private slots:
         QFETCH(qreal, scale);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        setCard(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
+        showClip(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
         // A frame drawn in that state, so the change below is one the look has to follow.
         QVERIFY(theme::waitForFrame(card()->window()));
         card()->setProperty("isSelected", selected);
@@ -171,8 +102,8 @@ private slots:
         if (selected)
             glass = over(withAlpha(SystemColors::color(SystemColors::Name::Blue, dark()), 0.3), glass);
         glass = over(white(selected ? 0.3 : 0.1), over(white(0.1), glass));
-        QVERIFY2(m_look.probe().matches(card(), {160, 110}, glass, 4), qPrintable(m_look.probe().message()));
-        QCOMPARE(inCard("cardGlow")->isVisible(), selected);
+        QVERIFY2(m_shown->probe().matches(card(), {160, 110}, glass, 4), qPrintable(m_shown->probe().message()));
+        QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
     }
 
     // The rim straddles the edge: 1 point idle (half a pixel outside), 2 selected (a whole
@@ -190,9 +121,9 @@ private slots:
         };
         const QPointF leftEdge(0, 30), rightEdge(220, 170);
 
-        setCard(theme::textClip(QStringLiteral("rim")));
+        showClip(theme::textClip(QStringLiteral("rim")));
         waitForLook(1.0);
-        QCOMPARE(inCard("cardRim")->property("strokeWidth").toReal(), 1.0);
+        QCOMPARE(cardPart("cardRim")->property("strokeWidth").toReal(), 1.0);
         const int idleLift = rimLift(leftEdge, {-1, 0});
         QVERIFY2(idleLift > 15 && idleLift < 70, qPrintable(QString::number(idleLift)));
         const QColor idleBeside = at(card(), {-3, 100});
@@ -200,7 +131,7 @@ private slots:
 
         card()->setProperty("isSelected", true);
         waitForLook(1.03);
-        QCOMPARE(inCard("cardRim")->property("strokeWidth").toReal(), 2.0);
+        QCOMPARE(cardPart("cardRim")->property("strokeWidth").toReal(), 2.0);
         const int selectedLift = rimLift(leftEdge, {-1, 0});
         QVERIFY2(selectedLift > idleLift + 15, qPrintable(QStringLiteral("%1 / %2").arg(selectedLift).arg(idleLift)));
         const int trailingLift = rimLift(rightEdge, {1, 0});
@@ -222,11 +153,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCard());
-        setCard(clip);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *button = inCard("cardCopyButton");
+        showClip(clip);
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), name);
-        QCOMPARE(inCard("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 12.0 + 16 + 8 : 12.0);
         const QColor expected = dark() ? white(0.68) : QColor::fromRgbF(0, 0, 0, 0.68f);
         const QColor colour = label->property("color").value<QColor>();
@@ -250,37 +181,37 @@ private slots:
         const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
         ClipRecord longText = theme::textClip(text);
         longText.textPreview = text;
-        setCard(longText);
-        QQuickItem *shown = inCard("cardText");
+        showClip(longText);
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.7)));
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 14);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 12.0);
         QCOMPARE(shown->width(), 220.0 - 24);
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("301 chars"));
-        QQuickItem *badge = inCard("cardBadge");
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("301 chars"));
+        QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 200 - 12));
 
-        setCard(theme::imageClip());
-        QVERIFY(inCard("cardImage")->isVisible());
+        showClip(theme::imageClip());
+        QVERIFY(cardPart("cardImage")->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 12.0);
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
         QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = inCard("cardImageClip")) && clip->isVisible());
+        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 8.0);
 
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
-        setCard(missing);
+        showClip(missing);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
 
-        setCard(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(inCard("cardFiles")->isVisible());
-        QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 12.0);
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("3 files"));
+        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(cardPart("cardFiles")->isVisible());
+        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 12.0);
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("3 files"));
     }
 
     // A text longer than the card shows whole lines above the translucent badge, the last
@@ -289,8 +220,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        theme::verifyLongTextEndsAboveBadge(m_look.probe(), card(), [&](const ClipRecord &clip) {
-            setCard(clip);
+        theme::verifyLongTextEndsAboveBadge(m_shown->probe(), card(), [&](const ClipRecord &clip) {
+            showClip(clip);
             waitForLook(1.0);
             return !QTest::currentTestFailed();
         });
@@ -303,32 +234,33 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(600));
+        theme::holdCopyMarks();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("copy me")));
+        showClip(theme::textClip(QStringLiteral("copy me")));
         waitForLook(1.0);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *symbol = inCard("cardCopySymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *symbol = cardPart("cardCopySymbol");
         QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(26, 26));
         const QPointF beside(3, 13); // inside the disc, clear of the symbol
         const QColor bare = at(button, beside);
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
 
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        press();
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), SystemColors::color(SystemColors::Name::Green, dark()));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(m_look.probe().matches(button, beside, over(white(0.8), bare), 4),
-                 qPrintable(m_look.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(button, beside, over(white(0.8), bare), 4),
+                 qPrintable(m_shown->probe().message()));
 
+        theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(m_look.probe().matches(button, beside, bare, 2), qPrintable(m_look.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(button, beside, bare, 2), qPrintable(m_shown->probe().message()));
     }
 
     // The pills over the grey backdrop: "All" selected (white at 0.4, black text, rim 2), the
@@ -340,11 +272,11 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(show(R"(GlassmorphismControlBarView { objectName: "bar"; y: 20; width: 900 })"));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)) &&
                     (empty = theme::folderPill(bar, m_emptyId)));
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const auto rim = [](QQuickItem *p) {
             return theme::item(p, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal();
         };
@@ -368,10 +300,10 @@ private slots:
         // The capsule's fill beside the name, over the pill's faint shadow.
         const QColor shaded = over(QColor::fromRgbF(0, 0, 0, 0.05f), kBackdrop);
         const QPointF beside(10, all->height() / 2);
-        QVERIFY2(m_look.probe().matches(all, beside, over(white(0.4), shaded), 4),
-                 qPrintable(m_look.probe().message()));
-        QVERIFY2(m_look.probe().matches(work, beside, over(white(0.15), shaded), 4),
-                 qPrintable(m_look.probe().message()));
+        QVERIFY2(m_shown->probe().matches(all, beside, over(white(0.4), shaded), 4),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(work, beside, over(white(0.15), shaded), 4),
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(all->height() <= 36 && work->height() <= 36);
 
         m_state.setDragTargetFolderId(m_workId);
@@ -406,10 +338,10 @@ private slots:
             {"blob2", 480, {640, 240}, QColor::fromRgbF(0.1f, 0.6f, 0.8f, 0.4f), 50},
             {"blob3", 400, {400, 150}, QColor::fromRgbF(0.9f, 0.3f, 0.5f, 0.3f), 40},
         };
-        const QList<QQuickItem *> drawingOrder = part("blobs")->childItems();
+        const QList<QQuickItem *> drawingOrder = item("blobs")->childItems();
         int previous = -1;
         for (const Blob &blob : blobs) {
-            QQuickItem *disc = visualChild(part("blobs"), QString::fromLatin1(blob.name));
+            QQuickItem *disc = visualChild(item("blobs"), QString::fromLatin1(blob.name));
             QVERIFY2(disc, blob.name);
             QCOMPARE(QSizeF(disc->width(), disc->height()), QSizeF(blob.side, blob.side));
             QCOMPARE(QPointF(disc->x() + disc->width() / 2, disc->y() + disc->height() / 2), blob.centre);
@@ -436,8 +368,8 @@ private slots:
             Rectangle { x: 0; y: 360; width: 860; height: 360; color: "#dcdcdc"
                 GlassmorphismThemeContainer { objectName: "overLight"; x: 30; y: 40; width: 800 } })",
                      860, 720));
-        QQuickItem *overDark = part("overDark");
-        QQuickItem *overLight = part("overLight");
+        QQuickItem *overDark = item("overDark");
+        QQuickItem *overLight = item("overLight");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -543,7 +475,8 @@ private slots:
         }
         click(theme::folderPill(bar, m_workId));
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(m_workId));
-        QTest::qWait(100);
+        // The keyboard stays with the strip once the click has done all it does.
+        QVERIFY(waitUntilIdle());
         QCOMPARE(panel()->activeFocusItem(), list());
 
         m_state.setShowSearch(true);
@@ -551,10 +484,10 @@ private slots:
         QTRY_VERIFY((input = inPanel("searchInput")) && input->hasActiveFocus());
         // The pills move aside for the capsule first.
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);
-        QTest::qWait(200);
+        // The click waits until the pill has stopped moving aside.
         click(theme::folderPill(bar, std::nullopt));
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
-        QTest::qWait(100);
+        QVERIFY(waitUntilIdle());
         QCOMPARE(panel()->activeFocusItem(), input);
     }
 

@@ -53,11 +53,6 @@ const QColor kBlack = Qt::black;
 
 const char *const kStrip = "HackerTerminalClipItem";
 
-void setSettings(const QString &scheme)
-{
-    theme::setSettings(QStringLiteral("hackerterminal"), scheme);
-}
-
 QQuickItem *partOf(QQuickItem *root, const char *name)
 {
     return theme::item(root, QString::fromLatin1(name));
@@ -118,25 +113,21 @@ int pixelsBrighterThan(const theme::PixelProbe &probe, QQuickItem *item, int thr
 
 } // namespace
 
-class HackerTerminalTest : public QObject {
+class HackerTerminalTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    HackerTerminalTest() : FamilySceneTest(QStringLiteral("hackerterminal"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("HackerTerminal")};
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
     qint64 m_ideasId = 0;
 
-    bool show(const QByteArray &body, int width = 400, int height = 300) { return m_look.show(body, width, height); }
+    bool show(const QByteArray &body, int width = 400, int height = 300) { return showScene(body, {width, height}); }
 
     bool showCard()
     {
         return show(R"(HackerTerminalClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 })");
     }
-
-    QQuickItem *card() const { return m_look.part("card"); }
-    QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
 
     void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
@@ -147,21 +138,13 @@ private:
     bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
         setCard(clip, selected, hovered);
-        return settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0) && m_look.probe().grab();
+        return settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0) && m_shown->probe().grab();
     }
 
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 6)
     {
-        return m_look.probe().matches(item, point, expected, tolerance);
+        return m_shown->probe().matches(item, point, expected, tolerance);
     }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        setSettings(scheme);
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
 
     // "Work" with 12 clips and "Ideas" with none, made once.
     void ensureFolders()
@@ -180,14 +163,6 @@ private:
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
-    void panelInit()
-    {
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
-
     // The pill's look has come to rest and the panel shows it.
     static bool pillSettled(QQuickItem *pill, theme::PixelProbe &probe)
     {
@@ -197,16 +172,12 @@ private:
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        setSettings(QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("hackerterminal"));
-        m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("gamma grape")),
-                                           theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
-                                           theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Terminal"))});
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(inPanel("HackerTerminalThemeView"));
-        QVERIFY(list());
+        startFamily([] {
+            return QList<ClipRecord>{theme::textClip(QStringLiteral("gamma grape")),
+                                     theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
+                                     theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Terminal"))};
+        });
+        QVERIFY(inPanel("HackerTerminalThemeView"));
     }
 
     void init()
@@ -217,14 +188,10 @@ private slots:
 
     void cleanup()
     {
-        m_look.close();
-        theme::resetBar(m_state);
         m_state.setShowFolderCreation(false);
         m_state.setShowFolderRename(false);
         m_state.setShowFolderDelete(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
-        setSettings(QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -252,30 +219,30 @@ private slots:
         card()->setProperty("isHoveringCard", hovered);
         QVERIFY(settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0));
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
 
-        QQuickItem *row = inCard("cardTitleRow");
+        QQuickItem *row = cardPart("cardTitleRow");
         QCOMPARE(row->height(), 28.0);
-        QVERIFY2(matches(row, {150, 4}, QColor::fromRgbF(0, 0.08f, 0)), qPrintable(m_look.probe().message()));
+        QVERIFY2(matches(row, {150, 4}, QColor::fromRgbF(0, 0.08f, 0)), qPrintable(m_shown->probe().message()));
         const QColor accent = selected ? kBrightWhite : kMatrixGreen;
-        QQuickItem *marker = inCard("cardMarker");
+        QQuickItem *marker = cardPart("cardMarker");
         QCOMPARE(QSizeF(marker->width(), marker->height()), QSizeF(6, 12));
-        QVERIFY2(matches(marker, {3, 6}, accent), qPrintable(m_look.probe().message()));
-        QQuickItem *title = inCard("cardTitle");
+        QVERIFY2(matches(marker, {3, 6}, accent), qPrintable(m_shown->probe().message()));
+        QQuickItem *title = cardPart("cardTitle");
         QVERIFY(closeColors(title->property("color").value<QColor>(), accent));
-        QVERIFY(pixelsLike(m_look.probe(), title, accent, 30) > 3);
+        QVERIFY(pixelsLike(m_shown->probe(), title, accent, 30) > 3);
         if (!selected)
-            QCOMPARE(pixelsLike(m_look.probe(), title, kBrightWhite, 60), 0);
+            QCOMPARE(pixelsLike(m_shown->probe(), title, kBrightWhite, 60), 0);
 
-        QQuickItem *text = inCard("cardText");
+        QQuickItem *text = cardPart("cardText");
         const QColor textColour = selected ? kMatrixGreen : kDimGreen;
         QVERIFY(closeColors(text->property("color").value<QColor>(), textColour));
-        QVERIFY(pixelsLike(m_look.probe(), text, textColour, 30) > 5);
+        QVERIFY(pixelsLike(m_shown->probe(), text, textColour, 30) > 5);
         if (!selected)
-            QCOMPARE(pixelsLike(m_look.probe(), text, kMatrixGreen, 30), 0);
+            QCOMPARE(pixelsLike(m_shown->probe(), text, kMatrixGreen, 30), 0);
 
-        QCOMPARE(inCard("cardGlow")->isVisible(), selected);
-        const QColor beside = m_look.probe().colourAt(card(), {-3, 100});
+        QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
+        const QColor beside = m_shown->probe().colourAt(card(), {-3, 100});
         if (selected)
             QVERIFY2(beside.green() > kBackdrop.green() + 15 && beside.red() <= kBackdrop.red(),
                      qPrintable(describe(beside)));
@@ -285,16 +252,17 @@ private slots:
         // The frame's inner half on the card's left edge, probed at scale 1 so the edge lies on a
         // pixel's edge: the width it shows, summed over the pixels inside the edge, is half the
         // stroke's, 0.5 px of dim green at 0.5 idle, 0.75 px of matrix green selected.
-        QQuickItem *frame = inCard("cardFrame");
+        QQuickItem *frame = cardPart("cardFrame");
         QCOMPARE(frame->property("strokeWidth").toReal(), selected ? 1.5 : 1.0);
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor stroke = selected ? kMatrixGreen : withAlpha(kDimGreen, 0.5);
         qreal shownWidth = 0;
         for (int x = 0; x < 3; ++x)
-            shownWidth += m_look.probe().colourAt(card(), {x + 0.5, 100}).green() / (stroke.green() * stroke.alphaF());
+            shownWidth +=
+                m_shown->probe().colourAt(card(), {x + 0.5, 100}).green() / (stroke.green() * stroke.alphaF());
         QVERIFY2(std::abs(shownWidth - (selected ? 0.75 : 0.5)) < 0.12, qPrintable(QString::number(shownWidth)));
-        QVERIFY2(matches(card(), {2.5, 100}, kBlack, 4), qPrintable(m_look.probe().message()));
+        QVERIFY2(matches(card(), {2.5, 100}, kBlack, 4), qPrintable(m_shown->probe().message()));
     }
 
     // The title: the accent's "> " and the source name upper-cased ("TEXT" without a source),
@@ -330,8 +298,8 @@ private slots:
         QFETCH(bool, icon);
         QVERIFY(showCard());
         QVERIFY(showSettled(clip));
-        QQuickItem *label = inCard("cardTitle");
-        QQuickItem *button = inCard("cardCopyButton");
+        QQuickItem *label = cardPart("cardTitle");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), title);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("JetBrains Mono"));
@@ -340,7 +308,7 @@ private slots:
         QCOMPARE(font.letterSpacing(), 1.5);
         QCOMPARE(label->property("lineCount").toInt(), 1);
         QCOMPARE(label->property("truncated").toBool(), title.size() > 20);
-        QCOMPARE(inCard("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         // Marker 6 wide from 8, then 6 apart.
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 8.0 + 6 + 6 + 13 + 6 : 8.0 + 6 + 6);
         QVERIFY(label->mapToItem(card(), QPointF(label->width(), 0)).x() <= button->mapToItem(card(), QPointF()).x());
@@ -365,12 +333,12 @@ private slots:
         clip.sourceIcon = QString::fromLatin1(halfWhitePng(64).toBase64());
         QVERIFY(showSettled(clip, selected));
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
-        QQuickItem *icon = inCard("cardSourceIcon");
+        QVERIFY(m_shown->probe().grab());
+        QQuickItem *icon = cardPart("cardSourceIcon");
         QCOMPARE(QSizeF(icon->width(), icon->height()), QSizeF(13, 13));
         QVERIFY2(matches(icon, {2.5, 6.5}, selected ? kBrightWhite : kMatrixGreen, 10),
-                 qPrintable(m_look.probe().message()));
-        QVERIFY2(matches(icon, {10.5, 6.5}, kBlack, 10), qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(matches(icon, {10.5, 6.5}, kBlack, 10), qPrintable(m_shown->probe().message()));
     }
 
     // The text: the first 300 characters in JetBrains Mono 12 (colour emoji after it), inset 10;
@@ -383,7 +351,7 @@ private slots:
         ClipRecord longText = theme::textClip(text);
         longText.textPreview = text;
         QVERIFY(showSettled(longText));
-        QQuickItem *shown = inCard("cardText");
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         const QFont font = shown->property("font").value<QFont>();
@@ -403,8 +371,8 @@ private slots:
         broken.textPreview.reset();
         QVERIFY(showSettled(broken));
         QCOMPARE(shown->property("text").toString(), QString());
-        QVERIFY(inCard("cardBadge")->isVisible());
-        QVERIFY(inCard("cardFade")->isVisible());
+        QVERIFY(cardPart("cardBadge")->isVisible());
+        QVERIFY(cardPart("cardFade")->isVisible());
     }
 
     // The badge, "[" and the count with its suffix and "]", 9 bold dim green, 8 in from the
@@ -431,18 +399,18 @@ private slots:
         QFETCH(QString, badge);
         QVERIFY(showCard());
         QVERIFY(showSettled(clip));
-        QQuickItem *shown = inCard("cardBadge");
+        QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         QVERIFY(closeColors(shown->property("color").value<QColor>(), kDimGreen));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 9);
         QCOMPARE(font.weight(), QFont::Bold);
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(8, 198 - 8));
-        QQuickItem *fade = inCard("cardFade");
+        QQuickItem *fade = cardPart("cardFade");
         QCOMPARE(fade->height(), 44.0);
         QCOMPARE(fade->mapToItem(card(), QPointF(0, fade->height())).y(), 198.0);
         // Under the fade the black body stays black at the foot.
-        QVERIFY2(matches(card(), {110, 196.5}, kBlack), qPrintable(m_look.probe().message()));
+        QVERIFY2(matches(card(), {110, 196.5}, kBlack), qPrintable(m_shown->probe().message()));
     }
 
     // A picture: multiplied by (0.7, 1, 0.7), so white shows pale green, under dark bands 4
@@ -456,7 +424,7 @@ private slots:
         missing.content.clear();
         setCard(missing);
         QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = inCard("cardImagePlaceholder")) && placeholder->isVisible());
+        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[BINARY_STREAM]"));
         QVERIFY(closeColors(placeholder->property("color").value<QColor>(), kDimGreen));
         QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.weight")).toInt(), int(QFont::Medium));
@@ -466,18 +434,18 @@ private slots:
         white.content = theme::pngBytes(QSize(200, 100), Qt::white);
         setCard(white);
         QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = inCard("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 10.0);
-        QQuickItem *bands = inCard("cardPictureScanLines");
+        QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
+        QQuickItem *bands = cardPart("cardPictureScanLines");
         QCOMPARE(QSizeF(bands->width(), bands->height()), QSizeF(200, 100));
         QCOMPARE(bands->property("rowSpacing").toReal(), 4.0);
         QCOMPARE(ThemeGeometry::bandCount(bands->height(), bands->property("rowSpacing").toReal()), 25);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         // Down two bands: the brightest row nearly the pale green the white becomes (black over
         // it keeps the channels' ratio), the darkest under black at nearly 0.2.
         QColor brightest(Qt::black), darkest(Qt::white);
         for (int y = 8; y < 16; ++y) {
-            const QColor seen = m_look.probe().colourAt(bands, {100, y + 0.5});
+            const QColor seen = m_shown->probe().colourAt(bands, {100, y + 0.5});
             brightest = seen.green() > brightest.green() ? seen : brightest;
             darkest = seen.green() < darkest.green() ? seen : darkest;
         }
@@ -494,29 +462,30 @@ private slots:
     void copyMark()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(600));
+        theme::holdCopyMarks();
         QVERIFY(showCard());
         QVERIFY(showSettled(theme::textClip(QStringLiteral("copy me"))));
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *label = inCard("cardCopyLabel");
-        QQuickItem *frame = inCard("cardCopyFrame");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardCopyLabel");
+        QQuickItem *frame = cardPart("cardCopyFrame");
         // The label and the frame in one colour; black inside the frame beside the label.
         const auto looksLike = [&](const QString &text, const QColor &colour) {
             return label->property("text").toString() == text &&
                    closeColors(label->property("color").value<QColor>(), colour) &&
-                   closeColors(frame->property("strokeColor").value<QColor>(), colour) && m_look.probe().grab() &&
-                   pixelsLike(m_look.probe(), label, colour, 30) > 3 &&
+                   closeColors(frame->property("strokeColor").value<QColor>(), colour) && m_shown->probe().grab() &&
+                   pixelsLike(m_shown->probe(), label, colour, 30) > 3 &&
                    matches(button, {2, button->height() / 2}, kBlack, 8);
         };
-        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_look.probe().message()));
+        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_shown->probe().message()));
         QCOMPARE(label->property("font").value<QFont>().pixelSize(), 10);
 
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        press();
         QVERIFY(card()->property("copied").toBool());
-        QVERIFY2(looksLike(QStringLiteral("OK"), kMatrixGreen), qPrintable(m_look.probe().message()));
+        QVERIFY2(looksLike(QStringLiteral("OK"), kMatrixGreen), qPrintable(m_shown->probe().message()));
+        theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
-        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_look.probe().message()));
+        QVERIFY2(looksLike(QStringLiteral("CP"), kDimGreen), qPrintable(m_shown->probe().message()));
     }
 
     // The card is black in either scheme, so file names take the dark scheme's light label
@@ -528,7 +497,7 @@ private slots:
         applyScheme();
         QVERIFY(showCard());
         QVERIFY(showSettled(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")})));
-        QQuickItem *files = inCard("cardFiles");
+        QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 10.0);
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
@@ -536,7 +505,7 @@ private slots:
         for (QQuickItem *name : names) {
             QVERIFY(closeColors(name->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.85f)));
             // Light type (its edges coloured by the subpixel antialiasing).
-            QVERIFY2(pixelsBrighterThan(m_look.probe(), name, 150) > 5, qPrintable(m_look.probe().save()));
+            QVERIFY2(pixelsBrighterThan(m_shown->probe(), name, 150) > 5, qPrintable(m_shown->probe().save()));
         }
     }
 
@@ -545,13 +514,13 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        QQuickItem *bands = inCard("cardScanLines");
+        QQuickItem *bands = cardPart("cardScanLines");
         QCOMPARE(QSizeF(bands->width(), bands->height()), QSizeF(220, 198));
         QCOMPARE(bands->property("rowSpacing").toReal(), 3.0);
         QVERIFY(closeColors(bands->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.12f)));
         QCOMPARE(ThemeGeometry::bandCount(bands->height(), 3), 66);
         // Behind the title row and the content.
-        QQuickItem *row = inCard("cardTitleRow");
+        QQuickItem *row = cardPart("cardTitleRow");
         QVERIFY(bands->parentItem() == row->parentItem() && bands->z() <= row->z());
         const QList<QQuickItem *> order = bands->parentItem()->childItems();
         QVERIFY(order.indexOf(bands) < order.indexOf(row));
@@ -571,8 +540,8 @@ private slots:
             HackerTerminalThemeContainer { objectName: "narrow"; x: 30; y: 40; width: 640 }
             HackerTerminalThemeContainer { objectName: "wide"; x: 30; y: 360; width: 641 })",
                      700, 680));
-        QQuickItem *narrow = theme::item(m_look.window(), QStringLiteral("narrow"));
-        QQuickItem *wide = theme::item(m_look.window(), QStringLiteral("wide"));
+        QQuickItem *narrow = theme::item(m_shown->window(), QStringLiteral("narrow"));
+        QQuickItem *wide = theme::item(m_shown->window(), QStringLiteral("wide"));
         QCOMPARE(narrow->height(), 268.0);
         QQuickItem *bands = partOf(narrow, "containerScanLines");
         QCOMPARE(bands->height(), 268.0);
@@ -590,13 +559,13 @@ private slots:
         }
 
         // Same row, same place in its band: the middle of the foot against near a corner.
-        const QColor centre = m_look.probe().colourAt(narrow, {320.5, 262.5});
-        const QColor side = m_look.probe().colourAt(narrow, {40.5, 262.5});
+        const QColor centre = m_shown->probe().colourAt(narrow, {320.5, 262.5});
+        const QColor side = m_shown->probe().colourAt(narrow, {40.5, 262.5});
         QVERIFY2(centre.green() > side.green() + 8, qPrintable(describe(centre) + QLatin1Char(' ') + describe(side)));
         QVERIFY2(centre.red() < 4 && centre.green() > 12, qPrintable(describe(centre)));
         // Far from the foot the screen is black.
-        QVERIFY2(luma(m_look.probe().colourAt(narrow, {40.5, 20.5})) < 4,
-                 qPrintable(describe(m_look.probe().colourAt(narrow, {40.5, 20.5}))));
+        QVERIFY2(luma(m_shown->probe().colourAt(narrow, {40.5, 20.5})) < 4,
+                 qPrintable(describe(m_shown->probe().colourAt(narrow, {40.5, 20.5}))));
 
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
@@ -609,19 +578,19 @@ private slots:
             QCOMPARE(partOf(narrow, name)->property("radius").toReal(), compositing ? 8.0 : 0.0);
         // Just inside the corner: past the curve the backdrop and the halo; without a
         // compositor the black screen under the rim.
-        const QColor corner = m_look.probe().colourAt(narrow, {1.5, 1.5});
+        const QColor corner = m_shown->probe().colourAt(narrow, {1.5, 1.5});
         if (compositing)
             QVERIFY2(corner.green() > corner.red() + 4 && corner.red() > 40, qPrintable(describe(corner)));
         else
             QVERIFY2(corner.red() < 4 && corner.blue() < 8, qPrintable(describe(corner)));
         // Beside the panel: the halo with a compositor, the bare backdrop without.
-        const QColor beside = m_look.probe().colourAt(narrow, {320, -4});
+        const QColor beside = m_shown->probe().colourAt(narrow, {320, -4});
         if (compositing)
             QVERIFY2(beside.green() > kBackdrop.green() + 8, qPrintable(describe(beside)));
         else
             QVERIFY2(theme::closeTo(beside, kBackdrop, 2), qPrintable(describe(beside)));
         // The rim straddles the edge: green at 0.5 over the screen just inside it.
-        const QColor rim = m_look.probe().colourAt(narrow, {320.5, 0.5});
+        const QColor rim = m_shown->probe().colourAt(narrow, {320.5, 0.5});
         QVERIFY2(rim.green() > 80 && rim.red() < 10, qPrintable(describe(rim)));
     }
 
@@ -639,7 +608,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(bool, escape);
-        panelInit();
+        showPanelFromRest();
         QQuickItem *bar = inPanel("HackerTerminalControlBarView");
         QCOMPARE(bar->height(), 30.0);
         QQuickItem *key = inPanel("searchButton");
@@ -674,7 +643,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(m_state.folders().isEmpty());
-        panelInit();
+        showPanelFromRest();
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = pillNamed(QStringLiteral("/ALL"))));
         QCOMPARE(pillsOf(inPanel("HackerTerminalControlBarView")).size(), 1);
@@ -697,7 +666,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         ensureFolders();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *work = nullptr;
         QQuickItem *ideas = nullptr;
         QTRY_VERIFY((work = pillNamed(QStringLiteral("Work"))) && (ideas = pillNamed(QStringLiteral("Ideas"))));
@@ -755,7 +724,7 @@ private slots:
         QFETCH(QColor, stroke);
         QFETCH(qreal, width);
         ensureFolders();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *ideas = nullptr;
         QTRY_VERIFY((ideas = pillNamed(QStringLiteral("Ideas"))));
         QQuickItem *all = pillNamed(QStringLiteral("/ALL"));
@@ -796,7 +765,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         ensureFolders();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *work = nullptr;
         QTRY_VERIFY((work = pillNamed(QStringLiteral("Work"))));
         theme::renameUnchanged(m_state, work, m_workId, QStringLiteral("Work"));
@@ -819,7 +788,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         ensureFolders();
-        panelInit();
+        showPanelFromRest();
         QCOMPARE(partOf(inPanel("newFolderButton"), "newFolderButtonLabel")->property("text").toString(),
                  QStringLiteral("[+]"));
         QCOMPARE(partOf(inPanel("settingsButton"), "settingsButtonLabel")->property("text").toString(),
@@ -840,7 +809,7 @@ private slots:
     // desktop through (only the faint halo is there); without one it is opaque to the corner.
     void panelCorner()
     {
-        panelInit();
+        showPanelFromRest();
         QQuickItem *view = inPanel("HackerTerminalThemeView");
         QCOMPARE(view->height(), 268.0);
         theme::PixelProbe probe(panel());

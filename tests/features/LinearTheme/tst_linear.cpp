@@ -3,6 +3,7 @@
 // pop-up panel, driven by real pointer and key input. Built twice, without and with a
 // compositor; with one only what compositing changes runs again (the container and the panel's
 // corners).
+#include "common/LookWindow.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -69,112 +70,27 @@ const char *const kStrip = "LinearClipItem";
 
 } // namespace
 
-class LinearTest : public QObject {
+class LinearTest : public theme::FamilySceneTest {
     Q_OBJECT
 
-private:
-    AppState m_state;
-    std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<theme::PixelProbe> m_probe;
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
+public:
+    LinearTest() : FamilySceneTest(QStringLiteral("linear"), kPanelBase, kStrip) {}
 
+private:
     // A window of `width` × `height` over `backdrop` holding `body`.
     bool show(const QByteArray &body, int width = 900, int height = 360, const QColor &backdrop = kPanelBase)
     {
-        m_probe.reset();
-        m_window.reset();
-        const QByteArray qml =
-            "import QtQuick\nimport QtQuick.Window\nimport Quellbox\nWindow { width: " + QByteArray::number(width) +
-            "; height: " + QByteArray::number(height) + "; visible: true; color: \"" + backdrop.name().toLatin1() +
-            "\"\n" + body + "\n}\n";
-        m_window.reset(qobject_cast<QQuickWindow *>(theme::load(*UiEngine::shared(), qml, QStringLiteral("Linear"))));
-        if (!m_window || !QTest::qWaitForWindowExposed(m_window.get(), 60000))
-            return false;
-        m_probe = std::make_unique<theme::PixelProbe>(m_window.get());
-        return m_probe->grab();
+        return showSceneOn(body, {width, height}, backdrop);
     }
-
-    QQuickItem *part(const char *name) const { return theme::item(m_window.get(), QString::fromLatin1(name)); }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_probe->colourAt(item, point); }
 
     bool showCard() { return show(R"(LinearClipCard { objectName: "card"; x: 60; y: 50; width: 240; height: 198 })"); }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
-    }
-
-    // The card's motion has come to rest at its states, and a frame shows it.
-    void waitForLook(bool selected, bool hovered)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(card()->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
-                                     card()->property("hover").toReal() == (hovered ? 1.0 : 0.0),
-                                 3000);
-        QVERIFY(m_probe->grab());
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setSettings(QStringLiteral("linear"), scheme);
-        QCOMPARE(dark(), scheme == QLatin1String("dark"));
-    }
-
-    QQuickItem *pill(QQuickItem *bar, std::optional<qint64> folderId) const
-    {
-        return folderId ? visualChild(bar, QStringLiteral("folderPill"), "folderId", QVariant::fromValue(*folderId))
-                        : visualChild(bar, QStringLiteral("allFolderPill"));
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
 private slots:
-    void initTestCase()
-    {
-        theme::startSession(m_state);
-        theme::setSettings(QStringLiteral("linear"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("linear"));
+    void initTestCase() { startPillFamily("LinearThemeView"); }
 
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"));
-        // "alpha" alone, the others in Work.
-        QList<ClipRecord> clips;
-        for (const char *text : {"alpha", "beta", "gamma", "delta"}) {
-            clips.append(theme::textClip(QString::fromLatin1(text), QStringLiteral("Notes")));
-            if (clips.size() > 1)
-                clips.back().folderId = m_workId;
-        }
-        theme::storeOldestFirst(clips);
+    void init() { beginCase(); }
 
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("LinearThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-    }
-
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
-
-    void cleanup()
-    {
-        m_probe.reset();
-        m_window.reset();
-        theme::resetBar(m_state);
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        if (panel()->isVisible())
-            theme::hidePanel();
-        theme::setSettings(QStringLiteral("linear"), QStringLiteral("light"));
-    }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -212,7 +128,7 @@ private slots:
         QFETCH(qreal, shadowY);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        setCard(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
+        showClip(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
         waitForLook(!selected, !hovered);
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
@@ -220,7 +136,7 @@ private slots:
 
         QCOMPARE(card()->width(), 240.0);
         QCOMPARE(card()->scale(), scale);
-        QQuickItem *shadow = inCard("cardShadow");
+        QQuickItem *shadow = cardPart("cardShadow");
         QVERIFY(closeColors(colorOf(shadow), QColor::fromRgbF(0, 0, 0, float(shadowOpacity))));
         QCOMPARE(shadow->property("blurRadius").toReal(), shadowRadius);
         QCOMPARE(shadow->property("offsetY").toReal(), shadowY);
@@ -228,17 +144,17 @@ private slots:
 
         // The fill, and the fade's foot in the same colour.
         const QColor fill = hovered ? kHoverColour : kCardColour;
-        QVERIFY2(m_probe->matches(card(), {200, 120}, fill, 2), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(card(), {120, 195}, fill, 2), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(card(), {200, 120}, fill, 2), qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(card(), {120, 195}, fill, 2), qPrintable(m_shown->probe().message()));
         const QVariantList fadeColours =
-            inCard("cardFade")->property("fillGradient").value<QObject *>()->property("colors").toList();
+            cardPart("cardFade")->property("fillGradient").value<QObject *>()->property("colors").toList();
         QVERIFY(closeColors(fadeColours.last().value<QColor>(), fill));
         QCOMPARE(fadeColours.first().value<QColor>().alphaF(), 0.0f);
-        QVERIFY2(m_probe->matches(card(), {120, 36.5}, over(white(0.1), over(white(0.08), fill)), 2),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(card(), {120, 36.5}, over(white(0.1), over(white(0.08), fill)), 2),
+                 qPrintable(m_shown->probe().message()));
 
         // The border, centred on the edge: inside and outside the left edge at mid-height.
-        QQuickItem *border = inCard("cardBorder");
+        QQuickItem *border = cardPart("cardBorder");
         QCOMPARE(border->property("strokeWidth").toReal(), selected ? 1.5 : 1.0);
         QVERIFY(closeColors(colorOf(border, "strokeColor"), selected ? kAccent : white(0.08)));
         const QColor inside = at(card(), {0.5, 100});
@@ -255,7 +171,7 @@ private slots:
         }
 
         // The glow, 4 points out beside the card: blue only round the selected card.
-        QCOMPARE(inCard("cardGlow")->isVisible(), selected);
+        QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
         const QColor beside = at(card(), {-4, 100});
         if (selected)
             QVERIFY2(beside.blue() > beside.red() + 8, qPrintable(describe(beside)));
@@ -311,11 +227,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, symbol);
         QVERIFY(showCard());
-        setCard(clip);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *icon = inCard("cardSourceIcon");
-        QQuickItem *kind = inCard("cardKindSymbol");
-        QQuickItem *button = inCard("cardCopyButton");
+        showClip(clip);
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *icon = cardPart("cardSourceIcon");
+        QQuickItem *kind = cardPart("cardKindSymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), name);
         QCOMPARE(icon->isVisible(), symbol.isEmpty());
         QCOMPARE(kind->isVisible(), !symbol.isEmpty());
@@ -353,13 +269,13 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        QQuickItem *shown = inCard("cardText");
-        QQuickItem *badge = inCard("cardBadgeText");
+        QQuickItem *shown = cardPart("cardText");
+        QQuickItem *badge = cardPart("cardBadgeText");
         for (const int length : {401, 400}) {
             const QString text = QString(length - 1, QLatin1Char('a')) + QLatin1Char('b');
             ClipRecord clip = theme::textClip(text);
             clip.textPreview = text;
-            setCard(clip);
+            showClip(clip);
             QCOMPARE(shown->property("text").toString(), text.left(400));
             QCOMPARE(badge->property("text").toString(), QStringLiteral("%1 chars").arg(length));
         }
@@ -380,29 +296,29 @@ private slots:
         // A present but empty preview is the text, whatever the content holds.
         ClipRecord emptyPreview = theme::textClip(QStringLiteral("hidden"));
         emptyPreview.textPreview = QString();
-        setCard(emptyPreview);
+        showClip(emptyPreview);
         QCOMPARE(shown->property("text").toString(), QString());
         ClipRecord notUtf8 = theme::textClip(QStringLiteral("x"));
         notUtf8.textPreview.reset();
         notUtf8.content = QByteArray("\xff\xfe\xfd", 3);
-        setCard(notUtf8);
+        showClip(notUtf8);
         QCOMPARE(shown->property("text").toString(), QString());
-        QVERIFY(inCard("cardBadgeText")->isVisible());
+        QVERIFY(cardPart("cardBadgeText")->isVisible());
 
-        setCard(theme::imageClip());
-        QVERIFY(inCard("cardImage")->isVisible());
+        showClip(theme::imageClip());
+        QVERIFY(cardPart("cardImage")->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 12.0);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
         QCOMPARE(badge->property("text").toString(), QStringLiteral("1 KB"));
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
-        setCard(missing);
+        showClip(missing);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
         QCOMPARE(QSizeF(spinner->width(), spinner->height()), QSizeF(16, 16));
 
-        setCard(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QQuickItem *files = inCard("cardFiles");
+        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 12.0);
         QVERIFY(closeColors(colorOf(files, "labelColor"), white(0.85)));
@@ -417,36 +333,43 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(800));
+        theme::holdCopyMarks();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("copy me")));
+        showClip(theme::textClip(QStringLiteral("copy me")));
         waitForLook(false, false);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *symbol = inCard("cardCopySymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *symbol = cardPart("cardCopySymbol");
         const QPointF beside(2, 12); // on the button's ground, clear of the glyph
         const QColor green = SystemColors::color(SystemColors::Name::Green, dark());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QCOMPARE(symbol->property("pointSize").toReal(), 11.0);
         QVERIFY(closeColors(colorOf(symbol), white(0.4)));
-        QVERIFY2(m_probe->matches(button, beside, kCardColour, 2), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(button, beside, kCardColour, 2), qPrintable(m_shown->probe().message()));
 
         FakeInput::moveTo(screenCentreOf(button));
         QTRY_VERIFY(closeColors(colorOf(symbol), white(0.9)));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(button, beside, over(white(0.1), kCardColour), 2), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(button, beside, over(white(0.1), kCardColour), 2),
+                 qPrintable(m_shown->probe().message()));
 
         FakeInput::click(screenCentreOf(button));
         QTRY_VERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(colorOf(symbol), green);
         FakeInput::moveTo(QPoint(960, 100));
-        QTRY_COMPARE(colorOf(inCard("cardCopyBackground")).alpha(), 0);
+        QTRY_COMPARE(colorOf(cardPart("cardCopyBackground")).alpha(), 0);
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(colorOf(symbol), green);
 
+        // Pressed again in the window itself, so that the press has reached the card when it
+        // returns; the pointer then leaves the button as it did above.
+        theme::verifyKitTimerEndsCopyMark(card(), [&] {
+            theme::pressAtCentre(m_shown->window(), button);
+            QTest::mouseMove(m_shown->window(), QPoint(1, 1));
+        });
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
-        QVERIFY(closeColors(colorOf(symbol), white(0.4)));
+        QTRY_VERIFY(closeColors(colorOf(symbol), white(0.4)));
     }
 
     // The pills over the panel's base, without folders and with them: "All issues" with the
@@ -462,9 +385,9 @@ private slots:
         const QList<FolderWithCount> folders = m_state.folders();
         m_state.setFolders({});
         QVERIFY(show(R"(LinearControlBarView { objectName: "bar"; y: 20; width: 900 })"));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = pill(bar, std::nullopt)));
+        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         const auto named = [](QQuickItem *p, const char *name) { return theme::item(p, QString::fromLatin1(name)); };
         QCOMPARE(named(all, "folderPillName")->property("text").toString(), QStringLiteral("All issues"));
@@ -473,18 +396,19 @@ private slots:
 
         m_state.setFolders(folders);
         QQuickItem *work = nullptr, *empty = nullptr;
-        QTRY_VERIFY((work = pill(bar, m_workId)) && (empty = pill(bar, m_emptyId)));
-        QVERIFY(m_probe->grab());
+        QTRY_VERIFY((work = theme::folderPill(bar, m_workId)) && (empty = theme::folderPill(bar, m_emptyId)));
+        QVERIFY(m_shown->probe().grab());
         const auto outline = [&named](QQuickItem *p) {
             return colorOf(named(p, "folderPillTab"), "strokeColor").alphaF();
         };
         const QPointF ground(3, all->height() / 2);
 
-        QVERIFY2(m_probe->matches(all, ground, over(white(0.12), kPanelBase), 2), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(all, ground, over(white(0.12), kPanelBase), 2),
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(colorOf(named(all, "folderPillName")), QColor(Qt::white));
         QVERIFY(closeColors(colorOf(named(all, "folderPillSymbol")), white(0.9)));
         QVERIFY(qAbs(outline(all) - 0.15) < 0.01);
-        QVERIFY2(m_probe->matches(work, ground, kPanelBase, 2), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(work, ground, kPanelBase, 2), qPrintable(m_shown->probe().message()));
         QVERIFY(closeColors(colorOf(named(work, "folderPillName")), white(0.65)));
         QCOMPARE(named(work, "folderPillSymbol")->property("symbol").toString(), QStringLiteral("folder"));
         QVERIFY(closeColors(colorOf(named(work, "folderPillSymbol")), white(0.4)));
@@ -497,21 +421,23 @@ private slots:
 
         FakeInput::moveTo(screenCentreOf(work));
         QTRY_VERIFY(work->property("hovered").toBool());
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(work, ground, over(white(0.06), kPanelBase), 2), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(work, ground, over(white(0.06), kPanelBase), 2),
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(work->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
         FakeInput::moveTo(screenCentreOf(all));
         QTRY_VERIFY(all->property("hovered").toBool());
-        QVERIFY(m_probe->grab());
-        QVERIFY2(m_probe->matches(all, ground, over(white(0.12), kPanelBase), 2), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(work, ground, kPanelBase, 2), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(all, ground, over(white(0.12), kPanelBase), 2),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(work, ground, kPanelBase, 2), qPrintable(m_shown->probe().message()));
         FakeInput::moveTo(QPoint(960, 300));
 
         m_state.setDragTargetFolderId(m_workId);
         QTRY_VERIFY(qAbs(outline(work) - 0.4) < 0.01);
         QCOMPARE(outline(empty), 0.0f);
         QVERIFY(qAbs(outline(all) - 0.15) < 0.01);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         const int edgeLift = luma(at(work, {0.5, work->height() / 2})) - luma(kPanelBase);
         QVERIFY2(edgeLift > 20, qPrintable(QString::number(edgeLift)));
         m_state.setSelectedFolderId(m_workId);
@@ -529,7 +455,7 @@ private slots:
     {
         QVERIFY(
             show(R"(LinearThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })", 860, 360, kDesktop));
-        QQuickItem *container = part("container");
+        QQuickItem *container = item("container");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -537,13 +463,15 @@ private slots:
         QVERIFY(!compositing);
 #endif
         QCOMPARE(container->height(), 262.0);
-        QVERIFY2(m_probe->matches(container, {400, 150}, kPanelBase, 1), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(container, {400, 150}, kPanelBase, 1),
+                 qPrintable(m_shown->probe().message()));
         const QColor top = at(container, {400, 0.5});
         const QColor below = at(container, {400, 2.5});
         QVERIFY2(luma(top) > luma(below) + 8, qPrintable(describe(top) + QLatin1Char(' ') + describe(below)));
-        QVERIFY2(m_probe->matches(container, {400, 2.5}, kPanelBase, 1), qPrintable(m_probe->message()));
-        QVERIFY2(m_probe->matches(container, {1.5, 1.5}, compositing ? kDesktop : kPanelBase, 2),
-                 qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(container, {400, 2.5}, kPanelBase, 1),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(container, {1.5, 1.5}, compositing ? kDesktop : kPanelBase, 2),
+                 qPrintable(m_shown->probe().message()));
         const qreal radius = compositing ? 12 : 0;
         for (const char *name : {"containerBase", "containerHighlightShape", "containerBorder"})
             QCOMPARE(theme::item(container, QString::fromLatin1(name))->property("radius").toReal(), radius);
@@ -551,7 +479,7 @@ private slots:
         QVERIFY(closeColors(colorOf(border, "strokeColor"), white(0.06)));
         QCOMPARE(border->property("strokeWidth").toReal(), 1.0);
         // Nothing is drawn beside the panel: no shadow.
-        QVERIFY2(m_probe->matches(container, {400, 266}, kDesktop, 1), qPrintable(m_probe->message()));
+        QVERIFY2(m_shown->probe().matches(container, {400, 266}, kDesktop, 1), qPrintable(m_shown->probe().message()));
     }
 
     // The open field: 300 wide, "Search clips..." behind the empty query in white at 0.25 in

@@ -30,26 +30,10 @@ using theme::withAlpha;
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
 
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
+using theme::luma;
+using theme::white;
 
-QColor white(qreal alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
-
-void setSettings(const QString &scheme)
-{
-    theme::setSettings(QStringLiteral("liquidglass"), scheme);
-}
+const QString kFamily = QStringLiteral("liquidglass");
 
 bool dark()
 {
@@ -71,77 +55,26 @@ const char *const kStrip = "LiquidGlassClipItem";
 
 } // namespace
 
-class LiquidGlassTest : public QObject {
+class LiquidGlassTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    LiquidGlassTest() : FamilySceneTest(kFamily, kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("LiquidGlass")};
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
-
-    bool show(const QByteArray &body, int width = 900, int height = 360) { return m_look.show(body, width, height); }
-    QQuickItem *part(const char *name) const { return m_look.part(name); }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_look.at(item, point); }
-
     bool showCard()
     {
         return show(R"(LiquidGlassClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 200 })");
     }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-    }
-
-    // The card has reached its state's look: its scale is there and the spring has settled.
-    void waitForLook(qreal scale)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(qRound(card()->scale() * 1000), qRound(scale * 1000), 3000);
-        QTest::qWait(800);
-        QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
-        QVERIFY(m_look.probe().grab());
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        setSettings(scheme);
-        QCOMPARE(dark(), scheme == QLatin1String("dark"));
-    }
+    void waitForLook(qreal scale) { theme::waitForCardScale(m_shown->probe(), card(), scale); }
 
 private slots:
-    void initTestCase()
-    {
-        theme::startSession(m_state);
-        setSettings(QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("liquidglass"));
+    void initTestCase() { startPillFamily("LiquidGlassThemeView"); }
 
-        const theme::PillFolders folders = theme::storePillFolders();
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
+    void init() { beginCase(); }
 
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("LiquidGlassThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
-    }
-
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
-
-    void cleanup()
-    {
-        m_look.close();
-        theme::resetPanel(m_state);
-        setSettings(QStringLiteral("light"));
-    }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -159,7 +92,7 @@ private slots:
         QFETCH(qreal, scale);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        setCard(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
+        showClip(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
         // A frame drawn in that state, so the change below is one the look has to follow.
         QVERIFY(theme::waitForFrame(card()->window()));
         card()->setProperty("isSelected", selected);
@@ -171,8 +104,8 @@ private slots:
             glass = over(QColor::fromRgbF(0.5f, 0.7f, 1, 0.35f), glass);
         glass = over(named(SystemColors::Name::ThinMaterial), glass);
         glass = over(QColor::fromRgbF(1, 0.8f, 0.95f, selected ? 0.14f : 0.04f), glass);
-        QVERIFY2(m_look.probe().matches(card(), {110, 100}, glass, 4), qPrintable(m_look.probe().message()));
-        QCOMPARE(inCard("cardGlow")->isVisible(), selected);
+        QVERIFY2(m_shown->probe().matches(card(), {110, 100}, glass, 4), qPrintable(m_shown->probe().message()));
+        QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
     }
 
     // The rim straddles the edge: 1 point idle, 1.5 selected, brighter at the top-leading
@@ -190,9 +123,9 @@ private slots:
         };
         const QPointF leftEdge(0, 30), rightEdge(220, 170);
 
-        setCard(theme::textClip(QStringLiteral("rim")));
+        showClip(theme::textClip(QStringLiteral("rim")));
         waitForLook(1.0);
-        QCOMPARE(inCard("cardRim")->property("strokeWidth").toReal(), 1.0);
+        QCOMPARE(cardPart("cardRim")->property("strokeWidth").toReal(), 1.0);
         const int idleLift = rimLift(leftEdge, {-1, 0});
         QVERIFY2(idleLift > 10, qPrintable(QString::number(idleLift)));
         const QColor idleBeside = at(card(), {-3, 100});
@@ -203,7 +136,7 @@ private slots:
 
         card()->setProperty("isSelected", true);
         waitForLook(1.04);
-        QCOMPARE(inCard("cardRim")->property("strokeWidth").toReal(), 1.5);
+        QCOMPARE(cardPart("cardRim")->property("strokeWidth").toReal(), 1.5);
         const int selectedLift = rimLift(leftEdge, {-1, 0});
         QVERIFY2(selectedLift > idleLift + 10, qPrintable(QStringLiteral("%1 / %2").arg(selectedLift).arg(idleLift)));
         const int trailingLift = rimLift(rightEdge, {1, 0});
@@ -225,11 +158,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCard());
-        setCard(clip);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *button = inCard("cardCopyButton");
+        showClip(clip);
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), name);
-        QCOMPARE(inCard("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 12.0 + 16 + 8 : 12.0);
         const QColor expected = dark() ? white(0.6375) : QColor::fromRgbF(0, 0, 0, 0.6375f);
         const QColor colour = label->property("color").value<QColor>();
@@ -254,8 +187,8 @@ private slots:
         const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
         ClipRecord longText = theme::textClip(text);
         longText.textPreview = text;
-        setCard(longText);
-        QQuickItem *shown = inCard("cardText");
+        showClip(longText);
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.65)));
@@ -264,31 +197,31 @@ private slots:
         QCOMPARE(shown->property("lineSpacing").toReal(), 2.5);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 12.0);
         QCOMPARE(shown->width(), 220.0 - 24);
-        QQuickItem *badgeText = inCard("cardBadgeText");
+        QQuickItem *badgeText = cardPart("cardBadgeText");
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("301 chars"));
         QCOMPARE(QQmlProperty::read(badgeText, QStringLiteral("font.pointSize")).toReal(), ThemeText::pointSize(10.5));
         QVERIFY(closeColors(badgeText->property("color").value<QColor>(), primary(0.55)));
-        QQuickItem *badge = inCard("cardBadge");
+        QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(10, 200 - 10));
 
-        setCard(theme::imageClip());
-        QVERIFY(inCard("cardImage")->isVisible());
+        showClip(theme::imageClip());
+        QVERIFY(cardPart("cardImage")->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 10.0);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("1 KB"));
         QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = inCard("cardImageClip")) && clip->isVisible());
+        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 10.0);
 
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
-        setCard(missing);
+        showClip(missing);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
 
-        setCard(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(inCard("cardFiles")->isVisible());
-        QCOMPARE(inCard("cardFiles")->property("padding").toReal(), 10.0);
+        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QVERIFY(cardPart("cardFiles")->isVisible());
+        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 10.0);
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("3 files"));
     }
 
@@ -300,9 +233,9 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("badge")));
+        showClip(theme::textClip(QStringLiteral("badge")));
         waitForLook(1.0);
-        QQuickItem *capsule = inCard("cardBadgeCapsule");
+        QQuickItem *capsule = cardPart("cardBadgeCapsule");
         QCOMPARE(capsule->property("strokeWidth").toReal(), 0.5);
         QVERIFY(closeColors(capsule->property("strokeColor").value<QColor>(), white(0.4)));
         const qreal middle = capsule->width() / 2;
@@ -317,12 +250,12 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        ThemeCopyMarks::shared().setDuration(std::chrono::milliseconds(600));
+        theme::holdCopyMarks();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("copy me")));
+        showClip(theme::textClip(QStringLiteral("copy me")));
         waitForLook(1.0);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *symbol = inCard("cardCopySymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *symbol = cardPart("cardCopySymbol");
         QCOMPARE(button->width(), button->height());
         const QPointF inside(2.5, button->height() / 2); // inside the circle, clear of the symbol
         const QColor bare = at(button, inside);
@@ -332,19 +265,20 @@ private slots:
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), primary(0.5)));
 
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        const auto press = [&] { theme::pressAtCentre(m_shown->window(), button); };
+        press();
         QVERIFY(card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark"));
         QCOMPARE(symbol->property("color").value<QColor>(), named(SystemColors::Name::Green));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(m_look.probe().matches(button, inside, over(white(0.7), glass), 5),
-                 qPrintable(m_look.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(button, inside, over(white(0.7), glass), 5),
+                 qPrintable(m_shown->probe().message()));
 
+        theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.on.doc"));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(m_look.probe().matches(button, inside, bare, 2), qPrintable(m_look.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(button, inside, bare, 2), qPrintable(m_shown->probe().message()));
     }
 
     // The pills over the grey backdrop: "All" selected (white at 0.38 over the frost, the full
@@ -357,12 +291,14 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(show(R"(LiquidGlassControlBarView { objectName: "bar"; y: 40; width: 900 })"));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr, *work = nullptr, *empty = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)) &&
                     (empty = theme::folderPill(bar, m_emptyId)));
-        QTest::qWait(500); // past the selection spring
-        QVERIFY(m_look.probe().grab());
+        // The selected pill's spring has come to rest.
+        QTRY_COMPARE(theme::item(all, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal(), 1.5);
+        QVERIFY(theme::waitUntilSteady(all->window(), [all] { return all->scale(); }, theme::kSpringRestFrames));
+        QVERIFY(m_shown->probe().grab());
         const auto rimPart = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillRim")); };
         const auto rim = [&](QQuickItem *p) { return rimPart(p)->property("strokeWidth").toReal(); };
         const auto firstStop = [&](QQuickItem *p) {
@@ -401,11 +337,11 @@ private slots:
         // The capsule's fill beside the name, over the frost; its round end leaves the corner bare.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
         const QPointF beside(12, all->height() / 2);
-        QVERIFY2(m_look.probe().matches(all, beside, over(white(0.38), frosted), 4),
-                 qPrintable(m_look.probe().message()));
-        QVERIFY2(m_look.probe().matches(work, beside, over(white(0.08), frosted), 4),
-                 qPrintable(m_look.probe().message()));
-        QVERIFY2(m_look.probe().matches(work, {2, 2}, kBackdrop, 2), qPrintable(m_look.probe().message()));
+        QVERIFY2(m_shown->probe().matches(all, beside, over(white(0.38), frosted), 4),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(work, beside, over(white(0.08), frosted), 4),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(m_shown->probe().matches(work, {2, 2}, kBackdrop, 2), qPrintable(m_shown->probe().message()));
 
         m_state.setDragTargetFolderId(m_workId);
         QTRY_COMPARE(rim(work), 1.5);
@@ -453,10 +389,10 @@ private slots:
             {"ellipse2", {520 * k, 440 * k}, {680 * k, 240}, QColor::fromRgbF(1, 0.35f, 0.65f, 0.27f), 45},
             {"ellipse3", {400 * k, 320 * k}, {544 * k, 132}, QColor::fromRgbF(0.15f, 0.75f, 0.85f, 0.22f), 40},
         };
-        const QList<QQuickItem *> drawingOrder = part("ellipses")->childItems();
+        const QList<QQuickItem *> drawingOrder = item("ellipses")->childItems();
         int previous = -1;
         for (const Ellipse &e : ellipses) {
-            QQuickItem *disc = visualChild(part("ellipses"), QString::fromLatin1(e.name));
+            QQuickItem *disc = visualChild(item("ellipses"), QString::fromLatin1(e.name));
             QVERIFY2(disc, e.name);
             QCOMPARE(QSizeF(disc->width(), disc->height()), e.size);
             QCOMPARE(QPointF(disc->x() + disc->width() / 2, disc->y() + disc->height() / 2), e.centre);
@@ -482,8 +418,8 @@ private slots:
             Rectangle { x: 0; y: 360; width: 860; height: 360; color: "#dcdcdc"
                 LiquidGlassThemeContainer { objectName: "overLight"; x: 30; y: 40; width: 800 } })",
                      860, 720));
-        QQuickItem *overDark = part("overDark");
-        QQuickItem *overLight = part("overLight");
+        QQuickItem *overDark = item("overDark");
+        QQuickItem *overLight = item("overLight");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -539,7 +475,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(show(R"(LiquidGlassControlBarView { objectName: "bar"; y: 40; width: 900 })"));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QCOMPARE(bar->height(), 36.0);
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
             QQuickItem *circle = theme::item(bar, QString::fromLatin1(name));
@@ -547,10 +483,10 @@ private slots:
         }
         // White at 0.14 over the frost inside the circle, clear of its symbol.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(m_look.probe().matches(theme::item(bar, QStringLiteral("settingsButton")), {5, 17},
-                                        over(white(0.14), frosted), 4),
-                 qPrintable(m_look.probe().message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(m_shown->probe().matches(theme::item(bar, QStringLiteral("settingsButton")), {5, 17},
+                                          over(white(0.14), frosted), 4),
+                 qPrintable(m_shown->probe().message()));
 
         m_state.setShowSearch(true);
         QQuickItem *input = nullptr;

@@ -489,6 +489,7 @@ private slots:
         QTRY_VERIFY(!spinner->property("turning").toBool());
         TimerEventCounter counter;
         qApp->installEventFilter(&counter);
+        // Half a second to count in: a timer left running would tick some 30 times in it.
         QTest::qWait(500);
         qApp->removeEventFilter(&counter);
         QVERIFY2(counter.count <= 2, qPrintable(QString::number(counter.count)));
@@ -551,7 +552,9 @@ private slots:
         motion->setProperty("identity", QStringLiteral("B"));
         QTRY_COMPARE(motion->property("selection").toReal(), 0.0);
         QCOMPARE(motion->property("hover").toReal(), 0.0);
-        QTest::qWait(50);
+        // The frames after the change, in which an animation back would show.
+        for (int frame = 0; frame < 3; ++frame)
+            QVERIFY(theme::waitForFrame(m_window.get()));
         disconnect(settling);
         QVERIFY2(std::none_of(seen.cbegin(), seen.cend(), [](qreal value) { return value > 0 && value < 0.9; }),
                  "a reused card does not animate to its new state");

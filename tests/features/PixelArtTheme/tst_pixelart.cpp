@@ -3,6 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
+#include "common/FamilyFixtures.h"
 #include "common/LookWindow.h"
 
 #include "core/AppColorIndex.h"
@@ -78,30 +79,18 @@ QByteArray checkerPng(QSize size)
 
 } // namespace
 
-class PixelArtTest : public QObject {
+class PixelArtTest : public theme::FamilySceneTest {
     Q_OBJECT
 
-private:
-    AppState m_state;
-    std::unique_ptr<theme::LookWindow> m_look;
-    theme::PixelProbe *m_probe = nullptr;
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
+public:
+    PixelArtTest() : FamilySceneTest(QStringLiteral("pixelart"), kWhite, kStrip) {}
 
+private:
     // A window of `width` × `height` over `backdrop` holding `body`.
     bool show(const QByteArray &body, int width, int height, const QColor &backdrop)
     {
-        m_probe = nullptr;
-        m_look = std::make_unique<theme::LookWindow>(backdrop, QStringLiteral("PixelArt"));
-        if (!m_look->show(body, width, height))
-            return false;
-        m_probe = &m_look->probe();
-        return true;
+        return showSceneOn(body, {width, height}, backdrop);
     }
-
-    QQuickItem *part(const char *name) const { return m_look->part(name); }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
 
     // The card alone at (60, 50) on white.
     bool showCard()
@@ -110,52 +99,12 @@ private:
                     kWhite);
     }
 
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-    }
-
-    // The card's motion has come to rest at its states, and a frame shows it.
-    void waitForLook(bool selected, bool hovered)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(card()->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
-                                     card()->property("hover").toReal() == (hovered ? 1.0 : 0.0),
-                                 3000);
-        QVERIFY(m_probe->grab());
-    }
-
-    bool probe(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 3)
-    {
-        return m_probe->matches(item, point, expected, tolerance);
-    }
-
-    // Counts the pixels of `item`'s box within `tolerance` of `colour`.
-    int pixelsLike(QQuickItem *item, const QColor &colour, int tolerance) const
-    {
-        int count = 0;
-        for (int y = 0; y < int(item->height()); ++y) {
-            for (int x = 0; x < int(item->width()); ++x) {
-                if (theme::closeTo(m_probe->colourAt(item, QPointF(x + 0.5, y + 0.5)), colour, tolerance))
-                    ++count;
-            }
-        }
-        return count;
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setSettings(QStringLiteral("pixelart"), scheme);
-        QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
-    }
-
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        theme::setSettings(QStringLiteral("pixelart"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("pixelart"));
+        theme::startFamilySession(m_state, QStringLiteral("pixelart"));
+        if (QTest::currentTestFailed())
+            return;
 
         const theme::PillFolders folders = theme::storePillFolders();
         m_workId = folders.work;
@@ -173,20 +122,12 @@ private slots:
         QTRY_COMPARE(m_state.clips().size(), 8);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void init() { beginCase(); }
 
     void cleanup()
     {
-        m_probe = nullptr;
-        m_look.reset();
         m_state.setShowFolderRename(false);
-        theme::resetPanel(m_state);
-        theme::setSettings(QStringLiteral("pixelart"), QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -256,10 +197,10 @@ private slots:
         QFETCH(QColor, strip);
         QFETCH(bool, icon);
         QVERIFY(showCard());
-        setCard(clip);
+        showClip(clip);
         waitForLook(false, false);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *shadow = inCard("cardSourceNameShadow");
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *shadow = cardPart("cardSourceNameShadow");
         QCOMPARE(label->property("text").toString(), name);
         QCOMPARE(shadow->property("text").toString(), name);
         QCOMPARE(shadow->mapToItem(label, QPointF()), QPointF(1, 1));
@@ -268,20 +209,20 @@ private slots:
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.family")).toString(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.pixelSize")).toInt(), 11);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
-        QCOMPARE(inCard("cardSourceIcon")->isVisible(), icon);
+        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 8.0 + 14 + 8 : 8.0);
 
-        QQuickItem *header = inCard("cardHeader");
+        QQuickItem *header = cardPart("cardHeader");
         QCOMPARE(header->height(), 32.0);
         // The strip's colour inside its border, clear of the name; the border black.
-        QVERIFY2(probe(card(), {150.5, 5.5}, strip), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {150.5, 1.5}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {150.5, 5.5}, strip), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {150.5, 1.5}, kBlack), qPrintable(m_shown->probe().message()));
         // The strip's border and the box's meet as 6 points of black.
         for (const qreal y : {29.5, 34.5})
-            QVERIFY2(probe(card(), {150.5, y}, kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {150.5, 38.5}, kGrey), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), {150.5, y}, kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {150.5, 38.5}, kGrey), qPrintable(m_shown->probe().message()));
         if (!name.isEmpty())
-            QVERIFY(pixelsLike(label, kWhite, 40) > 5);
+            QVERIFY(theme::pixelsLike(m_shown->probe(), label, kWhite, 40) > 5);
     }
 
     // Idle, hovered, selected and both: the hard stair shadow 4 away under the pointer; selected
@@ -308,7 +249,7 @@ private slots:
         QFETCH(qreal, shadow);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        setCard(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
+        showClip(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
         waitForLook(!selected, !hovered);
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
@@ -319,18 +260,18 @@ private slots:
         // The shadow's far edges, right and below.
         const qreal far = o + shadow;
         for (const QPointF &inside : {QPointF(220 + far - 0.5, 100), QPointF(110, 198 + far - 0.5)})
-            QVERIFY2(probe(card(), inside, kBlack), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), inside, kBlack), qPrintable(m_shown->probe().message()));
         for (const QPointF &outside : {QPointF(220 + far + 0.5, 100), QPointF(110, 198 + far + 0.5)})
-            QVERIFY2(probe(card(), outside, kWhite), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), outside, kWhite), qPrintable(m_shown->probe().message()));
         // Nothing above and left of the card.
-        QVERIFY2(probe(card(), {o - 0.5, 100}, kWhite), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {110, o - 0.5}, kWhite), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {o - 0.5, 100}, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {110, o - 0.5}, kWhite), qPrintable(m_shown->probe().message()));
 
         // The band over the box's border and 1 point of its grey, or the border and the grey.
-        QVERIFY2(probe(card(), {o + 1.5, 100}, selected ? notes : kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {o + 3.5, 100}, selected ? notes : kGrey), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {o + 4.5, 100}, kGrey), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {110, o + 197.5}, selected ? notes : kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {o + 1.5, 100}, selected ? notes : kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 3.5, 100}, selected ? notes : kGrey), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 4.5, 100}, kGrey), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {110, o + 197.5}, selected ? notes : kBlack), qPrintable(m_shown->probe().message()));
 
         // The corners: three cells of 4 cut, the fourth drawn.
         const QList<QPointF> cells{{2, 2}, {6, 2}, {2, 6}};
@@ -338,11 +279,11 @@ private slots:
             const QList<QPointF> corners{
                 {o + cell.x(), o + cell.y()}, {o + 220 - cell.x(), o + cell.y()}, {o + cell.x(), o + 198 - cell.y()}};
             for (const QPointF &at : corners)
-                QVERIFY2(probe(card(), at, kWhite), qPrintable(m_probe->message()));
+                QVERIFY2(probe(card(), at, kWhite), qPrintable(m_shown->probe().message()));
             const QPointF bottomRight(o + 220 - cell.x(), o + 198 - cell.y());
-            QVERIFY2(probe(card(), bottomRight, shadow > 0 ? kBlack : kWhite), qPrintable(m_probe->message()));
+            QVERIFY2(probe(card(), bottomRight, shadow > 0 ? kBlack : kWhite), qPrintable(m_shown->probe().message()));
         }
-        QVERIFY2(probe(card(), {o + 6, o + 6}, notes), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {o + 6, o + 6}, notes), qPrintable(m_shown->probe().message()));
     }
 
     // The badge: the count and its unit without a space, on white, 8 in from the box's left and
@@ -366,15 +307,15 @@ private slots:
         QFETCH(ClipRecord, clip);
         QFETCH(QString, badge);
         QVERIFY(showCard());
-        setCard(clip);
+        showClip(clip);
         waitForLook(false, false);
-        QQuickItem *box = inCard("cardBadge");
+        QQuickItem *box = cardPart("cardBadge");
         QCOMPARE(partOf(box, "cardBadgeText")->property("text").toString(), badge);
         QCOMPARE(box->mapToItem(card(), QPointF(0, box->height())), QPointF(8, 198 - 8));
-        QVERIFY2(probe(box, {box->width() - 3, box->height() / 2}, kWhite), qPrintable(m_probe->message()));
-        QVERIFY2(probe(box, {1, box->height() / 2}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(box, {box->width() - 3, box->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(box, {1, box->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
 
-        QQuickItem *text = inCard("cardText");
+        QQuickItem *text = cardPart("cardText");
         QCOMPARE(text->isVisible(), clip.clipType == QLatin1String("text"));
         if (text->isVisible()) {
             QCOMPARE(text->property("text").toString(), clip.textPreview->left(300));
@@ -389,9 +330,9 @@ private slots:
             ClipRecord missing = clip;
             missing.uuid = ClipRecord::makeUuid();
             missing.content.clear();
-            setCard(missing);
+            showClip(missing);
             QQuickItem *placeholder = nullptr;
-            QTRY_VERIFY((placeholder = inCard("cardImagePlaceholder")) && placeholder->isVisible());
+            QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
             QCOMPARE(placeholder->property("text").toString(), QStringLiteral("IMG"));
             QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.pixelSize")).toInt(), 16);
         }
@@ -405,15 +346,15 @@ private slots:
         QVERIFY(showCard());
         ClipRecord clip = theme::imageClip(QSize(200, 150));
         clip.content = theme::pngBytes(QSize(200, 150), Qt::black);
-        setCard(clip);
-        QTRY_VERIFY(inCard("cardPicture") && inCard("cardPicture")->property("status").toInt() == 1);
-        QVERIFY(m_probe->grab());
+        showClip(clip);
+        QTRY_VERIFY(cardPart("cardPicture") && cardPart("cardPicture")->property("status").toInt() == 1);
+        QVERIFY(m_shown->probe().grab());
         const auto fade = [](qreal alpha) { return theme::over(theme::withAlpha(kGrey, alpha), kBlack); };
         // The picture fills the box from 40 to 190; the bands start at 198 − 40.
-        QVERIFY2(probe(card(), {150.5, 198 - 41 + 0.5}, kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {150.5, 198 - 40 + 4.5}, fade(0.3)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {150.5, 198 - 32 + 4.5}, fade(0.6)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(card(), {150.5, 198 - 12.5}, kGrey), qPrintable(m_probe->message()));
+        QVERIFY2(probe(card(), {150.5, 198 - 41 + 0.5}, kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {150.5, 198 - 40 + 4.5}, fade(0.3)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {150.5, 198 - 32 + 4.5}, fade(0.6)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {150.5, 198 - 12.5}, kGrey), qPrintable(m_shown->probe().message()));
     }
 
     // "OK" on green from a press until 1.5 s after the first of two presses, then "CPY" on white.
@@ -421,35 +362,33 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        setCard(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Mail")));
+        showClip(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Mail")));
         waitForLook(false, false);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *label = inCard("cardCopyLabel");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardCopyLabel");
         QQuickItem *text = partOf(label, "cardCopyLabelText");
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         const QPointF ground(label->width() - 2.5, label->height() / 2);
         QCOMPARE(text->property("text").toString(), QStringLiteral("CPY"));
         QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.pixelSize")).toInt(), 9);
-        QVERIFY2(probe(label, ground, kWhite), qPrintable(m_probe->message()));
-        QVERIFY2(probe(label, {0.5, label->height() / 2}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(label, ground, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(label, {0.5, label->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
 
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_look->window(), Qt::LeftButton, {}, centre);
-        QVERIFY(card()->property("copied").toBool());
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        const auto copied = [this] { return card()->property("copied").toBool(); };
+        theme::holdCopyMarks();
+        press();
+        QVERIFY(copied());
         QCOMPARE(text->property("text").toString(), QStringLiteral("OK"));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(label, {1.5 + 1, label->height() / 2}, kGreen), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(label, {1.5 + 1, label->height() / 2}, kGreen), qPrintable(m_shown->probe().message()));
 
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_look->window(), Qt::LeftButton, {}, centre);
-        QVERIFY(card()->property("copied").toBool());
-        (void)QTest::qWaitFor([&] { return !card()->property("copied").toBool(); }, int(4000 - clock.elapsed()));
-        const qint64 cleared = clock.elapsed();
-        QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
+        // Two more presses with the kit's duration: the mark goes with the first one's reset.
+        theme::verifyKitTimerEndsCopyMark(card(), press, true, copied);
+        QVERIFY(!copied());
         QCOMPARE(text->property("text").toString(), QStringLiteral("CPY"));
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(label, ground, kWhite), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(label, ground, kWhite), qPrintable(m_shown->probe().message()));
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
 
@@ -461,21 +400,21 @@ private slots:
         QVERIFY(showCard());
         ClipRecord clip = theme::imageClip(QSize(24, 16));
         clip.content = checkerPng(QSize(24, 16));
-        setCard(clip);
+        showClip(clip);
         QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = inCard("cardPicture")) && picture->property("status").toInt() == 1);
+        QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1);
         QCOMPARE(picture->property("smooth").toBool(), false);
         QCOMPARE(picture->property("mipmap").toBool(), false);
         const QSize asked = picture->property("sourceSize").toSize();
-        QVERIFY(asked.width() <= std::ceil(picture->width() * m_look->window()->effectiveDevicePixelRatio()));
+        QVERIFY(asked.width() <= std::ceil(picture->width() * m_shown->window()->effectiveDevicePixelRatio()));
         // Fitted into the box's 204 × 150 inside its padding of 8: 204 × 136.
         QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(204, 136));
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         int red = 0, blue = 0;
         // The upper two thirds, clear of the fade and the badge.
         for (int y = 0; y < 90; ++y) {
             for (int x = 0; x < int(picture->width()); ++x) {
-                const QColor seen = m_probe->colourAt(picture, QPointF(x + 0.5, y + 0.5));
+                const QColor seen = m_shown->probe().colourAt(picture, QPointF(x + 0.5, y + 0.5));
                 if (theme::closeTo(seen, Qt::red, 2))
                     ++red;
                 else if (theme::closeTo(seen, Qt::blue, 2))
@@ -495,9 +434,9 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        setCard(theme::fileClip({QStringLiteral("report.txt"), QStringLiteral("notes.txt")}));
+        showClip(theme::fileClip({QStringLiteral("report.txt"), QStringLiteral("notes.txt")}));
         waitForLook(false, false);
-        QQuickItem *files = inCard("cardFiles");
+        QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 8.0);
         QCOMPARE(colorOf(files, "labelColor"), SystemColors::color(SystemColors::Name::Label, false));
@@ -505,9 +444,10 @@ private slots:
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
         QCOMPARE(names.size(), 2);
         QTRY_VERIFY(names.first()->width() > 0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         for (QQuickItem *name : names)
-            QVERIFY2(pixelsLike(name, kBlack, 80) > 5, qPrintable(name->property("text").toString()));
+            QVERIFY2(theme::pixelsLike(m_shown->probe(), name, kBlack, 80) > 5,
+                     qPrintable(name->property("text").toString()));
     }
 
     // The tiles: the white magnifier padded 8, the green "+" and the grey gear exactly 36 × 36,
@@ -593,17 +533,18 @@ private slots:
         const QList<FolderWithCount> folders = m_state.folders();
         m_state.setFolders({});
         QVERIFY(show(R"(PixelArtControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 100, kCream));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         QCOMPARE(partOf(all, "folderPillName")->property("text").toString(), QStringLiteral("ALL"));
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         // Moved 2 right and down: the fill from 2 + 4 in.
-        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(204, 204, 204)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(all, {2 + 3.5, all->height() / 2}, kWhite), qPrintable(m_probe->message()));
-        QVERIFY2(probe(all, {2 + 1.5, all->height() / 2}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(204, 204, 204)),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(all, {2 + 3.5, all->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(all, {2 + 1.5, all->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
         QCOMPARE(colorOf(partOf(all, "folderPillName")), kWhite);
         QVERIFY(!partOf(all, "folderPillCount")->isVisible());
 
@@ -622,27 +563,28 @@ private slots:
         m_state.setSelectedFolderId(m_workId);
         QTRY_COMPARE(work->property("selection").toReal(), 1.0);
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(work, {2 + 4.5, work->height() / 2}, QColor(0, 184, 230)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(all, {4.5, all->height() / 2}, kWhite), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(work, {2 + 4.5, work->height() / 2}, QColor(0, 184, 230)),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(all, {4.5, all->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
         QCOMPARE(colorOf(partOf(work, "folderPillName")), kWhite);
         QCOMPARE(colorOf(partOf(empty, "folderPillName")), kBlack);
 
         // The far edge: selected (Work), idle (ALL), hovered (Empty).
         FakeInput::moveTo(screenCentreOf(empty));
         QTRY_VERIFY(empty->property("hovered").toBool());
-        QVERIFY(m_probe->grab());
+        QVERIFY(m_shown->probe().grab());
         for (QQuickItem *p : {work, all, empty}) {
             const qreal w = p->width(), h = p->height();
-            QVERIFY2(probe(p, {w + 3.5, h / 2}, kBlack), qPrintable(m_probe->message()));
-            QVERIFY2(probe(p, {w + 4.5, h / 2}, kCream), qPrintable(m_probe->message()));
-            QVERIFY2(probe(p, {w / 2, h + 3.5}, kBlack), qPrintable(m_probe->message()));
-            QVERIFY2(probe(p, {w / 2, h + 4.5}, kCream), qPrintable(m_probe->message()));
+            QVERIFY2(probe(p, {w + 3.5, h / 2}, kBlack), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(p, {w + 4.5, h / 2}, kCream), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(p, {w / 2, h + 3.5}, kBlack), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(p, {w / 2, h + 4.5}, kCream), qPrintable(m_shown->probe().message()));
         }
         // Hovered, lifted 2 up and left.
-        QVERIFY2(probe(empty, {-1.5, empty->height() / 2}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(empty, {-1.5, empty->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
         QCOMPARE(empty->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
-        FakeInput::moveTo(m_look->window()->mapToGlobal(QPoint(450, 95)));
+        FakeInput::moveTo(m_shown->window()->mapToGlobal(QPoint(450, 95)));
         QTRY_VERIFY(!empty->property("hovered").toBool());
 
         const QColor yellow = SystemColors::instance()->yellow();
@@ -651,10 +593,10 @@ private slots:
         QTRY_VERIFY(partOf(empty, "folderPillDropOutline")->isVisible());
         QVERIFY(!all->findChild<FolderPillViewModel *>()->isDropTarget());
         QVERIFY(!partOf(all, "folderPillDropOutline")->isVisible());
-        QVERIFY(m_probe->grab());
-        QVERIFY2(probe(empty, {-1.5, empty->height() / 2}, yellow), qPrintable(m_probe->message()));
-        QVERIFY2(probe(empty, {1.5, empty->height() / 2}, yellow), qPrintable(m_probe->message()));
-        QVERIFY2(probe(empty, {2.5, empty->height() / 2}, kBlack), qPrintable(m_probe->message()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(probe(empty, {-1.5, empty->height() / 2}, yellow), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(empty, {1.5, empty->height() / 2}, yellow), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(empty, {2.5, empty->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
         behaviourOf(all)->setDropTargeted(false);
         m_state.setDragTargetFolderId(std::nullopt);
         QTRY_VERIFY(!partOf(empty, "folderPillDropOutline")->isVisible());
@@ -690,7 +632,7 @@ private slots:
     {
         QVERIFY(show(R"(PixelArtThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })", 860, 380,
                      kDesktop));
-        QQuickItem *container = part("container");
+        QQuickItem *container = item("container");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -699,34 +641,39 @@ private slots:
 #endif
         QCOMPARE(container->height(), 302.0);
         for (const qreal y : {0.5, 1.5})
-            QVERIFY2(probe(container, {400.5, y}, kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {400.5, 2.5}, kCream), qPrintable(m_probe->message()));
+            QVERIFY2(probe(container, {400.5, y}, kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {400.5, 2.5}, kCream), qPrintable(m_shown->probe().message()));
         for (const qreal y : {3.5, 4.5})
-            QVERIFY2(probe(container, {400.5, y}, kWhite), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {400.5, 5.5}, kCream), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {16.5, 16.5}, QColor(217, 217, 204)), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {24.5, 16.5}, kCream), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {32.5, 16.5}, kCream), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {32.5, 32.5}, QColor(217, 217, 204)), qPrintable(m_probe->message()));
+            QVERIFY2(probe(container, {400.5, y}, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {400.5, 5.5}, kCream), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {16.5, 16.5}, QColor(217, 217, 204)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {24.5, 16.5}, kCream), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {32.5, 16.5}, kCream), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {32.5, 32.5}, QColor(217, 217, 204)), qPrintable(m_shown->probe().message()));
         // The outline's outer half beside the panel.
-        QVERIFY2(probe(container, {-1.5, 150.5}, kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {-2.5, 150.5}, kDesktop), qPrintable(m_probe->message()));
+        QVERIFY2(probe(container, {-1.5, 150.5}, kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {-2.5, 150.5}, kDesktop), qPrintable(m_shown->probe().message()));
 
         const QColor shadow = theme::over(theme::withAlpha(kBlack, 0.4), kDesktop);
         // The miter's corner pixel of the stair, or the square's cream inside its outline.
-        QVERIFY2(probe(container, {2.5, 2.5}, compositing ? kBlack : kCream), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {1.5, 1.5}, compositing ? kDesktop : kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {798.5, 1.5}, compositing ? kDesktop : kBlack), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {1.5, 300.5}, compositing ? kDesktop : kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(container, {2.5, 2.5}, compositing ? kBlack : kCream), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {1.5, 1.5}, compositing ? kDesktop : kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {798.5, 1.5}, compositing ? kDesktop : kBlack),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {1.5, 300.5}, compositing ? kDesktop : kBlack),
+                 qPrintable(m_shown->probe().message()));
         // Below and right: 8 past the panel, plus the outline's 2.
-        QVERIFY2(probe(container, {400.5, 302 + 9.5}, compositing ? shadow : kDesktop), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {400.5, 302 + 10.5}, kDesktop), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {800 + 9.5, 150.5}, compositing ? shadow : kDesktop), qPrintable(m_probe->message()));
-        QVERIFY2(probe(container, {800 + 10.5, 150.5}, kDesktop), qPrintable(m_probe->message()));
+        QVERIFY2(probe(container, {400.5, 302 + 9.5}, compositing ? shadow : kDesktop),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {400.5, 302 + 10.5}, kDesktop), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {800 + 9.5, 150.5}, compositing ? shadow : kDesktop),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(container, {800 + 10.5, 150.5}, kDesktop), qPrintable(m_shown->probe().message()));
         // Nothing above.
-        QVERIFY2(probe(container, {400.5, -2.5}, kDesktop), qPrintable(m_probe->message()));
+        QVERIFY2(probe(container, {400.5, -2.5}, kDesktop), qPrintable(m_shown->probe().message()));
         // The shadow shows through the bottom-right stair.
-        QVERIFY2(probe(container, {799.5, 301.5}, compositing ? shadow : kBlack), qPrintable(m_probe->message()));
+        QVERIFY2(probe(container, {799.5, 301.5}, compositing ? shadow : kBlack),
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The panel's own window: with a compositor its cut corners let the desktop through and the

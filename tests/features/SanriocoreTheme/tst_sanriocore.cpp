@@ -83,37 +83,13 @@ ClipRecord clipWithMotif(int motif)
 
 } // namespace
 
-class SanriocoreTest : public QObject {
+class SanriocoreTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    SanriocoreTest() : FamilySceneTest(QStringLiteral("sanriocore"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("tst_sanriocore")};
-    theme::LookWindow m_clearLook{QColor(Qt::transparent), QStringLiteral("tst_sanriocore")};
-    theme::LookWindow *m_shown = &m_look;
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-
-    // Shows `body` (QML of the Quellbox module) alone in a window of `size`, over the backdrop,
-    // or on a clear window prepared as the panel's is.
-    bool showScene(const QByteArray &body, QSize size, bool clear = false)
-    {
-        closeScene();
-        m_shown = clear ? &m_clearLook : &m_look;
-        return m_shown->show(body, size.width(), size.height());
-    }
-    void closeScene()
-    {
-        m_look.close();
-        m_clearLook.close();
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        return m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return item("card"); }
-    QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
     QList<QQuickItem *> cardParts(const char *name) const
     {
         return theme::visualChildren(card(), QString::fromLatin1(name));
@@ -130,32 +106,11 @@ Item {
                          QSize(640, 300));
     }
 
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        card()->setProperty("clipRecord", QVariant::fromValue(clip));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
-    }
-
     // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
     // card is placed so that its scaled box starts on whole pixels at (60, 50).
     void settle(bool selected, bool hovered)
     {
-        QObject *motion = card()->findChild<QObject *>(QStringLiteral("cardMotion"));
-        QVERIFY(motion);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
-        const qreal scale = card()->scale();
-        card()->setX(60 + kCardWidth / 2 * (scale - 1));
-        card()->setY(50 + kCardHeight / 2 * (scale - 1));
-        QVERIFY(m_shown->probe().grab());
-    }
-
-    // The card's own point under the centre of the pixel that `point` falls in.
-    QPointF pixelCentreIn(QQuickItem *on, QPointF point) const
-    {
-        const QPoint pixel = m_shown->probe().pixelOf(on, point);
-        return card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+        settleOnWholePixels(selected, hovered, {60, 50}, {kCardWidth, kCardHeight});
     }
 
     // The face with the corner glow over the backdrop at the card's point `at` (the shadow
@@ -172,52 +127,22 @@ Item {
         return shown;
     }
 
-    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance = 3)
-    {
-        return m_shown->probe().matches(on, point, expected, tolerance);
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void showPanel()
-    {
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
-
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("sanriocore"));
-        if (QTest::currentTestFailed())
-            return;
-
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_clips = theme::storeOldestFirst(
-            {theme::textClip(QStringLiteral("Buy ribbons")),
-             theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-             theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))});
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(list());
+        startFamily([this] {
+            m_workId = theme::storeFolder(QStringLiteral("Work"));
+            return QList<ClipRecord>{
+                theme::textClip(QStringLiteral("Buy ribbons")),
+                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
+                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
+        });
         // The root view's first folder load, which the pill tests replace.
         QTRY_COMPARE(m_state.folders().size(), 1);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
-    }
-
-    void cleanup()
-    {
-        closeScene();
-        if (theme::panel() && theme::panel()->isVisible())
-            theme::hidePanel();
-        theme::setScheme(QStringLiteral("light"));
-    }
+    void init() { beginCase(); }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -353,14 +278,7 @@ private slots:
                  qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
     }
 
-    void cardHeaderNames_data()
-    {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-        for (const theme::HeaderCase &header : theme::headerCases())
-            QTest::newRow(header.tag) << header.clip << header.name << header.icon;
-    }
+    void cardHeaderNames_data() { theme::addHeaderRows(); }
 
     // The name as stored (the kind upper-cased without a source) in bold plum on one line; the
     // source icon 15 × 15 when it reads, else a rose "star.fill".
@@ -385,13 +303,7 @@ private slots:
             QTRY_COMPARE(cardPart("cardSourceIcon")->size(), QSizeF(15, 15));
     }
 
-    void cardBadges_data()
-    {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("badge");
-        for (const theme::BadgeCase &badge : theme::badgeCases())
-            QTest::newRow(badge.tag) << badge.clip << badge.badge;
-    }
+    void cardBadges_data() { theme::addBadgeRows(); }
 
     // The badge's words, white in bold on the rose capsule at 0.75.
     void cardBadges()
@@ -433,20 +345,18 @@ private slots:
         QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QCOMPARE(mark->property("color").value<QColor>(), QColor(Qt::white));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, kRoseAccent), qPrintable(m_shown->probe().message()));
 
-        // The second press, a second after the first, does not make the mark last longer.
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
-        QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
-        QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("♡"), 3000);
-        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        // A second press does not make the mark last longer.
+        theme::verifyKitTimerEndsCopyMark(card(), press, true,
+                                          [mark] { return mark->property("text").toString() == QStringLiteral("✓"); });
+        QTRY_VERIFY(mark->property("text").toString() == QStringLiteral("♡"));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(kRoseAccent, 0.18), header)),
                  qPrintable(m_shown->probe().message()));

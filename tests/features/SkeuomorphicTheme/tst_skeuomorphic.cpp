@@ -89,25 +89,20 @@ QColor leatherAt(qreal y)
 
 } // namespace
 
-class SkeuomorphicTest : public QObject {
+class SkeuomorphicTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    SkeuomorphicTest() : FamilySceneTest(QStringLiteral("skeuomorphic"), kWhite, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kWhite, QStringLiteral("Skeuomorphic")};
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
     QList<FolderWithCount> m_folders;
 
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return m_look.show(body, width, height); }
-    QQuickItem *part(const char *name) const { return m_look.part(name); }
-    QQuickItem *card() const { return part("card"); }
-    QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
-    QColor at(QQuickItem *item, QPointF point) const { return m_look.at(item, point); }
+    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
 
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
     {
-        return m_look.probe().matches(item, point, expected, tolerance);
+        return m_shown->probe().matches(item, point, expected, tolerance);
     }
 
     // The card alone at (60, 50), 215 × 198, on white.
@@ -121,49 +116,23 @@ private:
     {
         theme::setCard(card(), clip, selected, hovered);
         theme::waitForCardMotion(card(), selected, hovered);
-        QVERIFY(m_look.probe().grab());
-    }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setSettings(QStringLiteral("skeuomorphic"), scheme);
-        QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
+        QVERIFY(m_shown->probe().grab());
     }
 
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        theme::setSettings(QStringLiteral("skeuomorphic"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("skeuomorphic"));
-
-        const theme::PillFolders folders = theme::storePillFolders();
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
-
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("SkeuomorphicThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 4);
+        startPillFamily("SkeuomorphicThemeView");
         m_folders = m_state.folders();
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void init() { beginCase(); }
 
     void cleanup()
     {
-        m_look.close();
         m_state.setFolders(m_folders);
         m_state.setShowFolderRename(false);
-        theme::resetPanel(m_state);
-        theme::setSettings(QStringLiteral("skeuomorphic"), QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -191,7 +160,7 @@ private slots:
         QFETCH(QList<qreal>, ys);
         QVERIFY(show("SkeuomorphicCardPaper { objectName: \"paper\"; y: 30; width: 215; height: " +
                      QByteArray::number(height) + "; clipRecord: null; content: ThemeClipCardContent {} }"));
-        QQuickItem *paper = part("paper");
+        QQuickItem *paper = item("paper");
         QQuickItem *rules = partOf(paper, "cardRules");
         QCOMPARE(rules->property("rowSpacing").toReal(), 18.0);
         QCOMPARE(rules->property("columnSpacing").toReal(), 0.0);
@@ -213,15 +182,15 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         showSettled(theme::textClip(QString(), QStringLiteral("Notes")));
-        QCOMPARE(inCard("cardPaperArea")->mapToItem(card(), QPointF()), QPointF(0, 32));
+        QCOMPARE(cardPart("cardPaperArea")->mapToItem(card(), QPointF()), QPointF(0, 32));
         for (const qreal y : {1.5, 8.5, 20.5, 27.5, 29.5, 31.5})
-            QVERIFY2(matches(card(), {120.5, y}, leatherAt(y)), qPrintable(m_look.probe().message()));
+            QVERIFY2(matches(card(), {120.5, y}, leatherAt(y)), qPrintable(m_shown->probe().message()));
         QVERIFY(luma(at(card(), {120.5, 1.5})) > luma(at(card(), {120.5, 20.5})) + 8);
         QVERIFY(luma(at(card(), {120.5, 31.5})) < luma(at(card(), {120.5, 27.5})) - 8);
 
         for (const qreal y : {40.5, 140.5})
             QVERIFY2(matches(card(), {150.5, y}, between(kPaperTop, kPaperBottom, y / 198)),
-                     qPrintable(m_look.probe().message()));
+                     qPrintable(m_shown->probe().message()));
         // The rules at 32 + 20 and 32 + 38, half a pixel each at 0.25: darker than the rows
         // around them.
         for (const int rule : {52, 70}) {
@@ -256,24 +225,24 @@ private slots:
         theme::waitForCardMotion(card(), selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
 
-        QQuickItem *shadow = inCard("cardShadow");
+        QQuickItem *shadow = cardPart("cardShadow");
         QCOMPARE(shadow->property("blurRadius").toReal(), selected ? 10.0 : 5.0);
         QCOMPARE(shadow->property("offsetY").toReal(), selected ? 6.0 : 3.0);
         QCOMPARE(shadow->property("offsetX").toReal(), 0.0);
         QVERIFY(closeColors(colorOf(shadow), QColor::fromRgbF(0, 0, 0, selected ? 0.35f : 0.2f)));
-        QVERIFY(m_look.probe().grab());
-        const qreal strength = theme::shadowStrengthBelow(m_look.probe(), card(), Qt::black, kWhite);
+        QVERIFY(m_shown->probe().grab());
+        const qreal strength = theme::shadowStrengthBelow(m_shown->probe(), card(), Qt::black, kWhite);
         QVERIFY2(strength > (selected ? 0.12 : 0.04), qPrintable(QString::number(strength)));
 
-        QCOMPARE(inCard("cardSelectionOutline")->isVisible(), selected);
+        QCOMPARE(cardPart("cardSelectionOutline")->isVisible(), selected);
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor paper = between(kPaperTop, kPaperBottom, 100.5 / 198);
         for (const QPointF &edge : {QPointF(0.5, 100.5), QPointF(214.5, 100.5)})
-            QVERIFY2(matches(card(), edge, selected ? kGold : paper, 8), qPrintable(m_look.probe().message()));
-        QVERIFY2(matches(card(), {2.5, 100.5}, paper, 8), qPrintable(m_look.probe().message()));
+            QVERIFY2(matches(card(), edge, selected ? kGold : paper, 8), qPrintable(m_shown->probe().message()));
+        QVERIFY2(matches(card(), {2.5, 100.5}, paper, 8), qPrintable(m_shown->probe().message()));
         QVERIFY2(matches(card(), {107.5, 197.5}, selected ? kGold : kPaperBottom, 10),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
     }
 
     // The band's row: the icon 14 × 14 only when it decodes, else "doc.text.fill" in pale gold;
@@ -289,10 +258,10 @@ private slots:
         QFETCH(bool, icon);
         QVERIFY(showCard());
         showSettled(clip);
-        QQuickItem *label = inCard("cardSourceName");
-        QQuickItem *symbol = inCard("cardSourceSymbol");
-        QQuickItem *sourceIcon = inCard("cardSourceIcon");
-        QQuickItem *button = inCard("cardCopyButton");
+        QQuickItem *label = cardPart("cardSourceName");
+        QQuickItem *symbol = cardPart("cardSourceSymbol");
+        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(label->property("text").toString(), name);
         QCOMPARE(sourceIcon->isVisible(), icon);
         QCOMPARE(symbol->isVisible(), !icon);
@@ -317,7 +286,7 @@ private slots:
         QVERIFY2(std::abs(middle - 16) <= 0.5, qPrintable(QString::number(middle)));
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         // Name and copy label show on the leather in pale gold.
-        QVERIFY(theme::pixelsLike(m_look.probe(), label, rgb(0.93f, 0.83f, 0.62f), 40) > 3);
+        QVERIFY(theme::pixelsLike(m_shown->probe(), label, rgb(0.93f, 0.83f, 0.62f), 40) > 3);
     }
 
     // The text: the first 300 characters in Noto Serif at 12.5 px (colour emoji after it) in
@@ -331,7 +300,7 @@ private slots:
         ClipRecord longText = theme::textClip(text);
         longText.textPreview = text;
         showSettled(longText);
-        QQuickItem *shown = inCard("cardText");
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 32 + 8));
@@ -343,7 +312,7 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
         QCOMPARE(font.families().value(1), QStringLiteral("Noto Color Emoji"));
         QCOMPARE(font.pointSizeF(), ThemeText::pointSize(12.5));
-        QVERIFY(theme::pixelsLike(m_look.probe(), shown, kInk, 60) > 20);
+        QVERIFY(theme::pixelsLike(m_shown->probe(), shown, kInk, 60) > 20);
 
         QString words;
         for (int i = 0; i < 60; ++i)
@@ -360,10 +329,7 @@ private slots:
     // 0.7, "N chars" for text (at most 300), "N KB" for a picture, the kit's words for files.
     void badges_data()
     {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("badge");
-        for (const theme::BadgeCase &badge : theme::badgeCases())
-            QTest::newRow(badge.tag) << badge.clip << badge.badge;
+        theme::addBadgeRows();
         QTest::newRow("files") << theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt")})
                                << QStringLiteral("2 files");
         ClipRecord unreadable = theme::textClip(QStringLiteral("x"));
@@ -378,21 +344,21 @@ private slots:
         QFETCH(QString, badge);
         QVERIFY(showCard());
         showSettled(clip);
-        QQuickItem *text = inCard("cardBadgeText");
+        QQuickItem *text = cardPart("cardBadgeText");
         QCOMPARE(text->property("text").toString(), badge);
         QCOMPARE(fontOf(text).family(), QStringLiteral("Inter"));
         QCOMPARE(fontOf(text).pixelSize(), 9);
         QCOMPARE(fontOf(text).weight(), QFont::Bold);
         QVERIFY(closeColors(colorOf(text), rgb(0.55f, 0.38f, 0.22f, 0.7f)));
-        QQuickItem *box = inCard("cardBadge");
+        QQuickItem *box = cardPart("cardBadge");
         QCOMPARE(box->mapToItem(card(), QPointF(0, box->height())), QPointF(10, 198 - 8));
         QCOMPARE(box->width(), text->width() + 12);
         QCOMPARE(box->height(), text->height() + 4);
-        QQuickItem *rim = inCard("cardBadgeRim");
+        QQuickItem *rim = cardPart("cardBadgeRim");
         QCOMPARE(rim->property("radius").toReal(), 2.0);
         QCOMPARE(rim->property("strokeWidth").toReal(), 1.0);
         if (clip.clipType == ClipRecord::kTypeText && !clip.textPreview)
-            QCOMPARE(inCard("cardText")->property("text").toString(), QString());
+            QCOMPARE(cardPart("cardText")->property("text").toString(), QString());
     }
 
     // "✓" in green from a press until 1.5 s after the first of two presses, then "Copy" in
@@ -402,8 +368,8 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         showSettled(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Notes")));
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *label = inCard("cardCopyLabel");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardCopyLabel");
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
         QVERIFY(closeColors(colorOf(label), rgb(0.85f, 0.72f, 0.5f)));
         QCOMPARE(fontOf(label).pixelSize(), 10);
@@ -412,20 +378,18 @@ private slots:
         QCOMPARE(button->implicitHeight(), label->implicitHeight() + 6);
 
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(label->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(closeColors(colorOf(label), rgb(0.3f, 0.7f, 0.3f)));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY(theme::pixelsLike(m_look.probe(), label, rgb(0.3f, 0.7f, 0.3f), 50) > 2);
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY(theme::pixelsLike(m_shown->probe(), label, rgb(0.3f, 0.7f, 0.3f), 50) > 2);
 
-        // The second press, a second after the first, does not make the mark last longer.
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
-        QCOMPARE(label->property("text").toString(), QStringLiteral("✓"));
-        QTRY_VERIFY_WITH_TIMEOUT(label->property("text").toString() == QStringLiteral("Copy"), 3000);
-        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        // A second press does not make the mark last longer.
+        theme::verifyKitTimerEndsCopyMark(
+            card(), press, true, [label] { return label->property("text").toString() == QStringLiteral("✓"); });
+        QTRY_VERIFY(label->property("text").toString() == QStringLiteral("Copy"));
     }
 
     // A picture still loading (or missing) shows the spinner inside the 10-point padding; once
@@ -437,17 +401,17 @@ private slots:
         ClipRecord missing = theme::imageClip();
         missing.content.clear();
         showSettled(missing);
-        QQuickItem *image = inCard("cardImage");
+        QQuickItem *image = cardPart("cardImage");
         QCOMPARE(image->property("padding").toReal(), 10.0);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
-        QVERIFY(!inCard("cardText")->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
+        QVERIFY(!cardPart("cardText")->isVisible());
 
         showSettled(theme::imageClip(QSize(64, 48)));
         QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = inCard("cardImageClip")) && clip->isVisible());
+        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 4.0);
-        QCOMPARE(inCard("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
+        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
     }
 
     // The paper stays cream in the dark scheme: the file names keep the light scheme's dark
@@ -459,7 +423,7 @@ private slots:
         applyScheme();
         QVERIFY(showCard());
         showSettled(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
-        QQuickItem *files = inCard("cardFiles");
+        QQuickItem *files = cardPart("cardFiles");
         QCOMPARE(files->property("padding").toReal(), 10.0);
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
         QCOMPARE(names.size(), 2);
@@ -469,10 +433,10 @@ private slots:
             int dark = 0;
             for (int y = 0; y < name->height(); ++y) {
                 for (int x = 0; x < name->width(); ++x)
-                    dark += luma(m_look.probe().colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
+                    dark += luma(m_shown->probe().colourAt(name, QPointF(x + 0.5, y + 0.5))) < 90;
             }
             QVERIFY2(dark > 5,
-                     qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_look.probe().save()));
+                     qPrintable(name->property("text").toString() + QStringLiteral(": ") + m_shown->probe().save()));
         }
     }
 
@@ -555,12 +519,12 @@ private slots:
         applyScheme();
         m_state.setFolders({});
         QVERIFY(show(R"(SkeuomorphicControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 80));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QQuickItem *allName = partOf(all, "folderPillName");
         QCOMPARE(allName->property("text").toString(), QStringLiteral("All"));
         QVERIFY(closeColors(colorOf(allName), kLeatherDark));
@@ -575,7 +539,7 @@ private slots:
         };
         const qreal middle = std::floor(all->height() / 2) + 0.5;
         QVERIFY2(matches(all, {6.5, middle}, fillAt(all, kStampGold, 0.85, 0.55, middle, 0.2)),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
 
         m_state.setFolders({theme::folderWithCount(m_workId, QStringLiteral("work"), 1),
                             theme::folderWithCount(m_emptyId, QStringLiteral("Empty"), 0)});
@@ -593,9 +557,9 @@ private slots:
         QVERIFY(closeColors(colorOf(partOf(work, "folderPillCount")), QColor::fromRgbF(0, 0, 0, 0.1f)));
         QVERIFY(!partOf(empty, "folderPillCount")->isVisible());
         QTRY_COMPARE(work->mapToScene(QPointF()).x() - all->mapToScene(QPointF(all->width(), 0)).x(), 8.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(matches(work, {6.5, middle}, fillAt(work, kPaperTone, 0.7, 0.4, middle, 0.08)),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QCOMPARE(work->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
     }
 
@@ -626,7 +590,7 @@ private slots:
         QFETCH(qreal, shadowOpacity);
         QFETCH(qreal, shadowRadius);
         QVERIFY(show(R"(SkeuomorphicControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 80));
-        QQuickItem *bar = part("bar");
+        QQuickItem *bar = item("bar");
         QQuickItem *all = nullptr, *work = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)));
         if (selected)
@@ -654,14 +618,14 @@ private slots:
         QVERIFY(!closeColors(colorOf(allRim, "strokeColor"), kStampGold));
 
         // The gold rim straddles the edge: a pixel of it on each side.
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QPointF outside(-0.5, std::floor(work->height() / 2) + 0.5);
         if (dragTarget) {
             // A pixel wholly inside the 2-point stroke, wherever the tab's edge falls.
             bool gold = false;
             for (const qreal x : {-0.75, -0.25, 0.25, 0.75})
                 gold = gold || theme::closeTo(at(work, {x, outside.y()}), kStampGold, 8);
-            QVERIFY2(gold, qPrintable(m_look.probe().save()));
+            QVERIFY2(gold, qPrintable(m_shown->probe().save()));
         } else {
             QVERIFY2(!theme::closeTo(at(work, outside), kStampGold, 30), qPrintable(describe(at(work, outside))));
         }

@@ -92,17 +92,14 @@ QByteArray halfWhitePng(QSize size)
 
 } // namespace
 
-class SteampunkTest : public QObject {
+class SteampunkTest : public theme::FamilySceneTest {
     Q_OBJECT
 
-private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("Steampunk")};
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
+public:
+    SteampunkTest() : FamilySceneTest(QStringLiteral("steampunk"), kBackdrop, kStrip) {}
 
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return m_look.show(body, width, height); }
+private:
+    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
 
     // The card alone at (60, 50), and a second, idle one beside it to compare with.
     bool showCards()
@@ -113,66 +110,35 @@ private:
                     660, 320);
     }
 
-    QQuickItem *card() const { return m_look.part("card"); }
-    QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
-
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
     {
-        return m_look.probe().matches(item, point, expected, tolerance);
-    }
-    QColor at(QQuickItem *item, QPointF point) const { return m_look.probe().colourAt(item, point); }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setSettings(QStringLiteral("steampunk"), scheme);
-        QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void panelInit()
-    {
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        return m_shown->probe().matches(item, point, expected, tolerance);
     }
 
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        theme::setSettings(QStringLiteral("steampunk"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("steampunk"));
-        m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 2);
-        QList<ClipRecord> clips{theme::textClip(QStringLiteral("gamma grape")),
-                                theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
-                                theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Notes"))};
-        clips[0].folderId = m_workId;
-        clips[1].folderId = m_workId;
-        m_clips = theme::storeOldestFirst(clips);
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(inPanel("SteampunkThemeView"));
-        QVERIFY(list());
+        startFamily([this] {
+            m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
+            m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 2);
+            QList<ClipRecord> clips{theme::textClip(QStringLiteral("gamma grape")),
+                                    theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
+                                    theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Notes"))};
+            clips[0].folderId = m_workId;
+            clips[1].folderId = m_workId;
+            return clips;
+        });
+        QVERIFY(inPanel("SteampunkThemeView"));
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-    }
+    void init() { beginCase(); }
 
     void cleanup()
     {
-        m_look.close();
         m_state.setShowFolderRename(false);
         m_state.setShowFolderDelete(false);
-        theme::resetPanel(m_state);
-        theme::setSettings(QStringLiteral("steampunk"), QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -193,7 +159,7 @@ private slots:
         QFETCH(bool, hovered);
         QFETCH(qreal, scale);
         QVERIFY(showCards());
-        QQuickItem *reference = m_look.part("reference");
+        QQuickItem *reference = m_shown->part("reference");
         const ClipRecord clip = theme::textClip(QStringLiteral("Gears"), QStringLiteral("Mail"));
         theme::setCard(reference, theme::textClip(QStringLiteral("Gears"), QStringLiteral("Mail")));
         // From the other end, so that every value has to move.
@@ -206,33 +172,33 @@ private slots:
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
 
         const bool hoveredOnly = hovered && !selected;
-        QQuickItem *shadow = inCard("cardShadow");
+        QQuickItem *shadow = cardPart("cardShadow");
         QCOMPARE(shadow->property("blurRadius").toReal(), selected ? 8.0 : hoveredOnly ? 6.0 : 4.0);
         QCOMPARE(shadow->property("offsetY").toReal(), selected ? 4.0 : hoveredOnly ? 3.0 : 2.0);
         QVERIFY(closeColors(colorOf(shadow), withAlpha(kBlack, selected ? 0.6 : hoveredOnly ? 0.4 : 0.2)));
-        QVERIFY(m_look.probe().grab());
-        const qreal strength = shadowBelow(m_look.probe(), card());
-        const qreal idleStrength = shadowBelow(m_look.probe(), reference);
+        QVERIFY(m_shown->probe().grab());
+        const qreal strength = shadowBelow(m_shown->probe(), card());
+        const qreal idleStrength = shadowBelow(m_shown->probe(), reference);
         QVERIFY2(idleStrength > 0.02, qPrintable(QString::number(idleStrength)));
         if (selected || hovered)
             QVERIFY2(strength > idleStrength + 0.03,
                      qPrintable(QStringLiteral("%1 against %2").arg(strength).arg(idleStrength)));
 
         // The frame, probed at scale 1 so the edge lies on a pixel's edge.
-        QCOMPARE(inCard("cardFrame")->property("strokeWidth").toReal() * 2, selected ? 4.0 : 2.0);
+        QCOMPARE(cardPart("cardFrame")->property("strokeWidth").toReal() * 2, selected ? 4.0 : 2.0);
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QSizeF box(230, 198);
         const auto frameAt = [&](QPointF point) { return between(kBrassDark, kBrassLight, diagonalAt(box, point)); };
         const int width = selected ? 2 : 1;
         for (int x = 0; x < width; ++x)
             QVERIFY2(matches(card(), {x + 0.5, 99.5}, frameAt({x + 0.5, 99.5}), 8),
-                     qPrintable(m_look.probe().message()));
+                     qPrintable(m_shown->probe().message()));
         const QColor inside = at(card(), {width + 0.5, 99.5});
         QVERIFY2(closeTo(inside, kPaper, 8), qPrintable(describe(inside)));
         for (int x = 0; x < width; ++x) {
             const QPointF right(229.5 - x, 99.5);
-            QVERIFY2(matches(card(), right, frameAt(right), 8), qPrintable(m_look.probe().message()));
+            QVERIFY2(matches(card(), right, frameAt(right), 8), qPrintable(m_shown->probe().message()));
         }
         QVERIFY(luma(at(card(), {0.5, 60.5})) + 20 < luma(at(card(), {229.5, 160.5})));
     }
@@ -246,8 +212,8 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), theme::textClip(QStringLiteral("a")));
         theme::waitForCardMotion(card(), false, false);
-        QVERIFY(m_look.probe().grab());
-        QQuickItem *hatch = inCard("cardHatch");
+        QVERIFY(m_shown->probe().grab());
+        QQuickItem *hatch = cardPart("cardHatch");
         QCOMPARE(QSizeF(hatch->width(), hatch->height()), QSizeF(230, 198));
         QCOMPARE(hatch->property("columnSpacing").toReal(), 15.0);
         QVERIFY(closeColors(colorOf(hatch), withAlpha(kInk, 0.03)));
@@ -284,14 +250,14 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), theme::textClip(QStringLiteral("a")));
         theme::waitForCardMotion(card(), false, false);
-        QVERIFY(m_look.probe().grab());
-        QCOMPARE(inCard("cardHeader")->height(), 36.0);
+        QVERIFY(m_shown->probe().grab());
+        QCOMPARE(cardPart("cardHeader")->height(), 36.0);
         for (const qreal y : {2.5, 18.5, 33.5})
             QVERIFY2(matches(card(), {150.5, y}, between(kBrassLight, kBrassDark, y / 36)),
-                     qPrintable(m_look.probe().message()));
+                     qPrintable(m_shown->probe().message()));
         QVERIFY2(
             matches(card(), {150.5, 35.5}, over(withAlpha(kBlack, 0.5), between(kBrassLight, kBrassDark, 35.5 / 36))),
-            qPrintable(m_look.probe().message()));
+            qPrintable(m_shown->probe().message()));
         QVERIFY2(closeTo(at(card(), {150.5, 36.5}), kPaper, 7), qPrintable(describe(at(card(), {150.5, 36.5}))));
     }
 
@@ -301,15 +267,9 @@ private slots:
     // button ends 10 in from the right. A kind neither image nor file is drawn as text.
     void cardHeader_data()
     {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-
         // The shared cases, the kind capitalized here.
-        for (const theme::HeaderCase &header : theme::headerCases())
-            QTest::newRow(header.tag) << header.clip
-                                      << (header.name == QLatin1String("TEXT") ? QStringLiteral("Text") : header.name)
-                                      << header.icon;
+        theme::addHeaderRows(
+            [](const QString &name) { return name == QLatin1String("TEXT") ? QStringLiteral("Text") : name; });
         ClipRecord link = theme::textClip(QStringLiteral("https://example.org"));
         link.clipType = QStringLiteral("link");
         QTest::newRow("lower-case source")
@@ -327,7 +287,7 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), clip);
         theme::waitForCardMotion(card(), false, false);
-        QQuickItem *label = inCard("cardSourceName");
+        QQuickItem *label = cardPart("cardSourceName");
         QCOMPARE(label->property("text").toString(), name);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
@@ -335,18 +295,18 @@ private slots:
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(closeColors(colorOf(label), withAlpha(kBlack, 0.8)));
         QCOMPARE(label->property("maximumLineCount").toInt(), 1);
-        QQuickItem *sourceIcon = inCard("cardSourceIcon");
+        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
         QCOMPARE(sourceIcon->isVisible(), icon);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 10.0 + 14 + 8 : 10.0);
         if (icon) {
             QCOMPARE(QSizeF(sourceIcon->width(), sourceIcon->height()), QSizeF(14, 14));
             QCOMPARE(sourceIcon->mapToItem(card(), QPointF(0, 7)), QPointF(10, 18));
         }
-        QQuickItem *button = inCard("cardCopyButton");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->mapToItem(card(), QPointF(button->width(), button->height() / 2)), QPointF(230 - 10, 18));
         QVERIFY(label->mapToItem(card(), QPointF(label->width(), 0)).x() <= button->mapToItem(card(), QPointF()).x());
         const bool drawnAsText = clip.clipType != ClipRecord::kTypeImage && clip.clipType != ClipRecord::kTypeFile;
-        QCOMPARE(inCard("cardText")->isVisible(), drawnAsText);
+        QCOMPARE(cardPart("cardText")->isVisible(), drawnAsText);
     }
 
     // The text: the first 300 characters in medium Noto Serif 13 (colour emoji after it) in ink,
@@ -363,7 +323,7 @@ private slots:
         const ClipRecord clip = theme::textClip(text);
         theme::setCard(card(), clip);
         theme::waitForCardMotion(card(), false, false);
-        QQuickItem *shown = inCard("cardText");
+        QQuickItem *shown = cardPart("cardText");
         QCOMPARE(shown->property("text").toString(), text.left(300));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.families(), (QStringList{QStringLiteral("Noto Serif"), QStringLiteral("Noto Color Emoji")}));
@@ -375,10 +335,10 @@ private slots:
         QCOMPARE(QSizeF(shown->width(), shown->height()), QSizeF(230 - 20, 198 - 36 - 20));
         QVERIFY(shown->property("truncated").toBool());
         QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
-        QVERIFY(m_look.probe().grab());
-        QVERIFY(pixelsLike(m_look.probe(), shown, kInk, 40) > 50);
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY(pixelsLike(m_shown->probe(), shown, kInk, 40) > 50);
 
-        QQuickItem *fade = inCard("cardFade");
+        QQuickItem *fade = cardPart("cardFade");
         QCOMPARE(fade->height(), 40.0);
         QCOMPARE(fade->width(), 230.0);
         QCOMPARE(fade->mapToItem(card(), QPointF(0, fade->height())).y(), 198.0);
@@ -428,7 +388,7 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), clip);
         theme::waitForCardMotion(card(), false, false);
-        QQuickItem *shown = inCard("cardBadge");
+        QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
@@ -436,8 +396,8 @@ private slots:
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(closeColors(colorOf(shown), withAlpha(kInk, 0.6)));
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(12, 198 - 8));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY(pixelsLike(m_look.probe(), shown, over(withAlpha(kInk, 0.6), kPaper), 30) > 5);
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY(pixelsLike(m_shown->probe(), shown, over(withAlpha(kInk, 0.6), kPaper), 30) > 5);
     }
 
     // A picture is multiplied by the sepia tint, its alpha kept: white shows (255, 242, 204), a
@@ -451,7 +411,7 @@ private slots:
         missing.content.clear();
         theme::setCard(card(), missing);
         QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = inCard("cardImagePlaceholder")) && placeholder->isVisible());
+        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->mapToItem(card(), QPointF()), QPointF(18, 36 + 18));
         QCOMPARE(QSizeF(placeholder->width(), placeholder->height()), QSizeF(230 - 36, 198 - 36 - 36));
         QQuickItem *symbol = partOf(placeholder, "cardImagePlaceholderSymbol");
@@ -460,21 +420,21 @@ private slots:
         QVERIFY(closeColors(colorOf(symbol), withAlpha(kInk, 0.5)));
         QCOMPARE(symbol->mapToItem(placeholder, QPointF(symbol->width() / 2, symbol->height() / 2)),
                  QPointF(placeholder->width() / 2, placeholder->height() / 2));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY(pixelsLike(m_look.probe(), symbol, over(withAlpha(kInk, 0.5), kPaper), 25) > 10);
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY(pixelsLike(m_shown->probe(), symbol, over(withAlpha(kInk, 0.5), kPaper), 25) > 10);
 
         ClipRecord picture = theme::imageClip(QSize(200, 100));
         picture.content = halfWhitePng(QSize(200, 100));
         theme::setCard(card(), picture);
         QQuickItem *shown = nullptr;
-        QTRY_VERIFY((shown = inCard("cardPicture")) && shown->property("status").toInt() == 1 /* Image.Ready */);
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 8.0);
+        QTRY_VERIFY((shown = cardPart("cardPicture")) && shown->property("status").toInt() == 1 /* Image.Ready */);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 8.0);
         // 200 × 100 fitted into the 194 points between the paddings.
         QCOMPARE(shown->width(), 194.0);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 18.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(matches(shown, {shown->width() / 4, shown->height() / 2}, QColor(255, 242, 204), 3),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         const QColor clear = at(shown, {shown->width() * 3 / 4, shown->height() / 2});
         QVERIFY2(closeTo(clear, kPaper, 7), qPrintable(describe(clear)));
     }
@@ -487,38 +447,36 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), theme::textClip(QStringLiteral("copy me"), QStringLiteral("Mail")));
         theme::waitForCardMotion(card(), false, false);
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *symbol = inCard("cardCopySymbol");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *symbol = cardPart("cardCopySymbol");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         QCOMPARE(symbol->property("pointSize").toReal(), 12.0);
         QCOMPARE(button->width(), symbol->width() + 8);
         const auto looksIdle = [&] {
             return symbol->property("symbol").toString() == QLatin1String("doc.on.clipboard.fill") &&
-                   closeColors(colorOf(symbol), kInk) && m_look.probe().grab() &&
-                   pixelsLike(m_look.probe(), symbol, kInk, 40) > 5 &&
-                   pixelsLike(m_look.probe(), symbol, kCopiedGreen, 30) == 0;
+                   closeColors(colorOf(symbol), kInk) && m_shown->probe().grab() &&
+                   pixelsLike(m_shown->probe(), symbol, kInk, 40) > 5 &&
+                   pixelsLike(m_shown->probe(), symbol, kCopiedGreen, 30) == 0;
         };
-        QVERIFY2(looksIdle(), qPrintable(m_look.probe().save()));
+        QVERIFY2(looksIdle(), qPrintable(m_shown->probe().save()));
         // The disc: light brass at its top-left, dark at its bottom-right.
         QVERIFY(luma(at(button, {2.5, 8.5})) > luma(at(button, {19.5, 13.5})) + 20);
 
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
-        QVERIFY(card()->property("copied").toBool());
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        const auto copied = [this] { return card()->property("copied").toBool(); };
+        theme::holdCopyMarks();
+        press();
+        QVERIFY(copied());
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("checkmark.circle.fill"));
         QVERIFY(closeColors(colorOf(symbol), kCopiedGreen));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY2(pixelsLike(m_look.probe(), symbol, kCopiedGreen, 30) > 20, qPrintable(m_look.probe().save()));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY2(pixelsLike(m_shown->probe(), symbol, kCopiedGreen, 30) > 20, qPrintable(m_shown->probe().save()));
 
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
-        QVERIFY(card()->property("copied").toBool());
-        (void)QTest::qWaitFor([&] { return !card()->property("copied").toBool(); }, int(4000 - clock.elapsed()));
-        const qint64 cleared = clock.elapsed();
-        QVERIFY2(cleared >= 1490 && cleared < 2300, qPrintable(QString::number(cleared)));
-        QVERIFY2(looksIdle(), qPrintable(m_look.probe().save()));
+        // Two more presses with the kit's duration: the mark goes with the first one's reset.
+        theme::verifyKitTimerEndsCopyMark(card(), press, true, copied);
+        QVERIFY(!copied());
+        QVERIFY2(looksIdle(), qPrintable(m_shown->probe().save()));
     }
 
     // The paper is light in either scheme, so file names keep the light scheme's dark label
@@ -531,11 +489,11 @@ private slots:
         QVERIFY(showCards());
         theme::setCard(card(), theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
         theme::waitForCardMotion(card(), false, false);
-        QQuickItem *files = inCard("cardFiles");
+        QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 8.0);
         QCOMPARE(files->mapToItem(card(), QPointF()), QPointF(10, 36 + 10));
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
         QCOMPARE(names.size(), 2);
         for (QQuickItem *name : names) {
@@ -545,7 +503,7 @@ private slots:
                 for (int x = 0; x < int(name->width()); ++x)
                     dark += luma(at(name, {x + 0.5, y + 0.5})) < 100 ? 1 : 0;
             }
-            QVERIFY2(dark > 5, qPrintable(m_look.probe().save()));
+            QVERIFY2(dark > 5, qPrintable(m_shown->probe().save()));
         }
     }
 
@@ -564,7 +522,7 @@ private slots:
         const QList<FolderWithCount> folders = m_state.folders();
         m_state.setFolders({});
         QVERIFY(show(R"(SteampunkControlBarView { objectName: "bar"; y: 30; width: 900 })", 900, 100));
-        QQuickItem *bar = m_look.part("bar");
+        QQuickItem *bar = m_shown->part("bar");
         QCOMPARE(bar->height(), 30.0);
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
@@ -581,10 +539,10 @@ private slots:
         const qreal h = all->height();
         QVERIFY2(h > 32 && h < 37, qPrintable(QString::number(h)));
         QCOMPARE(all->mapToItem(bar, QPointF(0, h / 2)).y(), 15.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         for (const qreal y : {1.5, h / 2, h - 1.5})
             QVERIFY2(matches(all, {4.5, y}, between(kBrassLight, kBrassDark, y / h), 5),
-                     qPrintable(m_look.probe().message()));
+                     qPrintable(m_shown->probe().message()));
         // Its top and bottom rows, above and below the bar, are brass, not the grey behind.
         for (const qreal y : {0.5, h - 0.5}) {
             const QColor edge = at(all, {all->width() / 2, y});
@@ -606,9 +564,9 @@ private slots:
         QTRY_COMPARE(work->mapToScene(QPointF()).x() - all->mapToScene(QPointF(all->width(), 0)).x(), 12.0);
         QTRY_COMPARE(all->mapToItem(bar, QPointF()).x(), 24 + 30 + 16 + 4.0);
         QVERIFY(closeColors(colorOf(partOf(work, "folderPillName")), kBrassLight));
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(matches(work, {4.5, 2.5}, between(kLeatherDark, kBlack, 2.5 / h), 5),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY(closeColors(colorOf(partOf(work, "folderPillOutline"), "strokeColor"), kBrassDark));
         QVERIFY(closeColors(colorOf(partOf(all, "folderPillOutline"), "strokeColor"), withAlpha(kBlack, 0.5)));
 
@@ -616,11 +574,11 @@ private slots:
         m_state.setSelectedFolderId(m_workId);
         QTRY_COMPARE(work->property("selection").toReal(), 1.0);
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         QVERIFY2(matches(work, {4.5, h / 2}, between(kBrassLight, kBrassDark, 0.5), 5),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         QVERIFY2(matches(all, {4.5, h / 2}, between(kLeatherDark, kBlack, 0.5), 5),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         m_state.setFolders(folders);
     }
 
@@ -631,7 +589,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(show(R"(SteampunkControlBarView { objectName: "bar"; y: 30; width: 900 })", 900, 100));
-        QQuickItem *bar = m_look.part("bar");
+        QQuickItem *bar = m_shown->part("bar");
         QQuickItem *all = nullptr;
         QQuickItem *work = nullptr;
         QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)) && (work = theme::folderPill(bar, m_workId)));
@@ -642,7 +600,7 @@ private slots:
             QCOMPARE(shadow->property("offsetY").toReal(), 1.0);
             QVERIFY(closeColors(colorOf(shadow), withAlpha(kBlack, 0.6)));
         }
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor belowIdle = at(work, {work->width() / 2, work->height() + 2.5});
 
         FakeInput::moveTo(theme::screenCentreOf(work));
@@ -650,7 +608,7 @@ private slots:
         QCOMPARE(work->scale(), 1.02);
         QCOMPARE(workShadow->property("blurRadius").toReal(), 4.0);
         QCOMPARE(workShadow->property("offsetY").toReal(), 2.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor belowHovered = at(work, {work->width() / 2, work->height() + 2.5});
         QVERIFY2(luma(belowHovered) + 8 < luma(belowIdle), qPrintable(describe(belowHovered) + describe(belowIdle)));
 
@@ -662,10 +620,10 @@ private slots:
         QCOMPARE(allShadow->property("blurRadius").toReal(), 4.0);
         QCOMPARE(allShadow->property("offsetY").toReal(), 2.0);
         QCOMPARE(all->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
-        FakeInput::moveTo(m_look.window()->mapToGlobal(QPoint(450, 95)));
+        FakeInput::moveTo(m_shown->window()->mapToGlobal(QPoint(450, 95)));
         QTRY_VERIFY(!all->property("hovered").toBool());
 
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         const QColor besideIdle = at(work, {-1.5, work->height() / 2});
         QVERIFY2(std::abs(besideIdle.red() - besideIdle.blue()) < 8, qPrintable(describe(besideIdle)));
         behaviourOf(all)->setDropTargeted(true);
@@ -674,7 +632,7 @@ private slots:
         QVERIFY(!lookOf(all)->isDropTarget());
         QCOMPARE(partOf(work, "folderPillOutline")->property("strokeWidth").toReal(), 2.0);
         QCOMPARE(partOf(all, "folderPillOutline")->property("strokeWidth").toReal(), 1.0);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         // The 2-point outline reaches a whole point past the pill: brass where the grey was.
         const QColor besideTarget = at(work, {-0.5, work->height() / 2});
         QVERIFY2(besideTarget.red() - besideTarget.blue() > 20, qPrintable(describe(besideTarget)));
@@ -691,7 +649,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *disc = inPanel("searchButton");
         QCOMPARE(QSizeF(disc->width(), disc->height()), QSizeF(30, 30));
         QCOMPARE(partOf(disc, "brassDiscSymbol")->property("symbol").toString(), QStringLiteral("magnifyingglass"));
@@ -740,7 +698,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(bool, escape);
         QFETCH(bool, typed);
-        panelInit();
+        showPanelFromRest();
         QVERIFY(theme::openSearchByClick(m_state));
         QCOMPARE(partOf(inPanel("searchClearButton"), "searchClearSymbol")->property("symbol").toString(),
                  QStringLiteral("xmark.circle.fill"));
@@ -758,7 +716,7 @@ private slots:
     void focusAndPointer()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        panelInit();
+        showPanelFromRest();
         for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
             QQuickItem *disc = inPanel(name);
             QCOMPARE(disc->property("focusPolicy").toInt(), int(Qt::NoFocus));
@@ -786,7 +744,7 @@ private slots:
     void container()
     {
         QVERIFY(show(R"(SteampunkThemeContainer { objectName: "container"; x: 30; y: 30; width: 640 })", 720, 340));
-        QQuickItem *container = m_look.part("container");
+        QQuickItem *container = m_shown->part("container");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -798,13 +756,13 @@ private slots:
         const auto bandAt = [&](QPointF point) { return between(kBandLight, kBandDark, diagonalAt(box, point)); };
         for (const qreal x : {40.5, 320.5, 600.5}) {
             for (const qreal y : {0.5, 1.5})
-                QVERIFY2(matches(container, {x, y}, bandAt({x, y}), 6), qPrintable(m_look.probe().message()));
+                QVERIFY2(matches(container, {x, y}, bandAt({x, y}), 6), qPrintable(m_shown->probe().message()));
             QVERIFY(luma(at(container, {x, 2.5})) + 40 < luma(bandAt({x, 2.5})));
         }
         QVERIFY(luma(at(container, {40.5, 0.5})) > luma(at(container, {600.5, 0.5})) + 10);
         // Left and right edges and the foot too.
         for (const QPointF point : {QPointF(0.5, 134.5), QPointF(639.5, 134.5), QPointF(320.5, 267.5)})
-            QVERIFY2(matches(container, point, bandAt(point), 6), qPrintable(m_look.probe().message()));
+            QVERIFY2(matches(container, point, bandAt(point), 6), qPrintable(m_shown->probe().message()));
         // The groove: black at 0.5 on the line 3 in.
         QQuickItem *groove = partOf(container, "containerGroove");
         QCOMPARE(groove->mapToItem(container, QPointF()), QPointF(3, 3));
@@ -813,14 +771,14 @@ private slots:
 
         for (const int width : {640, 660}) {
             container->setWidth(width);
-            QVERIFY(m_look.probe().grab());
+            QVERIFY(m_shown->probe().grab());
             const QList<QPointF> centres{{8, 8}, {width - 8.0, 8}, {8, 260}, {width - 8.0, 260}};
             for (int i = 0; i < 4; ++i) {
                 QQuickItem *rivet = theme::visualChild(container, QStringLiteral("rivet%1").arg(i + 1));
                 QVERIFY(rivet);
                 QCOMPARE(QSizeF(rivet->width(), rivet->height()), QSizeF(6, 6));
                 QCOMPARE(rivet->mapToItem(container, QPointF(3, 3)), centres[i]);
-                QVERIFY2(matches(container, centres[i], kRivet, 6), qPrintable(m_look.probe().message()));
+                QVERIFY2(matches(container, centres[i], kRivet, 6), qPrintable(m_shown->probe().message()));
             }
             // The shadow below and right of the first rivet, against the leather above it.
             QVERIFY(luma(at(container, {9.5, 11.5})) + 10 < luma(at(container, {9.5, 4.5})));
@@ -840,7 +798,7 @@ private slots:
     // the desktop through, fully; without one it is opaque to the corner.
     void panelCorner()
     {
-        panelInit();
+        showPanelFromRest();
         QQuickItem *view = inPanel("SteampunkThemeView");
         QCOMPARE(view->height(), 268.0);
         QCOMPARE(theme::controlBar()->height(), 30.0);

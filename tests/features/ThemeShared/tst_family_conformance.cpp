@@ -211,17 +211,9 @@ private:
     // The strip's scroll has come to rest: its position no longer moves.
     static void waitForScrollToSettle()
     {
-        qreal last = -1e9;
-        int still = 0;
-        (void)QTest::qWaitFor(
-            [&] {
-                const qreal now = strip()->property("contentX").toReal();
-                still = qFuzzyCompare(now + 1, last + 1) ? still + 1 : 0;
-                last = now;
-                QTest::qWait(60);
-                return still >= 3;
-            },
-            10000);
+        // A strip that never quite comes to rest is looked at after the wait all the same.
+        (void)theme::waitUntilSteady(
+            strip()->window(), [] { return strip()->property("contentX").toReal(); }, theme::kSpringRestFrames, 10000);
     }
 
     void selectedCardIsInView(const char *when)
@@ -484,7 +476,8 @@ private slots:
         QTRY_VERIFY(panel()->isVisible());
     }
 
-    // The card's copy button copies the clip and marks it for 1.5 s, and leaves the keyboard.
+    // The card's copy button copies the clip and marks it for the kit's time, and leaves the
+    // keyboard.
     void copyButtonCopiesAndMarks_data() { addFamilyRows(); }
     void copyButtonCopiesAndMarks()
     {
@@ -497,15 +490,16 @@ private slots:
             panel()->mapToGlobal(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         FakeInput::moveTo(centre);
         QVERIFY(waitUntilIdle());
-        QElapsedTimer clock;
-        clock.start();
+        theme::holdCopyMarks();
         FakeInput::click(centre);
         QTRY_VERIFY(card->property("copied").toBool());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 2"));
         QVERIFY(!cardOf(cell(1))->property("copied").toBool());
         QCOMPARE(panel()->activeFocusItem(), strip());
-        QTRY_VERIFY_WITH_TIMEOUT(!card->property("copied").toBool(), 5000);
-        QVERIFY2(clock.elapsed() >= 1490, qPrintable(QString::number(clock.elapsed())));
+        // Pressed again in the panel itself, so that the press has reached the card when it
+        // returns.
+        theme::verifyKitTimerEndsCopyMark(card, [&] { theme::pressAtCentre(panel(), button); });
+        QTRY_VERIFY(!card->property("copied").toBool());
     }
 
     // Ctrl+F opens the search with the caret in it; Escape closes it and the strip has the keys.

@@ -156,6 +156,7 @@ private slots:
         // A timer left running ticks some 60 times a second; the odd late one is no fault.
         theme::TimerEventCounter counter;
         qApp->installEventFilter(&counter);
+        // A second to count in, not a wait for an event: the ticks in it are the measure.
         QTest::qWait(1000);
         qApp->removeEventFilter(&counter);
         QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));

@@ -112,95 +112,63 @@ bool pillSettled(QQuickItem *pill)
 
 } // namespace
 
-class WabiSabiTest : public QObject {
+class WabiSabiTest : public theme::FamilySceneTest {
     Q_OBJECT
 
-private:
-    AppState m_state;
-    theme::LookWindow m_look{kWhite, QStringLiteral("WabiSabi")};
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
+public:
+    WabiSabiTest() : FamilySceneTest(QStringLiteral("wabisabi"), kWhite, kStrip) {}
 
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return m_look.show(body, width, height); }
+private:
+    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
 
     bool showCard()
     {
         return show(R"(WabiSabiClipCard { objectName: "card"; x: 60; y: 50; width: 210; height: 196 })");
     }
 
-    QQuickItem *card() const { return m_look.part("card"); }
-    QQuickItem *inCard(const char *name) const { return partOf(card(), name); }
-
     // The card shows `clip` in its settled look, and the frame on screen has it.
     bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
     {
         theme::setCard(card(), clip, selected, hovered);
-        return settledAt(card(), selected, hovered) && m_look.probe().grab();
+        return settledAt(card(), selected, hovered) && m_shown->probe().grab();
     }
 
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
     {
-        return m_look.probe().matches(item, point, expected, tolerance);
+        return m_shown->probe().matches(item, point, expected, tolerance);
     }
 
-    QColor seen(QQuickItem *item, QPointF point) const { return m_look.probe().colourAt(item, point); }
-
-    void applyScheme()
-    {
-        QFETCH(QString, scheme);
-        theme::setSettings(QStringLiteral("wabisabi"), scheme);
-        QCOMPARE(SystemColors::instance()->effectiveDark(), scheme == QLatin1String("dark"));
-    }
+    QColor seen(QQuickItem *item, QPointF point) const { return m_shown->probe().colourAt(item, point); }
 
     QQuickItem *bar() const { return inPanel("WabiSabiControlBarView"); }
     QQuickItem *pillNamed(const QString &name) const { return theme::pillNamed(bar(), name); }
 
-    void panelInit()
-    {
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
-
 private slots:
     void initTestCase()
     {
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        theme::setSettings(QStringLiteral("wabisabi"), QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("wabisabi"));
-
-        // "Work" holds twelve clips, "Empty" none; two more are in no folder.
-        m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
-        m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 2);
-        QList<ClipRecord> clips{theme::textClip(QStringLiteral("静かな朝"), QStringLiteral("Notes")),
-                                theme::textClip(QStringLiteral("tea at four"))};
-        for (int i = 0; i < 12; ++i) {
-            clips.append(theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail")));
-            clips.back().folderId = m_workId;
-        }
-        m_clips = theme::storeOldestFirst(clips);
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(inPanel("WabiSabiThemeView"));
+        startFamily([this] {
+            // "Work" holds twelve clips, "Empty" none; two more are in no folder.
+            m_workId = theme::storeFolder(QStringLiteral("Work"), 1);
+            m_emptyId = theme::storeFolder(QStringLiteral("Empty"), 2);
+            QList<ClipRecord> clips{theme::textClip(QStringLiteral("静かな朝"), QStringLiteral("Notes")),
+                                    theme::textClip(QStringLiteral("tea at four"))};
+            for (int i = 0; i < 12; ++i) {
+                clips.append(theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail")));
+                clips.back().folderId = m_workId;
+            }
+            return clips;
+        });
+        QVERIFY(inPanel("WabiSabiThemeView"));
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-    }
+    void init() { beginCase(); }
 
     void cleanup()
     {
-        m_look.close();
         m_state.setShowFolderRename(false);
         m_state.setShowFolderDelete(false);
-        theme::resetPanel(m_state);
-        theme::setSettings(QStringLiteral("wabisabi"), QStringLiteral("light"));
+        endCase();
     }
 
     void cleanupTestCase() { theme::endSession(); }
@@ -259,24 +227,24 @@ private slots:
         theme::waitForCardMotion(card(), selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
 
-        QQuickItem *shadow = inCard("cardShadow");
+        QQuickItem *shadow = cardPart("cardShadow");
         QCOMPARE(shadow->property("blurRadius").toReal(), selected ? 8.0 : 4.0);
         QVERIFY(closeColors(colourOf(shadow), QColor::fromRgbF(0, 0, 0, selected ? 0.18f : 0.08f)));
         QCOMPARE(QPointF(shadow->property("offsetX").toReal(), shadow->property("offsetY").toReal()), QPointF(1, 2));
 
         // At scale 1 the card's edge lies on a pixel's edge.
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         for (const QPointF &point : {QPointF(4.5, 3.5), QPointF(205.5, 160.5), QPointF(100.5, 100.5)})
-            QVERIFY2(matches(card(), point, paperAt(point)), qPrintable(m_look.probe().message()));
+            QVERIFY2(matches(card(), point, paperAt(point)), qPrintable(m_shown->probe().message()));
         QVERIFY(theme::luma(seen(card(), {4.5, 3.5})) > theme::luma(seen(card(), {205.5, 160.5})) + 6);
 
-        QQuickItem *edge = inCard("cardEdge");
+        QQuickItem *edge = cardPart("cardEdge");
         QCOMPARE(edge->property("strokeWidth").toReal(), selected ? 1.5 : 0.75);
         const QColor stroke = selected ? withAlpha(kRust, 0.7 * 0.75) : withAlpha(kInkLight, 0.3 * 0.375);
         QVERIFY2(matches(card(), {0.5, 100.5}, over(stroke, paperAt({0.5, 100.5})), 6),
-                 qPrintable(m_look.probe().message()));
-        QVERIFY2(matches(card(), {2.5, 100.5}, paperAt({2.5, 100.5})), qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(matches(card(), {2.5, 100.5}, paperAt({2.5, 100.5})), qPrintable(m_shown->probe().message()));
     }
 
     // The shadow is stronger under the selected card than under an idle or a hovered one, which
@@ -291,16 +259,16 @@ private slots:
                      740, 300));
         QMap<QString, qreal> strength;
         for (const char *name : {"idle", "hovered", "selected"}) {
-            QQuickItem *shown = m_look.part(name);
+            QQuickItem *shown = m_shown->part(name);
             const bool selected = QLatin1String(name) == QLatin1String("selected");
             const bool hovered = QLatin1String(name) == QLatin1String("hovered");
             theme::setCard(shown, theme::textClip(QStringLiteral("a")), selected, hovered);
             QVERIFY(settledAt(shown, selected, hovered));
         }
-        QVERIFY(m_look.probe().grab());
+        QVERIFY(m_shown->probe().grab());
         for (const char *name : {"idle", "hovered", "selected"})
             strength[QLatin1String(name)] =
-                theme::shadowStrengthBelow(m_look.probe(), m_look.part(name), Qt::black, kWhite);
+                theme::shadowStrengthBelow(m_shown->probe(), m_shown->part(name), Qt::black, kWhite);
         QVERIFY2(strength["idle"] > 0.005, qPrintable(QString::number(strength["idle"])));
         QVERIFY2(std::abs(strength["hovered"] - strength["idle"]) < 0.01,
                  qPrintable(QString::number(strength["hovered"])));
@@ -315,8 +283,8 @@ private slots:
         QVERIFY(showCard());
         QVERIFY(showSettled(theme::textClip(QStringLiteral("rule"))));
         card()->setScale(1);
-        QVERIFY(m_look.probe().grab());
-        QCOMPARE(inCard("cardRule")->property("strokeWidth").toReal(), 0.75);
+        QVERIFY(m_shown->probe().grab());
+        QCOMPARE(cardPart("cardRule")->property("strokeWidth").toReal(), 0.75);
         // How much darker the rows either side of the foot are than the paper a few rows up.
         const auto darkening = [this](qreal x) {
             return theme::luma(seen(card(), {x, 25.5})) * 2 - theme::luma(seen(card(), {x, 29.5})) -
@@ -344,7 +312,7 @@ private slots:
         QFETCH(bool, icon);
         QVERIFY(showCard());
         QVERIFY(showSettled(clip));
-        QQuickItem *label = inCard("cardSourceName");
+        QQuickItem *label = cardPart("cardSourceName");
         QCOMPARE(label->property("text").toString(), name);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
@@ -354,8 +322,8 @@ private slots:
         QCOMPARE(label->property("lineCount").toInt(), 1);
         QCOMPARE(label->property("truncated").toBool(), name.size() > 30);
 
-        QQuickItem *sourceIcon = inCard("cardSourceIcon");
-        QQuickItem *inkStroke = inCard("cardInkStroke");
+        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
+        QQuickItem *inkStroke = cardPart("cardInkStroke");
         QCOMPARE(sourceIcon->isVisible(), icon);
         QCOMPARE(inkStroke->isVisible(), !icon);
         QQuickItem *mark = icon ? sourceIcon : inkStroke;
@@ -367,9 +335,9 @@ private slots:
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), 10 + mark->width() + 7);
         const QPointF middle = mark->mapToItem(card(), QPointF(mark->width() / 2, mark->height() / 2));
         const QColor ink = icon ? withAlpha(Qt::red, 0.75) : withAlpha(kInkMid, 0.5);
-        QVERIFY2(matches(card(), middle, over(ink, paperAt(middle)), 6), qPrintable(m_look.probe().message()));
+        QVERIFY2(matches(card(), middle, over(ink, paperAt(middle)), 6), qPrintable(m_shown->probe().message()));
 
-        QQuickItem *button = inCard("cardCopyButton");
+        QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(QSizeF(button->width(), button->height()), QSizeF(22, 22));
         QCOMPARE(button->mapToItem(card(), QPointF(button->width(), button->height() / 2)), QPointF(200, 15));
         QVERIFY(label->mapToItem(card(), QPointF(label->width(), 0)).x() <= button->mapToItem(card(), QPointF()).x());
@@ -403,7 +371,7 @@ private slots:
         QFETCH(QString, badge);
         QVERIFY(showCard());
         QVERIFY(showSettled(clip));
-        QQuickItem *shown = inCard("cardBadge");
+        QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(closeColors(colourOf(shown), withAlpha(kInkLight, 0.6)));
@@ -411,7 +379,7 @@ private slots:
         QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
                                                      {QStringLiteral("Noto Serif CJK JP")}, 9, QFont::Light));
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(10, kCardHeight - 8));
-        QQuickItem *fade = inCard("cardFade");
+        QQuickItem *fade = cardPart("cardFade");
         QCOMPARE(fade->height(), 38.0);
         QCOMPARE(fade->mapToItem(card(), QPointF(0, fade->height())), QPointF(0, kCardHeight));
         if (badge.endsWith(QStringLiteral("字"))) {
@@ -420,7 +388,7 @@ private slots:
             QVERIFY2(families.value(QStringLiteral("Noto Serif")) >= 4, qPrintable(families.keys().join(u',')));
         }
         // Light ink shows on the fade.
-        QVERIFY(inkPixels(m_look.probe(), shown) > 3);
+        QVERIFY(inkPixels(m_shown->probe(), shown) > 3);
     }
 
     // The text: the first 300 characters in Noto Serif light at 12.5 px (the Japanese serif and
@@ -434,7 +402,7 @@ private slots:
         ClipRecord longText = theme::textClip(text);
         longText.textPreview.reset();
         QVERIFY(showSettled(longText));
-        QQuickItem *shown = inCard("cardText");
+        QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), text.left(300));
         const QFont font = shown->property("font").value<QFont>();
@@ -450,14 +418,14 @@ private slots:
         QCOMPARE(shown->width(), kCardWidth - 20);
         QVERIFY(shown->property("truncated").toBool());
         QVERIFY(shown->property("shownHeight").toReal() <= shown->height());
-        QVERIFY(inkPixels(m_look.probe(), shown, 120) > 10);
+        QVERIFY(inkPixels(m_shown->probe(), shown, 120) > 10);
 
         ClipRecord broken = theme::textClip(QStringLiteral("x"));
         broken.content = QByteArray("\xff\xfe\xfd", 3);
         broken.textPreview.reset();
         QVERIFY(showSettled(broken));
         QCOMPARE(shown->property("text").toString(), QString());
-        QCOMPARE(inCard("cardBadge")->property("text").toString(), QStringLiteral("3 字"));
+        QCOMPARE(cardPart("cardBadge")->property("text").toString(), QStringLiteral("3 字"));
     }
 
     // "写" in light ink; a press shows "✓" in rust until 1.5 s after the first of two presses,
@@ -467,8 +435,8 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
         QVERIFY(showSettled(theme::textClip(QStringLiteral("copy me"))));
-        QQuickItem *button = inCard("cardCopyButton");
-        QQuickItem *label = inCard("cardCopyLabel");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardCopyLabel");
         const auto shows = [label](const QString &text, const QColor &colour) {
             return label->property("text").toString() == text && closeColors(colourOf(label), colour);
         };
@@ -478,21 +446,18 @@ private slots:
                  (QStringList{QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif CJK JP")}));
         QCOMPARE(font.pixelSize(), 12);
         QCOMPARE(glyphFamilies(QStringLiteral("写"), font).value(QStringLiteral("Noto Serif CJK JP")), 1);
-        QVERIFY(inkPixels(m_look.probe(), label) > 3);
+        QVERIFY(inkPixels(m_shown->probe(), label) > 3);
 
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        theme::holdCopyMarks();
+        press();
         QVERIFY(shows(QStringLiteral("✓"), kRust));
-        QVERIFY(m_look.probe().grab());
-        QVERIFY(inkPixels(m_look.probe(), label) > 3);
-        // The second press, a second after the first, does not make the mark last longer.
-        QTest::qWait(int(1000 - clock.elapsed()));
-        QTest::mouseClick(m_look.window(), Qt::LeftButton, {}, centre);
-        QVERIFY(shows(QStringLiteral("✓"), kRust));
-        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("写"), kInkLight), 3000);
-        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_shown->probe().grab());
+        QVERIFY(inkPixels(m_shown->probe(), label) > 3);
+        // A second press does not make the mark last longer.
+        theme::verifyKitTimerEndsCopyMark(card(), press, true, [&] { return shows(QStringLiteral("✓"), kRust); });
+        QTRY_VERIFY(shows(QStringLiteral("写"), kInkLight));
     }
 
     // A picture loading (or missing) shows the spinner in light ink; a picture shows inside
@@ -505,7 +470,7 @@ private slots:
         missing.content.clear();
         theme::setCard(card(), missing);
         QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = inCard("cardImageSpinner")) && spinner->isVisible());
+        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
         QVERIFY(closeColors(colourOf(spinner), kInkLight));
 
         // 190 × 100 fills the 190 points between the paddings.
@@ -513,14 +478,14 @@ private slots:
         shown.content = theme::pngBytes(QSize(190, 100), Qt::darkCyan);
         theme::setCard(card(), shown);
         QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = inCard("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
-        QCOMPARE(inCard("cardImage")->property("padding").toReal(), 10.0);
+        QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
+        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
         QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(190, 100));
         QCOMPARE(picture->mapToItem(card(), QPointF()).x(), 10.0);
-        QVERIFY(settledAt(card(), false, false) && m_look.probe().grab());
+        QVERIFY(settledAt(card(), false, false) && m_shown->probe().grab());
         const QPointF middle = picture->mapToItem(card(), QPointF(95, 50));
         QVERIFY2(matches(card(), middle, over(withAlpha(QColor(Qt::darkCyan), 0.92), paperAt(middle)), 5),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         // The corner's radius of 2 cuts the picture's corner pixel.
         QVERIFY2(!theme::closeTo(seen(picture, {0.5, 0.5}), seen(picture, {3.5, 3.5}), 8),
                  qPrintable(describe(seen(picture, {0.5, 0.5}))));
@@ -535,15 +500,15 @@ private slots:
         applyScheme();
         QVERIFY(showCard());
         QVERIFY(showSettled(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")})));
-        QQuickItem *files = inCard("cardFiles");
+        QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 10.0);
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
         QCOMPARE(names.size(), 2);
         for (QQuickItem *name : names) {
             QVERIFY(closeColors(colourOf(name), SystemColors::color(SystemColors::Name::Label, false)));
-            QVERIFY2(theme::pixelsLike(m_look.probe(), name, QColor(40, 40, 40), 60) > 5,
-                     qPrintable(m_look.probe().save()));
+            QVERIFY2(theme::pixelsLike(m_shown->probe(), name, QColor(40, 40, 40), 60) > 5,
+                     qPrintable(m_shown->probe().save()));
         }
     }
 
@@ -562,7 +527,7 @@ private slots:
             WabiSabiThemeContainer { objectName: "wide"; x: 30; y: 330; width: 1000 })",
                      1060, 640));
         for (const char *name : {"narrow", "wide"}) {
-            QQuickItem *container = m_look.part(name);
+            QQuickItem *container = m_shown->part(name);
             QCOMPARE(container->height(), 266.0);
             const QPointF centre(container->width() * 0.05, 266 * 0.2);
             // The stroke's darkening across the five pixels about its centre, in blue (where the
@@ -583,10 +548,10 @@ private slots:
             QVERIFY2(std::abs(beside) <= 2, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(beside)));
         }
 
-        QQuickItem *narrow = m_look.part("narrow");
+        QQuickItem *narrow = m_shown->part("narrow");
         const QColor paper = seen(narrow, {320.5, 3.5});
         QVERIFY2(matches(narrow, {320.5, 0.5}, over(QColor::fromRgbF(0.55f, 0.45f, 0.32f, 0.2f), paper), 5),
-                 qPrintable(m_look.probe().message()));
+                 qPrintable(m_shown->probe().message()));
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
         QVERIFY(compositing);
@@ -623,7 +588,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *ring = inPanel("searchButton");
         QCOMPARE(QSizeF(ring->width(), ring->height()), QSizeF(26, 26));
         QVERIFY(closeColors(colourOf(partOf(ring, "ring"), "strokeColor"), withAlpha(kInkLight, 0.5)));
@@ -661,7 +626,7 @@ private slots:
     void pills()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *all = nullptr;
         QQuickItem *work = nullptr;
         QQuickItem *empty = nullptr;
@@ -743,7 +708,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(bool, selected);
-        panelInit();
+        showPanelFromRest();
         QQuickItem *empty = nullptr;
         QTRY_VERIFY((empty = pillNamed(QStringLiteral("Empty"))));
         QQuickItem *all = pillNamed(QStringLiteral("全て"));
@@ -776,7 +741,7 @@ private slots:
     void ringsAndPointer()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        panelInit();
+        showPanelFromRest();
         QQuickItem *newFolder = inPanel("newFolderButton");
         QQuickItem *settings = inPanel("settingsButton");
         const QList<std::pair<QQuickItem *, const char *>> rings{{newFolder, "plus"}, {settings, "gearshape"}};
@@ -807,7 +772,7 @@ private slots:
     // outline lets the desktop through; without one it is opaque to the corner.
     void panelCorner()
     {
-        panelInit();
+        showPanelFromRest();
         QQuickItem *view = inPanel("WabiSabiThemeView");
         QCOMPARE(view->height(), 266.0);
         theme::PixelProbe probe(panel());

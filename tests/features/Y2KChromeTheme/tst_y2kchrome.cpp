@@ -95,35 +95,13 @@ QList<QColor> gradientColors(QQuickItem *shape, const char *gradient)
 
 } // namespace
 
-class Y2KChromeTest : public QObject {
+class Y2KChromeTest : public theme::FamilySceneTest {
     Q_OBJECT
 
+public:
+    Y2KChromeTest() : FamilySceneTest(QStringLiteral("y2kchrome"), kBackdrop, kStrip) {}
+
 private:
-    AppState m_state;
-    theme::LookWindow m_look{kBackdrop, QStringLiteral("tst_y2kchrome")};
-    theme::LookWindow m_clearLook{QColor(Qt::transparent), QStringLiteral("tst_y2kchrome")};
-    theme::LookWindow *m_shown = &m_look;
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-
-    bool showScene(const QByteArray &body, QSize size, bool clear = false)
-    {
-        closeScene();
-        m_shown = clear ? &m_clearLook : &m_look;
-        return m_shown->show(body, size.width(), size.height());
-    }
-    void closeScene()
-    {
-        m_look.close();
-        m_clearLook.close();
-    }
-
-    QQuickItem *item(const char *name) const
-    {
-        return m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QQuickItem *card() const { return item("card"); }
-    QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
     static QQuickItem *partOf(QQuickItem *root, const char *name)
     {
         return theme::item(root, QString::fromLatin1(name));
@@ -140,74 +118,29 @@ Item {
                          QSize(660, 300));
     }
 
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-    }
-
     // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
     // card is placed so that its scaled box starts on whole pixels at (60, 50).
     void settle(bool selected, bool hovered)
     {
-        theme::waitForCardMotion(card(), selected, hovered);
-        const qreal scale = card()->scale();
-        card()->setX(60 + kCardWidth / 2 * (scale - 1));
-        card()->setY(50 + kCardHeight / 2 * (scale - 1));
-        QVERIFY(m_shown->probe().grab());
-    }
-
-    // The card's own point under the centre of the pixel that `point` falls in.
-    QPointF pixelCentreIn(QPointF point) const
-    {
-        const QPoint pixel = m_shown->probe().pixelOf(card(), point);
-        return card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
-    }
-
-    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance = 3)
-    {
-        return m_shown->probe().matches(on, point, expected, tolerance);
-    }
-
-    QQuickItem *list() const { return inPanel(kStrip); }
-
-    void showPanel()
-    {
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        settleOnWholePixels(selected, hovered, {60, 50}, {kCardWidth, kCardHeight});
     }
 
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("y2kchrome"));
-        if (QTest::currentTestFailed())
-            return;
-
-        m_workId = theme::storeFolder(QStringLiteral("Work"));
-        m_clips = theme::storeOldestFirst(
-            {theme::textClip(QStringLiteral("Burn a mix CD")),
-             theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-             theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))});
-
-        QVERIFY(theme::setUpPanel());
-        QTRY_VERIFY(list());
+        startFamily([this] {
+            m_workId = theme::storeFolder(QStringLiteral("Work"));
+            return QList<ClipRecord>{
+                theme::textClip(QStringLiteral("Burn a mix CD")),
+                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
+                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
+        });
         QTRY_COMPARE(m_state.folders().size(), 1);
     }
 
-    void init()
-    {
-        theme::failOnAnyWarning();
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        theme::resetBar(m_state);
-    }
+    void init() { beginCase(); }
 
-    void cleanup()
-    {
-        closeScene();
-        if (theme::panel() && theme::panel()->isVisible())
-            theme::hidePanel();
-        theme::setScheme(QStringLiteral("light"));
-    }
+    void cleanup() { endCase(); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -245,13 +178,13 @@ private slots:
         const QColor bodyShade = withAlpha(kNavy, 0.4);
 
         for (const QPointF point : {QPointF(60, 80), QPointF(200, 130)}) {
-            const QPointF at = pixelCentreIn(point);
+            const QPointF at = pixelCentreIn(card(), point);
             QVERIFY2(probe(card(), point, over(bodyShade, over(sheenAt(at), plate)), 4),
                      qPrintable(m_shown->probe().message()));
         }
 
         const QPointF edge(0.1, 100);
-        const QPointF at = pixelCentreIn(edge);
+        const QPointF at = pixelCentreIn(card(), edge);
         const qreal t = diagonal(at, kCardWidth, kCardHeight);
         const QColor border =
             selected ? along({withAlpha(kHoloPink, 0.9), withAlpha(kViolet, 0.9), withAlpha(kHoloBlue, 0.9)}, t) : [&] {
@@ -332,7 +265,7 @@ private slots:
         // The header's wash beside the icon: the accent at 0.18 fading into navy.
         const QPointF inHeader(3, 15);
         const QColor wash =
-            between(withAlpha(expected, 0.18), withAlpha(kNavy, 0.6), pixelCentreIn(inHeader).x() / kCardWidth);
+            between(withAlpha(expected, 0.18), withAlpha(kNavy, 0.6), pixelCentreIn(card(), inHeader).x() / kCardWidth);
         QVERIFY2(probe(card(), inHeader, over(wash, over(withAlpha(kNavy, 0.85), kBackdrop)), 4),
                  qPrintable(m_shown->probe().message()));
 
@@ -351,11 +284,7 @@ private slots:
 
     void cardHeaderNames_data()
     {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("icon");
-        for (const theme::HeaderCase &header : theme::headerCases())
-            QTest::newRow(header.tag) << header.clip << header.name.toUpper() << header.icon;
+        theme::addHeaderRows([](const QString &name) { return name.toUpper(); });
         QTest::newRow("sharp s") << theme::textClip(QStringLiteral("a"), QStringLiteral("straße"))
                                  << QStringLiteral("STRASSE") << false;
     }
@@ -387,13 +316,7 @@ private slots:
         }
     }
 
-    void cardBadges_data()
-    {
-        QTest::addColumn<ClipRecord>("clip");
-        QTest::addColumn<QString>("badge");
-        for (const theme::BadgeCase &badge : theme::badgeCases())
-            QTest::newRow(badge.tag) << badge.clip << badge.badge;
-    }
+    void cardBadges_data() { theme::addBadgeRows(); }
 
     // The badge's words in the accent on its capsule at 0.12; a text shows its first 300
     // characters, pale, at 12 points.
@@ -442,23 +365,19 @@ private slots:
         QQuickItem *button = cardPart("cardCopyButton");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
+        const auto press = [&] { QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre); };
+        theme::holdCopyMarks();
+        press();
         QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
         QVERIFY(closeTo(colorOf(mark), kHoloBlue, 1));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(accent, 0.25), header), 4),
                  qPrintable(m_shown->probe().message()));
 
-        // The second press, a second after the first, does not make the mark last longer.
-        QTest::qWait(int(std::max<qint64>(0, 1000 - clock.elapsed())));
-        const qint64 second = clock.elapsed();
-        QTest::mouseClick(m_shown->window(), Qt::LeftButton, {}, centre);
-        QCOMPARE(mark->property("text").toString(), QStringLiteral("✓"));
-        QTRY_VERIFY_WITH_TIMEOUT(mark->property("text").toString() == QStringLiteral("⬡"), 3000);
-        QVERIFY2(clock.elapsed() >= 1450 && clock.elapsed() < second + 1450,
-                 qPrintable(QStringLiteral("%1 (second press at %2)").arg(clock.elapsed()).arg(second)));
+        // A second press does not make the mark last longer.
+        theme::verifyKitTimerEndsCopyMark(card(), press, true,
+                                          [mark] { return mark->property("text").toString() == QStringLiteral("✓"); });
+        QTRY_VERIFY(mark->property("text").toString() == QStringLiteral("⬡"));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(capsule, inside, over(withAlpha(accent, 0.12), header), 4),
                  qPrintable(m_shown->probe().message()));
