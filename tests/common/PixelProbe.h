@@ -179,8 +179,8 @@ inline void waitForCardMotion(QQuickItem *card, bool selected, bool hovered)
     QVERIFY(card);
     QObject *motion = card->findChild<QObject *>(QStringLiteral("cardMotion"));
     QVERIFY2(motion, "the card names its motion \"cardMotion\"");
-    QTRY_COMPARE_WITH_TIMEOUT(motion->property("selection").toReal(), selected ? 1.0 : 0.0, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(motion->property("hover").toReal(), hovered ? 1.0 : 0.0, 3000);
+    QTRY_COMPARE(motion->property("selection").toReal(), selected ? 1.0 : 0.0);
+    QTRY_COMPARE(motion->property("hover").toReal(), hovered ? 1.0 : 0.0);
 }
 
 // Waits until a family card's scale has come to rest at `scale`, the spring settled rather than
@@ -188,7 +188,8 @@ inline void waitForCardMotion(QQuickItem *card, bool selected, bool hovered)
 inline void waitForCardScale(PixelProbe &probe, QQuickItem *card, qreal scale)
 {
     QTRY_COMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
-    QVERIFY(waitUntilSteady(card->window(), [card] { return card->scale(); }, kSpringRestFrames));
+    QVERIFY(waitUntilSteady(
+        card->window(), [card] { return card->scale(); }, kSpringRestFrames));
     QCOMPARE(qRound(card->scale() * 1000), qRound(scale * 1000));
     QVERIFY(probe.grab());
 }

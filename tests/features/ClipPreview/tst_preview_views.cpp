@@ -553,10 +553,10 @@ private slots:
             QVERIFY(preview::writeFile(file, preview::pngHeaderOnly(30000, 30000)));
         const ClipRecord clip = preview::fileClip({preview::fileInfo(file, QStringLiteral("image/png"), std::nullopt)});
         QVERIFY(showAndWait(clip, QStringLiteral("SingleImageFilePreviewRenderer")));
-        QTRY_VERIFY_WITH_TIMEOUT(isShown(QStringLiteral("previewUnavailable")), 1000);
+        QTRY_VERIFY(isShown(QStringLiteral("previewUnavailable")));
         QCOMPARE(find(QStringLiteral("previewUnavailable"))->property("detail").toString(),
                  QStringLiteral("File not available"));
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 1000);
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     }
 
     void fileList()

@@ -463,7 +463,8 @@ private slots:
         const auto count = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillCount")); };
         const auto outline = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillDropOutline")); };
         const auto settled = [](QQuickItem *p, qreal selection) {
-            return QTest::qWaitFor([&] { return p->property("selection").toReal() == selection; }, 3000);
+            return QTest::qWaitFor([&] { return p->property("selection").toReal() == selection; },
+                                   kQuellboxTryTimeoutMs);
         };
         QVERIFY(settled(all, 1) && settled(work, 0));
         QVERIFY(m_shown->probe().grab());

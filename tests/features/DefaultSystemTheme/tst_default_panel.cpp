@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!card(1)->property("copied").toBool());
         // The copy button leaves the keyboard with the strip and selects nothing.
         QCOMPARE(panel()->activeFocusItem(), list());
-        QTRY_VERIFY_WITH_TIMEOUT(!card(0)->property("copied").toBool(), 3000);
+        QTRY_VERIFY(!card(0)->property("copied").toBool());
     }
 
     void searchOpensWithTheCaretInIt()

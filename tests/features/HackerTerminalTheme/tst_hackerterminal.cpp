@@ -73,13 +73,14 @@ bool settledAt(QQuickItem *card, qreal selection, qreal hover = 0)
                              return motion->property("selection").toReal() == selection &&
                                     motion->property("hover").toReal() == hover;
                          },
-                         5000);
+                         kQuellboxTryTimeoutMs);
 }
 
 // The pill's selection has come to rest at `selection`.
 bool pillAt(QQuickItem *pill, qreal selection)
 {
-    return QTest::qWaitFor([pill, selection] { return pill->property("selection").toReal() == selection; }, 5000);
+    return QTest::qWaitFor([pill, selection] { return pill->property("selection").toReal() == selection; },
+                           kQuellboxTryTimeoutMs);
 }
 
 // A square PNG, white on its left half and black on its right.
