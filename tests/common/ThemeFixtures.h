@@ -329,8 +329,7 @@ inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
 // come to rest, not merely passed its target on the way. A frame now and then repeats the last
 // one's animation step on a busy machine, so a spring wants several frames to tell rest from a
 // pause. False when it still moves at `timeout`.
-template <typename Read>
-bool waitUntilSteady(QQuickWindow *window, Read read, int frames = 2, int timeout = 20000)
+template <typename Read> bool waitUntilSteady(QQuickWindow *window, Read read, int frames = 2, int timeout = 20000)
 {
     QDeadlineTimer deadline(timeout);
     auto before = read();

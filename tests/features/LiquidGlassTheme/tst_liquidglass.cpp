@@ -297,7 +297,8 @@ private slots:
                     (empty = theme::folderPill(bar, m_emptyId)));
         // The selected pill's spring has come to rest.
         QTRY_COMPARE(theme::item(all, QStringLiteral("folderPillRim"))->property("strokeWidth").toReal(), 1.5);
-        QVERIFY(theme::waitUntilSteady(all->window(), [all] { return all->scale(); }, theme::kSpringRestFrames));
+        QVERIFY(theme::waitUntilSteady(
+            all->window(), [all] { return all->scale(); }, theme::kSpringRestFrames));
         QVERIFY(m_shown->probe().grab());
         const auto rimPart = [](QQuickItem *p) { return theme::item(p, QStringLiteral("folderPillRim")); };
         const auto rim = [&](QQuickItem *p) { return rimPart(p)->property("strokeWidth").toReal(); };
