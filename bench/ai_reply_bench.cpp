@@ -2,7 +2,8 @@
 // without a Content-Length) from a loopback server. Reports the time until the request ends
 // and how far the process's peak memory rose above where it stood before the request (the
 // server streams its body from a small pattern, so that rise is the client's). The target: the
-// rise stays under 64 MiB.
+// rise stays under 64 MiB. Also how soon a request to a server that never answers ends on its
+// time-out.
 #include "common/LoopbackHttpServer.h"
 
 #include "core/AI/AIService.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkReply>
 #include <QThread>
 
 #include <optional>
@@ -79,6 +81,35 @@ void runHugeReply(benchmark::State &state, int status, bool announceLength)
     }
 }
 
+// A server that never answers, and a request with a 300 ms time-out: the time until the request
+// ends with "The request timed out." (the target: within 100 ms of the time-out).
+void BM_SilentServerTimesOut(benchmark::State &state)
+{
+    LoopbackHttpServer server;
+    server.respondWith(LoopbackHttpServer::Response{200, {}, {}, true});
+    AIActionConfig action;
+    action.id = AIActionConfig::newId();
+    action.prompt = QStringLiteral("Summarize:");
+    const AIRequestSettings settings{QStringLiteral("custom"), QStringLiteral("model"),
+                                     server.origin() + QStringLiteral("/v1"), QStringLiteral("sk-bench")};
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<AIResult> result;
+        QObject context;
+        AIService::send(
+            settings, action, QStringLiteral("text"), QString(), &context,
+            [&result](const AIResult &done) { result = done; }, 300);
+        while (!result && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!result || result->error.code != int(QNetworkReply::TimeoutError)) {
+            state.SkipWithError("the request did not end with its time-out");
+            break;
+        }
+    }
+}
+
 void BM_HugeAnswerWithLength(benchmark::State &state)
 {
     runHugeReply(state, 200, true);
@@ -98,6 +129,7 @@ void BM_HugeErrorWithoutLength(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_SilentServerTimesOut)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeAnswerWithLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeAnswerWithoutLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeErrorWithLength)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

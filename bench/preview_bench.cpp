@@ -4,9 +4,11 @@
 // preview keeps nothing of the text, so the two stay within a few megabytes. Also the time
 // from an opening to the frame that draws the text (the median of the 30). The text in lines
 // of words, and on one line (the layout that takes the most); a short text as a reference.
+// And the time a file preview takes to refuse a file it must not read.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "app/QuellboxApp.h"
 #include "core/Database/ClipRecord.h"
+#include "features/ClipPreview/SingleImageFilePreviewModel.h"
 #include "windows/ClipPreviewPanel.h"
 
 #include "BenchSupport.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -125,6 +128,37 @@ void BM_PreviewOf300Characters(benchmark::State &state)
     runOpenings(state, 300, 12);
 }
 BENCHMARK(BM_PreviewOf300Characters)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The time a file preview takes to refuse a file it must not read: a sparse file past the size
+// bound, and /dev/zero (the target: a few milliseconds each, whatever their size).
+void refuseImage(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        if (SingleImageFilePreviewModel::loadImage(path, QSize(600, 400))) {
+            state.SkipWithError("the file was not refused");
+            break;
+        }
+    }
+}
+
+void BM_RefuseFilePastTheSizeBound(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("large.png")));
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(SingleImageFilePreviewModel::kMaxFileBytes + 1)) {
+        state.SkipWithError("cannot make the sparse file");
+        return;
+    }
+    file.close();
+    refuseImage(state, file.fileName());
+}
+BENCHMARK(BM_RefuseFilePastTheSizeBound)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseDevice(benchmark::State &state)
+{
+    refuseImage(state, QStringLiteral("/dev/zero"));
+}
+BENCHMARK(BM_RefuseDevice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,7 @@
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
 #include "BenchSupport.h"
-#include "settings/SettingsWindowFixtures.h"
+#include "features/Settings/SettingsWindowFixtures.h"
 
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "common/ClipFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,7 @@ ClipRecord textClip(int n, const QDateTime &createdAt)
         QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
     if (n % 10000 == 1234)
         text += QLatin1Char(' ') + kRareWord;
-    ClipRecord clip;
-    clip.uuid = ClipRecord::makeUuid();
-    clip.clipType = ClipRecord::kTypeText;
-    clip.content = text.toUtf8();
-    clip.textPreview = ClipRecord::previewOfText(text);
-    clip.contentHash = ClipRecord::sha256(clip.content);
+    ClipRecord clip = testclips::textClip(text);
     clip.sourceApp = QStringLiteral("Editor");
     clip.createdAt = createdAt;
     return clip;

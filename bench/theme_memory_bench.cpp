@@ -16,6 +16,7 @@
 #include "windows/WindowManager.h"
 
 #include "BenchSupport.h"
+#include "common/ClipFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +62,7 @@ void fillStore()
                 for (int line = 0; line < 10 * (i % 4); ++line)
                     text += QStringLiteral("line %1 of paste %2: the quick brown fox jumps\n").arg(line).arg(i);
             }
-            ClipRecord clip;
-            clip.uuid = ClipRecord::makeUuid();
-            clip.clipType = ClipRecord::kTypeText;
-            clip.content = text.toUtf8();
-            clip.textPreview = ClipRecord::previewOfText(text);
-            clip.contentHash = ClipRecord::sha256(clip.content);
+            ClipRecord clip = testclips::textClip(text);
             clip.createdAt = start.addMSecs(-qint64(i) * 1000);
             const QString source = sources.at(i % sources.size());
             if (!source.isEmpty())

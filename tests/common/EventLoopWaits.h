@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+
 // Runs the event loop until the program has nothing left to do now: a few turns of the loop in a
 // row in which no event reached any object. Timers set for later (a caret's blink, a delay still
 // running) do not count, so a test that asks that something did not happen waits for this and
@@ -59,4 +61,30 @@ template <typename Sender, typename Signal>
 {
     QSignalSpy spy(sender, signal);
     return !spy.wait(ms);
+}
+
+// Runs the event loop until the program is idle and then until a timer of twice `delay`,
+// started after that, has fired. A timer of at most `delay` that the program started before
+// has fired by then (Qt fires timers in the order they fall due, and a coarse timer is at
+// most 5% late), however busy the machine is. A test that asks that a delayed action did
+// not happen (a paste the clipboard service would post after its delay, a hide after a focus
+// loss) waits for this and then looks. False when the program never comes to rest.
+[[nodiscard]] inline bool waitPastDelay(std::chrono::milliseconds delay)
+{
+    if (!waitUntilIdle())
+        return false;
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    QSignalSpy fired(&marker, &QTimer::timeout);
+    marker.start(2 * delay);
+    if (!fired.wait(kQuellboxTryTimeoutMs))
+        return false;
+    // What the program's timer set off is done too.
+    return waitUntilIdle();
+}
+
+[[nodiscard]] inline bool waitPastDelay(int delayMs)
+{
+    return waitPastDelay(std::chrono::milliseconds(delayMs));
 }

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QTest>
 
+#include "common/TestWaits.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -87,29 +89,44 @@ public:
     // cleared selects the first card).
     static bool typeInto(QObject *window, xcb_keysym_t keysym, bool control = false)
     {
-        KeyReleaseCounter releases(window);
+        EventCounter releases(window, QEvent::KeyRelease);
         if (control)
             keyWithControl(keysym);
         else
             key(keysym);
-        return QTest::qWaitFor([&releases, control] { return releases.count >= (control ? 2 : 1); }, 5000);
+        return QTest::qWaitFor([&releases, control] { return releases.count >= (control ? 2 : 1); },
+                               kQuellboxTryTimeoutMs);
+    }
+
+    // Clicks at `point` (global) and returns once `window` has had the button's release: on a
+    // busy machine the X server has taken the click long before the program reads it, and a
+    // check made in between sees the state from before the click.
+    static bool clickInto(QObject *window, const QPoint &point, int button = 1)
+    {
+        EventCounter releases(window, QEvent::MouseButtonRelease);
+        click(point, button);
+        return QTest::qWaitFor([&releases] { return releases.count >= 1; }, kQuellboxTryTimeoutMs);
     }
 
 private:
     static constexpr xcb_keysym_t kControlKeysym = 0xffe3; // Control_L
 
-    // Counts the key releases a window receives.
-    class KeyReleaseCounter : public QObject {
+    // Counts the events of one type a window receives (key repeats aside).
+    class EventCounter : public QObject {
     public:
-        explicit KeyReleaseCounter(QObject *window) { window->installEventFilter(this); }
+        EventCounter(QObject *window, QEvent::Type type) : m_type(type) { window->installEventFilter(this); }
         int count = 0;
 
     protected:
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            const bool repeat = event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->isAutoRepeat();
+            if (event->type() == m_type && !repeat)
                 ++count;
             return false;
         }
+
+    private:
+        QEvent::Type m_type;
     };
 };

@@ -1,4 +1,5 @@
-#include "OtherApplicationWindow.h"
+#include "common/OtherApplicationWindow.h"
+#include "common/WindowOnScreen.h"
 
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
@@ -56,14 +57,15 @@ void PanelRefocusTest::showSoonAfterHideKeepsPanel()
         for (const int gapMs : {100, 150, 175, 200, 225, 250, 300, 400}) {
             const QString after = QStringLiteral(" after a gap of %1 ms in round %2").arg(gapMs).arg(round + 1);
             WindowManager::shared().hide();
+            // The user presses the hot key again after this pause.
             QTest::qWait(gapMs);
             WindowManager::shared().show();
-            // Past the moment a late report of the hide comes in, and past the check it starts.
-            QTest::qWait(WindowManager::kResignKeyDelayMs + 150);
-            QVERIFY2(panel()->isVisible(), qPrintable(QStringLiteral("hidden") + after));
+            QTRY_VERIFY2(panel()->isVisible(), qPrintable(QStringLiteral("not shown") + after));
             QTRY_VERIFY2(panel()->isActive(), qPrintable(QStringLiteral("not active") + after));
             QTRY_VERIFY2(platform::WindowSystem::isInputFocusOnOwnWindow(),
                          qPrintable(QStringLiteral("no keyboard") + after));
+            // Past the moment a late report of the hide comes in, and past the check it starts.
+            QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
             QVERIFY2(panel()->isVisible(), qPrintable(QStringLiteral("hidden") + after));
         }
     }
@@ -87,13 +89,14 @@ void PanelRefocusTest::keyboardLeavingAfterQuickShowHides()
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isActive());
     QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
-    QTest::qWait(WindowManager::kFadeInMs + 50);
+    QTRY_COMPARE(panel()->opacity(), 1.0);
     WindowManager::shared().hide();
+    // The user presses the hot key again after this pause.
     QTest::qWait(gapMs);
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isActive());
     QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
-    QTest::qWait(600);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
 
     OtherApplicationWindow other(QRect(100, 100, 400, 300));

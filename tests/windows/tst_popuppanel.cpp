@@ -1,7 +1,7 @@
-#include "OtherApplicationWindow.h"
 #include "WindowFixtures.h"
-#include "WindowOnScreen.h"
 #include "common/FakeInput.h"
+#include "common/OtherApplicationWindow.h"
+#include "common/WindowOnScreen.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
@@ -11,6 +11,7 @@
 #include "windows/PanelPlacement.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
+#include "windows/WindowShowGate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -211,7 +212,7 @@ void PopupPanelTest::escapeHidesUnlessContentHandlesIt()
     QCOMPARE(panel()->activeFocusItem()->objectName(), QStringLiteral("escapeEater"));
     FakeInput::key(XK_Escape);
     QTRY_COMPARE(panel()->rootObject()->property("escapes").toInt(), 1);
-    QTest::qWait(200);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
 }
 
@@ -224,13 +225,13 @@ void PopupPanelTest::clickInOtherApplicationHidesClickInsideDoesNot()
 
     FakeInput::click(panel()->geometry().center());
     FakeInput::click(panel()->geometry().topLeft() + QPoint(20, 20), 3);
-    QTest::qWait(300);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
 
     // Wheel steps over another window are not clicks.
     FakeInput::click(QPoint(300, 250), 4);
     FakeInput::click(QPoint(300, 250), 5);
-    QTest::qWait(300);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
 
     FakeInput::click(QPoint(300, 250));
@@ -276,11 +277,21 @@ void PopupPanelTest::keyboardToAnotherWindowOfOursHides()
 void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
 {
     showPanelAndWait();
+    // Shown again at the fade-out's first step, however late that comes on a busy machine.
+    QSignalSpy hides(panel(), &QWindow::visibleChanged);
+    bool shownAgain = false;
+    const QMetaObject::Connection showAtFirstStep = connect(panel(), &QWindow::opacityChanged, this, [&] {
+        if (!shownAgain && panel()->isVisible() && panel()->opacity() < 1.0) {
+            shownAgain = true;
+            WindowManager::shared().show();
+        }
+    });
     WindowManager::shared().hide();
-    QTest::qWait(50);
-    QVERIFY(panel()->isVisible());
-    WindowManager::shared().show();
-    QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
+    QTRY_VERIFY(shownAgain);
+    disconnect(showAtFirstStep);
+    QTRY_COMPARE(panel()->opacity(), 1.0);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
+    QVERIFY(hides.isEmpty());
     QVERIFY(panel()->isVisible());
     QCOMPARE(panel()->opacity(), 1.0);
     QVERIFY(panel()->isActive());
@@ -288,16 +299,19 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     // Without any wait at all.
     WindowManager::shared().hide();
     WindowManager::shared().show();
-    QTest::qWait(WindowManager::kFadeOutMs + WindowManager::kFadeInMs + 200);
+    QTRY_COMPARE(panel()->opacity(), 1.0);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
+    QVERIFY(hides.isEmpty());
     QVERIFY(panel()->isVisible());
     QCOMPARE(panel()->opacity(), 1.0);
     // Shown again right after it went: the focus loss of the hide must not take the new showing.
     WindowManager::shared().hide();
     QTRY_VERIFY(!panel()->isVisible());
     WindowManager::shared().show();
-    QTest::qWait(600);
-    QVERIFY(panel()->isVisible());
     QTRY_VERIFY(panel()->isActive());
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
+    QVERIFY(panel()->isVisible());
+    QVERIFY(panel()->isActive());
 }
 
 void PopupPanelTest::contentIsWholeInTheFirstFrameAfterAHide()
@@ -360,7 +374,7 @@ void PopupPanelTest::repositionFollowsThemeAndBottomAlignment()
     QTRY_VERIFY(!panel()->isVisible());
     setTheme(QStringLiteral("default"));
     WindowManager::shared().repositionIfVisible();
-    QTest::qWait(WindowManager::kMoveMs + 100);
+    QVERIFY(waitUntilIdle()); // a move would keep the program busy until it ends
     QCOMPARE(panel()->geometry(), expectedFrame(248));
 }
 
@@ -373,7 +387,9 @@ void PopupPanelTest::placementFollowsReservedScreenArea()
     QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1040));
 
     showPanelAndWait();
-    QCOMPARE(panel()->geometry(), QRect(8, 762, 1904, 270));
+    // Qt reads the place back from the X server once the window manager has framed the panel,
+    // which on a busy machine can come after the panel holds the keyboard.
+    QTRY_COMPARE(panel()->geometry(), QRect(8, 762, 1904, 270));
 
     setTheme(QStringLiteral("default"), true);
     WindowManager::shared().repositionIfVisible();
@@ -405,7 +421,7 @@ void PopupPanelTest::overlayShowsCountCentredAbovePanel()
 
     // The overlay never takes the keyboard from the panel.
     QVERIFY(capsule->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    QTest::qWait(100);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QCOMPARE(QGuiApplication::focusWindow(), panel());
 
     // A third clip changes only the count, at once and without a fade.
@@ -435,7 +451,8 @@ void PopupPanelTest::overlayHidesBelowTwoAndKeepsCount()
     WindowManager::shared().hide();
     QTRY_VERIFY(!panel()->isVisible());
     showPanelAndWait();
-    QTest::qWait(200);
+    QCOMPARE(overlay.currentCount(), 0);
+    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
     QVERIFY(!overlay.panel()->isVisible());
 
     // A count reported while the panel is hidden waits for the panel.
@@ -473,18 +490,22 @@ void PopupPanelTest::overlayFollowsPanelAndReset()
     WindowManager::shared().hide();
     QTRY_VERIFY(!panel()->isVisible());
     showPanelAndWait();
-    QTest::qWait(200);
+    QCOMPARE(overlay.currentCount(), 0);
+    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
     QVERIFY(!overlay.panel()->isVisible());
 
     // restoreIfNeeded() alone: nothing below 2, the capsule from 2 up.
     overlay.restoreIfNeeded();
+    QCOMPARE(overlay.currentCount(), 0);
     QVERIFY(!overlay.panel()->isVisible());
     overlay.update(5);
     overlay.hide(false);
     QTRY_VERIFY(!overlay.panel()->isVisible());
     overlay.restoreIfNeeded();
-    QVERIFY(overlay.panel()->isVisible());
     QCOMPARE(overlay.currentCount(), 5);
+    // Hidden a moment ago: the capsule is mapped again once the window manager is done with
+    // that hide, and then it stays.
+    QVERIFY(staysOnScreen(overlay.panel()));
 }
 
 void PopupPanelTest::overlayShowDuringFadeOutStaysVisible()
@@ -493,10 +514,21 @@ void PopupPanelTest::overlayShowDuringFadeOutStaysVisible()
     showPanelAndWait();
     overlay.update(2);
     QTRY_COMPARE(overlay.panel()->opacity(), 1.0);
+    // Two again at the fade-out's first step, however late that comes on a busy machine.
+    QSignalSpy hides(overlay.panel(), &QWindow::visibleChanged);
+    bool countedAgain = false;
+    const QMetaObject::Connection countAtFirstStep = connect(overlay.panel(), &QWindow::opacityChanged, this, [&] {
+        if (!countedAgain && overlay.panel()->opacity() < 1.0) {
+            countedAgain = true;
+            overlay.update(2);
+        }
+    });
     overlay.update(1);
-    QTest::qWait(MultiSelectionOverlayManager::kFadeOutMs / 2);
-    overlay.update(2);
-    QTest::qWait(MultiSelectionOverlayManager::kFadeOutMs + MultiSelectionOverlayManager::kFadeInMs + 150);
+    QTRY_VERIFY(countedAgain);
+    disconnect(countAtFirstStep);
+    QTRY_COMPARE(overlay.panel()->opacity(), 1.0);
+    QVERIFY(waitUntilIdle());
+    QVERIFY(hides.isEmpty());
     QVERIFY(overlay.panel()->isVisible());
     QCOMPARE(overlay.panel()->opacity(), 1.0);
     QCOMPARE(overlay.currentCount(), 2);
@@ -510,14 +542,14 @@ void PopupPanelTest::previewNeverTakesKeyboard()
     preview.show(textClip(QStringLiteral("first clip")));
     QVERIFY(preview.isShowing());
     QVERIFY(staysOnScreen(&preview));
-    QTest::qWait(200);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QCOMPARE(QGuiApplication::focusWindow(), panel());
     QVERIFY(panel()->isActive());
 
     // Keys still reach the panel: Escape hides it (and the preview with it).
     // A click into the preview is ours: no outside click, and the keyboard stays.
     FakeInput::click(preview.geometry().center());
-    QTest::qWait(300);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
     QVERIFY(preview.isVisible());
     QCOMPARE(QGuiApplication::focusWindow(), panel());
@@ -565,7 +597,7 @@ void PopupPanelTest::previewClosesWhenPanelHides()
 
     // Showing the panel again does not reopen it.
     showPanelAndWait();
-    QTest::qWait(100);
+    QVERIFY(waitUntilIdle());
     QVERIFY(!preview.isVisible());
     QVERIFY(!preview.isShowing());
 }
@@ -582,7 +614,7 @@ void PopupPanelTest::previewCloseButtonLeavesPanel()
         preview.mapToGlobal(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint()));
     QTRY_VERIFY(!preview.isShowing());
     QVERIFY(!preview.isVisible());
-    QTest::qWait(200);
+    QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QVERIFY(panel()->isVisible());
     QCOMPARE(QGuiApplication::focusWindow(), panel());
 }

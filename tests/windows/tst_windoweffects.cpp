@@ -5,6 +5,7 @@
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
 
+#include "common/EventLoopWaits.h"
 #include "common/FakeInput.h"
 
 #include <QApplication>
@@ -64,17 +65,22 @@ void WindowEffectsTest::panelDrawsForTheDesktop()
     WindowManager::shared().show();
     QVERIFY(QTest::qWaitForWindowExposed(panel, 60000));
     QTRY_COMPARE(panel->opacity(), 1.0);
-    QTest::qWait(300);
 
     const QRect frame = panel->geometry();
-    const QColor inside = pixelAt(frame.center() + QPoint(300, 0));
-    const QColor corner = pixelAt(frame.topLeft() + QPoint(2, 2));
 #ifdef EXPECT_COMPOSITOR
     QCOMPARE(panel->format().alphaBufferSize(), 8);
     QCOMPARE(panel->color(), QColor(Qt::transparent));
-    // Rounded: the desktop shows through at the corner, the surface inside.
-    QVERIFY2(corner != inside, qPrintable(corner.name() + QLatin1Char(' ') + inside.name()));
+    // Rounded: the desktop shows through at the corner, the surface inside, once the
+    // compositor has put the panel's frame on the screen.
+    QColor inside;
+    QColor corner;
+    QTRY_VERIFY2((inside = pixelAt(frame.center() + QPoint(300, 0))) !=
+                     (corner = pixelAt(frame.topLeft() + QPoint(2, 2))),
+                 qPrintable(corner.name() + QLatin1Char(' ') + inside.name()));
 #else
+    // Without a compositor the panel's frame went straight to the screen before it faded in.
+    const QColor inside = pixelAt(frame.center() + QPoint(300, 0));
+    const QColor corner = pixelAt(frame.topLeft() + QPoint(2, 2));
     // Square and opaque: the corner is the panel's own surface.
     QCOMPARE(panel->color().alpha(), 255);
     QCOMPARE(corner.rgb(), inside.rgb());
@@ -98,6 +104,7 @@ void WindowEffectsTest::mouseMonitorReportsOutsidePressesOnly()
     // arrive before the pointer moves on, as a hand would.
     const auto clickAndSettle = [](const QPoint &point, int button) {
         FakeInput::click(point, button);
+        // The hand rests a moment after each click.
         QTest::qWait(100);
     };
     clickAndSettle(QPoint(400, 400), 1);  // in our window
@@ -108,7 +115,7 @@ void WindowEffectsTest::mouseMonitorReportsOutsidePressesOnly()
     QCOMPARE(presses.at(0).at(0).toPoint(), QPoint(1200, 700));
     FakeInput::click(QPoint(100, 100), 1);
     QTRY_COMPARE(presses.count(), 2);
-    QTest::qWait(200);
+    QVERIFY(noSignalWithin(&monitor, &platform::GlobalMouseMonitor::outsideMouseDown, 200));
     QCOMPARE(presses.count(), 2);
 }
 
@@ -116,14 +123,11 @@ void WindowEffectsTest::serverTimeAdvances()
 {
     // Activation requests carry this time; 0 would mean "now" to some window managers only.
     platform::X11EventConnection &x11 = platform::X11EventConnection::shared();
-    QElapsedTimer elapsed;
-    elapsed.start();
     const quint32 first = x11.serverTime();
-    QTest::qWait(20);
-    const quint32 second = x11.serverTime();
     QVERIFY(first != 0);
-    QVERIFY(second > first);
-    QVERIFY(elapsed.elapsed() < 500);
+    // The server's clock moves on: a later request carries a later time. (The bound of the
+    // wait guards against a hang only.)
+    QTRY_VERIFY(x11.serverTime() > first);
 }
 
 int main(int argc, char *argv[])

@@ -1,5 +1,5 @@
 #include "WindowFixtures.h"
-#include "WindowOnScreen.h"
+#include "common/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
@@ -134,6 +134,7 @@ void WindowShowGateTest::quickHideAndShowAlwaysEndsOnScreen()
     QVERIFY(staysOnScreen(&gated.window));
     for (int round = 0; round < 40; ++round) {
         gated.window.hide();
+        // The hot key pressed again at once, as a user's double press does.
         QTest::qWait(20);
         gated.show();
         sleepUpToMs(3);
@@ -157,7 +158,8 @@ void WindowShowGateTest::showWaitsForTheWindowManagerAndCancelDropsIt()
         gated.window.hide();
         gated.show();
         QVERIFY(gated.gate->isWaiting());
-        QTest::qWait(300);
+        // Past the gate's next look at the manager, which is still stopped.
+        QVERIFY(waitPastDelay(WindowShowGate::kCheckIntervalMs));
         QVERIFY(gated.gate->isWaiting());
         QVERIFY(!gated.window.isVisible());
 
@@ -165,7 +167,7 @@ void WindowShowGateTest::showWaitsForTheWindowManagerAndCancelDropsIt()
         gated.gate->cancel();
         QVERIFY(!gated.gate->isWaiting());
     }
-    QTest::qWait(300);
+    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
     QVERIFY(!gated.window.isVisible());
 
     // Shown and hidden again before the manager could read the show, then shown through the
@@ -175,7 +177,7 @@ void WindowShowGateTest::showWaitsForTheWindowManagerAndCancelDropsIt()
         gated.window.show();
         gated.window.hide();
         gated.show();
-        QTest::qWait(200);
+        QVERIFY(waitPastDelay(WindowShowGate::kCheckIntervalMs));
         QVERIFY(gated.gate->isWaiting());
     }
     QVERIFY(staysOnScreen(&gated.window));

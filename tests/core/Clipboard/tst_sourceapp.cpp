@@ -1,0 +1,330 @@
+#include "core/Clipboard/SourceAppTracker.h"
+#include "platform/DesktopEntries.h"
+#include "platform/X11Workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A top-level window owned by another process, with the WM_CLASS and icons asked for.
+class OtherWindow {
+public:
+    explicit OtherWindow(const QStringList &arguments)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"), arguments);
+        if (!m_process.waitForReadyRead(5000))
+            return;
+        m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherWindow()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    quint32 id() const { return m_window; }
+    qint64 processId() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
+
+QImage decodeIcon(const std::optional<QString> &base64)
+{
+    if (!base64)
+        return {};
+    QImage image;
+    image.loadFromData(QByteArray::fromBase64(base64->toLatin1()), "PNG");
+    return image;
+}
+
+// Stands in for the desktop where a case cannot be made on a real display.
+class FakeWorkspace : public platform::Workspace {
+public:
+    std::optional<platform::RunningApplication> frontmost;
+    std::optional<platform::RunningApplication> frontmostApplication() override { return frontmost; }
+    bool activateWindow(quint32, quint32) override { return false; }
+};
+
+} // namespace
+
+class SourceAppTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<platform::X11Workspace> m_workspace;
+    std::unique_ptr<QWindow> m_ownWindow;
+
+    // Activates `window` through the window manager and waits until the workspace has
+    // reported it (so a tracker connected to it has seen it too).
+    bool activate(quint32 window)
+    {
+        QSignalSpy activated(m_workspace.get(), &platform::Workspace::applicationActivated);
+        if (!m_workspace->activateWindow(window))
+            return false;
+        const bool inFront = QTest::qWaitFor(
+            [&] {
+                const std::optional<platform::RunningApplication> front = m_workspace->frontmostApplication();
+                return front && front->window == window;
+            },
+            kQuellboxTryTimeoutMs);
+        // The activation signal follows the property change; give it a moment when the
+        // application is new to the workspace.
+        if (inFront && activated.isEmpty())
+            activated.wait(200);
+        return inFront;
+    }
+
+    bool activateOwnWindow()
+    {
+        if (!m_ownWindow) {
+            m_ownWindow = std::make_unique<QWindow>();
+            m_ownWindow->resize(240, 120);
+            m_ownWindow->show();
+            if (!QTest::qWaitForWindowExposed(m_ownWindow.get(), 60000))
+                return false;
+        }
+        return activate(quint32(m_ownWindow->winId()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString applications =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(applications));
+        QFile entry(applications + QStringLiteral("/quellbox-test-notes.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Test Notes\nName[de]=Testnotizen\n"
+                    "StartupWMClass=TestNotes\nExec=true\n");
+        entry.close();
+
+        m_workspace = std::make_unique<platform::X11Workspace>();
+        QVERIFY(m_workspace->isConnected());
+    }
+
+    void cleanupTestCase()
+    {
+        m_ownWindow.reset();
+        m_workspace.reset();
+    }
+
+    void startingWhileOwnWindowIsInFront()
+    {
+        QVERIFY(activateOwnWindow());
+        const std::optional<platform::RunningApplication> front = m_workspace->frontmostApplication();
+        QVERIFY(front);
+        QVERIFY(front->isThisProgram());
+
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        QCOMPARE(tracker.lastAppName(), std::nullopt);
+        QCOMPARE(tracker.lastAppIconBase64(), std::nullopt);
+
+        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter"});
+        QVERIFY(painter.id());
+        QVERIFY(activate(painter.id()));
+        QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+    }
+
+    void startingWhileAnotherApplicationIsInFront()
+    {
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "32x32:00FF00"});
+        QVERIFY(activate(painter.id()));
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+        QVERIFY(tracker.lastAppIconBase64().has_value());
+    }
+
+    void otherApplicationGivesNameAndIcon()
+    {
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        // The 48 px entry is the one nearest 64 px; left half green, right half blue.
+        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "16x16:FF0000",
+                             "--icon", "48x48:00FF00:0000FF", "--icon", "256x256:FFFF00"});
+        QVERIFY(painter.id());
+        QVERIFY(activate(painter.id()));
+        QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+        QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("quellbox-test-painter")));
+        const QImage icon = decodeIcon(tracker.lastAppIconBase64());
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(8, 32), QColor(0, 255, 0));
+        QCOMPARE(icon.pixelColor(56, 32), QColor(0, 0, 255));
+        QVERIFY(!tracker.lastAppIconBase64()->contains(QLatin1Char('\n')));
+    }
+
+    void ownWindowsChangeNothing()
+    {
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        QVERIFY(activate(painter.id()));
+        QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+        const std::optional<QString> icon = tracker.lastAppIconBase64();
+        QVERIFY(icon);
+
+        // A window of this process.
+        QVERIFY(activateOwnWindow());
+        QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+        QCOMPARE(tracker.lastAppIconBase64(), icon);
+
+        // Windows of another process that carry our WM_CLASS instance or class.
+        OtherWindow ownInstance({"--instance", "me.kelmor.quellbox", "--class", "Something", "--no-pid"});
+        QVERIFY(activate(ownInstance.id()));
+        OtherWindow ownClass({"--instance", "quellbox", "--class", "Quellbox", "--no-pid"});
+        QVERIFY(activate(ownClass.id()));
+        QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
+        QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("quellbox-test-painter")));
+        QCOMPARE(tracker.lastAppIconBase64(), icon);
+    }
+
+    void applicationWithoutOwnIconGivesName()
+    {
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        OtherWindow painter(
+            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        QVERIFY(activate(painter.id()));
+        QTRY_VERIFY(tracker.lastAppIconBase64().has_value());
+        const std::optional<QString> painterIcon = tracker.lastAppIconBase64();
+
+        // Named by its .desktop entry. Openbox gives every window without an icon its own
+        // generic one, so here the icon is openbox's, never the previous application's.
+        OtherWindow notes({"--instance", "notes", "--class", "TestNotes"});
+        QVERIFY(activate(notes.id()));
+        QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Test Notes")));
+        QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("notes")));
+        QVERIFY(tracker.lastAppIconBase64() != painterIcon);
+    }
+
+    void applicationWithoutAnyIconGivesNoIcon()
+    {
+        FakeWorkspace workspace;
+        SourceAppTracker tracker(workspace);
+        tracker.start();
+        QCOMPARE(tracker.lastAppName(), std::nullopt);
+
+        platform::RunningApplication painter;
+        painter.window = 1;
+        painter.processId = 4242;
+        painter.localizedName = QStringLiteral("Painter");
+        painter.bundleIdentifier = QStringLiteral("painter");
+        painter.windowClass = QStringLiteral("Painter");
+        painter.icon = QImage(16, 16, QImage::Format_ARGB32);
+        painter.icon.fill(Qt::red);
+        emit workspace.applicationActivated(painter);
+        QVERIFY(tracker.lastAppIconBase64().has_value());
+
+        platform::RunningApplication bare;
+        bare.window = 2;
+        bare.processId = 4343;
+        bare.localizedName = QStringLiteral("Bare");
+        emit workspace.applicationActivated(bare);
+        QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Bare")));
+        QCOMPARE(tracker.lastAppBundleIdentifier(), std::nullopt);
+        QCOMPARE(tracker.lastAppIconBase64(), std::nullopt);
+
+        // An application with neither name nor bundle identifier clears the name as well.
+        platform::RunningApplication nameless;
+        nameless.window = 3;
+        emit workspace.applicationActivated(nameless);
+        QCOMPARE(tracker.lastAppName(), std::nullopt);
+
+        // Quellbox recognised by its name alone.
+        platform::RunningApplication ours;
+        ours.window = 4;
+        ours.localizedName = QStringLiteral("Quellbox");
+        emit workspace.applicationActivated(painter);
+        emit workspace.applicationActivated(ours);
+        QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Painter")));
+    }
+
+    void desktopEntryNameFollowsTheLocale()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        SourceAppTracker tracker(*m_workspace);
+        tracker.start();
+        OtherWindow notes({"--instance", "notes", "--class", "TestNotes"});
+        QVERIFY(activate(notes.id()));
+        QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Testnotizen")));
+        QLocale::setDefault(saved);
+    }
+
+    // --- pieces without a display ---
+
+    void iconNearest64()
+    {
+        // 2x2 red, 4x1 green, then a truncated entry that must be ignored.
+        const QList<quint32> data = {2,          2,          0xFFFF0000, 0xFFFF0000, 0xFFFF0000,
+                                     0xFFFF0000, 4,          1,          0xFF00FF00, 0xFF00FF00,
+                                     0xFF00FF00, 0xFF00FF00, 64,         64,         0xFF0000FF};
+        const QImage icon = platform::X11Workspace::iconNearest(data.constData(), data.size(), 64);
+        QCOMPARE(icon.size(), QSize(4, 1));
+        QCOMPARE(icon.pixelColor(0, 0), QColor(0, 255, 0));
+        QVERIFY(platform::X11Workspace::iconNearest(data.constData(), 3, 64).isNull());
+        const QList<quint32> nonsense = {0, 5, 1, 2};
+        QVERIFY(platform::X11Workspace::iconNearest(nonsense.constData(), nonsense.size(), 64).isNull());
+    }
+
+    void iconIsStretchedInto64()
+    {
+        QImage wide(40, 10, QImage::Format_ARGB32);
+        wide.fill(QColor(255, 0, 0));
+        const QImage icon = decodeIcon(SourceAppTracker::iconBase64(wide));
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(icon.pixelColor(63, 63), QColor(255, 0, 0));
+        QCOMPARE(SourceAppTracker::iconBase64(QImage()), std::nullopt);
+    }
+
+    void desktopEntryParsing()
+    {
+        const std::optional<platform::DesktopEntries::Entry> entry = platform::DesktopEntries::parse(
+            "# comment\n[Desktop Entry]\nType=Application\nName=Files\\sApp\nName[pt_BR]=Arquivos\nName[pt]=Ficheiros\n"
+            "Name[sr@latin]=Datoteke\nIcon=org.example.Files\n[Desktop Action New]\nName=New Window\n",
+            QStringLiteral("org.example.Files"));
+        QVERIFY(entry);
+        QCOMPARE(entry->name, QStringLiteral("Files App"));
+        QCOMPARE(entry->icon, QStringLiteral("org.example.Files"));
+        QCOMPARE(entry->localizedName("pt_BR.UTF-8"), QStringLiteral("Arquivos"));
+        QCOMPARE(entry->localizedName("pt_PT"), QStringLiteral("Ficheiros"));
+        QCOMPARE(entry->localizedName("sr_RS@latin"), QStringLiteral("Datoteke"));
+        QCOMPARE(entry->localizedName("en_US"), QStringLiteral("Files App"));
+        QVERIFY(!platform::DesktopEntries::parse("[Desktop Entry]\nType=Application\nName=X\nHidden=true\n", "x"));
+        QVERIFY(!platform::DesktopEntries::parse("[Desktop Entry]\nType=Link\nName=X\n", "x"));
+    }
+
+    void desktopEntryLookup()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("vendor")));
+        const auto write = [&](const QString &name, const QByteArray &text) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("org.example.Editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\n");
+        write("vendor/viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nStartupWMClass=ImgView\n");
+        platform::DesktopEntries entries({dir.path()});
+        QCOMPARE(entries.find("org.example.editor", "Org.example.Editor")->name, QStringLiteral("Editor"));
+        QCOMPARE(entries.find("imgview", "ImgView")->name, QStringLiteral("Viewer"));
+        QCOMPARE(entries.find("vendor-viewer", "Other")->id, QStringLiteral("vendor-viewer"));
+        QVERIFY(!entries.find("unknown", "Unknown"));
+    }
+};
+
+QTEST_MAIN(SourceAppTest)
+#include "tst_sourceapp.moc"

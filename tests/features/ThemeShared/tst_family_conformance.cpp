@@ -1,0 +1,1416 @@
+// Every built theme family in the pop-up panel, as the root view shows it, on a real X display
+// and driven by real keys and clicks, in both colour schemes: what the kit promises whatever a
+// family draws. Also the strip's faults that showed only under other metrics (cells off their
+// layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
+#include "StripFixtures.h"
+#include "common/EventLoopWaits.h"
+#include "common/FamilyFixtures.h"
+
+#include "core/AppNotifications.h"
+#include "core/Folders/FolderOperations.h"
+#include "core/Theme/ThemeFamilies.h"
+#include "features/LookKit/ThemeMetrics.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
+#include "features/ThemeShared/ThemeControlBarActions.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
+#include "windows/UiEngine.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QQuickView>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+// The frames a pill's selection showed after it was set, with when each came. A selection ran
+// on its curve when a frame showed a value between its ends. A machine too busy to draw for half
+// the run or more between the last frame at the start and the first at the end cannot show one,
+// so that case passes; without the curve a frame comes at once with the end value.
+struct SelectionRun {
+    QElapsedTimer sinceSet;
+    QList<qreal> values;
+    QList<qint64> times;
+
+    void set()
+    {
+        sinceSet.start();
+        values.clear();
+        times.clear();
+    }
+    void record(qreal value)
+    {
+        if (!sinceSet.isValid())
+            return;
+        values.append(value);
+        times.append(sinceSet.elapsed());
+    }
+    bool ranThroughCurve(int durationMs, qreal low, qreal high) const
+    {
+        for (qsizetype frame = 0; frame < values.size(); ++frame) {
+            if (values[frame] > low && values[frame] < high)
+                return true;
+            if (values[frame] >= high) {
+                const qint64 lastAtStart = frame > 0 ? times[frame - 1] : 0;
+                return times[frame] - lastAtStart >= durationMs / 2;
+            }
+        }
+        return false;
+    }
+};
+
+namespace {
+
+// The build runs this test once for the kit's own checks and once for each family, side by side:
+// QUELLBOX_CONFORMANCE names the family (its prefix) or "kit"; unset, one run does it all.
+QString onlyPart()
+{
+    return qEnvironmentVariable("QUELLBOX_CONFORMANCE");
+}
+
+// The families this run drives: every family ThemeFamilies lists as built (or the one named),
+// each with a theme identifier it draws. A family comes in here as soon as it is built.
+QList<ThemeFamilies::Family> families()
+{
+    QList<ThemeFamilies::Family> built = ThemeFamilies::built();
+    if (!onlyPart().isEmpty())
+        built.removeIf([](const ThemeFamilies::Family &family) { return family.prefix != onlyPart(); });
+    return built;
+}
+
+// The kit's own checks run in the kit's run, not again in each family's.
+#define KIT_CHECK()                                                                                                    \
+    if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))                                                   \
+    QSKIP("the kit's own checks run once, in the kit's run")
+
+constexpr int kClipCount = 80;
+// The one row of a family check in the kit's run, skipped.
+constexpr const char *kNoFamily = "no family in this run";
+
+using theme::cardOf;
+using theme::panel;
+using theme::setSettings;
+using theme::visualChild;
+
+QString numbered(int i)
+{
+    return QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0'));
+}
+
+// A scene of kit pieces made from QML in the program's engine, on a white window of its own:
+//
+//     KitScene scene(QSize(800, 220));
+//     QQuickItem *root = scene.make(qml);
+//     QVERIFY(root && scene.show());
+class KitScene {
+public:
+    explicit KitScene(QSize size)
+    {
+        m_window.setColor(Qt::white);
+        m_window.resize(size);
+    }
+
+    // The scene's root, in the window; nullptr (with the error as a warning) when the QML fails.
+    QQuickItem *make(const char *qml)
+    {
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Scene.qml")));
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (m_root)
+            m_root->setParentItem(m_window.contentItem());
+        return m_root.get();
+    }
+
+    bool show()
+    {
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window, 60000);
+    }
+
+    QQuickView &window() { return m_window; }
+
+private:
+    QQuickView m_window{UiEngine::shared(), nullptr};
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+// Whether `pill` lies, top to bottom, inside the cut of `bar`'s pill row (which cuts sideways
+// only at the row's ends, where pills scroll out of view).
+bool pillWithinItsRowsCut(QQuickItem *bar, QQuickItem *pill)
+{
+    auto *cut = bar->property("folderRowClip").value<QQuickItem *>();
+    if (!cut || !cut->clip())
+        return false;
+    const QRectF shown = pill->mapRectToItem(cut, QRectF(0, 0, pill->width(), pill->height()));
+    return shown.top() >= 0 && shown.bottom() <= cut->height();
+}
+
+// Types `keysym` (with Control held when asked) and returns once the panel has had its release,
+// so the press has been handled and the next step sees its effect.
+bool typeKey(xcb_keysym_t keysym, bool control = false)
+{
+    return FakeInput::typeInto(panel(), keysym, control);
+}
+
+} // namespace
+
+class FamilyConformanceTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+
+    static QQuickItem *view() { return theme::themeView(); }
+    static QQuickItem *slot(const char *name) { return view()->property(name).value<QQuickItem *>(); }
+    static QQuickItem *strip() { return slot("strip"); }
+    static ThemeClipCollectionCoordinator *coordinator()
+    {
+        return strip()->property("coordinator").value<ThemeClipCollectionCoordinator *>();
+    }
+    static QSizeF cardSize() { return ThemeMetrics::instance()->cardSize(); }
+
+    static QQuickItem *cell(int row) { return theme::cellAt(strip(), row); }
+
+    static QRectF inStrip(QQuickItem *item)
+    {
+        return item->mapRectToItem(strip(), QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // A 900-wide ThemeControlBar of plain 40 × 20 pills and `members`, alone in `scene`, shown
+    // and active; the bar, or nullptr.
+    static QQuickItem *showBarAlone(KitScene &scene, const char *members)
+    {
+        const QByteArray qml = QByteArrayLiteral("import QtQuick\nimport Quellbox\nThemeControlBar {\n"
+                                                 "    width: 900\n"
+                                                 "    folderPill: Component { ThemeFolderPill { implicitWidth: 40; "
+                                                 "implicitHeight: 20 } }\n") +
+                               members + "}\n";
+        QQuickItem *bar = scene.make(qml.constData());
+        if (!bar || !scene.show())
+            return nullptr;
+        scene.window().requestActivate();
+        return QTest::qWaitForWindowActive(&scene.window(), 60000) ? bar : nullptr;
+    }
+
+    int selectedRow() const
+    {
+        const QList<ClipRecord> &clips = m_state.clips();
+        for (int row = 0; row < clips.size(); ++row) {
+            if (clips[row].uuid == m_state.selectedClipId())
+                return row;
+        }
+        return -1;
+    }
+
+    // The strip's scroll has come to rest: its position no longer moves.
+    static void waitForScrollToSettle()
+    {
+        // A strip that never quite comes to rest is looked at after the wait all the same.
+        (void)theme::waitUntilSteady(
+            strip()->window(), [] { return strip()->property("contentX").toReal(); }, theme::kSpringRestFrames, 10000);
+    }
+
+    void selectedCardIsInView(const char *when)
+    {
+        waitForScrollToSettle();
+        const int row = selectedRow();
+        QVERIFY2(row >= 0, when);
+        QQuickItem *selected = nullptr;
+        QTRY_VERIFY((selected = cell(row)));
+        const QRectF shown = inStrip(selected);
+        QVERIFY2(shown.left() >= -0.5 && shown.right() <= strip()->width() + 0.5,
+                 qPrintable(QStringLiteral("%1: card %2 at %3…%4 in a strip %5 wide")
+                                .arg(QLatin1String(when))
+                                .arg(row)
+                                .arg(shown.left())
+                                .arg(shown.right())
+                                .arg(strip()->width())));
+    }
+
+    // 60 Right presses, then 60 Left presses; the selected card is in view after each run.
+    void arrowRunsKeepTheSelectionInView()
+    {
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(typeKey(XK_Right));
+        QTRY_VERIFY(!m_state.isLoading());
+        selectedCardIsInView("after 60 Right presses");
+        QVERIFY2(selectedRow() > 30, "the strip pages on as the selection moves right");
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(typeKey(XK_Left));
+        selectedCardIsInView("after 60 Left presses");
+    }
+
+    // The panel showing the family that draws `uiTheme` with the metrics of `metrics` (the
+    // settings' theme) in `scheme`, the strip holding the keyboard and the newest clip current.
+    void show(const QString &uiTheme, const QString &metrics, const QString &scheme)
+    {
+        setSettings(metrics, scheme);
+        m_state.setUiTheme(uiTheme);
+        QTRY_VERIFY(view() && strip());
+        QCOMPARE(coordinator()->cardSize(), cardSize());
+        m_state.setSelectedClipIds({});
+        m_state.setSelectedClipId(numbered(0));
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        QTRY_VERIFY(m_state.clips().size() >= 30);
+        QTRY_VERIFY(cell(0));
+        // A strip just made (after a switch of family) lays its cards out when it is next drawn:
+        // until then a card's controls may not be where they will be clicked.
+        QVERIFY(theme::waitForFrame(panel()));
+    }
+
+    void showFamily()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, scheme);
+        show(identifier, identifier, scheme);
+    }
+
+    static void addFamilyRows()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("scheme");
+        for (const ThemeFamilies::Family &family : families()) {
+            for (const char *scheme : {"light", "dark"}) {
+                QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
+                    << family.identifier << QString::fromLatin1(scheme);
+            }
+        }
+        // The kit's run: one row that init() skips, as a test function needs a row to run.
+        if (families().isEmpty())
+            QTest::newRow(kNoFamily) << QString() << QString();
+    }
+
+    // The bar's control named `name`, as the family names it.
+    static QQuickItem *control(const char *name) { return theme::inPanel(name); }
+
+    // Where the keyboard is: the strip, the search field, or somewhere else in the bar.
+    static bool keyboardIn(QQuickItem *item)
+    {
+        for (QQuickItem *focused = panel()->activeFocusItem(); focused; focused = focused->parentItem()) {
+            if (focused == item)
+                return true;
+        }
+        return false;
+    }
+
+    // "Work" and "Ideas", stored and in the shared state; removed again when the guard goes.
+    QList<qint64> storeTwoFolders()
+    {
+        const QList<qint64> ids = {theme::storeFolder(QStringLiteral("Work"), 1),
+                                   theme::storeFolder(QStringLiteral("Ideas"), 2)};
+        AppNotifications::shared().postClipboardDidChange();
+        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, 5000))
+            return {};
+        return ids;
+    }
+    void removeFolders(const QList<qint64> &ids)
+    {
+        m_state.setSelectedFolderId(std::nullopt);
+        AppDatabase::shared().pool().write([&](db::Connection &db) {
+            for (qint64 id : ids)
+                db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id});
+        });
+        AppNotifications::shared().postClipboardDidChange();
+        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        theme::startSession(m_state);
+        setSettings(QStringLiteral("default"), QStringLiteral("light"));
+        m_state.setUiTheme(QStringLiteral("default"));
+        AppDatabase::shared().pool().write([](db::Connection &db) {
+            for (int i = 0; i < kClipCount; ++i) {
+                ClipRecord clip = strip::makeClip(numbered(i), QStringLiteral("clip number %1").arg(i), i);
+                clip.insert(db);
+            }
+        });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
+        QVERIFY(theme::setUpPanel());
+        QTRY_COMPARE(m_state.clips().size(), 30);
+        if (!onlyPart().isEmpty() && onlyPart() != QLatin1String("kit"))
+            QVERIFY2(!families().isEmpty(), qPrintable(onlyPart() + QStringLiteral(" is no built family")));
+    }
+
+    void init()
+    {
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kNoFamily))
+            QSKIP("the families' rows run in each family's run");
+        // Loading and drawing a family shows no QML warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
+        FakeInput::moveTo(QPoint(960, 100));
+        m_state.setShowSearch(false);
+        m_state.setSearchQuery(QString());
+    }
+
+    void cleanup()
+    {
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
+    }
+
+    void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
+
+    // The rows are exactly the families whose views the module holds, each drawing its own themes.
+    void everyBuiltFamilyHasARow()
+    {
+        KIT_CHECK();
+        QStringList rows;
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
+            rows.append(family.prefix);
+        QStringList inModule{QString::fromLatin1(ThemeFamilies::kDefaultPrefix)};
+        for (const ThemeFamilies::Family &family : ThemeFamilies::styled()) {
+            if (QFile::exists(QLatin1Char(':') + ThemeFamilyViews::viewUrl(family.prefix).path()))
+                inModule.append(family.prefix);
+        }
+        // In any order: each family's row goes in without regard to the others.
+        rows.sort();
+        inModule.sort();
+        QCOMPARE(rows, inModule);
+        for (const ThemeFamilies::Family &family : ThemeFamilies::built())
+            QCOMPARE(ThemeFamilies::drawingPrefixFor(family.identifier), family.prefix);
+    }
+
+    void layoutFollowsTheMetrics_data() { addFamilyRows(); }
+    void layoutFollowsTheMetrics()
+    {
+        showFamily();
+        ThemeMetrics &metrics = *ThemeMetrics::instance();
+        QFETCH(QString, identifier);
+        QCOMPARE(view()->objectName(), ThemeFamilies::viewName(ThemeFamilies::drawingPrefixFor(identifier)));
+
+        QQuickItem *container = slot("container");
+        QCOMPARE(container->height(), metrics.contentHeight());
+        QCOMPARE(qRound(metrics.contentHeight()), WindowManager::panelHeight());
+        QCOMPARE(view()->height(), metrics.contentHeight());
+
+        // The bar and the strip lie in the container's content item: the container itself, or
+        // the part a family's own chrome (a title bar) leaves, the metrics' height less what
+        // that chrome takes.
+        QQuickItem *content = container->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        const qreal chrome = container->property("chromeHeight").toReal();
+        QCOMPARE(content->height(), metrics.contentHeight() - chrome);
+        QQuickItem *bar = slot("controlBar");
+        QCOMPARE(bar->mapToItem(content, QPointF()).y(), metrics.windowTopPadding());
+        QCOMPARE(bar->height(), metrics.controlBarHeight());
+        QCOMPARE(bar->width(), content->width());
+        QQuickItem *search = theme::item(bar, QStringLiteral("searchGroup"));
+        QQuickItem *buttons = theme::item(bar, QStringLiteral("buttons"));
+        QCOMPARE(search->mapToItem(bar, QPointF()).x(), metrics.controlBarPaddingLeft());
+        QCOMPARE(buttons->mapToItem(bar, QPointF(buttons->width(), 0)).x(),
+                 bar->width() - metrics.controlBarPaddingRight());
+
+        // The strip lies below the bar, inset as the metrics say, down to the content's foot.
+        const QRectF stripInContent =
+            strip()->mapRectToItem(content, QRectF(0, 0, strip()->width(), strip()->height()));
+        QCOMPARE(stripInContent.top(),
+                 metrics.windowTopPadding() + metrics.controlBarHeight() + metrics.collectionInsetTop());
+        QCOMPARE(stripInContent.height(), metrics.cardSize().height() - chrome);
+        QCOMPARE(stripInContent.bottom() + metrics.collectionInsetBottom(), content->height());
+    }
+
+    void everyCellIsExactlyTheCardSize_data() { addFamilyRows(); }
+    void everyCellIsExactlyTheCardSize()
+    {
+        showFamily();
+        // As high as the metrics say, less what a title bar of the family's takes.
+        const QSizeF size = cardSize() - QSizeF(0, slot("container")->property("chromeHeight").toReal());
+        int shown = 0;
+        for (int row = 0; row < m_state.clips().size(); ++row) {
+            QQuickItem *item = cell(row);
+            if (!item)
+                continue;
+            ++shown;
+            QCOMPARE(QSizeF(item->width(), item->height()), size);
+            QQuickItem *card = cardOf(item);
+            QVERIFY(card);
+            QCOMPARE(QSizeF(card->width(), card->height()), size);
+            QCOMPARE(card->property("clipRecord").value<ClipRecord>().uuid, m_state.clips().at(row).uuid);
+        }
+        QVERIFY(shown >= 5);
+        QCOMPARE(cell(1)->x() - cell(0)->x(), size.width() + coordinator()->itemSpacing());
+    }
+
+    void selectionStaysInViewThroughLongArrowRuns_data() { addFamilyRows(); }
+    void selectionStaysInViewThroughLongArrowRuns()
+    {
+        showFamily();
+        arrowRunsKeepTheSelectionInView();
+    }
+
+    // The panel opens on the newest clip when nothing is selected: selected, so Return pastes
+    // it, and drawn selected from its first frame, not fading in while the user looks.
+    void opensWithTheNewestCardDrawnSelected_data() { addFamilyRows(); }
+    void opensWithTheNewestCardDrawnSelected()
+    {
+        showFamily();
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        m_state.setSelectedClipIds({});
+        m_state.setSelectedClipId(numbered(2));
+        QQuickItem *card = cardOf(cell(0));
+        QVERIFY(card);
+        // A family without the kit's motion draws straight from isSelected.
+        QObject *motion = theme::motionOf(card);
+        if (motion)
+            QCOMPARE(motion->property("selection").toReal(), 0.0);
+
+        WindowManager::shared().show();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(numbered(0)));
+        QVERIFY(card->property("isSelected").toBool());
+        if (motion)
+            QCOMPARE(motion->property("selection").toReal(), 1.0);
+        QTRY_VERIFY(panel()->isVisible());
+    }
+
+    // The card's copy button copies the clip and marks it for the kit's time, and leaves the
+    // keyboard.
+    void copyButtonCopiesAndMarks_data() { addFamilyRows(); }
+    void copyButtonCopiesAndMarks()
+    {
+        showFamily();
+        QQuickItem *card = cardOf(cell(2));
+        QQuickItem *button = theme::item(card, QStringLiteral("cardCopyButton"));
+        QVERIFY2(button, "a family's copy button is named \"cardCopyButton\"");
+        QVERIFY(!card->property("copied").toBool());
+        const QPoint centre =
+            panel()->mapToGlobal(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        FakeInput::moveTo(centre);
+        QVERIFY(waitUntilIdle());
+        theme::holdCopyMarks();
+        FakeInput::click(centre);
+        QTRY_VERIFY(card->property("copied").toBool());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 2"));
+        QVERIFY(!cardOf(cell(1))->property("copied").toBool());
+        QCOMPARE(panel()->activeFocusItem(), strip());
+        // Pressed again in the panel itself, so that the press has reached the card when it
+        // returns.
+        theme::verifyKitTimerEndsCopyMark(card, [&] { theme::pressAtCentre(panel(), button); });
+        QTRY_VERIFY(!card->property("copied").toBool());
+    }
+
+    // Ctrl+F opens the search with the caret in it; Escape closes it and the strip has the keys.
+    void searchTakesAndGivesBackTheKeyboard_data() { addFamilyRows(); }
+    void searchTakesAndGivesBackTheKeyboard()
+    {
+        showFamily();
+        QVERIFY(typeKey(XK_f, true));
+        QTRY_VERIFY(m_state.showSearch());
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = panel()->activeFocusItem()) && input->inherits("QQuickTextInput"));
+        QVERIFY(input->property("cursorVisible").toBool());
+        QVERIFY(typeKey(XK_c));
+        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("c"));
+
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.searchQuery(), QString());
+        QVERIFY(panel()->isVisible());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        const QString current = m_state.selectedClipId().value_or(QString());
+        QVERIFY(typeKey(XK_Right));
+        QTRY_VERIFY(m_state.selectedClipId() != current);
+    }
+
+    // The family's search button opens the field with the caret in it; typing filters; its
+    // clear button and Escape close and empty it and give the keyboard back to the strip.
+    void searchByTheBarsControls_data() { addFamilyRows(); }
+    void searchByTheBarsControls()
+    {
+        showFamily();
+        const QByteArray stripName = strip()->objectName().toLatin1();
+        for (const bool escape : {false, true}) {
+            QVERIFY2(control("searchButton"), "a family's search button is named \"searchButton\"");
+            theme::click(control("searchButton"));
+            QTRY_VERIFY(m_state.showSearch());
+            QQuickItem *input = nullptr;
+            QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
+            QVERIFY(input->property("cursorVisible").toBool());
+            // Opened again after a search, it is empty.
+            QCOMPARE(input->property("text").toString(), QString());
+            for (const xcb_keysym_t key : {XK_n, XK_u, XK_m, XK_b, XK_e, XK_r, XK_space, XK_7})
+                QVERIFY(typeKey(key));
+            QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("number 7"));
+            // "clip number 7" and "clip number 70" to "79".
+            QTRY_COMPARE(m_state.clips().size(), 11);
+            QVERIFY2(escape || control("searchClearButton"), "a family's clear button is named \"searchClearButton\"");
+            theme::closeSearch(m_state, escape, "searchClearButton", 30, stripName.constData());
+        }
+    }
+
+    // Tab never lands on a bar control or a pill: with the search closed the strip keeps the
+    // keyboard, with it open the keyboard goes between the strip and the field only.
+    void tabStaysOffTheBar_data() { addFamilyRows(); }
+    void tabStaysOffTheBar()
+    {
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        for (const bool searching : {false, true}) {
+            m_state.setShowSearch(searching);
+            QQuickItem *input = nullptr;
+            if (searching)
+                QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
+            else
+                QTRY_COMPARE(panel()->activeFocusItem(), strip());
+            for (int i = 0; i < 5; ++i) {
+                QVERIFY(typeKey(XK_Tab));
+                QQuickItem *focused = panel()->activeFocusItem();
+                QVERIFY2(!keyboardIn(bar) || (input && keyboardIn(input)),
+                         qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+            }
+        }
+    }
+
+    // The bar's buttons and pills, clicked: new folder asks for a folder, a pill selects its
+    // folder (and Rename from its menu starts from the stored name), the settings button shows
+    // the settings window; none of them takes the keyboard. Every pill lies inside the row's
+    // cut; a pill made while the panel shows starts at its own look; the strip's foot lies in
+    // the panel, title bar or not.
+    void barControlsAndPills_data() { addFamilyRows(); }
+    void barControlsAndPills()
+    {
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        for (const char *name : {"searchButton", "newFolderButton", "settingsButton"}) {
+            QQuickItem *button = control(name);
+            QVERIFY2(button, name);
+            QVERIFY2(!button->activeFocusOnTab(), name);
+        }
+        const qreal foot = strip()->mapToItem(view(), QPointF(0, strip()->height())).y();
+        QVERIFY2(foot <= panel()->height(), qPrintable(QString::number(foot)));
+
+        // Every selection the pills show, frame by frame, from before the new ones are made.
+        QHash<QString, QList<qreal>> seen;
+        const QMetaObject::Connection recording = connect(panel(), &QQuickWindow::afterAnimating, this, [&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                        theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+                seen[pill->property("name").toString()].append(pill->property("selection").toReal());
+        });
+        // A check that fails returns early: the panel outlives `seen`.
+        auto stopRecording = qScopeGuard([&] { disconnect(recording); });
+        const QList<qint64> ids = storeTwoFolders();
+        QVERIFY(!ids.isEmpty());
+        const auto removal = qScopeGuard([&] { removeFolders(ids); });
+        QQuickItem *work = nullptr;
+        QTRY_VERIFY((work = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Work"))));
+        QVERIFY(theme::waitForFrame(panel()));
+        QVERIFY(theme::waitForFrame(panel()));
+        QVERIFY(seen.value(QStringLiteral("Work")).size() >= 2);
+        for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                    theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+            QVERIFY2(pillWithinItsRowsCut(bar, pill), qPrintable(pill->property("name").toString()));
+        for (const QString &name : {QStringLiteral("Work"), QStringLiteral("Ideas")}) {
+            QVERIFY2(std::all_of(seen[name].cbegin(), seen[name].cend(), [](qreal s) { return s == 0; }),
+                     qPrintable(name));
+        }
+
+        // A click on a pill selects its folder (which holds no clip), on the pill's curve, and
+        // leaves the keyboard; "All" lists every clip again.
+        seen.clear();
+        SelectionRun workRun;
+        const QMetaObject::Connection runStart =
+            connect(&m_state, &AppState::selectedFolderIdChanged, this, [&] { workRun.set(); });
+        const QMetaObject::Connection runFrames = connect(panel(), &QQuickWindow::afterAnimating, this, [&] {
+            workRun.record(work->property("selection").toReal());
+        });
+        auto stopRun = qScopeGuard([&] {
+            disconnect(runStart);
+            disconnect(runFrames);
+        });
+        theme::click(work);
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
+        QTRY_COMPARE(m_state.clips().size(), 0);
+        QTRY_COMPARE(work->property("selection").toReal(), 1.0);
+        stopRecording.dismiss();
+        disconnect(recording);
+        stopRun.dismiss();
+        disconnect(runStart);
+        disconnect(runFrames);
+        const int duration = work->property("selectionDuration").toInt();
+        if (duration > 0)
+            QVERIFY(workRun.ranThroughCurve(duration, 0.02, 0.98));
+        QCOMPARE(panel()->activeFocusItem(), strip());
+        theme::click(visualChild(bar, QStringLiteral("allFolderPill")));
+        QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
+        QTRY_VERIFY(m_state.clips().size() >= 30);
+        QCOMPARE(panel()->activeFocusItem(), strip());
+
+        // Rename from the pill's menu hands over the stored name, whatever the pill shows.
+        QVERIFY(theme::chooseFromMenu(work, QStringLiteral("Rename")));
+        QTRY_VERIFY(m_state.showFolderRename());
+        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
+        QCOMPARE(m_state.folderToRenameId(), std::optional<qint64>(ids[0]));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = panel()->activeFocusItem()) && field->objectName() == QLatin1String("folderNameField"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!m_state.showFolderRename());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+
+        // New folder asks for a folder; the dialog gives the keyboard back as it closes.
+        theme::click(control("newFolderButton"));
+        QTRY_VERIFY(m_state.showFolderCreation());
+        m_state.setShowFolderCreation(false);
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+
+        // The settings button shows the settings window in place of the panel.
+        theme::openSettingsFromTheBar();
+    }
+
+    // After each folder dialog closes, the arrows act on the strip again.
+    void arrowsWorkAfterEachFolderDialog_data() { addFamilyRows(); }
+    void arrowsWorkAfterEachFolderDialog()
+    {
+        showFamily();
+        QObject *root = panel()->rootObject();
+        const auto dialogShows = [root](const char *name) {
+            return root->findChild<QObject *>(QString::fromLatin1(name))->property("visible").toBool();
+        };
+        const auto rightMoves = [this]() -> bool {
+            if (!QTest::qWaitFor([this] { return !m_state.isLoading() && m_state.clips().size() >= 30; }, 5000))
+                return false;
+            const int before = selectedRow();
+            if (!typeKey(XK_Right))
+                return false;
+            return QTest::qWaitFor([this, before] { return selectedRow() == before + 1; }, 5000);
+        };
+        ThemeControlBarActions::instance()->newFolder();
+        QTRY_VERIFY(dialogShows("newFolderDialog"));
+        for (const QChar c : QStringLiteral("abc"))
+            QVERIFY(typeKey(xcb_keysym_t(c.unicode())));
+        QVERIFY(typeKey(XK_Return));
+        QTRY_VERIFY(!dialogShows("newFolderDialog"));
+        QTRY_VERIFY(std::any_of(m_state.folders().cbegin(), m_state.folders().cend(),
+                                [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); }));
+        QVERIFY2(rightMoves(), "after New Folder");
+
+        const FolderWithCount created =
+            *std::find_if(m_state.folders().cbegin(), m_state.folders().cend(),
+                          [](const FolderWithCount &f) { return f.folder.name == QLatin1String("abc"); });
+        m_state.setFolderToRenameId(created.folder.id);
+        m_state.setFolderToRenameName(created.folder.name);
+        m_state.setShowFolderRename(true);
+        QTRY_VERIFY(dialogShows("renameFolderDialog"));
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!dialogShows("renameFolderDialog"));
+        QVERIFY2(rightMoves(), "after Rename Folder");
+
+        m_state.setFolderToDeleteId(created.folder.id);
+        m_state.setFolderToDeleteName(created.folder.name);
+        m_state.setShowFolderDelete(true);
+        QTRY_VERIFY(dialogShows("deleteFolderDialog"));
+        // Return would take "Cancel", the default button of a destructive alert: "Delete" takes
+        // Tab, then Space.
+        QVERIFY(typeKey(XK_Tab));
+        QVERIFY(typeKey(XK_space));
+        QTRY_VERIFY(!dialogShows("deleteFolderDialog"));
+        QTRY_VERIFY(m_state.folders().isEmpty());
+        QVERIFY2(rightMoves(), "after Delete Folder");
+    }
+
+    // The default family under each theme's metrics: cells follow the metrics' card size, so the
+    // selection stays in view however far the arrows go.
+    void defaultFamilyUnderEveryMetricSet_data()
+    {
+        QTest::addColumn<QString>("metrics");
+        // Every identifier the default family draws: its own and those of families not built.
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
+            if (ThemeFamilies::drawingPrefixFor(identifier) == QLatin1String(ThemeFamilies::kDefaultPrefix))
+                QTest::newRow(qPrintable(identifier)) << identifier;
+        }
+    }
+    void defaultFamilyUnderEveryMetricSet()
+    {
+        KIT_CHECK();
+        QFETCH(QString, metrics);
+        // The default family draws with the metrics of the theme in use.
+        show(metrics, metrics, QStringLiteral("light"));
+        QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
+        QCOMPARE(QSizeF(cell(0)->width(), cell(0)->height()), cardSize());
+        arrowRunsKeepTheSelectionInView();
+    }
+
+    // A switch between two identifiers of one family makes the strip anew, at the new size.
+    void switchWithinAFamilyRemakesTheStrip()
+    {
+        KIT_CHECK();
+        const QString other = theme::themeOnlyTheDefaultFamilyDraws();
+        if (other.isEmpty())
+            QSKIP("every family whose metrics differ from the default's is built");
+        const QSizeF otherSize = ThemeFamilies::find(other)->makeMetrics()->cardSize();
+        show(QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("light"));
+        QCOMPARE(cell(0)->width(), 210.0);
+        // The settings are the theme's one source: storing another theme there switches. The
+        // default family still draws it, at its own size.
+        setSettings(other, QStringLiteral("light"));
+        QTRY_VERIFY(cell(0) && cell(0)->width() == otherSize.width());
+        QCOMPARE(view()->objectName(), QStringLiteral("DefaultSystemThemeView"));
+        QCOMPARE(cell(0)->height(), otherSize.height());
+        QCOMPARE(coordinator()->cardSize(), otherSize);
+        QCOMPARE(panel()->activeFocusItem(), strip());
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(selectedRow(), 1);
+    }
+
+    // A folder name of any length or content shows as one line, elided at the kit's width, so
+    // the pills after it stay within reach; its menu still gets the stored name.
+    void longFolderNamesElide_data() { addFamilyRows(); }
+    void longFolderNamesElide()
+    {
+        const QString name = QString(10000, u'W') + QStringLiteral("\n\u202Etxt.exe");
+        FolderOperations folders(AppDatabase::shared().pool(), &m_state);
+        const qsizetype existing = m_state.folders().size();
+        QVERIFY(folders.createFolder(name));
+        QTRY_COMPARE(m_state.folders().size(), existing + 1);
+        QVERIFY(folders.createFolder(QStringLiteral("After")));
+        QTRY_COMPARE(m_state.folders().size(), existing + 2);
+        const auto removeFolders = qScopeGuard([&] {
+            for (const FolderWithCount &folder : m_state.folders()) {
+                if (folder.folder.name == name || folder.folder.name == QLatin1String("After"))
+                    folders.deleteFolder(folder.folder.id.value_or(-1));
+            }
+            QTRY_COMPARE(m_state.folders().size(), existing);
+        });
+        showFamily();
+
+        QQuickItem *bar = slot("controlBar");
+        QQuickItem *longPill = nullptr;
+        QQuickItem *afterPill = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill"))) {
+                if (pill->property("name").toString() == name)
+                    longPill = pill;
+                else if (pill->property("name").toString() == QLatin1String("After"))
+                    afterPill = pill;
+            }
+            return longPill && afterPill;
+        }());
+        QVERIFY(theme::waitForFrame(panel()));
+        QQuickItem *label = visualChild(longPill, QStringLiteral("folderPillName"));
+        QVERIFY(label);
+        const qreal maximum = longPill->property("maximumLabelWidth").toReal();
+        QVERIFY(maximum > 0);
+        QVERIFY2(label->width() <= maximum, qPrintable(QString::number(label->width())));
+        QVERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        const QString shown = label->property("text").toString();
+        QVERIFY(!shown.contains(QLatin1Char('\n')) && !shown.contains(QChar(0x202E)));
+        QVERIFY2(longPill->width() < maximum + 150, qPrintable(QString::number(longPill->width())));
+
+        // The next pill follows at once, inside the row's reach.
+        QQuickItem *row = slot("controlBar")->property("folderRow").value<QQuickItem *>();
+        QVERIFY(row);
+        const QRectF after = afterPill->mapRectToItem(row, QRectF(0, 0, afterPill->width(), afterPill->height()));
+        const QRectF first = longPill->mapRectToItem(row, QRectF(0, 0, longPill->width(), longPill->height()));
+        QVERIFY2(after.left() - first.right() < 40,
+                 qPrintable(QStringLiteral("%1 %2").arg(first.right()).arg(after.left())));
+        QVERIFY(row->property("contentWidth").toReal() < 1000);
+
+        QObject *menuSource = nullptr;
+        for (QQuickItem *child : longPill->childItems()) {
+            if (child->inherits("FolderPillBehaviorBase"))
+                menuSource = child;
+        }
+        QVERIFY(menuSource);
+        QCOMPARE(menuSource->property("name").toString(), name);
+    }
+
+    // A family's label for a folder only changes what its pill shows: the pill's menu and drop
+    // still work on the stored name.
+    void pillLabelsAreForDisplayOnly()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    function labelFor(name: string): string {
+        return name.toUpperCase()
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work"), 2)});
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Labels.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> bar(component.create());
+        QVERIFY(bar);
+        QQuickItem *all = nullptr;
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((all = visualChild(qobject_cast<QQuickItem *>(bar.get()), QStringLiteral("allFolderPill"))) &&
+                    (pill = visualChild(qobject_cast<QQuickItem *>(bar.get()), QStringLiteral("folderPill"))));
+        QCOMPARE(all->property("label").toString(), QStringLiteral("All"));
+        QVERIFY(all->property("folderId").isNull());
+        QCOMPARE(pill->property("label").toString(), QStringLiteral("WORK"));
+        QCOMPARE(pill->property("name").toString(), QStringLiteral("Work"));
+        QCOMPARE(pill->property("clipCount").toInt(), 2);
+        QCOMPARE(pill->property("folderId").toLongLong(), 41);
+        QObject *menuSource = nullptr;
+        for (QQuickItem *child : pill->childItems()) {
+            if (child->inherits("FolderPillBehaviorBase"))
+                menuSource = child;
+        }
+        QVERIFY(menuSource);
+        QCOMPARE(menuSource->property("name").toString(), QStringLiteral("Work"));
+        QMetaObject::invokeMethod(menuSource, "rename");
+        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
+        m_state.setShowFolderRename(false);
+        m_state.setFolderToRenameName(QString());
+        m_state.setFolderToRenameId(std::nullopt);
+        m_state.setFolders(before);
+    }
+
+    // A pill settles (from then on its family animates its look) only once it holds its folder,
+    // so a new pill starts at its own look.
+    void pillSettlesHoldingItsFolder()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    folderPill: Component {
+        ThemeFolderPill {
+            property var folderWhenSettled: "unsettled"
+            implicitWidth: 80
+            implicitHeight: 20
+            onSettledChanged: folderWhenSettled = folderId
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        m_state.setFolders({theme::folderWithCount(41, QStringLiteral("Work"))});
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Settle.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> bar(component.create());
+        auto *root = qobject_cast<QQuickItem *>(bar.get());
+        QQuickItem *all = nullptr;
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((all = visualChild(root, QStringLiteral("allFolderPill"))) &&
+                    (pill = visualChild(root, QStringLiteral("folderPill"))));
+        QTRY_VERIFY(pill->property("settled").toBool() && all->property("settled").toBool());
+        QCOMPARE(pill->property("folderWhenSettled").toLongLong(), 41);
+        QVERIFY(all->property("folderWhenSettled").isNull());
+        m_state.setFolders(before);
+    }
+
+    // The pill row cuts its pills only at its ends: a pill taller than the bar shows whole, its
+    // capsule ends round, and a shadow below the bar shows; past the overhang it is cut, and the
+    // bar keeps its height.
+    void pillsDrawPastTheBarsHeight()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+Item {
+    width: 600
+    height: 120
+    ThemeControlBar {
+        objectName: "overhangBar"
+        y: 40
+        width: 600
+        height: 36
+        spacing: 0
+        folderPill: Component {
+            ThemeFolderPill {
+                implicitWidth: 80
+                implicitHeight: 44
+                Rectangle {
+                    objectName: "pillShadow"
+                    x: 10
+                    y: parent.height
+                    width: 60
+                    height: 2
+                    color: "blue"
+                }
+                Rectangle {
+                    objectName: "pillFarGlow"
+                    x: 10
+                    y: parent.height + 6
+                    width: 60
+                    height: 4
+                    color: "lime"
+                }
+                ThemeShape {
+                    anchors.fill: parent
+                    shape: ThemeShape.Capsule
+                    fillColor: "red"
+                }
+            }
+        }
+    }
+}
+)";
+        KitScene scene(QSize(600, 120));
+        QQuickItem *root = scene.make(qml);
+        QVERIFY(root && scene.show());
+        QQuickWindow &window = scene.window();
+        QQuickItem *bar = visualChild(root, QStringLiteral("overhangBar"));
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = visualChild(root, QStringLiteral("allFolderPill"))));
+        QCOMPARE(bar->height(), 36.0);
+        QCOMPARE(bar->property("pillRowOverhang").toReal(), 8.0);
+        // Centred on the bar: 4 above it and 4 below.
+        QCOMPARE(pill->mapToItem(bar, QPointF()).y(), -4.0);
+        QVERIFY(pillWithinItsRowsCut(bar, pill));
+
+        const auto colourAt = [&](QQuickItem *item, QPointF point) {
+            return window.grabWindow().pixelColor(item->mapToScene(point).toPoint());
+        };
+        QImage shot;
+        QTRY_VERIFY(!(shot = window.grabWindow()).isNull() && colourAt(pill, {40, 22}) == QColor(Qt::red));
+        // The capsule's top and bottom, past the bar's edges, are drawn.
+        QCOMPARE(colourAt(pill, {40, 1}), QColor(Qt::red));
+        QCOMPARE(colourAt(pill, {40, 43}), QColor(Qt::red));
+        // Its ends are round: the box's corners stay clear.
+        QCOMPARE(colourAt(pill, {1, 1}), QColor(Qt::white));
+        QCOMPARE(colourAt(pill, {79, 43}), QColor(Qt::white));
+        // A shadow 4 to 6 below the bar shows; what lies 10 below it is cut.
+        QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillShadow")), {30, 1}), QColor(Qt::blue));
+        QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillFarGlow")), {30, 3}), QColor(Qt::white));
+    }
+
+    // A pill takes its folder's look at once when it is made or handed another folder: a new
+    // pill for an unselected folder never passes through the selected look, and "All", made
+    // selected, never through the unselected one; a later selection runs on the pill's curve.
+    void pillsStartAtTheirOwnLook()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 900
+    height: 40
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+            selectionDuration: 300
+            selectionCurve: ThemeAnimation.easeInOut
+        }
+    }
+}
+)";
+        const QList<FolderWithCount> before = m_state.folders();
+        m_state.setFolders({});
+        m_state.setSelectedFolderId(std::nullopt);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = scene.make(qml);
+        QVERIFY(bar);
+        QQuickWindow &window = scene.window();
+        // Every selection a pill shows, from the bar's first frame on.
+        QHash<QString, QList<qreal>> seen;
+        const auto record = [&] {
+            for (QQuickItem *pill : theme::visualChildren(bar, QStringLiteral("folderPill")) +
+                                        theme::visualChildren(bar, QStringLiteral("allFolderPill")))
+                seen[pill->property("name").toString()].append(pill->property("selection").toReal());
+        };
+        connect(&scene.window(), &QQuickWindow::afterAnimating, this, record);
+        QVERIFY(scene.show());
+        QVERIFY(theme::waitForFrame(&window));
+
+        // Three more frames once both pills are there: a window with nothing moving draws no
+        // frame of its own.
+        const auto threeFramesWith = [&](const QStringList &names) {
+            if (!QTest::qWaitFor([&] {
+                    return std::all_of(names.cbegin(), names.cend(),
+                                       [&](const QString &name) { return seen.contains(name); });
+                }))
+                return false;
+            for (int frame = 0; frame < 3; ++frame) {
+                if (!theme::waitForFrame(&window))
+                    return false;
+            }
+            return true;
+        };
+
+        // New pills while the window shows; "All" stays the selected one.
+        m_state.setFolders(
+            {theme::folderWithCount(41, QStringLiteral("Work")), theme::folderWithCount(42, QStringLiteral("Ideas"))});
+        QVERIFY(threeFramesWith({QStringLiteral("Work"), QStringLiteral("Ideas")}));
+        QVERIFY(seen.value(QStringLiteral("Work")).size() >= 3);
+        for (const QString &name : {QStringLiteral("Work"), QStringLiteral("Ideas")})
+            QVERIFY2(std::all_of(seen[name].cbegin(), seen[name].cend(), [](qreal s) { return s == 0; }),
+                     qPrintable(name));
+        QVERIFY(std::all_of(seen[QStringLiteral("All")].cbegin(), seen[QStringLiteral("All")].cend(),
+                            [](qreal s) { return s == 1; }));
+
+        // A pill handed another folder (the list reordered) takes that folder's look at once.
+        QQuickItem *ideas = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Ideas"));
+        QVERIFY(ideas);
+        SelectionRun ideasRun;
+        const QMetaObject::Connection ideasFrames = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
+            ideasRun.record(ideas->property("selection").toReal());
+        });
+        auto stopIdeasRun = qScopeGuard([&] { disconnect(ideasFrames); });
+        ideasRun.set();
+        m_state.setSelectedFolderId(42);
+        QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
+        // The selection ran through the curve.
+        QVERIFY(ideasRun.ranThroughCurve(300, 0.05, 0.95));
+        QTRY_COMPARE(visualChild(bar, QStringLiteral("allFolderPill"))->property("selection").toReal(), 0.0);
+        QQuickItem *first = visualChild(bar, QStringLiteral("folderPill"));
+        QCOMPARE(first->property("name").toString(), QStringLiteral("Work"));
+        seen.clear();
+        m_state.setFolders(
+            {theme::folderWithCount(42, QStringLiteral("Ideas")), theme::folderWithCount(41, QStringLiteral("Work"))});
+        QVERIFY(threeFramesWith({QStringLiteral("Ideas"), QStringLiteral("Work")}));
+        QVERIFY(std::all_of(seen[QStringLiteral("Ideas")].cbegin(), seen[QStringLiteral("Ideas")].cend(),
+                            [](qreal s) { return s == 1; }));
+        QVERIFY(std::all_of(seen[QStringLiteral("Work")].cbegin(), seen[QStringLiteral("Work")].cend(),
+                            [](qreal s) { return s == 0; }));
+        m_state.setSelectedFolderId(std::nullopt);
+        m_state.setFolders(before);
+    }
+
+    // While the search group widens to the field the pill row still lies over the field's end; a
+    // click there reaches the field (its clear button), not the pill under it.
+    void aWideningFieldTakesClicksOverThePills()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    property int fieldClicks: 0
+    property int pillClicks: 0
+    width: 900
+    searchAnimationDuration: 600000
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        Rectangle {
+            objectName: "wideField"
+            width: 300
+            height: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: fieldClicks++
+            }
+        }
+    }
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 300
+            implicitHeight: 26
+            MouseArea {
+                anchors.fill: parent
+                onClicked: pillClicks++
+            }
+        }
+    }
+}
+)";
+        m_state.setShowSearch(false);
+        QQuickView window(UiEngine::shared(), nullptr);
+        window.resize(900, 40);
+        QQmlComponent component(UiEngine::shared());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_family_conformance/Widening.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.create());
+        auto *bar = qobject_cast<QQuickItem *>(root.get());
+        bar->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 60000));
+
+        m_state.setShowSearch(true);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = visualChild(bar, QStringLiteral("wideField"))));
+        QQuickItem *pillRow = bar->property("folderRowClip").value<QQuickItem *>();
+        const QPointF fieldEnd = field->mapToScene(QPointF(field->width() - 5, field->height() / 2));
+        // The group has barely begun to widen: the pill row starts left of the field's end.
+        QVERIFY(pillRow->mapToScene(QPointF(0, 0)).x() < fieldEnd.x());
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, fieldEnd.toPoint());
+        QCOMPARE(bar->property("fieldClicks").toInt(), 1);
+        QCOMPARE(bar->property("pillClicks").toInt(), 0);
+        m_state.setShowSearch(false);
+    }
+
+    // A bar with a cross-fade keeps the leaving control, fading and taking no input, until the
+    // fade ends; a search opened again while its field still fades out gives that field the
+    // keyboard again.
+    void searchSwapCrossFades()
+    {
+        KIT_CHECK();
+        const char *members = R"(
+    searchFadeDuration: 250
+    searchButton: Component {
+        Rectangle {
+            objectName: "fadingButton"
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "fadingInput"
+            width: 200
+            height: 20
+        }
+    }
+)";
+        m_state.setShowSearch(false);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
+        QPointer<QQuickItem> button = visualChild(bar, QStringLiteral("fadingButton"));
+        QVERIFY(button);
+        // The button's slot stays while the button comes and goes.
+        QQuickItem *buttonSlot = button->parentItem();
+        QCOMPARE(buttonSlot->opacity(), 1.0);
+        // The slot's opacity at each animation step while the leaving button still exists. Steps,
+        // not wall-clock time: the animation clock of an unsynchronised window may run ahead.
+        QList<qreal> fading;
+        const QMetaObject::Connection recording = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
+            if (button)
+                fading.append(buttonSlot->opacity());
+        });
+
+        m_state.setShowSearch(true);
+        QQuickItem *input = visualChild(bar, QStringLiteral("fadingInput"));
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        // The button fades out beside the field and takes no clicks meanwhile.
+        QVERIFY(button && !button->isEnabled());
+        QTRY_VERIFY(!button);
+        disconnect(recording);
+        QVERIFY(
+            std::any_of(fading.cbegin(), fading.cend(), [](qreal opacity) { return opacity > 0.1 && opacity < 0.9; }));
+        // Kept past the middle of its fade, not taken away as it starts.
+        QVERIFY2(*std::min_element(fading.cbegin(), fading.cend()) < 0.5, qPrintable(QString::number(fading.size())));
+        QTRY_COMPARE(input->parentItem()->opacity(), 1.0);
+
+        // Closed, and opened again before the field has faded out: the same field takes the keys.
+        QPointer<QQuickItem> field = input;
+        m_state.setShowSearch(false);
+        QVERIFY(field && !field->hasActiveFocus());
+        QVERIFY(!field->isEnabled());
+        QVERIFY(visualChild(bar, QStringLiteral("fadingButton")));
+        m_state.setShowSearch(true);
+        QVERIFY2(field, "the field was still fading out");
+        QCOMPARE(visualChild(bar, QStringLiteral("fadingInput")), field.data());
+        QTRY_VERIFY(field->hasActiveFocus());
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(!field);
+    }
+
+    // A cross-fade whose curve swings back after reaching nothing, as a spring's overshoot does
+    // faintly (here plainly, for long enough to be drawn): the leaving field goes when its fade
+    // first reaches nothing and the swing does not make it again, so a closed search's field
+    // never comes back to take the keyboard.
+    void crossFadeThatSwingsBackDoesNotRemakeTheField()
+    {
+        KIT_CHECK();
+        const char *members = R"(
+    id: bar
+    property int fieldsMade: 0
+    searchAnimationDuration: 0
+    searchFadeDuration: 900
+    // Past 1 early (the fading control at nothing), back to 0.4, then home.
+    searchAnimationCurve: [0.1, 0.8, 0.15, 1.4, 0.25, 1.4, 0.35, 1.4, 0.4, 0.4, 0.55, 0.4, 0.75, 0.4, 0.9, 1.0, 1, 1]
+    searchButton: Component {
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+        }
+    }
+    searchField: Component {
+        ThemeSearchInput {
+            objectName: "swingingInput"
+            width: 200
+            height: 20
+            Component.onCompleted: bar.fieldsMade++
+        }
+    }
+)";
+        m_state.setShowSearch(false);
+        KitScene scene(QSize(900, 40));
+        QQuickItem *bar = showBarAlone(scene, members);
+        QVERIFY(bar);
+
+        m_state.setShowSearch(true);
+        QPointer<QQuickItem> field = visualChild(bar, QStringLiteral("swingingInput"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QQuickItem *fieldSlot = field->parentItem();
+        QTRY_COMPARE(fieldSlot->opacity(), 1.0);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+
+        // The slot's opacity frame by frame: at nothing, then back above it.
+        bool reachedNothing = false, swungBack = false;
+        const QMetaObject::Connection watching = connect(&scene.window(), &QQuickWindow::afterAnimating, this, [&] {
+            if (fieldSlot->opacity() <= 0)
+                reachedNothing = true;
+            else if (reachedNothing && fieldSlot->opacity() > 0.2)
+                swungBack = true;
+        });
+        m_state.setShowSearch(false);
+        QTRY_VERIFY(reachedNothing);
+        QVERIFY(!field);
+        QTRY_VERIFY(swungBack);
+        QTRY_COMPARE(fieldSlot->opacity(), 0.0);
+        disconnect(watching);
+        QCOMPARE(bar->property("fieldsMade").toInt(), 1);
+        QVERIFY(!visualChild(bar, QStringLiteral("swingingInput")));
+    }
+
+    // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave
+    // Item.clip and Item.scale to it.
+    void aCardsOwnClipClips()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeClipHistoryView {
+    width: 800
+    height: 220
+    ThemeClipCollectionView {
+        itemIdentifier: "ClippingClipItem"
+        card: Component {
+            ThemeClipCard {
+                objectName: "clippingCard"
+                clip: true
+                scale: 1.0
+                Rectangle {
+                    objectName: "overflow"
+                    x: -20
+                    y: -20
+                    width: parent.width + 40
+                    height: parent.height + 40
+                    color: "red"
+                }
+            }
+        }
+    }
+}
+)";
+        setSettings(QStringLiteral("default"), QStringLiteral("light"));
+        KitScene scene(QSize(800, 220));
+        QQuickItem *history = scene.make(qml);
+        QVERIFY(history && scene.show());
+        QQuickWindow &window = scene.window();
+        QQuickItem *clippingStrip = theme::item(history, QStringLiteral("ClippingClipItem"));
+        QVERIFY(clippingStrip);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = theme::cardAt(clippingStrip, 0)));
+        QCOMPARE(card->objectName(), QStringLiteral("clippingCard"));
+        QVERIFY(card->clip());
+        QVERIFY(card->property("clipRecord").value<ClipRecord>().uuid.startsWith(QLatin1Char('C')));
+        QVERIFY(theme::item(card, QStringLiteral("overflow"))->isVisible());
+
+        const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QImage grab;
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
+        const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
+        QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
+        QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
+    }
+
+    // A strip that cuts its cards only at its ends: a card grown by 1.05 shows whole above and
+    // below its cell, and a card reaching past the strip's end is cut cardEndInset in from it;
+    // the strip that cuts all round cuts the grown card at its top.
+    void stripCutsCardsOnlyAtItsEnds()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeClipHistoryView {
+    width: 800
+    height: 230
+    ThemeClipCollectionView {
+        itemIdentifier: "EndsClipItem"
+        clipsCardEnds: true
+        cardEndInset: 10
+        card: Component {
+            ThemeClipCard {
+                scale: 1.05
+                Rectangle {
+                    anchors.fill: parent
+                    color: "red"
+                }
+            }
+        }
+    }
+}
+)";
+        setSettings(QStringLiteral("default"), QStringLiteral("light"));
+        KitScene scene(QSize(800, 230));
+        QQuickItem *history = scene.make(qml);
+        QVERIFY(history && scene.show());
+        QQuickWindow &window = scene.window();
+        QQuickItem *endsStrip = theme::item(history, QStringLiteral("EndsClipItem"));
+        QVERIFY(endsStrip);
+        QQuickItem *first = nullptr;
+        QQuickItem *last = nullptr;
+        // Cells of 210 from 16, 226 apart: the fourth runs past the window's right edge.
+        QTRY_VERIFY((first = theme::cellAt(endsStrip, 0)) && (last = theme::cellAt(endsStrip, 3)));
+        const QRectF cell = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+        QCOMPARE(cell.top(), 16.0);
+        QVERIFY(last->mapToScene(QPointF(0, 0)).x() < 790);
+
+        QImage grab;
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(cell.center().toPoint()) == QColor(Qt::red));
+        // Grown by 1.05 about its centre: about 5 above and below the cell.
+        const int x = qRound(cell.center().x());
+        QCOMPARE(grab.pixelColor(x, qRound(cell.top()) - 3), QColor(Qt::red));
+        QCOMPARE(grab.pixelColor(x, qRound(cell.bottom()) + 3), QColor(Qt::red));
+        // The cut lies 10 in from the strip's right end, the window's edge.
+        const int y = qRound(cell.center().y());
+        QCOMPARE(grab.pixelColor(785, y), QColor(Qt::red));
+        QCOMPARE(grab.pixelColor(793, y), QColor(Qt::white));
+        QCOMPARE(grab.pixelColor(798, y), QColor(Qt::white));
+
+        // Cut all round, the grown card loses what reaches above its strip.
+        auto *collection = history->property("collection").value<QQuickItem *>();
+        QVERIFY(collection);
+        QVERIFY(collection->setProperty("clipsCardEnds", false));
+        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
+                    grab.pixelColor(x, qRound(cell.top()) - 3) == QColor(Qt::white));
+        QCOMPARE(grab.pixelColor(793, y), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(FamilyConformanceTest)
+#include "tst_family_conformance.moc"

@@ -1,0 +1,549 @@
+// The strip as the user meets it: the history host with its strip of plain cards as the pop-up
+// panel's content, on a real X display, driven by real key presses and clicks.
+#include "AnalyticsRecorder.h"
+#include "StripFixtures.h"
+#include "common/EventLoopWaits.h"
+#include "common/FakeInput.h"
+#include "common/WindowOnScreen.h"
+
+#include "app/AppStateForeign.h"
+#include "core/Analytics.h"
+#include "core/AppNotifications.h"
+#include "core/AutoPaste/PasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
+#include "core/Settings/SettingsManager.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
+#include "features/ThemeShared/ThemeClipHistoryHost.h"
+#include "platform/Pasteboard.h"
+#include "windows/ClipPreviewPanel.h"
+#include "windows/MultiSelectionOverlayManager.h"
+#include "windows/PopupPanel.h"
+#include "windows/WindowManager.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <X11/keysym.h>
+
+using namespace strip;
+
+namespace {
+
+const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
+
+// Counts the paste keystrokes instead of sending them.
+class CountingPasteStrategy final : public PasteStrategy {
+public:
+    void triggerPaste() override { ++count; }
+    int count = 0;
+};
+
+PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+// Types `keysym` into the panel and returns once the panel has had the key's release.
+bool typeKey(xcb_keysym_t keysym)
+{
+    return FakeInput::typeInto(panel(), keysym);
+}
+
+AppState &state()
+{
+    return *AppStateForeign::instance();
+}
+
+} // namespace
+
+class StripViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    AppState m_state;
+    AnalyticsRecorder m_analytics;
+    std::shared_ptr<CountingPasteStrategy> m_pasteStrategy = std::make_shared<CountingPasteStrategy>();
+
+    static QQuickItem *list()
+    {
+        return panel()->rootObject()->findChild<QQuickItem *>(QStringLiteral("PlainClipItem"));
+    }
+    static ThemeClipCollectionCoordinator *coordinator()
+    {
+        return panel()->rootObject()->findChild<ThemeClipCollectionCoordinator *>();
+    }
+    static qreal contentX() { return list()->property("contentX").toReal(); }
+
+    static QQuickItem *card(int row)
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        return item;
+    }
+
+    // The text the plain card in the cell shows.
+    static QString shownText(int row)
+    {
+        auto *shown = card(row)->property("card").value<QQuickItem *>();
+        return shown ? shown->property("content").value<QObject *>()->property("bodyText").toString() : QString();
+    }
+
+    // The card's centre on the screen.
+    static QPoint cardCentre(int row)
+    {
+        QQuickItem *item = card(row);
+        if (!item)
+            return {};
+        const QPointF scene = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return panel()->mapToGlobal(scene.toPoint());
+    }
+
+    static void click(int row, bool control = false)
+    {
+        const QPoint centre = cardCentre(row);
+        QVERIFY2(!centre.isNull(), "the card is not on screen");
+        const xcb_keycode_t code = FakeInput::keycodeOf(XK_Control_L);
+        if (control)
+            FakeInput::sendKey(code, true);
+        QVERIFY(FakeInput::clickInto(panel(), centre));
+        if (control)
+            FakeInput::sendKey(code, false);
+        QVERIFY(waitUntilIdle());
+    }
+
+    static QStringList numbered(int from, int to)
+    {
+        QStringList uuids;
+        for (int i = from; i < to; ++i)
+            uuids.append(QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0')));
+        return uuids;
+    }
+
+    // Replaces the store's clips by `count` text clips, C000 the newest, and reloads.
+    static void fillStore(int count)
+    {
+        db::DatabasePool &pool = AppDatabase::shared().pool();
+        pool.write([count](db::Connection &db) {
+            db.execute(QStringLiteral("DELETE FROM clips"));
+            for (int i = 0; i < count; ++i) {
+                const QString uuid = QStringLiteral("C") + QString::number(i).rightJustified(3, QLatin1Char('0'));
+                ClipRecord clip = makeClip(uuid, QStringLiteral("clip number %1").arg(i), i,
+                                           i % 5 == 4 ? ClipRecord::kTypeImage : ClipRecord::kTypeText);
+                if (clip.clipType == ClipRecord::kTypeImage)
+                    clip.content = "png bytes";
+                clip.insert(db);
+            }
+        });
+        // Make the reload visible: the list empties first, then gets the first page.
+        state().setClips({});
+        AppNotifications::shared().postClipboardDidChange();
+        QTRY_COMPARE(uuidsOf(state().clips()), numbered(0, std::min(count, 30)));
+        QTRY_VERIFY(!state().isLoading());
+    }
+
+    static void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_VERIFY(panel()->activeFocusItem() == list());
+        QTRY_COMPARE(panel()->opacity(), 1.0);
+    }
+
+    static int overlayCount()
+    {
+        QQuickView *overlay = MultiSelectionOverlayManager::shared().panel();
+        return overlay && overlay->isVisible() ? MultiSelectionOverlayManager::shared().currentCount() : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+        SettingsManager::shared().update([](AppSettings &settings) { settings.uiTheme = QStringLiteral("default"); });
+        AppStateForeign::setInstance(&m_state);
+        WindowManager::shared().configure(&m_state);
+        Analytics::initialize(QStringLiteral("test-key"), m_analytics.url());
+        PasteStrategyProvider::setCurrent(m_pasteStrategy);
+        ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
+        WindowManager::shared().setUp(kHistoryView);
+        QVERIFY(panel()->rootObject());
+        QVERIFY(list());
+        QVERIFY(coordinator());
+    }
+
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+        FakeInput::moveTo(QPoint(960, 100));
+        m_state.setSearchQuery(QString());
+        fillStore(40);
+        showPanel();
+        m_analytics.events.clear();
+        m_pasteStrategy->count = 0;
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning() << "panel at the failure: visible" << panel()->isVisible() << "active" << panel()->isActive()
+                       << "focus" << QGuiApplication::focusWindow() << "item" << panel()->activeFocusItem() << "opacity"
+                       << panel()->opacity();
+        WindowManager::shared().hide();
+        MultiSelectionOverlayManager::shared().hide(true);
+        QTRY_VERIFY(!panel()->isVisible());
+        // Qt reports the lost keyboard a moment after the panel went; a showing before that
+        // would be taken for the user leaving and hidden again.
+        (void)QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
+    }
+
+    void showsTheCapturedClipsNewestFirst()
+    {
+        QCOMPARE(uuidsOf(m_state.clips()), numbered(0, 30));
+        QTRY_COMPARE(list()->property("count").toInt(), 30);
+        // The newest clip is current and selected: Return pastes it.
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QTRY_VERIFY(card(0));
+        QCOMPARE(shownText(0), QStringLiteral("clip number 0"));
+        QCOMPARE(shownText(4), QStringLiteral("[Image]"));
+        QCOMPARE(card(1)->x() - card(0)->x(), coordinator()->cardSize().width() + coordinator()->itemSpacing());
+        QCOMPARE(card(0)->mapToItem(panel()->contentItem(), QPointF()).x(), coordinator()->insetLeft());
+        QVERIFY(card(0)->property("isSelected").toBool());
+        QVERIFY(!card(1)->property("isSelected").toBool());
+    }
+
+    void aPanelOpenedWithNothingSelectedSelectsTheNewestClip()
+    {
+        // The selection emptied (a Ctrl-click on the only selected card) and the panel closed.
+        QTRY_VERIFY(card(3));
+        FakeInput::key(XK_Right);
+        FakeInput::key(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
+        click(2, true);
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+        QTRY_COMPARE(qRound(contentX()), qRound(-coordinator()->insetLeft()));
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        // Counted, and sent now rather than with a later test's pastes.
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
+
+        // A selection the user left is kept when the panel opens again.
+        showPanel();
+        click(1, true);
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C000", "C001"}));
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C000", "C001"}));
+        QTRY_COMPARE(overlayCount(), 2);
+    }
+
+    void cardSixteenInViewLoadsTheNextPageAndKeepsTheScroll()
+    {
+        QCOMPARE(m_state.clips().size(), 30);
+        const ThemeClipCollectionCoordinator::Layout &layout = coordinator()->layout();
+        const qreal width = list()->width();
+        // Card 15 just out of view: nothing is asked for.
+        list()->setProperty("contentX", layout.itemMinX(15) - width - coordinator()->insetLeft());
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_state.clips().size(), 30);
+
+        // One pixel further card 15 shows: the next (last, short) page comes.
+        const qreal scrolled = layout.itemMinX(15) - width - coordinator()->insetLeft() + 1;
+        list()->setProperty("contentX", scrolled);
+        QTRY_COMPARE(m_state.clips().size(), 40);
+        QVERIFY(!m_state.hasMore());
+        QTRY_COMPARE(list()->property("count").toInt(), 40);
+        QCOMPARE(contentX(), scrolled);
+        QCOMPARE(uuidsOf(m_state.clips()), numbered(0, 40));
+
+        // A reload starts the strip again at its beginning.
+        fillStore(40);
+        QTRY_COMPARE(contentX(), -coordinator()->insetLeft());
+        QCOMPARE(m_state.clips().size(), 30);
+    }
+
+    void aWheelNotchScrollsThreeLinesSideways()
+    {
+        QVERIFY(waitUntilIdle()); // the first page's own scroll, if any, has settled
+        const qreal before = contentX();
+        FakeInput::click(cardCentre(2), 5); // one notch down
+        QTRY_COMPARE(contentX(), before + 72);
+        FakeInput::click(cardCentre(2), 4); // and back up
+        QTRY_COMPARE(contentX(), before);
+        FakeInput::click(cardCentre(2), 4); // nothing before the start
+        QVERIFY(waitForInputToSettle(0));
+        QCOMPARE(contentX(), before);
+
+        // Pixel-precise scrolling is left to the list itself.
+        QWheelEvent swipe(QPointF(300, 100), panel()->mapToGlobal(QPointF(300, 100)), QPoint(-40, 0), QPoint(-40, 0),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list(), &swipe);
+        QTRY_VERIFY(contentX() != before);
+        QVERIFY(qAbs(contentX() - before) != 72);
+    }
+
+    void arrowKeysMoveTheCurrentClipAndStopAtTheEnds()
+    {
+        // After a load the newest clip is current and selected: Right selects the second.
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C001")));
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C001"});
+        QTRY_VERIFY(card(1)->property("isSelected").toBool());
+        QVERIFY(typeKey(XK_Left));
+        QVERIFY(typeKey(XK_Left));
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+
+        // No current clip: both arrows select the first card.
+        m_state.setSelectedClipId(std::nullopt);
+        m_state.setSelectedClipIds({});
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        m_state.setSelectedClipId(std::nullopt);
+        QVERIFY(typeKey(XK_Left));
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+
+        // Shift and Ctrl do not change the arrows.
+        const xcb_keycode_t shift = FakeInput::keycodeOf(XK_Shift_L);
+        FakeInput::sendKey(shift, true);
+        QVERIFY(typeKey(XK_Right));
+        FakeInput::sendKey(shift, false);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C001"});
+        FakeInput::keyWithControl(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
+
+        // The last card stays selected at the right end.
+        fillStore(3);
+        m_state.setSelectedClipId(QStringLiteral("C002"));
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C002"});
+        QVERIFY(typeKey(XK_Right));
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C002")));
+
+        // An empty strip ignores them.
+        fillStore(0);
+        QVERIFY(typeKey(XK_Right));
+        QVERIFY(!m_state.selectedClipId());
+    }
+
+    void theCurrentCardScrollsIntoViewWithHalfACardBeside()
+    {
+        const ThemeClipCollectionCoordinator::Layout &layout = coordinator()->layout();
+        const qreal width = list()->width();
+        const qreal margin = coordinator()->cardSize().width() / 2;
+        // Walk right until the current card would touch the right edge.
+        int row = 0;
+        while (layout.itemMaxX(row + 1) + margin <= width)
+            ++row;
+        for (int i = 0; i < row + 1; ++i)
+            FakeInput::key(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(numbered(row + 1, row + 2).first()));
+        const qreal expected = layout.itemMaxX(row + 1) + margin - width - coordinator()->insetLeft();
+        QTRY_COMPARE(contentX(), expected);
+        QCOMPARE(coordinator()->visibleMinX(), expected + coordinator()->insetLeft());
+
+        // Back to the first card: the strip returns to its start.
+        m_state.setSelectedClipId(QStringLiteral("C000"));
+        QTRY_COMPARE(qRound(contentX()), qRound(-coordinator()->insetLeft()));
+    }
+
+    void controlFOpensTheSearch()
+    {
+        m_state.setShowSearch(false);
+        FakeInput::key(XK_f);
+        QVERIFY(waitUntilIdle());
+        QVERIFY(!m_state.showSearch());
+        FakeInput::keyWithControl(XK_f);
+        QTRY_VERIFY(m_state.showSearch());
+        m_state.setShowSearch(false);
+    }
+
+    void spaceTogglesThePreviewAndItFollowsTheCurrentClip()
+    {
+        ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+        FakeInput::key(XK_space);
+        QTRY_VERIFY(preview.isShowing());
+        QCOMPARE(preview.clip().uuid, QStringLiteral("C000"));
+        QVERIFY(panel()->isActive()); // the panel keeps the keyboard
+
+        FakeInput::key(XK_Right);
+        QTRY_COMPARE(preview.clip().uuid, QStringLiteral("C001"));
+
+        // A new search ends with the preview on the first clip of its result.
+        m_state.setSearchQuery(QStringLiteral("number 7"));
+        QTRY_COMPARE(preview.clip().uuid, QStringLiteral("C007"));
+
+        FakeInput::key(XK_space);
+        QTRY_VERIFY(!preview.isShowing());
+        QTRY_VERIFY(!preview.isVisible());
+
+        // Without a current clip Space does nothing.
+        m_state.setSelectedClipId(std::nullopt);
+        FakeInput::key(XK_space);
+        QVERIFY(waitUntilIdle());
+        QVERIFY(!preview.isShowing());
+    }
+
+    void escapeClosesThePreviewFirstThenThePanel()
+    {
+        ClipPreviewPanel &preview = ClipPreviewPanel::shared();
+        FakeInput::key(XK_space);
+        QTRY_VERIFY(preview.isShowing());
+        FakeInput::key(XK_Escape);
+        QTRY_VERIFY(!preview.isShowing());
+        QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
+        QVERIFY(panel()->isVisible());
+        FakeInput::key(XK_Escape);
+        QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    void controlClickSelection()
+    {
+        QTRY_VERIFY(card(3));
+        // The panel opened with the newest card selected; a Ctrl-click on it takes it out.
+        click(0, true);
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        click(1, true);
+        click(3, true);
+        click(2, true);
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C001", "C003", "C002"}));
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C002")));
+        QTRY_COMPARE(overlayCount(), 3);
+        QTRY_VERIFY(card(3)->property("isSelected").toBool());
+
+        // Ctrl-click on a selected card takes it out; the last one left becomes current.
+        click(2, true);
+        QCOMPARE(m_state.selectedClipIds(), (QStringList{"C001", "C003"}));
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C003")));
+        QTRY_COMPARE(overlayCount(), 2);
+        QTRY_VERIFY(!card(2)->property("isSelected").toBool());
+
+        // A plain click selects only the clicked card and hides the overlay.
+        click(4);
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C004"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C004")));
+        QTRY_COMPARE(overlayCount(), 0);
+
+        // Ctrl-click on the only selected card empties the selection and leaves no current clip.
+        click(4, true);
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        QVERIFY(!m_state.selectedClipId());
+    }
+
+    void returnPastesTheSelectionInSelectionOrder()
+    {
+        QTRY_VERIFY(card(4));
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const qint64 writesBefore = platform::Pasteboard::general().changeCount();
+        click(0, true); // the newest, selected when the panel opened, taken out
+        click(1, true); // B
+        click(0, true); // A
+        click(4, true); // C, an image
+        QTRY_COMPARE(overlayCount(), 3);
+
+        FakeInput::key(XK_Return);
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(platform::Pasteboard::general().changeCount(), writesBefore + 1);
+        const QMimeData *offer = clipboard->mimeData();
+        QVERIFY(offer);
+        QCOMPARE(offer->text(), QStringLiteral("clip number 1\nclip number 0"));
+        QCOMPARE(offer->data(QStringLiteral("image/png")), QByteArray("png bytes"));
+        QCOMPARE(MultiSelectionOverlayManager::shared().lastKnownCount(), 0);
+
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(),
+                     (QStringList{"clip_pasted:text", "clip_pasted:text", "clip_pasted:image"}));
+    }
+
+    void returnWithOneClipPastesThroughTheOwner()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        FakeInput::key(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C001"});
+        FakeInput::keyWithControl(XK_Return); // Ctrl+Return is Return
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(clipboard->text(), QStringLiteral("clip number 1"));
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
+    }
+
+    void copyWritesTheClipAndCountsIt()
+    {
+        auto *host = panel()->rootObject()->findChild<ThemeClipHistoryHost *>();
+        QVERIFY(host);
+        host->copy(QStringLiteral("C002"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 2"));
+        QVERIFY(panel()->isVisible()); // a copy keeps the panel
+        QCOMPARE(m_pasteStrategy->count, 0);
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_copied:text"});
+    }
+
+    void returnWithNothingSelectedPastesNothing()
+    {
+        QTRY_VERIFY(card(0));
+        click(0, true); // the only selected card taken out
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        MultiSelectionOverlayManager::shared().update(1); // a count left from before
+        FakeInput::key(XK_Return);
+        // Past the delay a paste would come after, and a hide after a lost keyboard.
+        QVERIFY(waitForInputToSettle(
+            std::max(int(ClipPasteboardService::kPasteDelay.count()), WindowManager::kResignKeyDelayMs)));
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(m_pasteStrategy->count, 0);
+        QCOMPARE(MultiSelectionOverlayManager::shared().lastKnownCount(), 0);
+    }
+
+    void deleteRemovesTheSelectionInListOrder()
+    {
+        QTRY_VERIFY(card(3));
+        QSignalSpy deletions(coordinator(), &ThemeClipCollectionCoordinator::deleteRequested);
+        click(0, true); // the newest, selected when the panel opened, taken out
+        click(3, true);
+        click(1, true);
+        click(2, true);
+        QTRY_COMPARE(overlayCount(), 3);
+        FakeInput::key(XK_Delete);
+        QTRY_COMPARE(deletions.count(), 3);
+        QCOMPARE(deletions.at(0).at(0).toString(), QStringLiteral("C001"));
+        QCOMPARE(deletions.at(1).at(0).toString(), QStringLiteral("C002"));
+        QCOMPARE(deletions.at(2).at(0).toString(), QStringLiteral("C003"));
+        QCOMPARE(uuidsOf(m_state.clips()).mid(0, 3), (QStringList{"C000", "C004", "C005"}));
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C004")));
+        QTRY_COMPARE(overlayCount(), 0);
+        QTRY_COMPARE(list()->property("count").toInt(), 27);
+
+        // Backspace deletes as well; the store keeps the rows, marked deleted.
+        FakeInput::key(XK_Right);
+        QTRY_COMPARE(m_state.selectedClipIds(), QStringList{"C005"});
+        FakeInput::key(XK_BackSpace);
+        QTRY_COMPARE(m_state.clips().size(), 26);
+        QTRY_COMPARE(AppDatabase::shared()
+                         .pool()
+                         .read([](db::Connection &db) {
+                             return db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips WHERE is_deleted = 1"));
+                         })
+                         .toInt(),
+                     4);
+    }
+};
+
+QTEST_MAIN(StripViewTest)
+#include "tst_strip_view.moc"
