@@ -11,10 +11,12 @@ SettingsPage {
 
     objectName: "foldersSettingsView"
 
-    onAppeared: foldersModel.reloadFolders()
+    onAppeared: folderList.reloadFolders()
 
     FoldersSettingsModel {
-        id: foldersModel
+        // Not named like the rows' own property: inside a row that property is found first, and
+        // a row given "foldersModel: foldersModel" is given itself.
+        id: folderList
         objectName: "foldersSettingsModel"
 
         onDeleteConfirmChanged: {
@@ -30,7 +32,7 @@ SettingsPage {
             title: qsTr("Custom Folders")
 
             SettingsRow {
-                visible: foldersModel.count === 0
+                visible: folderList.count === 0
 
                 SettingsText {
                     objectName: "noCustomFolders"
@@ -40,10 +42,10 @@ SettingsPage {
             }
 
             Repeater {
-                model: foldersModel
+                model: folderList
 
                 FolderSettingsRow {
-                    foldersModel: foldersModel
+                    foldersModel: folderList
                 }
             }
         }
@@ -54,14 +56,14 @@ SettingsPage {
                     objectName: "newFolderNameField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("New folder name")
-                    text: foldersModel.newFolderName
-                    onTextEdited: foldersModel.newFolderName = text
+                    text: folderList.newFolderName
+                    onTextEdited: folderList.newFolderName = text
                 }
                 SettingsButton {
                     objectName: "addFolderButton"
                     text: qsTr("Add Folder")
-                    enabled: foldersModel.canAddFolder
-                    onClicked: foldersModel.addFolder()
+                    enabled: folderList.canAddFolder
+                    onClicked: folderList.addFolder()
                 }
             }
         }
@@ -74,13 +76,13 @@ SettingsPage {
         title: qsTr("Delete Folder")
         confirmText: qsTr("Delete")
         destructive: true
-        onConfirmed: foldersModel.confirmDelete()
-        onCancelled: foldersModel.cancelDelete()
+        onConfirmed: folderList.confirmDelete()
+        onCancelled: folderList.cancelDelete()
 
         SettingsText {
             objectName: "deleteFolderMessage"
             Layout.fillWidth: true
-            text: foldersModel.deleteMessage
+            text: folderList.deleteMessage
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -10,11 +10,13 @@ SettingsPage {
 
     objectName: "themeSettingsView"
 
-    onAppeared: themeModel.appeared()
-    onDisappeared: themeModel.disappeared()
+    onAppeared: themeList.appeared()
+    onDisappeared: themeList.disappeared()
 
     ThemeSettingsModel {
-        id: themeModel
+        // Not named like the rows' own property: inside a row that property is found first, and
+        // a row given "themeModel: themeModel" is given itself.
+        id: themeList
         objectName: "themeSettingsModel"
     }
 
@@ -55,11 +57,11 @@ SettingsPage {
                 width: box.width - 2 * box.padding
 
                 Repeater {
-                    model: themeModel.themes
+                    model: themeList.themes
 
                     ThemeSettingsRow {
                         width: rows.width
-                        themeModel: themeModel
+                        themeModel: themeList
                     }
                 }
             }
