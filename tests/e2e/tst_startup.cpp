@@ -189,6 +189,9 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QTRY_VERIFY(aboutVisible());
     m_display.chord({XDisplay::kEscape});
     QTRY_VERIFY(!aboutVisible());
+    // The user's pause between closing the window and the next click on the icon: a click sent
+    // in the same instant as the close was seen lost once on a loaded machine.
+    QTest::qWait(500);
     QVERIFY(program.isRunning());
 
     // The menu opening again is the program's own answer after the close: it still runs.
