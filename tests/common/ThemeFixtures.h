@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ClipFixtures.h"
+#include "common/FrameWaits.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/FolderRecord.h"
@@ -320,9 +321,7 @@ inline QList<QQuickItem *> visualChildren(QQuickItem *root, const QString &name)
 // ends with the frame.
 inline bool waitForFrame(QQuickWindow *window, int timeout = 60000)
 {
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->update();
-    return swapped.wait(timeout);
+    return waitForNextFrame(window, timeout);
 }
 
 // Waits until `read` gives the same value in `frames` frames of `window` in a row: a spring has

@@ -181,12 +181,7 @@ private:
             {preview::fileInfo(file, QStringLiteral("image/png"), size.value_or(qint64(bytes.size())))});
     }
 
-    bool drawn()
-    {
-        QSignalSpy swapped(&previewWindow(), &QQuickWindow::frameSwapped);
-        previewWindow().update();
-        return swapped.wait(3000) && !previewWindow().grabWindow().isNull();
-    }
+    bool drawn() { return waitForNextFrame(&previewWindow(), 3000) && !previewWindow().grabWindow().isNull(); }
 
 private slots:
     void initTestCase()
@@ -839,4 +834,5 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
+#include "common/FrameWaits.h"
 #include "tst_preview_views.moc"

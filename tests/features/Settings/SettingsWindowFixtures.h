@@ -5,6 +5,7 @@
 #include "common/WindowOnScreen.h"
 
 #include "app/AppStateForeign.h"
+#include "common/FrameWaits.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
@@ -125,9 +126,7 @@ inline QPoint globalCentre(QQuickItem *item)
 // Waits for the window's next frame, so layouts changed while it was hidden have their places.
 inline void settle()
 {
-    QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-    window()->update();
-    swapped.wait(2000);
+    (void)waitForNextFrame(window(), 2000);
 }
 
 // As a user clicks: the pointer comes to the point first, then presses and releases.
