@@ -5,6 +5,7 @@
 #include "common/CardKitFixtures.h"
 #include "common/EventLoopWaits.h"
 #include "common/FakeInput.h"
+#include "common/FrameWaits.h"
 #include "common/WindowOnScreen.h"
 
 #include "app/AppDelegate.h"
@@ -834,5 +835,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "common/FrameWaits.h"
 #include "tst_preview_views.moc"
