@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "common/ProgramEnvironment.h"
 #include "common/ResidentMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -24,8 +25,7 @@ public:
     // `loggingRules` go to QT_LOGGING_RULES.
     explicit Program(const QString &loggingRules = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        QProcessEnvironment environment = programEnvironment();
         if (!loggingRules.isEmpty())
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         m_process.setProcessEnvironment(environment);

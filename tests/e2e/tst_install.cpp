@@ -2,6 +2,7 @@
 // bin/, a menu entry that desktop-file-validate accepts and that starts it, its icons in the
 // hicolor theme where the About windows and the tray find them, and a login entry that the
 // installed program makes its own.
+#include "common/ProgramEnvironment.h"
 #include "core/Autostart/AutostartManager.h"
 #include "features/Settings/AboutModel.h"
 #include "platform/ProgramIcons.h"
@@ -134,9 +135,7 @@ private slots:
         const QString program = QFileInfo(m_prefix + QStringLiteral("/bin/quellbox")).canonicalFilePath();
 
         QProcess installed;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
-        installed.setProcessEnvironment(environment);
+        installed.setProcessEnvironment(programEnvironment());
         installed.setProcessChannelMode(QProcess::MergedChannels);
         QString log;
         connect(&installed, &QProcess::readyRead, this, [&] { log += QString::fromUtf8(installed.readAll()); });

@@ -1,4 +1,5 @@
 #include "CardsFixtures.h"
+#include "common/FrameWaits.h"
 
 #include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ClipThumbnails.h"
@@ -123,6 +124,14 @@ private slots:
 
     void cleanupTestCase()
     {
+        // Qt 6.4 never frees the texture of a picture still cached when the last window goes.
+        // The views let go of their pictures, a frame stops drawing them, the window empties
+        // the picture cache, and the next frame deletes the textures that were left.
+        m_imageView->setProperty("clipRecord", QVariant());
+        m_fileView->setProperty("clipRecord", QVariant());
+        QVERIFY(waitForNextFrame(m_window.get(), 60000));
+        m_window->releaseResources();
+        QVERIFY(waitForNextFrame(m_window.get(), 60000));
         m_window.reset();
         m_engine.reset();
     }

@@ -38,7 +38,7 @@ private:
     }
 
     // Draws the view once more and waits until it is on screen.
-    bool drawn() { return theme::waitForFrame(m_view.get(), 3000) && !m_view->grabWindow().isNull(); }
+    bool drawn() { return theme::waitForFrame(m_view.get()) && !m_view->grabWindow().isNull(); }
 
 private slots:
     void initTestCase()
