@@ -32,6 +32,13 @@ void waitForPage(AppState &state)
     QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 5000);
 }
 
+// Loads the first page afresh and waits until it is in.
+void reloadAndWait(Controller &controller, AppState &state)
+{
+    controller.resetAndReload(state);
+    waitForPage(state);
+}
+
 } // namespace
 
 class StripHistoryTest : public QObject {
@@ -126,8 +133,7 @@ private slots:
 
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         QCOMPARE(uuidsOf(state.clips()), (QStringList{"SMALL", "LARGE", "BARE", "EDGE"}));
         const QList<ClipRecord> &page = state.clips();
         QCOMPARE(page[0].content, small.content);
@@ -193,8 +199,7 @@ private slots:
         const QStringList uuids = store.insertNumbered(30);
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         QCOMPARE(state.clips().size(), 30);
         QVERIFY(state.hasMore());
 
@@ -214,8 +219,7 @@ private slots:
         const QStringList uuids = store.insertNumbered(40);
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
 
         store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE clips RENAME TO gone")); });
         g_timingLines.clear();
@@ -295,8 +299,7 @@ private slots:
         if (inFolder)
             state.setSelectedFolderId(folderId);
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         QCOMPARE(uuidsOf(state.clips()), expected);
         QCOMPARE(state.selectedClipId(), expected.isEmpty() ? std::nullopt : std::optional<QString>(expected.first()));
     }
@@ -325,8 +328,7 @@ private slots:
             connect(&state, &AppState::isLoadingChanged, &state, [&] {
                 loadingSteps.append({state.isLoading(), state.clips().size()});
             });
-            controller.resetAndReload(state);
-            waitForPage(state);
+            reloadAndWait(controller, state);
             platform::BackgroundTasks::waitForDone();
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
@@ -346,8 +348,7 @@ private slots:
         const QStringList uuids = store.insertNumbered(5);
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         state.setSelectedClipIds({uuids.at(2), uuids.at(3)});
         state.setSelectedClipId(uuids.at(3));
         state.setHasMore(false);
@@ -400,8 +401,7 @@ private slots:
         store.insert(clips);
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         state.setSelectedClipIds(selected);
 
         QSignalSpy clipsChanged(&state, &AppState::clipsChanged);
