@@ -5,6 +5,7 @@
 #include "StripFixtures.h"
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
+#include "common/FolderRequests.h"
 
 #include "core/AppNotifications.h"
 #include "core/Folders/FolderOperations.h"
@@ -896,9 +897,7 @@ ThemeControlBar {
         QCOMPARE(menuSource->property("name").toString(), QStringLiteral("Work"));
         QMetaObject::invokeMethod(menuSource, "rename");
         QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
-        m_state.setShowFolderRename(false);
-        m_state.setFolderToRenameName(QString());
-        m_state.setFolderToRenameId(std::nullopt);
+        withdrawFolderRename(m_state);
         m_state.setFolders(before);
     }
 
