@@ -139,6 +139,9 @@ private:
     // dialog is open.
     bool askToRename(qint64 id, const QString &name);
     bool dialogOpens(const char *name);
+    // What a folder-name dialog shows: title, message, the field's placeholder and text, and
+    // the two buttons.
+    QStringList nameDialogTexts(const char *dialogName);
     bool askToDelete(qint64 id, const QString &name);
 
     std::unique_ptr<AppState> m_state;
@@ -460,6 +463,16 @@ bool FoldersTest::askToDelete(qint64 id, const QString &name)
     return dialogOpens("deleteFolderDialog");
 }
 
+QStringList FoldersTest::nameDialogTexts(const char *dialogName)
+{
+    const auto text = [&](const char *itemName, const char *property = "text") {
+        QQuickItem *item = dialogItem(dialogName, itemName);
+        return item ? item->property(property).toString() : QStringLiteral("<no %1>").arg(QLatin1String(itemName));
+    };
+    return {text("folderDialogTitle"), text("folderDialogMessage"), text("folderNameField", "placeholderText"),
+            text("folderNameField"),   text("cancelButton"),        text("confirmButton")};
+}
+
 void FoldersTest::click(QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -476,15 +489,11 @@ void FoldersTest::newFolderDialog()
 
     m_state->setShowFolderCreation(true);
     QTRY_VERIFY(popup->property("opened").toBool());
-    QCOMPARE(dialogItem("newFolderDialog", "folderDialogTitle")->property("text").toString(),
-             QStringLiteral("New Folder"));
-    QCOMPARE(dialogItem("newFolderDialog", "folderDialogMessage")->property("text").toString(),
-             QStringLiteral("Enter a name for the new folder."));
+    QCOMPARE(
+        nameDialogTexts("newFolderDialog"),
+        (QStringList{QStringLiteral("New Folder"), QStringLiteral("Enter a name for the new folder."),
+                     QStringLiteral("Folder Name"), QString(), QStringLiteral("Cancel"), QStringLiteral("Create")}));
     QQuickItem *field = dialogItem("newFolderDialog", "folderNameField");
-    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Folder Name"));
-    QCOMPARE(field->property("text").toString(), QString());
-    QCOMPARE(dialogItem("newFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
-    QCOMPARE(dialogItem("newFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Create"));
     QTRY_VERIFY(field->hasActiveFocus());
 
     // Typed, then "Create" with Return: stored trimmed, the dialog closes and the flag drops.
@@ -524,15 +533,11 @@ void FoldersTest::renameFolderDialog()
     QObject *popup = dialog("renameFolderDialog");
 
     QVERIFY(askToRename(id, QStringLiteral("Work")));
-    QCOMPARE(dialogItem("renameFolderDialog", "folderDialogTitle")->property("text").toString(),
-             QStringLiteral("Rename Folder"));
-    QCOMPARE(dialogItem("renameFolderDialog", "folderDialogMessage")->property("text").toString(),
-             QStringLiteral("Enter a new name for the folder."));
+    QCOMPARE(nameDialogTexts("renameFolderDialog"),
+             (QStringList{QStringLiteral("Rename Folder"), QStringLiteral("Enter a new name for the folder."),
+                          QStringLiteral("Folder Name"), QStringLiteral("Work"), QStringLiteral("Cancel"),
+                          QStringLiteral("Rename")}));
     QQuickItem *field = dialogItem("renameFolderDialog", "folderNameField");
-    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Folder Name"));
-    QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
-    QCOMPARE(dialogItem("renameFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
-    QCOMPARE(dialogItem("renameFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Rename"));
 
     QTRY_VERIFY(field->hasActiveFocus());
     QTest::keyClick(m_view.get(), Qt::Key_End);
