@@ -135,6 +135,14 @@ private:
     QObject *dialog(const char *name);
     QQuickItem *dialogItem(const char *dialogName, const char *itemName);
     void click(QQuickItem *item);
+    // Asks through the state to rename or delete folder `id`, shown as `name`; true once the
+    // dialog is open.
+    bool askToRename(qint64 id, const QString &name);
+    bool dialogOpens(const char *name);
+    // What a folder-name dialog shows: title, message, the field's placeholder and text, and
+    // the two buttons.
+    QStringList nameDialogTexts(const char *dialogName);
+    bool askToDelete(qint64 id, const QString &name);
 
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<FolderOperations> m_operations;
@@ -433,6 +441,38 @@ QQuickItem *FoldersTest::dialogItem(const char *dialogName, const char *itemName
     return popup ? popup->findChild<QQuickItem *>(QLatin1String(itemName)) : nullptr;
 }
 
+bool FoldersTest::dialogOpens(const char *name)
+{
+    QObject *popup = dialog(name);
+    return popup && QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, kQuellboxTryTimeoutMs);
+}
+
+bool FoldersTest::askToRename(qint64 id, const QString &name)
+{
+    m_state->setFolderToRenameId(id);
+    m_state->setFolderToRenameName(name);
+    m_state->setShowFolderRename(true);
+    return dialogOpens("renameFolderDialog");
+}
+
+bool FoldersTest::askToDelete(qint64 id, const QString &name)
+{
+    m_state->setFolderToDeleteId(id);
+    m_state->setFolderToDeleteName(name);
+    m_state->setShowFolderDelete(true);
+    return dialogOpens("deleteFolderDialog");
+}
+
+QStringList FoldersTest::nameDialogTexts(const char *dialogName)
+{
+    const auto text = [&](const char *itemName, const char *property = "text") {
+        QQuickItem *item = dialogItem(dialogName, itemName);
+        return item ? item->property(property).toString() : QStringLiteral("<no %1>").arg(QLatin1String(itemName));
+    };
+    return {text("folderDialogTitle"), text("folderDialogMessage"), text("folderNameField", "placeholderText"),
+            text("folderNameField"),   text("cancelButton"),        text("confirmButton")};
+}
+
 void FoldersTest::click(QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -449,15 +489,11 @@ void FoldersTest::newFolderDialog()
 
     m_state->setShowFolderCreation(true);
     QTRY_VERIFY(popup->property("opened").toBool());
-    QCOMPARE(dialogItem("newFolderDialog", "folderDialogTitle")->property("text").toString(),
-             QStringLiteral("New Folder"));
-    QCOMPARE(dialogItem("newFolderDialog", "folderDialogMessage")->property("text").toString(),
-             QStringLiteral("Enter a name for the new folder."));
+    QCOMPARE(
+        nameDialogTexts("newFolderDialog"),
+        (QStringList{QStringLiteral("New Folder"), QStringLiteral("Enter a name for the new folder."),
+                     QStringLiteral("Folder Name"), QString(), QStringLiteral("Cancel"), QStringLiteral("Create")}));
     QQuickItem *field = dialogItem("newFolderDialog", "folderNameField");
-    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Folder Name"));
-    QCOMPARE(field->property("text").toString(), QString());
-    QCOMPARE(dialogItem("newFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
-    QCOMPARE(dialogItem("newFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Create"));
     QTRY_VERIFY(field->hasActiveFocus());
 
     // Typed, then "Create" with Return: stored trimmed, the dialog closes and the flag drops.
@@ -496,19 +532,12 @@ void FoldersTest::renameFolderDialog()
     QVERIFY(openContentView());
     QObject *popup = dialog("renameFolderDialog");
 
-    m_state->setFolderToRenameId(id);
-    m_state->setFolderToRenameName(QStringLiteral("Work"));
-    m_state->setShowFolderRename(true);
-    QTRY_VERIFY(popup->property("opened").toBool());
-    QCOMPARE(dialogItem("renameFolderDialog", "folderDialogTitle")->property("text").toString(),
-             QStringLiteral("Rename Folder"));
-    QCOMPARE(dialogItem("renameFolderDialog", "folderDialogMessage")->property("text").toString(),
-             QStringLiteral("Enter a new name for the folder."));
+    QVERIFY(askToRename(id, QStringLiteral("Work")));
+    QCOMPARE(nameDialogTexts("renameFolderDialog"),
+             (QStringList{QStringLiteral("Rename Folder"), QStringLiteral("Enter a new name for the folder."),
+                          QStringLiteral("Folder Name"), QStringLiteral("Work"), QStringLiteral("Cancel"),
+                          QStringLiteral("Rename")}));
     QQuickItem *field = dialogItem("renameFolderDialog", "folderNameField");
-    QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("Folder Name"));
-    QCOMPARE(field->property("text").toString(), QStringLiteral("Work"));
-    QCOMPARE(dialogItem("renameFolderDialog", "cancelButton")->property("text").toString(), QStringLiteral("Cancel"));
-    QCOMPARE(dialogItem("renameFolderDialog", "confirmButton")->property("text").toString(), QStringLiteral("Rename"));
 
     QTRY_VERIFY(field->hasActiveFocus());
     QTest::keyClick(m_view.get(), Qt::Key_End);
@@ -522,10 +551,7 @@ void FoldersTest::renameFolderDialog()
     QCOMPARE(m_state->folderToRenameId(), std::nullopt);
 
     // Escape is "Cancel": nothing renamed, the fields emptied.
-    m_state->setFolderToRenameId(id);
-    m_state->setFolderToRenameName(QStringLiteral("Work Notes"));
-    m_state->setShowFolderRename(true);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(askToRename(id, QStringLiteral("Work Notes")));
     typeText(m_view.get(), QStringLiteral("X"));
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
     QTRY_VERIFY(!popup->property("visible").toBool());
@@ -545,10 +571,7 @@ void FoldersTest::deleteFolderDialog()
     QVERIFY(openContentView());
     QObject *popup = dialog("deleteFolderDialog");
 
-    m_state->setFolderToDeleteId(id);
-    m_state->setFolderToDeleteName(QStringLiteral("Work"));
-    m_state->setShowFolderDelete(true);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(askToDelete(id, QStringLiteral("Work")));
     QCOMPARE(dialogItem("deleteFolderDialog", "folderDialogTitle")->property("text").toString(),
              QStringLiteral("Delete Folder"));
     QCOMPARE(
@@ -597,10 +620,7 @@ void FoldersTest::deleteFolderDialog()
     QQuickItem *cancel = dialogItem("deleteFolderDialog", "cancelButton");
     QQuickItem *confirm = dialogItem("deleteFolderDialog", "confirmButton");
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab}) {
-        m_state->setFolderToDeleteId(id);
-        m_state->setFolderToDeleteName(QStringLiteral("Work"));
-        m_state->setShowFolderDelete(true);
-        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(askToDelete(id, QStringLiteral("Work")));
         QTRY_VERIFY(cancel->hasActiveFocus());
         if (key == Qt::Key_Tab) {
             QTest::keyClick(m_view.get(), Qt::Key_Tab);
@@ -615,10 +635,7 @@ void FoldersTest::deleteFolderDialog()
     QCOMPARE(storedFolders().size(), 1);
 
     m_state->setSelectedFolderId(id);
-    m_state->setFolderToDeleteId(id);
-    m_state->setFolderToDeleteName(QStringLiteral("Work"));
-    m_state->setShowFolderDelete(true);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(askToDelete(id, QStringLiteral("Work")));
     click(dialogItem("deleteFolderDialog", "confirmButton"));
     QTRY_COMPARE(storedFolders().size(), 0);
     QTRY_COMPARE(m_state->selectedFolderId(), std::nullopt);
@@ -642,10 +659,7 @@ void FoldersTest::dialogHoldsTheKeyboard()
 
     QObject *popup = dialog("deleteFolderDialog");
     auto *dialogContent = popup->property("contentItem").value<QQuickItem *>();
-    m_state->setFolderToDeleteId(id);
-    m_state->setFolderToDeleteName(QStringLiteral("Work"));
-    m_state->setShowFolderDelete(true);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QVERIFY(askToDelete(id, QStringLiteral("Work")));
     QTRY_VERIFY(isInside(m_view->activeFocusItem(), dialogContent));
     QCOMPARE(root->property("keyboardResponder").toBool(), true);
 

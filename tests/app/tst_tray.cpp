@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
 #include "common/EventLoopWaits.h"
+#include "common/EventsEndpoint.h"
 #include "core/Analytics.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/GlobalMouseMonitor.h"
@@ -18,8 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -27,60 +26,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyleHints>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// A loopback HTTP endpoint for the analytics client: answers 200 to every POST and keeps
-// the bodies.
-class AnalyticsEndpoint : public QObject {
-public:
-    AnalyticsEndpoint()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/events").arg(m_server.serverPort())); }
-
-    // Every event received so far, in order.
-    QList<QJsonObject> events() const { return m_events; }
-
-private:
-    void read(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        qsizetype length = 0;
-        for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        const QJsonArray batch = QJsonDocument::fromJson(buffer.mid(headerEnd + 4, length)).array();
-        for (const QJsonValue &event : batch)
-            m_events.append(event.toObject());
-        m_buffers.remove(socket);
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-    QList<QJsonObject> m_events;
-};
 
 PopupPanel *panel()
 {
@@ -119,7 +69,7 @@ private:
     // Made after the program's own, so it handles each press after the program has.
     std::unique_ptr<platform::GlobalMouseMonitor> m_presses;
     std::unique_ptr<AppDelegate> m_delegate;
-    std::unique_ptr<AnalyticsEndpoint> m_endpoint;
+    std::unique_ptr<analytics_test::EventsEndpoint> m_endpoint;
 };
 
 void TrayTest::initTestCase()
@@ -142,7 +92,7 @@ void TrayTest::initTestCase()
     QTRY_COMPARE(m_delegate->statusItem()->geometry(), m_display.trayIconGeometry());
     QVERIFY(!QApplication::quitOnLastWindowClosed());
 
-    m_endpoint = std::make_unique<AnalyticsEndpoint>();
+    m_endpoint = std::make_unique<analytics_test::EventsEndpoint>();
     Analytics::initialize(QStringLiteral("test-key"), m_endpoint->url());
     // The panel's draw at start, where nobody sees it, is over.
     QTRY_VERIFY(!WindowManager::shared().isWarmingUp());

@@ -26,6 +26,26 @@ public:
 
     QUrl url(const QString &path = QStringLiteral("/api/v0/events")) const { return QUrl(origin() + path); }
 
+    // Every event received so far, over all batches, in order.
+    QList<QJsonObject> events() const
+    {
+        QList<QJsonObject> all;
+        for (const Request &request : requests())
+            for (const QJsonValue &event : QJsonDocument::fromJson(request.body).array())
+                all.append(event.toObject());
+        return all;
+    }
+
+    // "name:type" of every event so far, the type being its props' "type".
+    QStringList namesAndTypes() const
+    {
+        QStringList list;
+        for (const QJsonObject &event : events())
+            list.append(event.value(QStringLiteral("eventName")).toString() + QLatin1Char(':') +
+                        event.value(QStringLiteral("props")).toObject().value(QStringLiteral("type")).toString());
+        return list;
+    }
+
     QList<int> statuses;
 };
 

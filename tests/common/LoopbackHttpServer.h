@@ -58,6 +58,8 @@ public:
     static Response answer(const QString &answer);
 
     const QList<Request> &requests() const { return m_requests; }
+    // Forgets the requests so far (a test's events start afresh).
+    void clearRequests() { m_requests.clear(); }
     int connectionCount() const { return m_connections; }
     // Body bytes handed to the sockets so far, over all replies.
     qint64 bodyBytesSent() const { return m_bodyBytesSent; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HelperProcess.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -13,13 +15,7 @@ public:
     // Starts it (`arguments` as the tool takes them) and waits until it owns its bus name.
     bool start(const QStringList &arguments = {})
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/settings-portal"), arguments);
-        if (!m_process.waitForStarted(5000))
-            return false;
-        (void)QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
-                              10000);
-        return m_process.canReadLine() && m_process.readLine().trimmed() == "ready";
+        return helper_process::startTool(m_process, QStringLiteral("settings-portal"), arguments);
     }
 
     // Sets the colour scheme (0 no preference, 1 dark, 2 light) and announces it.
@@ -30,16 +26,7 @@ public:
     }
 
     // Ends it; its bus name is gone once this returns.
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stop() { helper_process::end(m_process, helper_process::Ending::CloseInput, 5000); }
 
 private:
     QProcess m_process;

@@ -142,4 +142,13 @@ inline ClipRecord filedClip(std::optional<qint64> folderId, bool deleted = false
     return clip;
 }
 
+// An empty image row for clip `uuid` whose file is `filePath` in the program's folder.
+inline void insertImageFileRow(db::Connection &connection, const QString &uuid, const QString &filePath,
+                               qint64 fileSize = 1)
+{
+    connection.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) "
+                                      "VALUES (?, x'', ?, ?)"),
+                       {uuid, fileSize, filePath});
+}
+
 } // namespace fixtures

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HelperProcess.h"
 #include "TestWaits.h"
 #include "XDisplay.h"
 
@@ -27,16 +28,7 @@ public:
         return QTest::qWaitFor([&display] { return display.hasSystemTray(); }, kQuellboxTryTimeoutMs);
     }
 
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    void stop() { helper_process::end(m_process, helper_process::Ending::Terminate, 3000); }
 
 private:
     QProcess m_process;

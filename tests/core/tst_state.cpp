@@ -27,6 +27,20 @@ QList<qint64> orderIndexes(db::DatabasePool &pool, const QList<qint64> &ids)
     });
 }
 
+// The folders as the store lists them, and their ids in that order.
+QList<FolderWithCount> listedFolders(db::DatabasePool &pool)
+{
+    return pool.read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+}
+
+QList<qint64> listedFolderIds(db::DatabasePool &pool)
+{
+    QList<qint64> ids;
+    for (const FolderWithCount &entry : listedFolders(pool))
+        ids.append(*entry.folder.id);
+    return ids;
+}
+
 } // namespace
 
 class StateTest : public QObject {
@@ -103,8 +117,7 @@ private slots:
         folder.icon = QStringLiteral("star");
         folder.orderIndex = 7;
         pool().write([&](db::Connection &db) { folder.update(db); });
-        const QList<FolderWithCount> folders =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders = listedFolders(pool());
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders[0].folder.id, folder.id);
         QCOMPARE(folders[0].folder.name, QStringLiteral("New"));
@@ -127,7 +140,7 @@ private slots:
         FolderRecord other = fixtures::folderRecord(QStringLiteral("same"), 2);
         pool().write([&](db::Connection &db) { other.insert(db); });
         QVERIFY(other.id);
-        QCOMPARE(pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); }).size(), 2);
+        QCOMPARE(listedFolders(pool()).size(), 2);
     }
 
     void folderWithoutADateIsRefused()
@@ -141,8 +154,7 @@ private slots:
         pool().write([&](db::Connection &db) { dated.insert(db); });
         dated.createdAt = QDateTime();
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().write([&](db::Connection &db) { dated.update(db); }));
-        const QList<FolderWithCount> folders =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders = listedFolders(pool());
         QCOMPARE(folders.size(), 1);
         QVERIFY(folders[0].folder.createdAt.isValid());
     }
@@ -153,12 +165,7 @@ private slots:
         pool().write([](db::Connection &db) { FolderRecord::updateOrder(db, {9, 4, 7}); });
         // 12 was not in the list and keeps its old index (4).
         QCOMPARE(orderIndexes(pool(), {9, 4, 7, 12}), (QList<qint64>{1, 2, 3, 4}));
-        const QList<FolderWithCount> listed =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
-        QList<qint64> ids;
-        for (const FolderWithCount &entry : listed)
-            ids.append(*entry.folder.id);
-        QCOMPARE(ids, (QList<qint64>{9, 4, 7, 12}));
+        QCOMPARE(listedFolderIds(pool()), (QList<qint64>{9, 4, 7, 12}));
     }
 
     void updateOrderWithEmptyListOrUnknownIdChangesNothingElse()
@@ -206,8 +213,7 @@ private slots:
             fixtures::filedClip(trashed.id, true).insert(db);
             fixtures::filedClip(std::nullopt, false).insert(db);
         });
-        const QList<FolderWithCount> folders =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders = listedFolders(pool());
         QCOMPARE(folders.size(), 3);
         QCOMPARE(folders[0].folder.name, QStringLiteral("Full"));
         QCOMPARE(folders[0].clipCount, 3);
@@ -226,12 +232,7 @@ private slots:
                 folder.insert(db);
             }
         });
-        const QList<FolderWithCount> folders =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
-        QList<qint64> ids;
-        for (const FolderWithCount &entry : folders)
-            ids.append(*entry.folder.id);
-        QCOMPARE(ids, (QList<qint64>{20, 10, 30, 5}));
+        QCOMPARE(listedFolderIds(pool()), (QList<qint64>{20, 10, 30, 5}));
     }
 
     void foldersMadeBeforeTheOrderColumnDecode()
@@ -239,8 +240,7 @@ private slots:
         // A row written with SQLite's own date form and the order column's default.
         pool().write(
             [](db::Connection &db) { db.execute(QStringLiteral("INSERT INTO folders (name) VALUES ('Legacy')")); });
-        const QList<FolderWithCount> folders =
-            pool().read([](db::Connection &db) { return FolderWithCount::fetchAll(db); });
+        const QList<FolderWithCount> folders = listedFolders(pool());
         QCOMPARE(folders.size(), 1);
         QCOMPARE(folders[0].folder.orderIndex, 0);
         QVERIFY(folders[0].folder.createdAt.isValid());

@@ -78,6 +78,8 @@ public:
                errors().contains(QLatin1String(" is on"));
     }
 
+    bool startAndWaitUntilReady() { return start() && waitUntilReady(); }
+
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     QProcess &process() { return m_process; }
     QString errors()

@@ -6,6 +6,7 @@
 #include "common/XDisplay.h"
 
 #include "common/FinishesWithin.h"
+#include "common/OtherProcessWindow.h"
 #include "common/PasteTestSupport.h"
 #include "platform/Workspace.h"
 
@@ -25,35 +26,23 @@ QString applicationsFolder()
 // A window of another process, of an application no desktop entry names.
 class UnknownWindow {
 public:
-    explicit UnknownWindow(const QString &className)
-    {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"),
-                        {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className});
-        if (m_process.waitForReadyRead(5000))
-            m_window = m_process.readLine().trimmed().toUInt();
-    }
-    ~UnknownWindow()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
+    explicit UnknownWindow(const QString &className) : m_window(OtherProcessWindow::classArguments(className)) {}
 
     // Brings it to the front and waits until the window manager says it is.
     bool activate()
     {
         platform::Workspace &workspace = platform::Workspace::shared();
-        return m_window && workspace.activateWindow(m_window) &&
+        return m_window.id() && workspace.activateWindow(m_window.id()) &&
                QTest::qWaitFor(
                    [&] {
                        const std::optional<platform::RunningApplication> front = workspace.frontmostApplication();
-                       return front && front->window == m_window;
+                       return front && front->window == m_window.id();
                    },
                    Program::kWaitLimitMs);
     }
 
 private:
-    QProcess m_process;
-    quint32 m_window = 0;
+    OtherProcessWindow m_window;
 };
 
 } // namespace
@@ -85,8 +74,7 @@ private slots:
         QVERIFY(QFile::link(pipe, folder + QStringLiteral("/pipe.desktop")));
 
         Program program(QStringLiteral("me.kelmor.quellbox.DesktopEntries.debug=true"));
-        QVERIFY(program.start());
-        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
         // The entries (those of the system's folders with them) are read to their end, the two
         // that are no files left out on the way.
         const auto said = [&](const QString &line) {
@@ -136,8 +124,7 @@ private slots:
         QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
         // Its timing lines say when a paste has loaded its image.
         Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
-        QVERIFY(program.start());
-        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
 
         // The cards ask for both pictures and get none.
         QVERIFY(showWithHotKey());

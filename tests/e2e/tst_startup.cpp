@@ -99,8 +99,7 @@ void StartupTest::firstLaunchShowsThePanelAfterHalfASecond()
     {
         // The next launch shows nothing by itself.
         Program program;
-        QVERIFY(program.start());
-        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
         // Past the first launch's half-second delay before it shows the panel, which must not
         // come: the program gives no sign of a show it does not make.
         QTest::qWait(1500);
@@ -114,8 +113,7 @@ void StartupTest::secondStartHandsOverToTheRunningCopy()
 {
     setHasLaunchedBefore(true);
     Program first;
-    QVERIFY(first.start());
-    QVERIFY2(first.waitUntilReady(), qPrintable(first.errors()));
+    QVERIFY2(first.startAndWaitUntilReady(), qPrintable(first.errors()));
     QVERIFY(!m_display.isPanelVisible());
 
     Program second;
@@ -135,8 +133,7 @@ void StartupTest::withoutATrayTheProgramWarnsOnceAndRuns()
     setHasLaunchedBefore(true);
     QVERIFY(!m_display.hasSystemTray());
     Program program;
-    QVERIFY(program.start());
-    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
     // Said right after the hot key is on, in a write of its own that may come a moment later.
     QTRY_VERIFY(program.errors().contains(QLatin1String("No system tray")));
     QCOMPARE(program.errors().count(QLatin1String("No system tray")), 1);
@@ -174,8 +171,7 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     TrayHost tray;
     QVERIFY(tray.start(m_display));
     Program program;
-    QVERIFY(program.start());
-    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
     QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), Program::kWaitLimitMs);
     const QPoint icon = m_display.trayIconGeometry().center();
 
@@ -217,8 +213,7 @@ void StartupTest::aDamagedStoreIsSetAsideAndAWindowSaysWhere()
     store.close();
 
     Program program;
-    QVERIFY(program.start());
-    QVERIFY(program.waitUntilReady());
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
     // A window of its own says what happened and where the old store lies; the program runs on.
     QTRY_VERIFY(m_display.isOtherWindowVisible());
     const QStringList aside = QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::Files);
@@ -232,8 +227,7 @@ void StartupTest::aCopyRightAfterTheStartIsKept()
 {
     setHasLaunchedBefore(true);
     Program program;
-    QVERIFY(program.start());
-    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
     // The capture runs before the panel is built: a copy the moment the hot key is on is kept.
     const QString text = QStringLiteral("copied the moment the hot key was on");
     ClipboardOwner owner;
@@ -249,8 +243,7 @@ void StartupTest::copyHotKeyReturnPastesIntoTheApplicationInFront()
     QVERIFY(editor.waitFor(0));
     // Each read of a page of clips says so on the log.
     Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
-    QVERIFY(program.start());
-    QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
     const auto pageReads = [&program] { return program.errors().count(QLatin1String("load clips from DB (offset=0")); };
     QTRY_VERIFY(pageReads() >= 1);
     const int readsBefore = pageReads();

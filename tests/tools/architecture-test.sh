@@ -5,14 +5,7 @@
 set -u
 source_root=$1
 check=$source_root/tests/tools/check-architecture.sh
-work=$(mktemp -d /tmp/quellbox-architecture-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script-test-support.sh" architecture-test
 
 if ! report=$(bash "$check" "$source_root/src"); then
   fail "the source tree breaks its floors:"
@@ -51,4 +44,4 @@ plant sql-in-the-store core/Database/A.cpp 'db.execute(QStringLiteral("DELETE FR
 plant downward-includes features/Settings/A.cpp '#include "windows/WindowManager.h"' ok
 plant words-that-are-not-sql features/Settings/A.cpp 'tr("Delete Folder"); tr("Select all"); // UPDATE the list' ok
 
-exit $((failures > 0))
+finish

@@ -4,14 +4,7 @@
 #   setup-scripts-test.sh SOURCE_ROOT
 set -u
 source_root=$1
-work=$(mktemp -d /tmp/quellbox-setup-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script-test-support.sh" setup-test
 
 # expect_contains NAME FILE TEXT
 expect_contains() {
@@ -178,8 +171,4 @@ STANDIN_XVFB=taken run_display taken
 [ "$(grep -c '^Xvfb' "$STANDIN_LOG")" = 3 ] || fail "taken: Xvfb started $(grep -c '^Xvfb' "$STANDIN_LOG") times"
 expect_contains taken "$work/taken/err" "no free display number between :190 and :192"
 
-if [ $failures -gt 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "All set-up script cases passed."
+finish "All set-up script cases passed."

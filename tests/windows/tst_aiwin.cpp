@@ -1,6 +1,7 @@
 #include "common/EventsEndpoint.h"
 #include "common/FakeInput.h"
 #include "common/WindowOnScreen.h"
+#include "common/WindowsTestMain.h"
 
 #include "app/AppStateForeign.h"
 #include "core/Analytics.h"
@@ -472,12 +473,6 @@ void AuxiliaryWindowsTest::namedColoursFollowTheColourScheme()
     SettingsManager::shared().update([](AppSettings &settings) { settings.theme = AppSettings().theme; });
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    AuxiliaryWindowsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(AuxiliaryWindowsTest)
 
 #include "tst_aiwin.moc"

@@ -1,5 +1,6 @@
 #include "common/OtherApplicationWindow.h"
 #include "common/WindowOnScreen.h"
+#include "common/WindowsTestMain.h"
 
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
@@ -104,11 +105,5 @@ void PanelRefocusTest::keyboardLeavingAfterQuickShowHides()
     QTRY_VERIFY(!panel()->isVisible());
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PanelRefocusTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(PanelRefocusTest)
 #include "tst_panelrefocus.moc"

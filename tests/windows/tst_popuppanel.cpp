@@ -2,6 +2,7 @@
 #include "common/FakeInput.h"
 #include "common/OtherApplicationWindow.h"
 #include "common/WindowOnScreen.h"
+#include "common/WindowsTestMain.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
@@ -59,6 +60,9 @@ private:
     static QRect expectedFrame(int height, bool alignWithScreenBottom = false);
     static void setTheme(const QString &theme, bool alignWithScreenBottom = false);
     void showPanelAndWait();
+    static void hidePanelAndWait();
+    // Hides and shows the panel again and checks that no capsule comes with it.
+    void reopenWithoutCapsule();
 };
 
 namespace {
@@ -114,6 +118,22 @@ void PopupPanelTest::showPanelAndWait()
     // sent through XTest go wherever the server's focus is.
     QTRY_VERIFY(platform::WindowSystem::isInputFocusOnOwnWindow());
     QTRY_COMPARE(panel()->opacity(), 1.0);
+}
+
+void PopupPanelTest::hidePanelAndWait()
+{
+    WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
+}
+
+void PopupPanelTest::reopenWithoutCapsule()
+{
+    MultiSelectionOverlayManager &overlay = MultiSelectionOverlayManager::shared();
+    hidePanelAndWait();
+    showPanelAndWait();
+    QCOMPARE(overlay.currentCount(), 0);
+    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
+    QVERIFY(!overlay.panel()->isVisible());
 }
 
 void PopupPanelTest::initTestCase()
@@ -305,8 +325,7 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     QVERIFY(panel()->isVisible());
     QCOMPARE(panel()->opacity(), 1.0);
     // Shown again right after it went: the focus loss of the hide must not take the new showing.
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
+    hidePanelAndWait();
     WindowManager::shared().show();
     QTRY_VERIFY(panel()->isActive());
     QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
@@ -321,8 +340,7 @@ void PopupPanelTest::contentIsWholeInTheFirstFrameAfterAHide()
     const auto onScreen = [] { return panel()->screen()->grabWindow(panel()->winId()).toImage(); };
     showPanelAndWait();
     const QImage shown = onScreen();
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
+    hidePanelAndWait();
 
     QImage firstFrame;
     const QMetaObject::Connection grab = connect(
@@ -370,8 +388,7 @@ void PopupPanelTest::repositionFollowsThemeAndBottomAlignment()
     QTRY_COMPARE(panel()->geometry(), expectedFrame(248));
 
     // A hidden panel is left where it is.
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
+    hidePanelAndWait();
     setTheme(QStringLiteral("default"));
     WindowManager::shared().repositionIfVisible();
     QVERIFY(waitUntilIdle()); // a move would keep the program busy until it ends
@@ -448,16 +465,10 @@ void PopupPanelTest::overlayHidesBelowTwoAndKeepsCount()
     QCOMPARE(overlay.currentCount(), 0);
 
     // Reopening the panel with one clip selected shows no capsule.
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
-    showPanelAndWait();
-    QCOMPARE(overlay.currentCount(), 0);
-    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
-    QVERIFY(!overlay.panel()->isVisible());
+    reopenWithoutCapsule();
 
     // A count reported while the panel is hidden waits for the panel.
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
+    hidePanelAndWait();
     overlay.update(4);
     QVERIFY(!overlay.panel()->isVisible());
     showPanelAndWait();
@@ -487,12 +498,7 @@ void PopupPanelTest::overlayFollowsPanelAndReset()
     overlay.hide(true);
     QTRY_VERIFY(!overlay.panel()->isVisible());
     QCOMPARE(overlay.lastKnownCount(), 0);
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
-    showPanelAndWait();
-    QCOMPARE(overlay.currentCount(), 0);
-    QVERIFY(waitForInputToSettle(WindowShowGate::kCheckIntervalMs));
-    QVERIFY(!overlay.panel()->isVisible());
+    reopenWithoutCapsule();
 
     // restoreIfNeeded() alone: nothing below 2, the capsule from 2 up.
     overlay.restoreIfNeeded();
@@ -619,12 +625,6 @@ void PopupPanelTest::previewCloseButtonLeavesPanel()
     QCOMPARE(QGuiApplication::focusWindow(), panel());
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PopupPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(PopupPanelTest)
 
 #include "tst_popuppanel.moc"

@@ -1,3 +1,4 @@
+#include "common/WindowsTestMain.h"
 #include "platform/CompositorWatcher.h"
 #include "platform/GlobalMouseMonitor.h"
 #include "platform/X11EventConnection.h"
@@ -130,11 +131,6 @@ void WindowEffectsTest::serverTimeAdvances()
     QTRY_VERIFY(x11.serverTime() > first);
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    WindowEffectsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(WindowEffectsTest)
 
 #include "tst_windoweffects.moc"

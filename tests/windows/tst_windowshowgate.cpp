@@ -1,5 +1,6 @@
 #include "WindowFixtures.h"
 #include "common/WindowOnScreen.h"
+#include "common/WindowsTestMain.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
@@ -260,12 +261,6 @@ void WindowShowGateTest::everyWindowOfOursComesBackWhenReopenedAtOnce()
     QTRY_VERIFY(!window->isVisible());
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    WindowShowGateTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(WindowShowGateTest)
 
 #include "tst_windowshowgate.moc"

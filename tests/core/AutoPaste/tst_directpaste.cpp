@@ -89,6 +89,21 @@ bool frontmostIs(qint64 processId)
     return front && front->processId == processId;
 }
 
+// Whether the target's first window took the keyboard and the desktop names its program in front.
+bool targetInFront(PasteTarget &target)
+{
+    return target.waitFor(0) &&
+           QTest::qWaitFor([&target] { return frontmostIs(target.processId()); }, kQuellboxTryTimeoutMs);
+}
+
+// The direct strategy, in use from now on.
+std::shared_ptr<DirectPasteStrategy> useDirectPaste()
+{
+    auto strategy = std::make_shared<DirectPasteStrategy>();
+    PasteStrategyProvider::setCurrent(strategy);
+    return strategy;
+}
+
 } // namespace
 
 // Watches the session bus from outside, as another process listening for the paste signal
@@ -248,10 +263,8 @@ private slots:
     void pastesIntoTheFrontApplication()
     {
         PasteTarget target;
-        QVERIFY(target.waitFor(0));
-        QTRY_VERIFY(frontmostIs(target.processId()));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        QVERIFY(targetInFront(target));
+        useDirectPaste();
         LogCapture log;
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("Hello from the history ✓")));
@@ -264,10 +277,8 @@ private slots:
     void reactivatesTheRememberedApplicationWhenOurWindowIsInFront()
     {
         PasteTarget target;
-        QVERIFY(target.waitFor(0));
-        QTRY_VERIFY(frontmostIs(target.processId()));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        QVERIFY(targetInFront(target));
+        const auto strategy = useDirectPaste();
         QVERIFY(activateOwnWindow());
         // Our own activation does not replace the remembered application.
         QVERIFY(strategy->lastExternalApp());
@@ -289,10 +300,8 @@ private slots:
     void namelessApplicationInFrontIsNotRememberedAndIsLeft()
     {
         PasteTarget target;
-        QVERIFY(target.waitFor(0));
-        QTRY_VERIFY(frontmostIs(target.processId()));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        QVERIFY(targetInFront(target));
+        const auto strategy = useDirectPaste();
 
         // A window whose WM_CLASS names no instance: no identifier to remember it by.
         QProcess nameless;
@@ -318,10 +327,8 @@ private slots:
     void heldShiftDoesNotCombineWithThePaste()
     {
         PasteTarget target;
-        QVERIFY(target.waitFor(0));
-        QTRY_VERIFY(frontmostIs(target.processId()));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        QVERIFY(targetInFront(target));
+        useDirectPaste();
 
         const xcb_keycode_t shift = keycodeOf(0xffe1); // Shift_L
         QVERIFY(shift != 0);
@@ -346,8 +353,7 @@ private slots:
         QTRY_COMPARE(Workspace::shared().frontmostApplication()->window, target.window(1));
         target.send("activate 0");
         QTRY_COMPARE(Workspace::shared().frontmostApplication()->window, target.window(0));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        const auto strategy = useDirectPaste();
         QTRY_COMPARE(strategy->lastExternalApp()->window, target.window(0));
         QVERIFY(activateOwnWindow());
 
@@ -367,8 +373,7 @@ private slots:
         QVERIFY(target->waitFor(0));
         const qint64 processId = target->processId();
         QTRY_VERIFY(frontmostIs(processId));
-        auto strategy = std::make_shared<DirectPasteStrategy>();
-        PasteStrategyProvider::setCurrent(strategy);
+        const auto strategy = useDirectPaste();
         QVERIFY(activateOwnWindow());
         target.reset();
         QTRY_VERIFY(!Workspace::shared().windowToActivate(*strategy->lastExternalApp()));
@@ -393,8 +398,7 @@ private slots:
     void withoutXTestNothingIsPosted()
     {
         PasteTarget target;
-        QVERIFY(target.waitFor(0));
-        QTRY_VERIFY(frontmostIs(target.processId()));
+        QVERIFY(targetInFront(target));
         FakeTrustPoster poster;
         poster.trusted = false;
         auto strategy = std::make_shared<DirectPasteStrategy>(Workspace::shared(), poster);

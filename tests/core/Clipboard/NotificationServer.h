@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/HelperProcess.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -8,21 +10,8 @@
 // notifications it is sent, as "summary | body".
 class NotificationServer {
 public:
-    bool start()
-    {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/notification-server"));
-        if (!m_process.waitForStarted(5000))
-            return false;
-        return QTest::qWaitFor([&] { return m_process.canReadLine(); }, 10000) &&
-               m_process.readLine().trimmed() == "ready";
-    }
-    ~NotificationServer()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
+    bool start() { return helper_process::startTool(m_process, QStringLiteral("notification-server")); }
+    ~NotificationServer() { helper_process::end(m_process, helper_process::Ending::CloseInput, 3000); }
 
     QStringList notifications()
     {

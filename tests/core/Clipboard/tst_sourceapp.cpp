@@ -1,10 +1,11 @@
+#include "common/OtherProcessWindow.h"
+
 #include "core/Clipboard/SourceAppTracker.h"
 #include "platform/DesktopEntries.h"
 #include "platform/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWindow>
@@ -14,28 +15,14 @@
 
 namespace {
 
-// A top-level window owned by another process, with the WM_CLASS and icons asked for.
-class OtherWindow {
-public:
-    explicit OtherWindow(const QStringList &arguments)
-    {
-        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"), arguments);
-        if (!m_process.waitForReadyRead(5000))
-            return;
-        m_window = m_process.readLine().trimmed().toUInt();
-    }
-    ~OtherWindow()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    quint32 id() const { return m_window; }
-    qint64 processId() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    quint32 m_window = 0;
-};
+// The test painter's window, with the icons given as the tool takes them ("WxH:RRGGBB").
+QStringList painterArguments(const QStringList &icons = {})
+{
+    QStringList arguments{"--instance", "quellbox-test-painter", "--class", "TestPainter"};
+    for (const QString &icon : icons)
+        arguments << QStringLiteral("--icon") << icon;
+    return arguments;
+}
 
 QImage decodeIcon(const std::optional<QString> &base64)
 {
@@ -129,7 +116,7 @@ private slots:
         QCOMPARE(tracker.lastAppName(), std::nullopt);
         QCOMPARE(tracker.lastAppIconBase64(), std::nullopt);
 
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter"});
+        OtherProcessWindow painter(painterArguments());
         QVERIFY(painter.id());
         QVERIFY(activate(painter.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
@@ -137,8 +124,7 @@ private slots:
 
     void startingWhileAnotherApplicationIsInFront()
     {
-        OtherWindow painter(
-            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "32x32:00FF00"});
+        OtherProcessWindow painter(painterArguments({"32x32:00FF00"}));
         QVERIFY(activate(painter.id()));
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
@@ -151,8 +137,7 @@ private slots:
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
         // The 48 px entry is the one nearest 64 px; left half green, right half blue.
-        OtherWindow painter({"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "16x16:FF0000",
-                             "--icon", "48x48:00FF00:0000FF", "--icon", "256x256:FFFF00"});
+        OtherProcessWindow painter(painterArguments({"16x16:FF0000", "48x48:00FF00:0000FF", "256x256:FFFF00"}));
         QVERIFY(painter.id());
         QVERIFY(activate(painter.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
@@ -168,8 +153,7 @@ private slots:
     {
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
-        OtherWindow painter(
-            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        OtherProcessWindow painter(painterArguments({"64x64:FF0000"}));
         QVERIFY(activate(painter.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
         const std::optional<QString> icon = tracker.lastAppIconBase64();
@@ -181,9 +165,9 @@ private slots:
         QCOMPARE(tracker.lastAppIconBase64(), icon);
 
         // Windows of another process that carry our WM_CLASS instance or class.
-        OtherWindow ownInstance({"--instance", "me.kelmor.quellbox", "--class", "Something", "--no-pid"});
+        OtherProcessWindow ownInstance({"--instance", "me.kelmor.quellbox", "--class", "Something", "--no-pid"});
         QVERIFY(activate(ownInstance.id()));
-        OtherWindow ownClass({"--instance", "quellbox", "--class", "Quellbox", "--no-pid"});
+        OtherProcessWindow ownClass({"--instance", "quellbox", "--class", "Quellbox", "--no-pid"});
         QVERIFY(activate(ownClass.id()));
         QCOMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("TestPainter")));
         QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("quellbox-test-painter")));
@@ -194,15 +178,14 @@ private slots:
     {
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
-        OtherWindow painter(
-            {"--instance", "quellbox-test-painter", "--class", "TestPainter", "--icon", "64x64:FF0000"});
+        OtherProcessWindow painter(painterArguments({"64x64:FF0000"}));
         QVERIFY(activate(painter.id()));
         QTRY_VERIFY(tracker.lastAppIconBase64().has_value());
         const std::optional<QString> painterIcon = tracker.lastAppIconBase64();
 
         // Named by its .desktop entry. Openbox gives every window without an icon its own
         // generic one, so here the icon is openbox's, never the previous application's.
-        OtherWindow notes({"--instance", "notes", "--class", "TestNotes"});
+        OtherProcessWindow notes({"--instance", "notes", "--class", "TestNotes"});
         QVERIFY(activate(notes.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Test Notes")));
         QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("notes")));
@@ -257,7 +240,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         SourceAppTracker tracker(*m_workspace);
         tracker.start();
-        OtherWindow notes({"--instance", "notes", "--class", "TestNotes"});
+        OtherProcessWindow notes({"--instance", "notes", "--class", "TestNotes"});
         QVERIFY(activate(notes.id()));
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Testnotizen")));
         QLocale::setDefault(saved);

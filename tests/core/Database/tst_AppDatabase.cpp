@@ -784,8 +784,7 @@ void TestAppDatabase::deletesCascadeToImagesAndDetachFromFolders()
         image.content.clear();
         image.insert(c);
         fixtures::textClip(QStringLiteral("kept"), fixtures::utc(2024, 1, 1, 9, 1), 0, folderId).insert(c);
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('IMG', "
-                                 "x'', 0, 'images/IMG.png')"));
+        fixtures::insertImageFileRow(c, QStringLiteral("IMG"), QStringLiteral("images/IMG.png"), 0);
     });
 
     store->pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM folders")); });
@@ -844,8 +843,7 @@ void TestAppDatabase::sweepRemovesOnlyOldUnreferencedPngFiles()
             clip.uuid = QString::fromLatin1(uuid);
             clip.insert(c);
         }
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES ('A', "
-                                 "x'', 1, 'images/A.png')"));
+        fixtures::insertImageFileRow(c, QStringLiteral("A"), QStringLiteral("images/A.png"));
         c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size) VALUES ('F', x'89', 1)"));
     });
 

@@ -501,8 +501,7 @@ void TestClipRecord::trimKeepsTheNewestLiveClips()
         image.uuid = QStringLiteral("OLDIMAGE");
         image.clipType = ClipRecord::kTypeImage;
         image.insert(c);
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES "
-                                 "('OLDIMAGE', x'', 1, 'images/OLDIMAGE.png')"));
+        fixtures::insertImageFileRow(c, QStringLiteral("OLDIMAGE"), QStringLiteral("images/OLDIMAGE.png"));
     });
     const ClipRecord::RemovedRows removed =
         m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 100, 30); });
@@ -540,8 +539,7 @@ void TestClipRecord::trimPurgesOldDeletedClips()
         c.execute(QStringLiteral("INSERT INTO clips (uuid, clip_type, content, content_hash, is_deleted, created_at) "
                                  "VALUES ('SQLFORM', 'text', x'', 'h', 1, ?)"),
                   {now.addDays(-40).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-        c.execute(QStringLiteral("INSERT INTO clip_images (clip_uuid, image_data, file_size, file_path) VALUES "
-                                 "('SQLFORM', x'', 1, 'images/SQLFORM.png')"));
+        fixtures::insertImageFileRow(c, QStringLiteral("SQLFORM"), QStringLiteral("images/SQLFORM.png"));
     });
     const ClipRecord::RemovedRows removed =
         m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 0, 30); });

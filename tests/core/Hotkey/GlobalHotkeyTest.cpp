@@ -14,6 +14,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 using platform::GlobalHotkey;
 using platform::HotkeyCombination;
@@ -62,6 +63,14 @@ public:
     {
         for (xcb_keysym_t keysym : keysyms)
             release(keysym);
+        sync();
+    }
+    // Presses the keys in order, then lets them go in reverse order, as fingers do.
+    void chord(std::initializer_list<xcb_keysym_t> keysyms)
+    {
+        pressAll(keysyms);
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it)
+            release(*it);
         sync();
     }
     void tap(xcb_keysym_t keysym)
@@ -200,8 +209,7 @@ void GlobalHotkeyTest::invalidStoredShortcutIsReplaced()
     manager.setup([&] { ++fired; });
     QCOMPARE(storedText(), kDefaultText);
 
-    m_client.pressAll({kControlL, kShiftL, kV});
-    m_client.releaseAll({kV, kShiftL, kControlL});
+    m_client.chord({kControlL, kShiftL, kV});
     QTRY_COMPARE(fired, 1);
 }
 
@@ -236,10 +244,8 @@ void GlobalHotkeyTest::recordedShortcutSurvivesRestart()
     second.setup([&] { ++fired; });
     QCOMPARE(storedText(), QStringLiteral(R"({"carbonKeyCode":40,"carbonModifiers":2304})"));
 
-    m_client.pressAll({kControlL, kShiftL, kV});
-    m_client.releaseAll({kV, kShiftL, kControlL});
-    m_client.pressAll({kControlL, kAltL, kK});
-    m_client.releaseAll({kK, kAltL, kControlL});
+    m_client.chord({kControlL, kShiftL, kV});
+    m_client.chord({kControlL, kAltL, kK});
     QTRY_COMPARE(fired, 1);
     QVERIFY(settle());
     QCOMPARE(fired, 1);
@@ -313,13 +319,11 @@ void GlobalHotkeyTest::otherCombinationsFire()
     manager.setup([&] { ++fired; });
 
     // Only one of the modifiers is not enough.
-    m_client.pressAll({modifierKey1, key});
-    m_client.releaseAll({key, modifierKey1});
+    m_client.chord({modifierKey1, key});
     QVERIFY(settle());
     QCOMPARE(fired, 0);
 
-    m_client.pressAll({modifierKey1, modifierKey2, key});
-    m_client.releaseAll({key, modifierKey2, modifierKey1});
+    m_client.chord({modifierKey1, modifierKey2, key});
     QTRY_COMPARE(fired, 1);
 }
 
@@ -372,15 +376,13 @@ void GlobalHotkeyTest::combinationTakenByOtherClientIsLogged()
     manager.setup([&] { ++fired; });
     QCOMPARE(storedText(), kDefaultText);
 
-    m_client.pressAll({kControlL, kShiftL, kV});
-    m_client.releaseAll({kV, kShiftL, kControlL});
+    m_client.chord({kControlL, kShiftL, kV});
     QVERIFY(settle());
     QCOMPARE(fired, 0);
 
     // The program goes on: another combination still works.
     QVERIFY(manager.setShortcut(kToggle, kCtrlAltK));
-    m_client.pressAll({kControlL, kAltL, kK});
-    m_client.releaseAll({kK, kAltL, kControlL});
+    m_client.chord({kControlL, kAltL, kK});
     QTRY_COMPARE(fired, 1);
 }
 
@@ -396,12 +398,10 @@ void GlobalHotkeyTest::changingTheShortcutMovesTheGrab()
     QCOMPARE(changed.at(0).at(0).toString(), kToggle);
     QCOMPARE(manager.shortcut(kToggle), std::optional(kCtrlAltK));
 
-    m_client.pressAll({kControlL, kShiftL, kV});
-    m_client.releaseAll({kV, kShiftL, kControlL});
+    m_client.chord({kControlL, kShiftL, kV});
     QVERIFY(settle());
     QCOMPARE(fired, 0);
-    m_client.pressAll({kControlL, kAltL, kK});
-    m_client.releaseAll({kK, kAltL, kControlL});
+    m_client.chord({kControlL, kAltL, kK});
     QTRY_COMPARE(fired, 1);
 }
 
@@ -415,8 +415,7 @@ void GlobalHotkeyTest::clearedShortcutIsRestoredAtNextStart()
         QVERIFY(!first.shortcut(kToggle));
         QVERIFY(!QSettings(platform::UserDefaults::filePath(), QSettings::IniFormat)
                      .contains(GlobalHotkeyManager::defaultsKey(kToggle)));
-        m_client.pressAll({kControlL, kShiftL, kV});
-        m_client.releaseAll({kV, kShiftL, kControlL});
+        m_client.chord({kControlL, kShiftL, kV});
         QVERIFY(settle());
         QCOMPARE(fired, 0);
     }

@@ -7,6 +7,7 @@
 #include "common/FakeInput.h"
 #include "common/FrameWaits.h"
 #include "common/WindowOnScreen.h"
+#include "common/WindowsTestMain.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
@@ -827,12 +828,6 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PreviewViewsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(PreviewViewsTest)
 
 #include "tst_preview_views.moc"

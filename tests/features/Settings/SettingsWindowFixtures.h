@@ -4,11 +4,13 @@
 #include "common/FakeInput.h"
 #include "common/WindowOnScreen.h"
 
+#include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
 #include "common/FrameWaits.h"
 #include "core/AppState.h"
 #include "features/Settings/GeneralSettingsModel.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/WindowSystem.h"
 #include "windows/PopupPanel.h"
 #include "windows/SettingsWindowManager.h"
@@ -23,8 +25,10 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <initializer_list>
+#include <optional>
 
 // The settings window as the program builds it, driven by real pointer and key input.
 namespace settings_window {
@@ -41,6 +45,31 @@ inline bool startSession(AppState &state)
     WindowManager::shared().configure(&state);
     SettingsWindowManager::shared().configure(&state);
     return true;
+}
+
+// startSession, then the pop-up panel built from `panelContent` where the test shows it too, and
+// the pointer moved out of the way of both windows.
+inline bool startSessionWithPointerAside(AppState &state, const std::optional<QUrl> &panelContent = std::nullopt)
+{
+    if (!startSession(state))
+        return false;
+    if (panelContent)
+        WindowManager::shared().setUp(*panelContent);
+    FakeInput::moveTo(QPoint(960, 100));
+    return true;
+}
+
+inline PopupPanel *panel()
+{
+    return WindowManager::shared().panel();
+}
+
+// Hides the pop-up panel (where it is shown) and waits until it is gone.
+inline void hidePanel()
+{
+    if (panel()->isVisible())
+        WindowManager::shared().hide();
+    QTRY_VERIFY(!panel()->isVisible());
 }
 
 inline StandardWindow *window()
@@ -66,6 +95,35 @@ inline QQuickItem *findBelow(QQuickItem *item, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// The part named `name` of a row (or card); nullptr without the row.
+inline QQuickItem *partOf(QQuickItem *row, const char *name)
+{
+    return row ? findBelow(row, QString::fromLatin1(name)) : nullptr;
+}
+
+// Every visible item named `name` below `item` in the visual tree, in tree order.
+inline QList<QQuickItem *> visibleBelow(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!item)
+        return found;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            found.append(child);
+        found.append(visibleBelow(child, name));
+    }
+    return found;
+}
+
+// The property `name` of each item, as text.
+inline QStringList textsOf(const QList<QQuickItem *> &items, const char *name)
+{
+    QStringList texts;
+    for (QQuickItem *item : items)
+        texts.append(item->property(name).toString());
+    return texts;
 }
 
 // The first item named `name` in the window, visible or not.
@@ -162,6 +220,14 @@ inline void closeWindow()
 {
     if (window())
         window()->close();
+}
+
+// Closes the window and waits for the work it left running (image loads, store writes).
+inline void closeWindowAndFinishWork()
+{
+    closeWindow();
+    QThreadPool::globalInstance()->waitForDone();
+    platform::BackgroundTasks::waitForDone();
 }
 
 inline void selectTab(const char *tabName)

@@ -4,6 +4,7 @@
 // colour schemes (saved for review when QUELLBOX_SETTINGS_SHOTS names a folder).
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/WindowsTestMain.h"
 
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
@@ -100,9 +101,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(settings_window::startSession(m_state));
+        QVERIFY(startSessionWithPointerAside(m_state));
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
-        FakeInput::moveTo(QPoint(960, 100));
     }
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
@@ -347,12 +347,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    AboutTabTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(AboutTabTest)
 
 #include "tst_about_tab.moc"

@@ -3,6 +3,7 @@
 // private session; one case runs in a child process on a bus with no Secret Service at all.
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/WindowsTestMain.h"
 
 #include "common/KeyringPromptStandIn.h"
 #include "common/PrivateSessionBus.h"
@@ -64,21 +65,11 @@ QJsonObject storedAction(int index)
     return storedFile().value(QStringLiteral("aiActions")).toArray().at(index).toObject();
 }
 
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            found.append(child);
-        collect(child, name, found);
-    }
-}
-
 // The action cards shown, in list order (a card just added may not have its place yet).
 QList<QQuickItem *> cards()
 {
-    QList<QQuickItem *> found;
-    if (window())
-        collect(window()->contentItem(), QStringLiteral("actionCard"), found);
+    QList<QQuickItem *> found =
+        visibleBelow(window() ? window()->contentItem() : nullptr, QStringLiteral("actionCard"));
     std::sort(found.begin(), found.end(),
               [](QQuickItem *a, QQuickItem *b) { return a->property("index").toInt() < b->property("index").toInt(); });
     return found;
@@ -86,10 +77,7 @@ QList<QQuickItem *> cards()
 
 QStringList cardTitles()
 {
-    QStringList titles;
-    for (QQuickItem *card : cards())
-        titles.append(card->property("title").toString());
-    return titles;
+    return textsOf(cards(), "title");
 }
 
 QQuickItem *in(QQuickItem *item, const char *name)
@@ -287,11 +275,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(settings_window::startSession(m_state));
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void initTestCase() { QVERIFY(startSessionWithPointerAside(m_state)); }
 
     void init()
     {
@@ -999,12 +983,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    AISettingsWindowTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(AISettingsWindowTest)
 
 #include "tst_ai_settings_window.moc"

@@ -5,6 +5,7 @@
 #include "PointerScript.h"
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/WindowsTestMain.h"
 
 #include "common/StoreFixtures.h"
 
@@ -92,25 +93,14 @@ FoldersSettingsModel *model()
 // The folder rows as shown, top to bottom.
 QList<QQuickItem *> rows()
 {
-    QList<QQuickItem *> found;
-    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (child->objectName() == QLatin1String("folderRow") && child->isVisible())
-                found.append(child);
-            collect(child);
-        }
-    };
-    collect(find("foldersSettingsView"));
+    QList<QQuickItem *> found = visibleBelow(find("foldersSettingsView"), QStringLiteral("folderRow"));
     std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     return found;
 }
 
 QStringList shownNames()
 {
-    QStringList names;
-    for (QQuickItem *row : rows())
-        names.append(row->property("name").toString());
-    return names;
+    return textsOf(rows(), "name");
 }
 
 QQuickItem *rowNamed(const QString &name)
@@ -120,11 +110,6 @@ QQuickItem *rowNamed(const QString &name)
             return row;
     }
     return nullptr;
-}
-
-QQuickItem *partOf(QQuickItem *row, const char *name)
-{
-    return row ? findBelow(row, QString::fromLatin1(name)) : nullptr;
 }
 
 void typeText(const QString &text)
@@ -198,12 +183,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void initTestCase() { QVERIFY(startSessionWithPointerAside(m_state, AppDelegate::contentViewUrl())); }
 
     void init()
     {
@@ -213,9 +193,7 @@ private slots:
 
     void cleanup()
     {
-        closeWindow();
-        QThreadPool::globalInstance()->waitForDone();
-        platform::BackgroundTasks::waitForDone();
+        closeWindowAndFinishWork();
         m_state.setSelectedFolderId(std::nullopt);
     }
 
@@ -449,12 +427,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    FoldersTabTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(FoldersTabTest)
 
 #include "tst_folders_tab.moc"

@@ -45,22 +45,11 @@ const QStringList kPages = {QStringLiteral("generalSettingsView"), QStringLitera
                             QStringLiteral("aiSettingsView"), QStringLiteral("foldersSettingsView"),
                             QStringLiteral("aboutView")};
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
-
 // Shows the panel and waits until it holds the keyboard, so its activation cannot arrive
 // later and take the keyboard from the settings window.
 void showPanel()
 {
     settings_window::showPanelWithKeyboard();
-}
-
-void hidePanel()
-{
-    WindowManager::shared().hide();
-    QTRY_VERIFY(!panel()->isVisible());
 }
 
 QString textOf(const char *name)
@@ -140,11 +129,9 @@ private slots:
 
     void cleanup()
     {
-        if (panel() && panel()->isVisible())
+        if (panel())
             hidePanel();
-        closeWindow();
-        QThreadPool::globalInstance()->waitForDone();
-        platform::BackgroundTasks::waitForDone();
+        closeWindowAndFinishWork();
     }
 
     // --- the tab host ---

@@ -22,11 +22,6 @@ namespace {
 const QString kToggle = QString::fromLatin1(GlobalHotkeyManager::kToggleQuellbox);
 const QUrl kStandIn(QStringLiteral("qrc:/quellbox-tests/PopupPanelStandIn.qml"));
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
-
 QString storedText()
 {
     QSettings settings(platform::UserDefaults::filePath(), QSettings::IniFormat);
@@ -118,8 +113,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(kStandIn);
+        QVERIFY(startSessionWithPointerAside(m_state, kStandIn));
         {
             auto defaults = platform::UserDefaults::open();
             defaults->clear();
@@ -132,7 +126,6 @@ private slots:
             else
                 WindowManager::shared().show();
         });
-        FakeInput::moveTo(QPoint(960, 100));
     }
 
     void init()
@@ -146,9 +139,7 @@ private slots:
 
     void cleanup()
     {
-        if (panel()->isVisible())
-            WindowManager::shared().hide();
-        QTRY_VERIFY(!panel()->isVisible());
+        hidePanel();
         closeWindow();
         QVERIFY(!isRecording());
     }

@@ -3,6 +3,7 @@
 // stores it, redraws the panel in it and places or shows the panel at its height.
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/WindowsTestMain.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppStateForeign.h"
@@ -35,19 +36,9 @@ const QStringList kNames = {"Default",     "Cyberpunk",    "Hacker Terminal", "L
                             "Brutalism",   "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
                             "Coquette",    "Fairycore",    "Decora"};
 
-PopupPanel *panel()
-{
-    return WindowManager::shared().panel();
-}
-
 QQuickItem *themeRow(const QString &id)
 {
     return find(QStringLiteral("themeRow_") + id);
-}
-
-QQuickItem *partOf(QQuickItem *row, const char *name)
-{
-    return row ? findBelow(row, QString::fromLatin1(name)) : nullptr;
 }
 
 ThemeSettingsModel *model()
@@ -106,12 +97,7 @@ private:
     void showPanel() { settings_window::showPanelWithKeyboard(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(settings_window::startSession(m_state));
-        WindowManager::shared().setUp(AppDelegate::contentViewUrl());
-        FakeInput::moveTo(QPoint(960, 100));
-    }
+    void initTestCase() { QVERIFY(startSessionWithPointerAside(m_state, AppDelegate::contentViewUrl())); }
 
     void init()
     {
@@ -122,13 +108,8 @@ private slots:
 
     void cleanup()
     {
-        if (panel()->isVisible()) {
-            WindowManager::shared().hide();
-            QTRY_VERIFY(!panel()->isVisible());
-        }
-        closeWindow();
-        QThreadPool::globalInstance()->waitForDone();
-        platform::BackgroundTasks::waitForDone();
+        hidePanel();
+        closeWindowAndFinishWork();
     }
 
     void eighteenRowsInOrderWithTheirSwatches()
@@ -318,12 +299,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    ThemesTabTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QUELLBOX_WINDOWS_TEST_MAIN(ThemesTabTest)
 
 #include "tst_themes_tab.moc"

@@ -6,10 +6,14 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace cards {
@@ -56,6 +60,25 @@ inline ClipRecord paged(const QString &uuid)
 inline void failOnAnyWarning()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+// The window `qml` declares (loaded as `url`), made in `engine` with the program's QML module in
+// reach and shown; nullptr, with the reason as a warning, when it does not load or show.
+inline std::unique_ptr<QQuickWindow> showWindow(QQmlEngine &engine, const char *qml, const QUrl &url)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(qml, url);
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    if (!QTest::qWaitForWindowExposed(window.get(), 60000)) {
+        qWarning("the window was not shown");
+        return nullptr;
+    }
+    return window;
 }
 
 } // namespace cards

@@ -149,13 +149,8 @@ private slots:
 
         cards::failOnAnyWarning();
         m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(m_engine.get());
-        component.setData(kCard, QUrl(QStringLiteral("qrc:/tst_cards_interaction/Card.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(m_window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
+        m_window = cards::showWindow(*m_engine, kCard, QUrl(QStringLiteral("qrc:/tst_cards_interaction/Card.qml")));
+        QVERIFY(m_window);
         m_card = m_window->findChild<ClipCardInteraction *>(QStringLiteral("interaction"));
         QVERIFY(m_card);
         m_coordinator = std::make_unique<ThemeClipCollectionCoordinator>(m_state);

@@ -108,13 +108,8 @@ private slots:
     {
         cards::failOnAnyWarning();
         m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(m_engine.get());
-        component.setData(kViews, QUrl(QStringLiteral("qrc:/tst_cards_views/Views.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        m_window.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(m_window, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 60000));
+        m_window = cards::showWindow(*m_engine, kViews, QUrl(QStringLiteral("qrc:/tst_cards_views/Views.qml")));
+        QVERIFY(m_window);
         m_fileView = m_window->findChild<QQuickItem *>(QStringLiteral("fileView"));
         m_imageView = m_window->findChild<QQuickItem *>(QStringLiteral("imageView"));
         QVERIFY(m_fileView && m_imageView);

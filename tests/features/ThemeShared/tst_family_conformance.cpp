@@ -5,6 +5,7 @@
 #include "StripFixtures.h"
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
+#include "common/FolderRequests.h"
 
 #include "core/AppNotifications.h"
 #include "core/Folders/FolderOperations.h"
@@ -134,6 +135,25 @@ public:
     }
 
     QQuickView &window() { return m_window; }
+    QQuickItem *root() const { return m_root.get(); }
+
+    // Makes and shows a history whose strip is named `itemIdentifier`; that strip, or nullptr
+    // when the QML fails, the window does not show or no such strip is in it.
+    QQuickItem *showStrip(const char *qml, const QString &itemIdentifier)
+    {
+        QQuickItem *history = make(qml);
+        return history && show() ? theme::item(history, itemIdentifier) : nullptr;
+    }
+
+    // The window once it is drawn with `colour` at `point`; a null image when it never is.
+    QImage grabShowing(QPoint point, const QColor &colour)
+    {
+        QImage grab;
+        const bool drawn = QTest::qWaitFor(
+            [&] { return !(grab = m_window.grabWindow()).isNull() && grab.pixelColor(point) == colour; },
+            kQuellboxTryTimeoutMs);
+        return drawn ? grab : QImage();
+    }
 
 private:
     QQuickView m_window{UiEngine::shared(), nullptr};
@@ -877,9 +897,7 @@ ThemeControlBar {
         QCOMPARE(menuSource->property("name").toString(), QStringLiteral("Work"));
         QMetaObject::invokeMethod(menuSource, "rename");
         QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
-        m_state.setShowFolderRename(false);
-        m_state.setFolderToRenameName(QString());
-        m_state.setFolderToRenameId(std::nullopt);
+        withdrawFolderRename(m_state);
         m_state.setFolders(before);
     }
 
@@ -1324,10 +1342,7 @@ ThemeClipHistoryView {
 )";
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         KitScene scene(QSize(800, 220));
-        QQuickItem *history = scene.make(qml);
-        QVERIFY(history && scene.show());
-        QQuickWindow &window = scene.window();
-        QQuickItem *clippingStrip = theme::item(history, QStringLiteral("ClippingClipItem"));
+        QQuickItem *clippingStrip = scene.showStrip(qml, QStringLiteral("ClippingClipItem"));
         QVERIFY(clippingStrip);
         QQuickItem *card = nullptr;
         QTRY_VERIFY((card = theme::cardAt(clippingStrip, 0)));
@@ -1337,9 +1352,8 @@ ThemeClipHistoryView {
         QVERIFY(theme::item(card, QStringLiteral("overflow"))->isVisible());
 
         const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        QImage grab;
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
-                    grab.pixelColor(shown.center().toPoint()) == QColor(Qt::red));
+        const QImage grab = scene.grabShowing(shown.center().toPoint(), Qt::red);
+        QVERIFY(!grab.isNull());
         const QPoint above(qRound(shown.center().x()), qRound(shown.top()) - 10);
         QVERIFY2(above.y() >= 0, "the strip leaves room above the card");
         QCOMPARE(grab.pixelColor(above), QColor(Qt::white));
@@ -1376,10 +1390,7 @@ ThemeClipHistoryView {
 )";
         setSettings(QStringLiteral("default"), QStringLiteral("light"));
         KitScene scene(QSize(800, 230));
-        QQuickItem *history = scene.make(qml);
-        QVERIFY(history && scene.show());
-        QQuickWindow &window = scene.window();
-        QQuickItem *endsStrip = theme::item(history, QStringLiteral("EndsClipItem"));
+        QQuickItem *endsStrip = scene.showStrip(qml, QStringLiteral("EndsClipItem"));
         QVERIFY(endsStrip);
         QQuickItem *first = nullptr;
         QQuickItem *last = nullptr;
@@ -1389,9 +1400,8 @@ ThemeClipHistoryView {
         QCOMPARE(cell.top(), 16.0);
         QVERIFY(last->mapToScene(QPointF(0, 0)).x() < 790);
 
-        QImage grab;
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
-                    grab.pixelColor(cell.center().toPoint()) == QColor(Qt::red));
+        QImage grab = scene.grabShowing(cell.center().toPoint(), Qt::red);
+        QVERIFY(!grab.isNull());
         // Grown by 1.05 about its centre: about 5 above and below the cell.
         const int x = qRound(cell.center().x());
         QCOMPARE(grab.pixelColor(x, qRound(cell.top()) - 3), QColor(Qt::red));
@@ -1403,11 +1413,11 @@ ThemeClipHistoryView {
         QCOMPARE(grab.pixelColor(798, y), QColor(Qt::white));
 
         // Cut all round, the grown card loses what reaches above its strip.
-        auto *collection = history->property("collection").value<QQuickItem *>();
+        auto *collection = scene.root()->property("collection").value<QQuickItem *>();
         QVERIFY(collection);
         QVERIFY(collection->setProperty("clipsCardEnds", false));
-        QTRY_VERIFY(!(grab = window.grabWindow()).isNull() &&
-                    grab.pixelColor(x, qRound(cell.top()) - 3) == QColor(Qt::white));
+        grab = scene.grabShowing(QPoint(x, qRound(cell.top()) - 3), Qt::white);
+        QVERIFY(!grab.isNull());
         QCOMPARE(grab.pixelColor(793, y), QColor(Qt::red));
     }
 };

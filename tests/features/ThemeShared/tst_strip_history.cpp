@@ -32,6 +32,23 @@ void waitForPage(AppState &state)
     QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 5000);
 }
 
+// Loads the first page afresh and waits until it is in.
+void reloadAndWait(Controller &controller, AppState &state)
+{
+    controller.resetAndReload(state);
+    waitForPage(state);
+}
+
+// A store of `count` numbered clips and a strip that has loaded its first page from it.
+struct LoadedStrip {
+    explicit LoadedStrip(int count) : uuids(store.insertNumbered(count)) { reloadAndWait(controller, state); }
+
+    TestStore store;
+    const QStringList uuids;
+    AppState state;
+    Controller controller{&store.pool()};
+};
+
 } // namespace
 
 class StripHistoryTest : public QObject {
@@ -126,8 +143,7 @@ private slots:
 
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         QCOMPARE(uuidsOf(state.clips()), (QStringList{"SMALL", "LARGE", "BARE", "EDGE"}));
         const QList<ClipRecord> &page = state.clips();
         QCOMPARE(page[0].content, small.content);
@@ -189,52 +205,44 @@ private slots:
 
     void exactlyThirtyRowsKeepHasMoreUntilTheEmptyPage()
     {
-        TestStore store;
-        const QStringList uuids = store.insertNumbered(30);
-        AppState state;
-        Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
-        QCOMPARE(state.clips().size(), 30);
-        QVERIFY(state.hasMore());
+        LoadedStrip strip(30);
+        QCOMPARE(strip.state.clips().size(), 30);
+        QVERIFY(strip.state.hasMore());
 
-        QSignalSpy clips(&state, &AppState::clipsChanged);
-        QSignalSpy current(&state, &AppState::selectedClipIdChanged);
-        controller.loadMore(state);
-        waitForPage(state);
-        QCOMPARE(uuidsOf(state.clips()), uuids);
-        QVERIFY(!state.hasMore());
+        QSignalSpy clips(&strip.state, &AppState::clipsChanged);
+        QSignalSpy current(&strip.state, &AppState::selectedClipIdChanged);
+        strip.controller.loadMore(strip.state);
+        waitForPage(strip.state);
+        QCOMPARE(uuidsOf(strip.state.clips()), strip.uuids);
+        QVERIFY(!strip.state.hasMore());
         QCOMPARE(current.count(), 0);
         QCOMPARE(clips.count(), 1); // the empty page is appended as one (empty) change
     }
 
     void aFailedReadOnlyClearsTheLoadingFlag()
     {
-        TestStore store;
-        const QStringList uuids = store.insertNumbered(40);
-        AppState state;
-        Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        LoadedStrip strip(40);
 
-        store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE clips RENAME TO gone")); });
+        strip.store.pool().write(
+            [](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE clips RENAME TO gone")); });
         g_timingLines.clear();
-        QSignalSpy clips(&state, &AppState::clipsChanged);
-        controller.loadMore(state);
-        waitForPage(state);
+        QSignalSpy clips(&strip.state, &AppState::clipsChanged);
+        strip.controller.loadMore(strip.state);
+        waitForPage(strip.state);
         QCOMPARE(clips.count(), 0);
-        QVERIFY(state.hasMore());
-        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+        QVERIFY(strip.state.hasMore());
+        QCOMPARE(strip.state.selectedClipId(), std::optional<QString>(strip.uuids.first()));
         QCOMPARE(g_timingLines.size(), 1);
         QVERIFY2(
             g_timingLines.first().startsWith(QStringLiteral("⏱ load clips from DB (offset=30 limit=30) threw after ")),
             qPrintable(g_timingLines.first()));
 
         // The next request reads the same offset again.
-        store.pool().write([](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE gone RENAME TO clips")); });
-        controller.loadMore(state);
-        waitForPage(state);
-        QCOMPARE(uuidsOf(state.clips()), uuids);
+        strip.store.pool().write(
+            [](db::Connection &db) { db.execute(QStringLiteral("ALTER TABLE gone RENAME TO clips")); });
+        strip.controller.loadMore(strip.state);
+        waitForPage(strip.state);
+        QCOMPARE(uuidsOf(strip.state.clips()), strip.uuids);
     }
 
     void searchAndFolderFilterInTheStore_data()
@@ -295,8 +303,7 @@ private slots:
         if (inFolder)
             state.setSelectedFolderId(folderId);
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         QCOMPARE(uuidsOf(state.clips()), expected);
         QCOMPARE(state.selectedClipId(), expected.isEmpty() ? std::nullopt : std::optional<QString>(expected.first()));
     }
@@ -325,8 +332,7 @@ private slots:
             connect(&state, &AppState::isLoadingChanged, &state, [&] {
                 loadingSteps.append({state.isLoading(), state.clips().size()});
             });
-            controller.resetAndReload(state);
-            waitForPage(state);
+            reloadAndWait(controller, state);
             platform::BackgroundTasks::waitForDone();
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
@@ -342,25 +348,20 @@ private slots:
 
     void aResetEmptiesTheListAndTheSelection()
     {
-        TestStore store;
-        const QStringList uuids = store.insertNumbered(5);
-        AppState state;
-        Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
-        state.setSelectedClipIds({uuids.at(2), uuids.at(3)});
-        state.setSelectedClipId(uuids.at(3));
-        state.setHasMore(false);
+        LoadedStrip strip(5);
+        strip.state.setSelectedClipIds({strip.uuids.at(2), strip.uuids.at(3)});
+        strip.state.setSelectedClipId(strip.uuids.at(3));
+        strip.state.setHasMore(false);
 
-        controller.resetAndReload(state);
-        QVERIFY(state.clips().isEmpty());
-        QVERIFY(state.selectedClipIds().isEmpty());
-        QVERIFY(!state.selectedClipId());
-        QVERIFY(state.hasMore());
-        QVERIFY(state.isLoading());
-        waitForPage(state);
-        QCOMPARE(uuidsOf(state.clips()), uuids);
-        QCOMPARE(state.selectedClipId(), std::optional<QString>(uuids.first()));
+        strip.controller.resetAndReload(strip.state);
+        QVERIFY(strip.state.clips().isEmpty());
+        QVERIFY(strip.state.selectedClipIds().isEmpty());
+        QVERIFY(!strip.state.selectedClipId());
+        QVERIFY(strip.state.hasMore());
+        QVERIFY(strip.state.isLoading());
+        waitForPage(strip.state);
+        QCOMPARE(uuidsOf(strip.state.clips()), strip.uuids);
+        QCOMPARE(strip.state.selectedClipId(), std::optional<QString>(strip.uuids.first()));
     }
 
     void softDelete_data()
@@ -400,8 +401,7 @@ private slots:
         store.insert(clips);
         AppState state;
         Controller controller(&store.pool());
-        controller.resetAndReload(state);
-        waitForPage(state);
+        reloadAndWait(controller, state);
         state.setSelectedClipIds(selected);
 
         QSignalSpy clipsChanged(&state, &AppState::clipsChanged);

@@ -26,6 +26,15 @@ QStringList modelUuids(const ThemeClipListModel &model)
     return uuids;
 }
 
+// Clips "P<first>" up to "P<end - 1>", as the store's pages bring them.
+QList<ClipRecord> pagedClips(int first, int end)
+{
+    QList<ClipRecord> clips;
+    for (int i = first; i < end; ++i)
+        clips.append(makeClip(QStringLiteral("P%1").arg(i)));
+    return clips;
+}
+
 // Every structural signal of a model, counted.
 struct StructureSpies {
     explicit StructureSpies(QAbstractItemModel *model)
@@ -39,6 +48,15 @@ struct StructureSpies {
     QSignalSpy moved;
     QSignalSpy reset;
     QSignalSpy changed;
+};
+
+// A strip model over a state of its own, checked by the model tester all along.
+struct TestedStrip {
+    AppState state;
+    ThemeClipListModel model{&state};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    QVariant at(int row, int role) const { return model.data(model.index(row), role); }
 };
 
 void useTheme(const QString &identifier)
@@ -56,56 +74,43 @@ private slots:
 
     void aRepeatedUuidShowsOnceAtItsFirstPlace()
     {
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        state.setClips(makeClips({"A", "B", "A", "C", "B"}));
-        QCOMPARE(modelUuids(model), (QStringList{"A", "B", "C"}));
+        TestedStrip strip;
+        strip.state.setClips(makeClips({"A", "B", "A", "C", "B"}));
+        QCOMPARE(modelUuids(strip.model), (QStringList{"A", "B", "C"}));
     }
 
     void anEmptyStripThatGetsClipsShowsThem()
     {
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        StructureSpies spies(&model);
-        state.setClips({}); // an empty list on a fresh strip changes nothing
+        TestedStrip strip;
+        StructureSpies spies(&strip.model);
+        strip.state.setClips({}); // an empty list on a fresh strip changes nothing
         QCOMPARE(spies.inserted.count() + spies.removed.count() + spies.reset.count(), 0);
 
-        state.setClips(makeClips({"A", "B", "C"}));
-        QCOMPARE(modelUuids(model), (QStringList{"A", "B", "C"}));
+        strip.state.setClips(makeClips({"A", "B", "C"}));
+        QCOMPARE(modelUuids(strip.model), (QStringList{"A", "B", "C"}));
         QCOMPARE(spies.inserted.count(), 1);
         QCOMPARE(spies.inserted.first().at(1).toInt(), 0);
         QCOMPARE(spies.inserted.first().at(2).toInt(), 2);
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::PlainTextRole).toString(), QStringLiteral("text of B"));
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipTypeRole).toString(), QStringLiteral("text"));
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::IsSelectedRole).toBool(), false);
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::ClipRecordRole).value<ClipRecord>().content,
-                 QByteArray("text of B"));
+        QCOMPARE(strip.at(1, ThemeClipListModel::PlainTextRole).toString(), QStringLiteral("text of B"));
+        QCOMPARE(strip.at(1, ThemeClipListModel::ClipTypeRole).toString(), QStringLiteral("text"));
+        QCOMPARE(strip.at(1, ThemeClipListModel::IsSelectedRole).toBool(), false);
+        QCOMPARE(strip.at(1, ThemeClipListModel::ClipRecordRole).value<ClipRecord>().content, QByteArray("text of B"));
 
         // Emptying a filled strip removes the rows; it is no reset either.
-        state.setClips({});
-        QCOMPARE(model.rowCount(), 0);
+        strip.state.setClips({});
+        QCOMPARE(strip.model.rowCount(), 0);
         QCOMPARE(spies.removed.count(), 1);
         QCOMPARE(spies.reset.count(), 0);
     }
 
     void anAppendedPageIsOneInsertionAtTheEnd()
     {
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QList<ClipRecord> clips;
-        for (int i = 0; i < 30; ++i)
-            clips.append(makeClip(QStringLiteral("P%1").arg(i)));
-        state.setClips(clips);
+        TestedStrip strip;
+        strip.state.setClips(pagedClips(0, 30));
 
-        StructureSpies spies(&model);
-        state.editClips([](QList<ClipRecord> &list) {
-            for (int i = 30; i < 60; ++i)
-                list.append(makeClip(QStringLiteral("P%1").arg(i)));
-        });
-        QCOMPARE(model.rowCount(), 60);
+        StructureSpies spies(&strip.model);
+        strip.state.editClips([](QList<ClipRecord> &list) { list.append(pagedClips(30, 60)); });
+        QCOMPARE(strip.model.rowCount(), 60);
         QCOMPARE(spies.inserted.count(), 1);
         QCOMPARE(spies.inserted.first().at(1).toInt(), 30);
         QCOMPARE(spies.inserted.first().at(2).toInt(), 59);
@@ -117,13 +122,11 @@ private slots:
 
     void aContentChangeRedrawsInPlace()
     {
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        state.setClips(makeClips({"A", "B", "C"}));
+        TestedStrip strip;
+        strip.state.setClips(makeClips({"A", "B", "C"}));
 
-        StructureSpies spies(&model);
-        state.editClips([](QList<ClipRecord> &list) {
+        StructureSpies spies(&strip.model);
+        strip.state.editClips([](QList<ClipRecord> &list) {
             list[1].content = "An answer replaced this";
             list[1].textPreview = QStringLiteral("An answer replaced this");
         });
@@ -132,38 +135,35 @@ private slots:
         QCOMPARE(spies.changed.first().at(0).toModelIndex().row(), 1);
         QCOMPARE(spies.changed.first().at(1).toModelIndex().row(), 1);
         QVERIFY(spies.changed.first().at(2).value<QList<int>>().contains(ThemeClipListModel::PlainTextRole));
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::PlainTextRole).toString(),
-                 QStringLiteral("An answer replaced this"));
+        QCOMPARE(strip.at(1, ThemeClipListModel::PlainTextRole).toString(), QStringLiteral("An answer replaced this"));
 
         // The same list again redraws nothing.
-        state.setClips(state.clips());
+        strip.state.setClips(strip.state.clips());
         QCOMPARE(spies.changed.count(), 1);
     }
 
     void theHighlightFollowsTheSelectedList()
     {
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        state.setClips(makeClips({"A", "B", "C", "D"}));
+        TestedStrip strip;
+        strip.state.setClips(makeClips({"A", "B", "C", "D"}));
 
-        StructureSpies spies(&model);
-        state.setSelectedClipIds({"C", "A"});
+        StructureSpies spies(&strip.model);
+        strip.state.setSelectedClipIds({"C", "A"});
         QCOMPARE(spies.changed.count(), 2);
         for (const QList<QVariant> &change : std::as_const(spies.changed))
             QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{ThemeClipListModel::IsSelectedRole});
-        QCOMPARE(model.data(model.index(0), ThemeClipListModel::IsSelectedRole).toBool(), true);
-        QCOMPARE(model.data(model.index(1), ThemeClipListModel::IsSelectedRole).toBool(), false);
-        QCOMPARE(model.data(model.index(2), ThemeClipListModel::IsSelectedRole).toBool(), true);
+        QCOMPARE(strip.at(0, ThemeClipListModel::IsSelectedRole).toBool(), true);
+        QCOMPARE(strip.at(1, ThemeClipListModel::IsSelectedRole).toBool(), false);
+        QCOMPARE(strip.at(2, ThemeClipListModel::IsSelectedRole).toBool(), true);
 
         spies.changed.clear();
-        state.setSelectedClipIds({"C"});
+        strip.state.setSelectedClipIds({"C"});
         QCOMPARE(spies.changed.count(), 1);
         QCOMPARE(spies.changed.first().at(0).toModelIndex().row(), 0);
         // New rows arrive with their highlight.
-        state.editClips([](QList<ClipRecord> &list) { list.prepend(makeClip("E")); });
-        state.setSelectedClipIds({"E", "C"});
-        QCOMPARE(model.data(model.index(0), ThemeClipListModel::IsSelectedRole).toBool(), true);
+        strip.state.editClips([](QList<ClipRecord> &list) { list.prepend(makeClip("E")); });
+        strip.state.setSelectedClipIds({"E", "C"});
+        QCOMPARE(strip.at(0, ThemeClipListModel::IsSelectedRole).toBool(), true);
     }
 
     // Lists the strip goes through: deletes, captures moving a clip to the top, resets and
@@ -195,19 +195,17 @@ private slots:
         QFETCH(int, removals);
         QFETCH(int, insertions);
 
-        AppState state;
-        ThemeClipListModel model(&state);
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        state.setClips(makeClips(before));
-        StructureSpies spies(&model);
-        state.setClips(makeClips(after));
+        TestedStrip strip;
+        strip.state.setClips(makeClips(before));
+        StructureSpies spies(&strip.model);
+        strip.state.setClips(makeClips(after));
 
         QStringList expected;
         for (const QString &uuid : after)
             if (!expected.contains(uuid))
                 expected.append(uuid);
-        QCOMPARE(modelUuids(model), expected);
-        QCOMPARE(model.uuids(), expected);
+        QCOMPARE(modelUuids(strip.model), expected);
+        QCOMPARE(strip.model.uuids(), expected);
         QCOMPARE(spies.reset.count(), 0);
         QCOMPARE(spies.removed.count(), removals);
         QCOMPARE(spies.inserted.count(), insertions);
@@ -310,10 +308,7 @@ private slots:
     {
         AppState state;
         Coordinator coordinator(&state);
-        QList<ClipRecord> clips;
-        for (int i = 0; i < 30; ++i)
-            clips.append(makeClip(QStringLiteral("P%1").arg(i)));
-        state.setClips(clips);
+        state.setClips(pagedClips(0, 30));
         QSignalSpy loadMore(&coordinator, &Coordinator::loadMoreRequested);
         const Coordinator::Layout &layout = coordinator.layout();
         const qreal width = 1000;
@@ -346,10 +341,7 @@ private slots:
     {
         AppState state;
         Coordinator coordinator(&state);
-        QList<ClipRecord> clips;
-        for (int i = 0; i < 30; ++i)
-            clips.append(makeClip(QStringLiteral("P%1").arg(i)));
-        state.setClips(clips);
+        state.setClips(pagedClips(0, 30));
         QSignalSpy loadMore(&coordinator, &Coordinator::loadMoreRequested);
 
         state.setSelectedClipId(QStringLiteral("P14"));

@@ -1,8 +1,8 @@
 // The strip as the user meets it: the history host with its strip of plain cards as the pop-up
 // panel's content, on a real X display, driven by real key presses and clicks.
-#include "AnalyticsRecorder.h"
 #include "StripFixtures.h"
 #include "common/EventLoopWaits.h"
+#include "common/EventsEndpoint.h"
 #include "common/FakeInput.h"
 #include "common/WindowOnScreen.h"
 
@@ -64,7 +64,7 @@ class StripViewTest : public QObject {
 
 private:
     AppState m_state;
-    AnalyticsRecorder m_analytics;
+    analytics_test::EventsEndpoint m_analytics;
     std::shared_ptr<CountingPasteStrategy> m_pasteStrategy = std::make_shared<CountingPasteStrategy>();
 
     static QQuickItem *list()
@@ -183,7 +183,7 @@ private slots:
         m_state.setSearchQuery(QString());
         fillStore(40);
         showPanel();
-        m_analytics.events.clear();
+        m_analytics.clearRequests();
         m_pasteStrategy->count = 0;
     }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "HelperProcess.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A top-level window of another process (tests/tools/quellbox-test-window), open until
+// destroyed; `arguments` go on to the tool (its WM_CLASS, icons, no _NET_WM_PID, …).
+class OtherProcessWindow {
+public:
+    explicit OtherProcessWindow(const QStringList &arguments)
+    {
+        m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"), arguments);
+        if (m_process.waitForReadyRead(5000))
+            m_window = m_process.readLine().trimmed().toUInt();
+    }
+    ~OtherProcessWindow() { helper_process::end(m_process, helper_process::Ending::Terminate, 3000); }
+    OtherProcessWindow(const OtherProcessWindow &) = delete;
+    OtherProcessWindow &operator=(const OtherProcessWindow &) = delete;
+
+    // The tool's arguments for a window of the WM_CLASS `className` (instance: its lower case).
+    static QStringList classArguments(const QString &className)
+    {
+        return {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className};
+    }
+
+    // The X window id; 0 when the tool did not start.
+    quint32 id() const { return m_window; }
+    qint64 processId() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    quint32 m_window = 0;
+};
