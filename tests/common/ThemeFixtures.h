@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +33,25 @@ namespace theme {
 inline QByteArray pngBytes(QSize size, QColor color = Qt::red)
 {
     return testclips::pngBytes(size, color);
+}
+
+// `image` as PNG bytes.
+inline QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+// A PNG of `size`, white on its left half and `rest` on its right.
+inline QByteArray halfWhitePng(QSize size, QColor rest)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(rest);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::white);
+    return pngOf(image);
 }
 
 inline ClipRecord textClip(const QString &text, std::optional<QString> sourceApp = std::nullopt)
@@ -55,6 +75,29 @@ inline ClipRecord fileClip(const QStringList &names)
     for (const QString &name : names)
         files.append({QStringLiteral("/home/user/") + name, name, 2048, QStringLiteral("text/plain")});
     return testclips::fileClip(files);
+}
+
+// A text of 301 characters whose preview holds all of them: a card shows the first 300 and
+// counts 301.
+inline ClipRecord longTextClip()
+{
+    const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
+    ClipRecord clip = textClip(text);
+    clip.textPreview = text;
+    return clip;
+}
+
+// An image clip whose picture is not loaded yet.
+inline ClipRecord missingImageClip()
+{
+    ClipRecord clip = imageClip();
+    clip.content.clear();
+    return clip;
+}
+
+inline ClipRecord threeFilesClip()
+{
+    return fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
 }
 
 inline void store(ClipRecord &clip)
