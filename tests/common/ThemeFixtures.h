@@ -291,6 +291,14 @@ inline void addSchemeRows()
     QTest::newRow("dark") << QStringLiteral("dark");
 }
 
+// The rows of a test run once idle and once selected: a "selected" column.
+inline void addSelectionRows()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("idle") << false;
+    QTest::newRow("selected") << true;
+}
+
 inline void setScheme(const QString &scheme)
 {
     SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });

@@ -74,14 +74,6 @@ QString longText(int characters)
     return text.left(characters);
 }
 
-// The rows of a card's two states: idle and selected.
-void addSelectionRows()
-{
-    QTest::addColumn<bool>("selected");
-    QTest::newRow("idle") << false;
-    QTest::newRow("selected") << true;
-}
-
 bool near(const QColor &seen, const QColor &expected, int tolerance = 3)
 {
     return std::abs(seen.red() - expected.red()) <= tolerance &&

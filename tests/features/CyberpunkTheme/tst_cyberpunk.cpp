@@ -322,12 +322,7 @@ private slots:
 
     // A press on "CPY" copies the clip: "ACK" in yellow inside a yellow border for 1.5 s,
     // selected or not, then "CPY" in the accent at 0.8 inside the accent at 0.5 again.
-    void copyMark_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void copyMark_data() { addSelectionRows(); }
     void copyMark()
     {
         ONLY_WITHOUT_COMPOSITOR();

@@ -110,6 +110,13 @@ private:
         return largest;
     }
 
+    // The bar alone, 700 wide, the state holding no folders.
+    bool showBarWithoutFolders()
+    {
+        m_state.setFolders({});
+        return showScene("FairycoreControlBarView { width: 700 }", QSize(700, 40));
+    }
+
     static void skipWithCompositor()
     {
 #ifdef EXPECT_COMPOSITOR
@@ -518,11 +525,7 @@ private slots:
     {
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-FairycoreControlBarView { width: 700 }
-)",
-                          QSize(700, 40)));
+        QVERIFY(showBarWithoutFolders());
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
         QVERIFY(!item("folderPill"));
@@ -620,11 +623,7 @@ FairycoreControlBarView { width: 700 }
     {
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-FairycoreControlBarView { width: 700 }
-)",
-                          QSize(700, 40)));
+        QVERIFY(showBarWithoutFolders());
         QTRY_VERIFY(item("allFolderPill"));
         QList<qreal> seen;
         const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {

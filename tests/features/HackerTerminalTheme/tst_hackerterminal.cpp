@@ -267,12 +267,7 @@ private slots:
 
     // The icon is multiplied by the accent: its white turns matrix green (near-white on the
     // selected card), its black stays black.
-    void iconIsMultipliedByTheAccent_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void iconIsMultipliedByTheAccent_data() { addSelectionRows(); }
     void iconIsMultipliedByTheAccent()
     {
         ONLY_WITHOUT_COMPOSITOR();

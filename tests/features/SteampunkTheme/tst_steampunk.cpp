@@ -76,6 +76,13 @@ private:
                     660, 320);
     }
 
+    // The card shows `clip`, its idle look come to rest.
+    void showIdle(const ClipRecord &clip)
+    {
+        theme::setCard(card(), clip);
+        theme::waitForCardMotion(card(), false, false);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -235,8 +242,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCards());
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *label = cardPart("cardSourceName");
         QCOMPARE(label->property("text").toString(), name);
         const QFont font = label->property("font").value<QFont>();
@@ -271,8 +277,7 @@ private slots:
             text += QStringLiteral("cog%1 ").arg(i);
         text = text.left(300) + QLatin1Char('Z');
         const ClipRecord clip = theme::textClip(text);
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *shown = cardPart("cardText");
         QCOMPARE(shown->property("text").toString(), text.left(300));
         const QFont font = shown->property("font").value<QFont>();
@@ -334,8 +339,7 @@ private slots:
         QFETCH(ClipRecord, clip);
         QFETCH(QString, badge);
         QVERIFY(showCards());
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         const QFont font = shown->property("font").value<QFont>();
