@@ -299,6 +299,15 @@ inline void addSelectionRows()
     QTest::newRow("selected") << true;
 }
 
+// The rows of a test that closes the search both ways: an "escape" column, true for the Escape
+// key and false for the bar's own control (`control`, its row's name).
+inline void addSearchCloseRows(const char *control)
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow(control) << false;
+}
+
 inline void setScheme(const QString &scheme)
 {
     SettingsManager::shared().update([&](AppSettings &settings) { settings.theme = scheme; });

@@ -616,12 +616,7 @@ private slots:
 
     // The toggle opens the 270-pt field with the caret in it; typing filters the list; Escape or
     // "✕" hides the field and empties the query; it opens again empty, with the caret.
-    void searchOpensFiltersAndCloses_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close button") << false;
-    }
+    void searchOpensFiltersAndCloses_data() { addSearchCloseRows("close button"); }
 
     void searchOpensFiltersAndCloses()
     {

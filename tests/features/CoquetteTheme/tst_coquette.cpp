@@ -495,9 +495,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
     // or Escape brings the heart back and empties the query, leaving the keys with the strip.
     void searchOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close button") << false;
+        addSearchCloseRows("close button");
     }
 
     void searchOpensAndCloses()

@@ -172,12 +172,7 @@ private slots:
         setScheme(QStringLiteral("system"));
     }
 
-    void escapeOrClearClosesTheSearch_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("clear button") << false;
-    }
+    void escapeOrClearClosesTheSearch_data() { addSearchCloseRows("clear button"); }
 
     void escapeOrClearClosesTheSearch()
     {

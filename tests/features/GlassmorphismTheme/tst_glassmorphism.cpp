@@ -373,9 +373,7 @@ private slots:
     // symbol and Escape bring the button back and empty the query.
     void searchOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close symbol") << false;
+        addSearchCloseRows("close symbol");
     }
     void searchOpensAndCloses()
     {

@@ -537,9 +537,7 @@ private slots:
     // prompt text; typing filters; "^C" or Escape close it, empty the query, and "$_" returns.
     void promptRowOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("^C") << false;
+        addSearchCloseRows("^C");
     }
     void promptRowOpensAndCloses()
     {
