@@ -35,6 +35,17 @@ inline QQuickItem *pillNamed(QQuickItem *bar, const QString &name)
     return nullptr;
 }
 
+// The first item named `name` below `root`.
+inline QQuickItem *partOf(QQuickItem *root, const char *name)
+{
+    return item(root, QString::fromLatin1(name));
+}
+
+inline QColor colorOf(QQuickItem *item, const char *property = "color")
+{
+    return item->property(property).value<QColor>();
+}
+
 inline FolderPillViewModel *lookOf(QQuickItem *pill)
 {
     return pill->findChild<FolderPillViewModel *>();

@@ -97,19 +97,31 @@ inline QString blurRequest(const QWindow *window)
 }
 
 // The rows of a card's four states in both schemes: scheme, selected, hovered and the scale
-// the state gives the card (selection wins over hover).
-inline void addCardStateRows(qreal hoveredScale, qreal selectedScale)
+// the state gives the card (selection wins over hover). A test with more columns declares them
+// in `columns` and appends a state's values to its row in `values`.
+inline void addCardStateRows(qreal hoveredScale, qreal selectedScale, const std::function<void()> &columns = {},
+                             const std::function<void(QTestData &, bool selected, bool hovered)> &values = {})
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("hovered");
     QTest::addColumn<qreal>("scale");
+    if (columns)
+        columns();
+    struct State {
+        const char *name;
+        bool selected;
+        bool hovered;
+    };
     for (const char *scheme : {"light", "dark"}) {
-        const QString s = QString::fromLatin1(scheme);
-        QTest::addRow("%s idle", scheme) << s << false << false << 1.0;
-        QTest::addRow("%s hovered", scheme) << s << false << true << hoveredScale;
-        QTest::addRow("%s selected", scheme) << s << true << false << selectedScale;
-        QTest::addRow("%s selected and hovered", scheme) << s << true << true << selectedScale;
+        for (const State &state : {State{"idle", false, false}, State{"hovered", false, true},
+                                   State{"selected", true, false}, State{"selected and hovered", true, true}}) {
+            const qreal scale = state.selected ? selectedScale : state.hovered ? hoveredScale : 1.0;
+            QTestData &row = QTest::addRow("%s %s", scheme, state.name)
+                             << QString::fromLatin1(scheme) << state.selected << state.hovered << scale;
+            if (values)
+                values(row, state.selected, state.hovered);
+        }
     }
 }
 
@@ -183,158 +195,5 @@ inline PillFolders startPillFamily(AppState &state, const QString &family, const
     }();
     return folders;
 }
-
-// What the test class of a family's look builds on: the state the panel shows, a scene of the
-// family's parts alone in a look window (over the test's backdrop, on another colour, or on a
-// clear window prepared as the panel's is) with what a test reads from it, the family in the
-// panel, and the steps every case starts and ends with.
-class FamilySceneTest : public QObject {
-protected:
-    FamilySceneTest(QString family, QColor backdrop, const char *strip)
-        : m_family(std::move(family)), m_backdrop(backdrop), m_strip(strip)
-    {
-    }
-
-    // Shows `body` (QML of the Quellbox module) alone in a window of `size`, over the backdrop,
-    // or on a clear window prepared as the panel's is.
-    bool showScene(const QByteArray &body, QSize size, bool clear = false)
-    {
-        return showSceneOn(body, size, clear ? QColor(Qt::transparent) : m_backdrop);
-    }
-    bool showSceneOn(const QByteArray &body, QSize size, const QColor &background)
-    {
-        closeScene();
-        m_shown = std::make_unique<LookWindow>(background, m_family);
-        return m_shown->show(body, size.width(), size.height());
-    }
-    // Shows `body` over the backdrop in a window of `width` × `height`.
-    bool show(const QByteArray &body, int width = 900, int height = 360)
-    {
-        return showScene(body, QSize(width, height));
-    }
-    void closeScene() { m_shown.reset(); }
-
-    // The first item named `name` in the scene, through the visual tree.
-    QQuickItem *item(const char *name) const
-    {
-        return m_shown && m_shown->window() ? visualChild(m_shown->window()->contentItem(), QString::fromLatin1(name))
-                                            : nullptr;
-    }
-    QQuickItem *card() const { return item("card"); }
-    QQuickItem *cardPart(const char *name) const { return theme::item(card(), QString::fromLatin1(name)); }
-
-    // Gives the card named `name` a clip and its state.
-    void showClip(const ClipRecord &clip, bool selected = false, bool hovered = false, const char *name = "card")
-    {
-        setCard(item(name), clip, selected, hovered);
-    }
-
-    // Waits until the looks of the card named `name` have come to rest at its state's, and
-    // grabs the scene.
-    void settle(bool selected, bool hovered, const char *name = "card")
-    {
-        waitForCardMotion(item(name), selected, hovered);
-        QVERIFY(m_shown->probe().grab());
-    }
-
-    // Waits until the card's own `selection` and `hover` have come to rest at its state's, and
-    // grabs the scene.
-    void waitForLook(bool selected, bool hovered)
-    {
-        QTRY_VERIFY(card()->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
-                    card()->property("hover").toReal() == (hovered ? 1.0 : 0.0));
-        QVERIFY(m_shown->probe().grab());
-    }
-
-    // As settle(), the card moved first so that its box, `size` points large and grown by its
-    // state's scale about its centre, starts on whole pixels at `topLeft`.
-    void settleOnWholePixels(bool selected, bool hovered, QPointF topLeft, QSizeF size)
-    {
-        waitForCardMotion(card(), selected, hovered);
-        const qreal scale = card()->scale();
-        card()->setX(topLeft.x() + size.width() / 2 * (scale - 1));
-        card()->setY(topLeft.y() + size.height() / 2 * (scale - 1));
-        QVERIFY(m_shown->probe().grab());
-    }
-
-    QColor at(QQuickItem *on, QPointF point) const { return m_shown->probe().colourAt(on, point); }
-
-    bool probe(QQuickItem *on, QPointF point, const QColor &expected, int tolerance = 3)
-    {
-        return m_shown->probe().matches(on, point, expected, tolerance);
-    }
-
-    // The card's own point under the centre of the pixel that `point` of `on` falls in.
-    QPointF pixelCentreIn(QQuickItem *on, QPointF point) const
-    {
-        const QPoint pixel = m_shown->probe().pixelOf(on, point);
-        return card()->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
-    }
-
-    QQuickItem *list() const { return inPanel(m_strip); }
-
-    // Shows the panel with the strip holding the keys and every stored clip loaded.
-    void showPanel()
-    {
-        theme::showPanel(m_strip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
-
-    // Shows the panel as showPanel() does, the pointer away from it and the bar reset first.
-    void showPanelFromRest()
-    {
-        FakeInput::moveTo(QPoint(960, 100));
-        resetBar(m_state);
-        showPanel();
-    }
-
-    void applyScheme() { applySchemeRow(m_family); }
-
-    // The start of initTestCase for a family whose strip a test fills: the session started as
-    // startFamilySession() starts it, the clips `clipsOldestFirst` gives stored (m_clips holds
-    // them newest first), and the panel built with the family's strip in it.
-    void startFamily(const std::function<QList<ClipRecord>()> &clipsOldestFirst)
-    {
-        startFamilySession(m_state, m_family);
-        if (QTest::currentTestFailed())
-            return;
-        m_clips = storeOldestFirst(clipsOldestFirst());
-        QVERIFY(setUpPanel());
-        QTRY_VERIFY(list());
-    }
-
-    // The start of initTestCase for a family whose pills a test reaches for, as
-    // theme::startPillFamily() starts it; the folders' ids in m_workId and m_emptyId.
-    void startPillFamily(const char *viewName, const QString &sourceApp = QStringLiteral("Notes"))
-    {
-        const PillFolders folders = theme::startPillFamily(m_state, m_family, viewName, sourceApp);
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
-    }
-
-    // Every case starts from the kit's start (theme::beginCase()) with the pointer away from
-    // the scene and the panel.
-    void beginCase()
-    {
-        theme::beginCase(m_state);
-        FakeInput::moveTo(QPoint(960, 100));
-    }
-    void endCase()
-    {
-        closeScene();
-        theme::endCase(m_state, m_family);
-    }
-
-    AppState m_state;
-    QList<ClipRecord> m_clips; // newest first
-    qint64 m_workId = 0;
-    qint64 m_emptyId = 0;
-    std::unique_ptr<LookWindow> m_shown;
-
-private:
-    QString m_family;
-    QColor m_backdrop;
-    const char *m_strip;
-};
 
 } // namespace theme

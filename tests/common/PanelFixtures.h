@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 
@@ -168,6 +169,25 @@ inline void resetBar(AppState &state)
     state.setSearchQuery(QString());
     state.setSelectedFolderId(std::nullopt);
     state.setDragTargetFolderId(std::nullopt);
+}
+
+// The start of a case of a panel test: a warning from the QML fails it, the pointer is away
+// from the panel, and the panel shows `strip` with all `clipCount` stored clips loaded.
+inline void beginPanelCase(AppState &state, const char *strip, qsizetype clipCount)
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+    FakeInput::moveTo(QPoint(960, 100));
+    resetBar(state);
+    showPanel(strip);
+    QTRY_COMPARE(state.clips().size(), clipCount);
+}
+
+// The end of such a case: no new-folder dialog, the panel hidden.
+inline void endPanelCase(AppState &state)
+{
+    if (state.showFolderCreation())
+        state.setShowFolderCreation(false);
+    hidePanel();
 }
 
 // Opens the search as a user does, with a click on the bar's "searchButton"; the field's input

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +33,25 @@ namespace theme {
 inline QByteArray pngBytes(QSize size, QColor color = Qt::red)
 {
     return testclips::pngBytes(size, color);
+}
+
+// `image` as PNG bytes.
+inline QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+// A PNG of `size`, white on its left half and `rest` on its right.
+inline QByteArray halfWhitePng(QSize size, QColor rest)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(rest);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::white);
+    return pngOf(image);
 }
 
 inline ClipRecord textClip(const QString &text, std::optional<QString> sourceApp = std::nullopt)
@@ -55,6 +75,29 @@ inline ClipRecord fileClip(const QStringList &names)
     for (const QString &name : names)
         files.append({QStringLiteral("/home/user/") + name, name, 2048, QStringLiteral("text/plain")});
     return testclips::fileClip(files);
+}
+
+// A text of 301 characters whose preview holds all of them: a card shows the first 300 and
+// counts 301.
+inline ClipRecord longTextClip()
+{
+    const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
+    ClipRecord clip = textClip(text);
+    clip.textPreview = text;
+    return clip;
+}
+
+// An image clip whose picture is not loaded yet.
+inline ClipRecord missingImageClip()
+{
+    ClipRecord clip = imageClip();
+    clip.content.clear();
+    return clip;
+}
+
+inline ClipRecord threeFilesClip()
+{
+    return fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
 }
 
 inline void store(ClipRecord &clip)
@@ -246,6 +289,23 @@ inline void addSchemeRows()
     QTest::addColumn<QString>("scheme");
     QTest::newRow("light") << QStringLiteral("light");
     QTest::newRow("dark") << QStringLiteral("dark");
+}
+
+// The rows of a test run once idle and once selected: a "selected" column.
+inline void addSelectionRows()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("idle") << false;
+    QTest::newRow("selected") << true;
+}
+
+// The rows of a test that closes the search both ways: an "escape" column, true for the Escape
+// key and false for the bar's own control (`control`, its row's name).
+inline void addSearchCloseRows(const char *control)
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow(control) << false;
 }
 
 inline void setScheme(const QString &scheme)

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using namespace theme;
+
 namespace {
 
 const char *const kCardWindow = R"(
@@ -63,16 +65,6 @@ QColor headerColourOf(const QString &name)
     return Color::appColor(Color::appColorIndex(name));
 }
 
-using theme::behaviourOf;
-using theme::click;
-using theme::cursorOver;
-using theme::hidePanel;
-using theme::inPanel;
-using theme::lookOf;
-using theme::panel;
-using theme::pillsOf;
-using theme::pixelsLike;
-
 const char *const kStrip = "BrutalismClipItem";
 
 void setSettings(const QString &scheme)
@@ -83,11 +75,6 @@ void setSettings(const QString &scheme)
 QQuickItem *pillNamed(const QString &name)
 {
     return theme::pillNamed(inPanel("BrutalismControlBarView"), name);
-}
-
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
 }
 
 // How many pixel rows of `box` (in `item`'s coordinates) hold ink: a pixel at least 3:1 off
@@ -536,9 +523,7 @@ private slots:
     // stroke centred on its edge.
     void imagePlaceholderAndStroke()
     {
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        show(missing);
+        show(missingImageClip());
         QQuickItem *placeholder = nullptr;
         QTRY_VERIFY((placeholder = part("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[NO IMAGE]"));
@@ -631,12 +616,7 @@ private slots:
 
     // The toggle opens the 270-pt field with the caret in it; typing filters the list; Escape or
     // "✕" hides the field and empties the query; it opens again empty, with the caret.
-    void searchOpensFiltersAndCloses_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close button") << false;
-    }
+    void searchOpensFiltersAndCloses_data() { addSearchCloseRows("close button"); }
 
     void searchOpensFiltersAndCloses()
     {

@@ -22,6 +22,8 @@
 
 Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
 
+using namespace theme;
+
 namespace {
 
 // Behind the card where it shows through: neither white, black nor gray.
@@ -48,9 +50,6 @@ Window {
 }
 )";
 
-using theme::setSettings;
-using theme::visualChildren;
-
 // A 2 × 2 picture, one colour a quarter: red, blue / green, black.
 QString quarteredIcon()
 {
@@ -59,11 +58,7 @@ QString quarteredIcon()
     image.setPixelColor(1, 0, Qt::blue);
     image.setPixelColor(0, 1, Qt::green);
     image.setPixelColor(1, 1, Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return QString::fromLatin1(bytes.toBase64());
+    return QString::fromLatin1(pngOf(image).toBase64());
 }
 
 ClipRecord folderlessText(const QString &text)
@@ -77,14 +72,6 @@ QString longText(int characters)
     while (text.size() < characters)
         text += QStringLiteral("lorem ipsum dolor sit amet ");
     return text.left(characters);
-}
-
-// The rows of a card's two states: idle and selected.
-void addSelectionRows()
-{
-    QTest::addColumn<bool>("selected");
-    QTest::newRow("idle") << false;
-    QTest::newRow("selected") << true;
 }
 
 bool near(const QColor &seen, const QColor &expected, int tolerance = 3)

@@ -11,12 +11,9 @@
 
 #include <X11/keysym.h>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::inPanel;
-using theme::panel;
-using theme::screenCentreOf;
+namespace {
 
 const char *const kStrip = "ClassicMacClipItem";
 
@@ -59,20 +56,11 @@ private slots:
 
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
+        theme::beginPanelCase(m_state, kStrip, m_clips.size());
         QTRY_VERIFY(workPill());
     }
 
-    void cleanup()
-    {
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        theme::hidePanel();
-    }
+    void cleanup() { theme::endPanelCase(m_state); }
 
     void cleanupTestCase() { theme::endSession(); }
 

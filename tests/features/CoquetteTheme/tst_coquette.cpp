@@ -3,7 +3,7 @@
 // control bar in the pop-up panel driven by real keys and clicks. Built twice: with a compositor
 // (rounded, translucent corners) and without one (square and opaque).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -26,19 +26,9 @@
 
 #include <limits>
 
-namespace {
+using namespace theme;
 
-using theme::between;
-using theme::click;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::setScheme;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The palette, as the looks name it.
 const QColor kNightBase = QColor::fromRgbF(0.11f, 0.06f, 0.07f);
@@ -56,8 +46,6 @@ const QStringList kRibbons = {QStringLiteral("🎀"), QStringLiteral("♡"), QSt
 
 const char *const kStrip = "CoquetteClipItem";
 
-using theme::isCompositing;
-
 } // namespace
 
 class CoquetteTest : public theme::FamilySceneTest {
@@ -67,16 +55,7 @@ public:
     CoquetteTest() : FamilySceneTest(QStringLiteral("coquette"), kBackdrop, kStrip) {}
 
 private:
-    bool showCard()
-    {
-        return showScene(R"(
-Item {
-    CoquetteClipCard { objectName: "card"; x: 70.4; y: 40; height: 198 }
-    CoquetteClipCard { objectName: "rebuilt"; x: 400; y: 40; height: 198 }
-}
-)",
-                         QSize(660, 300));
-    }
+    bool showCard() { return showCardAndRebuilt("CoquetteClipCard", {70.4, 40}, {400, 40}, {0, 198}, {660, 300}); }
 
     // The background gradient's colour at the card's point under the pixel that `point` falls
     // in, over the card's own shadow (which the translucent card lets through, well inside its
@@ -98,27 +77,7 @@ Item {
 private slots:
     void initTestCase()
     {
-        startFamily([] {
-            return QList<ClipRecord>{
-                theme::textClip(QStringLiteral("Buy ribbons")),
-                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-        });
-    }
-
-    void init()
-    {
-        beginCase();
-    }
-
-    void cleanup()
-    {
-        endCase();
-    }
-
-    void cleanupTestCase()
-    {
-        theme::endSession();
+        startFamily([] { return stripClips(QStringLiteral("Buy ribbons")); });
     }
 
     // Each state's background gradient (probed near its top, under the header, and near its
@@ -536,9 +495,7 @@ CoquetteThemeContainer { objectName: "container"; width: 400 }
     // or Escape brings the heart back and empties the query, leaving the keys with the strip.
     void searchOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close button") << false;
+        addSearchCloseRows("close button");
     }
 
     void searchOpensAndCloses()

@@ -4,7 +4,7 @@
 // without and with a compositor; with one only what compositing changes runs again (the
 // container and the panel's corners).
 #include "common/Contrast.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -21,17 +21,9 @@
 #include <initializer_list>
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::closeColors;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // What the cards, pills and buttons are drawn over: a mid grey, so every neon tint shows.
 const QColor kBackdrop(96, 96, 96);
@@ -40,12 +32,6 @@ const QColor kPink = QColor::fromRgbF(1, 0, 0.8f);
 const QColor kYellow = QColor::fromRgbF(1, 1, 0);
 const QColor kGreen = QColor::fromRgbF(0, 1, 0);
 const QColor kGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
 
 QColor black(qreal alpha)
 {
@@ -67,8 +53,6 @@ QColor plate()
     return stacked(kBackdrop,
                    {black(0.6), withAlpha(SystemColors::color(SystemColors::Name::WindowBackground, true), 0.9)});
 }
-
-using theme::isCompositing;
 
 const char *const kStrip = "CyberpunkClipItem";
 
@@ -99,12 +83,6 @@ private:
 private slots:
     void initTestCase() { startPillFamily("CyberpunkThemeView", QStringLiteral("Terminal")); }
 
-    void init() { beginCase(); }
-
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
-
     // Each state once its spring has settled, over the grey: the accent (cyan, pink while
     // selected) in every element that takes it; the frame's 1.5-point stroke (3 selected) of
     // which the card's cut leaves the inner half along the top edge; the glow (none, 4 under
@@ -113,18 +91,11 @@ private slots:
     // under black at 0.4, so the texts on it read.
     void cardStates_data()
     {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<qreal>("glow");
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s idle", scheme) << s << false << false << 1.0 << 0.0;
-            QTest::addRow("%s hovered", scheme) << s << false << true << 1.02 << 4.0;
-            QTest::addRow("%s selected", scheme) << s << true << false << 1.05 << 8.0;
-            QTest::addRow("%s selected and hovered", scheme) << s << true << true << 1.05 << 8.0;
-        }
+        theme::addCardStateRows(
+            1.02, 1.05, [] { QTest::addColumn<qreal>("glow"); },
+            [](QTestData &row, bool selected, bool hovered) {
+                row << (selected ? 8.0 : hovered ? 4.0 : 0.0);
+            });
     }
     void cardStates()
     {
@@ -135,12 +106,7 @@ private slots:
         QFETCH(qreal, scale);
         QFETCH(qreal, glow);
         QVERIFY(showCard(scale));
-        // From the other end, so that every value has to move.
-        showClip(theme::textClip(QString(), QStringLiteral("Terminal")), !selected, !hovered);
-        // A frame drawn in that state, so the change below is one the look has to follow.
-        QVERIFY(theme::waitForFrame(card()->window()));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QString(), QStringLiteral("Terminal")), selected, hovered));
         settle(selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
 
@@ -326,19 +292,13 @@ private slots:
         QCOMPARE(cardPart("cardImage")->mapToItem(card(), QPointF()), QPointF(12, 32 + 12));
         QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
 
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
+        QQuickItem *placeholder = showsWhilePictureMissing("cardImagePlaceholder");
+        QVERIFY(placeholder);
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[IMG_DATA_WAIT]"));
         QCOMPARE(colourOf(placeholder), kPink);
         QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.pixelSize")).toInt(), 12);
 
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(cardPart("cardFiles")->isVisible());
-        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 12.0);
-        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("DAT_SIZE: 3 files"));
+        QVERIFY(showsFiles(12, QStringLiteral("DAT_SIZE: 3 files")));
     }
 
     // The plate is dark in either scheme, so file names take the dark scheme's light label
@@ -362,12 +322,7 @@ private slots:
 
     // A press on "CPY" copies the clip: "ACK" in yellow inside a yellow border for 1.5 s,
     // selected or not, then "CPY" in the accent at 0.8 inside the accent at 0.5 again.
-    void copyMark_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void copyMark_data() { addSelectionRows(); }
     void copyMark()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -713,10 +668,9 @@ private slots:
     void panelCorners()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("CyberpunkThemeView");
-        QCOMPARE(view->height(), 274.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "CyberpunkThemeView", 274);
+        QVERIFY(view);
         const qreal w = view->width(), h = view->height();
         for (const QPointF &corner : {QPointF(2, 2), QPointF(w - 3, 2), QPointF(2, h - 3), QPointF(w - 3, h - 3)}) {
             const QColor seen = probe.colourAt(view, corner);

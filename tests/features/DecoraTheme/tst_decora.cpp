@@ -3,7 +3,7 @@
 // container's layers, and its control bar in the pop-up panel driven by real keys and clicks.
 // Built twice: with a compositor (rounded, translucent corners and a shadow) and without one
 // (square and opaque); what a compositor does not change runs in the composited build only.
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -26,18 +26,9 @@
 #include <limits>
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::setScheme;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The palette, as the looks name it.
 const QColor kHotPink = QColor::fromRgbF(1, 0.41f, 0.71f);
@@ -82,8 +73,6 @@ qreal haloAt(qreal depth)
     return 0.5 * (phi((2 - depth) / 8) - phi((-2 - depth) / 8));
 }
 
-using theme::isCompositing;
-
 } // namespace
 
 class DecoraTest : public theme::FamilySceneTest {
@@ -100,16 +89,7 @@ private:
 
     // Two cards side by side. Grown by 1.04 (selected), the first lies on whole pixels, so its
     // drawing meets the screen texel for pixel and thin lines keep their colour.
-    bool showCard()
-    {
-        return showScene(R"(
-Item {
-    DecoraClipCard { objectName: "card"; x: 60.5; y: 50.96; width: 225; height: 198 }
-    DecoraClipCard { objectName: "rebuilt"; x: 400; y: 50; width: 225; height: 198 }
-}
-)",
-                         QSize(700, 320));
-    }
+    bool showCard() { return showCardAndRebuilt("DecoraClipCard", {60.5, 50.96}, {400, 50}, {225, 198}, {700, 320}); }
 
     // The colour of a screen pixel lying wholly within [left, right] × the row at `y` of `on`:
     // a stroke's colour wherever the item lies on the pixel grid.
@@ -140,31 +120,7 @@ Item {
 private slots:
     void initTestCase()
     {
-        startFamily([this] {
-            m_workId = theme::storeFolder(QStringLiteral("Work"));
-            QList<ClipRecord> clips = {
-                theme::textClip(QStringLiteral("Buy glitter")),
-                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-            clips[1].folderId = m_workId;
-            return clips;
-        });
-        QTRY_COMPARE(m_state.folders().size(), 1);
-    }
-
-    void init()
-    {
-        beginCase();
-    }
-
-    void cleanup()
-    {
-        endCase();
-    }
-
-    void cleanupTestCase()
-    {
-        theme::endSession();
+        startFamilyWithWork(stripClips(QStringLiteral("Buy glitter")), {1});
     }
 
     // The pill's colour index: the first neon for "All" (no id), else the id modulo 5 in 0 … 4,
@@ -523,11 +479,9 @@ private slots:
     {
         onlyWithCompositor();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
+        const ClipRecord missing = missingImageClip();
+        QQuickItem *placeholder = showsWhilePictureMissing("cardImagePlaceholder", missing);
+        QVERIFY(placeholder);
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("✦"));
         QVERIFY(sameColour(placeholder->property("color").value<QColor>(), withAlpha(accentOf(missing), 0.6)));
         QCOMPARE(QQmlProperty::read(placeholder, QStringLiteral("font.pixelSize")).toInt(), 28);
@@ -774,11 +728,9 @@ DecoraThemeContainer { objectName: "container"; width: 800 }
     void panelCorner()
     {
         showPanel();
-        QQuickItem *view = inPanel("DecoraThemeView");
-        QVERIFY(view);
-        QCOMPARE(view->height(), 272.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "DecoraThemeView", 272);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {0, 0});
         if (isCompositing())
             QVERIFY2(corner.alpha() < 40, qPrintable(describe(corner)));

@@ -20,6 +20,8 @@
 
 Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
 
+using namespace theme;
+
 namespace {
 
 const char *const kCardWindow = R"(
@@ -40,10 +42,6 @@ Window {
     }
 }
 )";
-
-using theme::closeColors;
-using theme::describe;
-using theme::withAlpha;
 
 } // namespace
 
@@ -405,7 +403,7 @@ private slots:
 
     void imageAndFileBodies()
     {
-        show(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        show(threeFilesClip());
         QVERIFY(part("cardFiles")->isVisible());
         QVERIFY(!part("cardText")->isVisible());
         QCOMPARE(part("cardFiles")->property("padding").toReal(), 8.0);
@@ -418,9 +416,7 @@ private slots:
         QCOMPARE(part("cardBadge")->property("text").toString(), QStringLiteral("1 KB"));
 
         // An image whose bytes are nowhere shows the placeholder.
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        show(missing);
+        show(missingImageClip());
         QQuickItem *placeholder = nullptr;
         QTRY_VERIFY((placeholder = part("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("Image"));

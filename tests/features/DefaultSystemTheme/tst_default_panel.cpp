@@ -17,13 +17,9 @@
 
 #include <X11/keysym.h>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::inPanel;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::setScheme;
+namespace {
 
 const char *const kStrip = "DefaultSystemClipItem";
 
@@ -68,21 +64,9 @@ private slots:
         QVERIFY(list());
     }
 
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
+    void init() { theme::beginPanelCase(m_state, kStrip, m_clips.size()); }
 
-    void cleanup()
-    {
-        if (m_state.showFolderCreation())
-            m_state.setShowFolderCreation(false);
-        theme::hidePanel();
-    }
+    void cleanup() { theme::endPanelCase(m_state); }
 
     void cleanupTestCase() { theme::endSession(); }
 
@@ -188,12 +172,7 @@ private slots:
         setScheme(QStringLiteral("system"));
     }
 
-    void escapeOrClearClosesTheSearch_data()
-    {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("clear button") << false;
-    }
+    void escapeOrClearClosesTheSearch_data() { addSearchCloseRows("clear button"); }
 
     void escapeOrClearClosesTheSearch()
     {

@@ -4,7 +4,7 @@
 // (rounded, translucent corners) and without one (square and opaque); with one only what
 // compositing changes runs again.
 #include "common/Contrast.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -24,17 +24,9 @@
 #include <limits>
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::setScheme;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The palette, as the looks name it.
 const QColor kMidnightForest = QColor::fromRgbF(0.1f, 0.11f, 0.16f);
@@ -55,8 +47,6 @@ const QStringList kMotifs = {QStringLiteral("🍄"), QStringLiteral("🌿"), QSt
                              QStringLiteral("🌙"), QStringLiteral("✨"), QStringLiteral("🌸")};
 
 const char *const kStrip = "FairycoreClipItem";
-
-using theme::isCompositing;
 
 int redOverBlue(const QColor &c)
 {
@@ -102,16 +92,7 @@ public:
     FairycoreTest() : FamilySceneTest(QStringLiteral("fairycore"), kBackdrop, kStrip) {}
 
 private:
-    bool showCards()
-    {
-        return showScene(R"(
-Item {
-    FairycoreClipCard { objectName: "card"; x: 70; y: 40; width: 215; height: 198 }
-    FairycoreClipCard { objectName: "rebuilt"; x: 370; y: 40; width: 215; height: 198 }
-}
-)",
-                         QSize(660, 300));
-    }
+    bool showCards() { return showCardAndRebuilt("FairycoreClipCard", {70, 40}, {370, 40}, {215, 198}, {660, 300}); }
 
     // The largest difference of one channel between two cards' pixels over a box of points
     // (card coordinates, one sample a point).
@@ -129,6 +110,13 @@ Item {
         return largest;
     }
 
+    // The bar alone, 700 wide, the state holding no folders.
+    bool showBarWithoutFolders()
+    {
+        m_state.setFolders({});
+        return showScene("FairycoreControlBarView { width: 700 }", QSize(700, 40));
+    }
+
     static void skipWithCompositor()
     {
 #ifdef EXPECT_COMPOSITOR
@@ -139,25 +127,7 @@ Item {
 private slots:
     void initTestCase()
     {
-        startFamily([] {
-            return QList<ClipRecord>{theme::textClip(QStringLiteral("Mushroom soup")),
-                                     theme::textClip(QStringLiteral("Moss and ferns"), QStringLiteral("Mail")),
-                                     theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-        });
-    }
-
-    void init()
-    {
-        beginCase();
-    }
-    void cleanup()
-    {
-        endCase();
-    }
-
-    void cleanupTestCase()
-    {
-        theme::endSession();
+        startFamily([] { return stripClips(QStringLiteral("Mushroom soup"), QStringLiteral("Moss and ferns")); });
     }
 
     // The sparkles' places from the hash's magnitude: each product wraps in 64 bits and is read
@@ -221,18 +191,11 @@ private slots:
     // over the pointer; the scheme changes nothing.
     void cardLooks_data()
     {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<QColor>("fill");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s idle", scheme) << s << false << false << kCardBase << 1.0;
-            QTest::addRow("%s hovered", scheme) << s << false << true << kCardHover << 1.02;
-            QTest::addRow("%s selected", scheme) << s << true << false << kForestDeep << 1.04;
-            QTest::addRow("%s selected and hovered", scheme) << s << true << true << kForestDeep << 1.04;
-        }
+        theme::addCardStateRows(
+            1.02, 1.04, [] { QTest::addColumn<QColor>("fill"); },
+            [](QTestData &row, bool selected, bool hovered) {
+                row << (selected ? kForestDeep : hovered ? kCardHover : kCardBase);
+            });
     }
     void cardLooks()
     {
@@ -376,13 +339,10 @@ private slots:
     {
         skipWithCompositor();
         QVERIFY(showCards());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        showClip(longText);
+        showClip(longTextClip());
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         QVERIFY(theme::closeColors(shown->property("color").value<QColor>(), withAlpha(kRosewater, 0.88)));
         QCOMPARE(shown->property("font").value<QFont>().pixelSize(), 12);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(11, 32 + 10 + 6));
@@ -393,27 +353,14 @@ private slots:
 
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024 + 100);
-        showClip(image);
-        QVERIFY(cardPart("cardImage")->isVisible());
-        QVERIFY(!shown->isVisible());
-        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 9.0);
-        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("12 KB"));
-        QQuickItem *rounded = nullptr;
-        QTRY_VERIFY((rounded = cardPart("cardImageClip")) && rounded->isVisible());
-        QCOMPARE(rounded->property("radius").toReal(), 8.0);
+        QVERIFY(showsPicture(9, 8, image, QStringLiteral("12 KB")));
 
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *mushroom = nullptr;
-        QTRY_VERIFY((mushroom = cardPart("cardImagePlaceholder")) && mushroom->isVisible());
+        QQuickItem *mushroom = showsWhilePictureMissing("cardImagePlaceholder");
+        QVERIFY(mushroom);
         QCOMPARE(mushroom->property("text").toString(), QStringLiteral("🍄"));
         QCOMPARE(mushroom->property("font").value<QFont>().pixelSize(), 30);
 
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(cardPart("cardFiles")->isVisible());
-        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 9.0);
-        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("3 files"));
+        QVERIFY(showsFiles(9));
     }
 
     // The card is night-dark in either scheme, so its file names take the dark scheme's light
@@ -578,11 +525,7 @@ private slots:
     {
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-FairycoreControlBarView { width: 700 }
-)",
-                          QSize(700, 40)));
+        QVERIFY(showBarWithoutFolders());
         QQuickItem *all = nullptr;
         QTRY_VERIFY((all = item("allFolderPill")));
         QVERIFY(!item("folderPill"));
@@ -680,11 +623,7 @@ FairycoreControlBarView { width: 700 }
     {
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-FairycoreControlBarView { width: 700 }
-)",
-                          QSize(700, 40)));
+        QVERIFY(showBarWithoutFolders());
         QTRY_VERIFY(item("allFolderPill"));
         QList<qreal> seen;
         const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
@@ -936,11 +875,9 @@ Item {
     void panelCorner()
     {
         showPanel();
-        QQuickItem *view = inPanel("FairycoreThemeView");
-        QVERIFY(view);
-        QCOMPARE(view->height(), 268.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "FairycoreThemeView", 268);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {1, 1});
         if (isCompositing())
             QVERIFY2(corner.alpha() < 64, qPrintable(describe(corner)));

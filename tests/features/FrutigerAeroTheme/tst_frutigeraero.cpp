@@ -3,7 +3,7 @@
 // looks' own colours, and its search in the pop-up panel, driven by real pointer input. Built
 // twice, without and with a compositor; with one only what compositing changes runs again (the
 // container's corners and shadow).
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -19,19 +19,9 @@
 
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::between;
-using theme::closeColors;
-using theme::closeTo;
-using theme::describe;
-using theme::folderPill;
-using theme::inPanel;
-using theme::luma;
-using theme::over;
-using theme::visualChild;
-using theme::white;
-using theme::withAlpha;
+namespace {
 
 const QColor kSkyBlue = QColor::fromRgbF(0.28f, 0.66f, 0.95f);
 const QColor kAqua = QColor::fromRgbF(0.1f, 0.82f, 0.9f);
@@ -85,8 +75,6 @@ public:
     FrutigerAeroTest() : FamilySceneTest(QStringLiteral("frutigeraero"), kBackdrop, kStrip) {}
 
 private:
-    QList<FolderWithCount> m_folders;
-
     // The point of `item` at the centre of the pixel that `point` falls in.
     QPointF pixelCentre(QQuickItem *item, QPointF point) const
     {
@@ -104,38 +92,15 @@ private slots:
     void initTestCase()
     {
         startPillFamily("FrutigerAeroThemeView");
-        m_folders = m_state.folders();
+        keepFolders();
     }
-
-    void init() { beginCase(); }
-
-    void cleanup()
-    {
-        m_state.setFolders(m_folders);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // Each state's face once its spring has settled, probed against the looks' colours: the
     // header (sky blue, aqua when selected, deepening to deep blue) under its gloss, lighter at
     // the top than below the middle; the body ice blue near the bottom; the rim's inner half
     // along the top edge (half a point idle, a whole one selected); the scale 1, 1.01 under the
     // pointer, 1.04 selected, also when the pointer is over the selected card.
-    void cardLooks_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s idle", scheme) << s << false << false << 1.0;
-            QTest::addRow("%s hovered", scheme) << s << false << true << 1.01;
-            QTest::addRow("%s selected", scheme) << s << true << false << 1.04;
-            QTest::addRow("%s selected and hovered", scheme) << s << true << true << 1.04;
-        }
-    }
+    void cardLooks_data() { theme::addCardStateRows(1.01, 1.04); }
     void cardLooks()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -237,13 +202,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        showClip(longText);
+        showClip(longTextClip());
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), kInkBlue));
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 13);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 34 + 8));
@@ -266,26 +228,11 @@ private slots:
         QVERIFY(cardPart("cardFade")->isVisible());
         QCOMPARE(cardPart("cardFade")->height(), 40.0);
 
-        showClip(theme::imageClip());
-        QVERIFY(cardPart("cardImage")->isVisible());
-        QVERIFY(!shown->isVisible());
-        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
-        QCOMPARE(badgeText->property("text").toString(), QStringLiteral("1 KB"));
-        QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
-        QCOMPARE(clip->property("radius").toReal(), 6.0);
-
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
+        QVERIFY(showsPicture(10, 6));
+        QQuickItem *spinner = showsWhilePictureMissing();
+        QVERIFY(spinner);
         QVERIFY(closeColors(spinner->property("color").value<QColor>(), kSkyBlue));
-
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(cardPart("cardFiles")->isVisible());
-        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 10.0);
-        QCOMPARE(badgeText->property("text").toString(), QStringLiteral("3 files"));
+        QVERIFY(showsFiles(10));
     }
 
     // The card stays pale in the dark scheme, so its file names keep the light scheme's dark
@@ -404,7 +351,7 @@ private slots:
         const QColor belowBar = at(bar, {all->mapToItem(bar, QPointF(all->width() / 2, 0)).x(), 37.5});
         QVERIFY2(belowBar.blue() - belowBar.red() >= 4, qPrintable(describe(belowBar)));
 
-        m_state.setFolders(m_folders);
+        restoreFolders();
         QQuickItem *work = nullptr, *empty = nullptr;
         QTRY_VERIFY((work = folderPill(bar, m_workId)) && (empty = folderPill(bar, m_emptyId)));
         QTRY_VERIFY(work->property("settled").toBool());

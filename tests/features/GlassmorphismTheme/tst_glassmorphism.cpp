@@ -4,7 +4,7 @@
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -20,36 +20,14 @@
 
 #include <X11/keysym.h>
 
-namespace {
+using namespace theme;
 
-using theme::click;
-using theme::closeColors;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
 
-using theme::luma;
-using theme::white;
-
 const QString kFamily = QStringLiteral("glassmorphism");
-
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
-QColor primary(qreal opacity)
-{
-    const QColor label = SystemColors::color(SystemColors::Name::Label, dark());
-    return withAlpha(label, label.alphaF() * opacity);
-}
 
 const char *const kStrip = "GlassmorphismClipItem";
 
@@ -67,16 +45,8 @@ private:
         return show(R"(GlassmorphismClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 200 })");
     }
 
-    void waitForLook(qreal scale) { theme::waitForCardScale(m_shown->probe(), card(), scale); }
-
 private slots:
     void initTestCase() { startPillFamily("GlassmorphismThemeView"); }
-
-    void init() { beginCase(); }
-
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.1) and, when selected, the blue glow (0.3) show through the plate (white at 0.1) and
@@ -90,12 +60,7 @@ private slots:
         QFETCH(bool, hovered);
         QFETCH(qreal, scale);
         QVERIFY(showCard());
-        // From the other end, so that every value has to move.
-        showClip(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
-        // A frame drawn in that state, so the change below is one the look has to follow.
-        QVERIFY(theme::waitForFrame(card()->window()));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), selected, hovered));
         waitForLook(scale);
 
         QColor glass = over(QColor::fromRgbF(0, 0, 0, 0.1f), kBackdrop);
@@ -178,13 +143,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        showClip(longText);
+        showClip(longTextClip());
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.7)));
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 14);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 12.0);
@@ -193,25 +155,9 @@ private slots:
         QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 200 - 12));
 
-        showClip(theme::imageClip());
-        QVERIFY(cardPart("cardImage")->isVisible());
-        QVERIFY(!shown->isVisible());
-        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
-        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
-        QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
-        QCOMPARE(clip->property("radius").toReal(), 8.0);
-
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
-
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(cardPart("cardFiles")->isVisible());
-        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 12.0);
-        QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("3 files"));
+        QVERIFY(showsPicture(12, 8));
+        QVERIFY(showsWhilePictureMissing());
+        QVERIFY(showsFiles(12));
     }
 
     // A text longer than the card shows whole lines above the translucent badge, the last
@@ -427,9 +373,7 @@ private slots:
     // symbol and Escape bring the button back and empty the query.
     void searchOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("close symbol") << false;
+        addSearchCloseRows("close symbol");
     }
     void searchOpensAndCloses()
     {
@@ -517,10 +461,9 @@ private slots:
     void panelCorner()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("GlassmorphismThemeView");
-        QCOMPARE(view->height(), 272.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "GlassmorphismThemeView", 272);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 136});
         const auto blurRequest = [] { return theme::blurRequest(panel()); };

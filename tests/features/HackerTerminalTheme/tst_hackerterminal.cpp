@@ -4,7 +4,7 @@
 // folder paths and their menus. Built twice, without and with a compositor; with one only what
 // compositing changes runs again (the container's and the panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 
 #include "core/AppNotifications.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -20,22 +20,9 @@
 
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::behaviourOf;
-using theme::click;
-using theme::closeColors;
-using theme::cursorOver;
-using theme::describe;
-using theme::inPanel;
-using theme::lookOf;
-using theme::motionOf;
-using theme::over;
-using theme::panel;
-using theme::pillsOf;
-using theme::pixelsLike;
-using theme::storedFolderName;
-using theme::withAlpha;
+namespace {
 
 // What the cards and the container are drawn over: a mid grey, so glows and cut corners show.
 const QColor kBackdrop(96, 96, 96);
@@ -45,18 +32,7 @@ const QColor kDimGreen = QColor::fromRgbF(0, 0.65f, 0.15f);
 const QColor kBrightWhite = QColor::fromRgbF(0.85f, 1, 0.85f);
 const QColor kBlack = Qt::black;
 
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
-
 const char *const kStrip = "HackerTerminalClipItem";
-
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
-}
 
 // The pill of the folder stored as `name` ("/ALL" for the all-folders pill).
 QQuickItem *pillNamed(const QString &name)
@@ -81,24 +57,6 @@ bool pillAt(QQuickItem *pill, qreal selection)
 {
     return QTest::qWaitFor([pill, selection] { return pill->property("selection").toReal() == selection; },
                            kQuellboxTryTimeoutMs);
-}
-
-// A square PNG, white on its left half and black on its right.
-QByteArray halfWhitePng(int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter(&image).fillRect(0, 0, side / 2, side, Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
 }
 
 // Counts the pixels of `item`'s box whose luma is above `threshold`.
@@ -186,16 +144,6 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
         ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
     }
-
-    void cleanup()
-    {
-        m_state.setShowFolderCreation(false);
-        m_state.setShowFolderRename(false);
-        m_state.setShowFolderDelete(false);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // --- the card ---
 
@@ -319,19 +267,14 @@ private slots:
 
     // The icon is multiplied by the accent: its white turns matrix green (near-white on the
     // selected card), its black stays black.
-    void iconIsMultipliedByTheAccent_data()
-    {
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("idle") << false;
-        QTest::newRow("selected") << true;
-    }
+    void iconIsMultipliedByTheAccent_data() { addSelectionRows(); }
     void iconIsMultipliedByTheAccent()
     {
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(bool, selected);
         QVERIFY(showCard());
         ClipRecord clip = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
-        clip.sourceIcon = QString::fromLatin1(halfWhitePng(64).toBase64());
+        clip.sourceIcon = QString::fromLatin1(halfWhitePng(QSize(64, 64), Qt::black).toBase64());
         QVERIFY(showSettled(clip, selected));
         card()->setScale(1);
         QVERIFY(m_shown->probe().grab());
@@ -348,13 +291,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        QVERIFY(showSettled(longText));
+        QVERIFY(showSettled(longTextClip()));
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.families(), (QStringList{QStringLiteral("JetBrains Mono"), QStringLiteral("Noto Color Emoji")}));
         QCOMPARE(font.pixelSize(), 12);
@@ -389,9 +329,7 @@ private slots:
         ClipRecord text = theme::textClip(QString(340, QLatin1Char('x')));
         text.characterCount = 340;
         QTest::newRow("340 characters") << text << QStringLiteral("[340B]");
-        QTest::newRow("3 files") << theme::fileClip(
-                                        {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
-                                 << QStringLiteral("[3 files]");
+        QTest::newRow("3 files") << threeFilesClip() << QStringLiteral("[3 files]");
     }
     void badges()
     {
@@ -421,9 +359,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        setCard(missing);
+        setCard(missingImageClip());
         QQuickItem *placeholder = nullptr;
         QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[BINARY_STREAM]"));
@@ -601,9 +537,7 @@ private slots:
     // prompt text; typing filters; "^C" or Escape close it, empty the query, and "$_" returns.
     void promptRowOpensAndCloses_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape") << true;
-        QTest::newRow("^C") << false;
+        addSearchCloseRows("^C");
     }
     void promptRowOpensAndCloses()
     {
@@ -811,10 +745,9 @@ private slots:
     void panelCorner()
     {
         showPanelFromRest();
-        QQuickItem *view = inPanel("HackerTerminalThemeView");
-        QCOMPARE(view->height(), 268.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "HackerTerminalThemeView", 268);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {0.5, 0.5});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 134});
         QCOMPARE(middle.alpha(), 255);

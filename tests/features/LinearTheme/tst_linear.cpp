@@ -3,7 +3,7 @@
 // pop-up panel, driven by real pointer and key input. Built twice, without and with a
 // compositor; with one only what compositing changes runs again (the container and the panel's
 // corners).
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -20,16 +20,9 @@
 
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::closeColors;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The panel's own base colour: what the cards and pills lie on.
 const QColor kPanelBase = QColor::fromRgbF(0.08f, 0.08f, 0.09f);
@@ -39,32 +32,6 @@ const QColor kDesktop(96, 96, 96);
 const QColor kCardColour = QColor::fromRgbF(0.12f, 0.12f, 0.13f);
 const QColor kHoverColour = QColor::fromRgbF(0.15f, 0.15f, 0.16f);
 const QColor kAccent = QColor::fromRgbF(0.36f, 0.40f, 0.98f);
-
-#ifdef EXPECT_COMPOSITOR
-#define ONLY_WITHOUT_COMPOSITOR() QSKIP("drawn the same with a compositor; checked in the build without one")
-#else
-#define ONLY_WITHOUT_COMPOSITOR()
-#endif
-
-QColor white(qreal alpha)
-{
-    return QColor::fromRgbF(1, 1, 1, float(alpha));
-}
-
-int luma(const QColor &c)
-{
-    return qRound(0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue());
-}
-
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
-QColor colorOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
 
 const char *const kStrip = "LinearClipItem";
 
@@ -88,12 +55,6 @@ private:
 private slots:
     void initTestCase() { startPillFamily("LinearThemeView"); }
 
-    void init() { beginCase(); }
-
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
-
     // Each state's fill, border, glow, drop shadow and lift, over the panel's base, in both
     // schemes (the card is dark in either): the pointer brightens the fill and the fade with it;
     // the selection draws the accent border (1.5, straddling the edge) and the glow; the drop
@@ -101,20 +62,16 @@ private slots:
     // pointer over an unselected card only. The hairline divider shows under the header.
     void cardStates_data()
     {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("hovered");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<qreal>("shadowOpacity");
-        QTest::addColumn<qreal>("shadowRadius");
-        QTest::addColumn<qreal>("shadowY");
-        for (const char *scheme : {"light", "dark"}) {
-            const QString s = QString::fromLatin1(scheme);
-            QTest::addRow("%s idle", scheme) << s << false << false << 1.0 << 0.1 << 4.0 << 2.0;
-            QTest::addRow("%s hovered", scheme) << s << false << true << 1.01 << 0.3 << 8.0 << 4.0;
-            QTest::addRow("%s selected", scheme) << s << true << false << 1.0 << 0.1 << 4.0 << 2.0;
-            QTest::addRow("%s selected and hovered", scheme) << s << true << true << 1.0 << 0.1 << 8.0 << 4.0;
-        }
+        theme::addCardStateRows(
+            1.01, 1.0,
+            [] {
+                QTest::addColumn<qreal>("shadowOpacity");
+                QTest::addColumn<qreal>("shadowRadius");
+                QTest::addColumn<qreal>("shadowY");
+            },
+            [](QTestData &row, bool selected, bool hovered) {
+                row << (hovered && !selected ? 0.3 : 0.1) << (hovered ? 8.0 : 4.0) << (hovered ? 4.0 : 2.0);
+            });
     }
     void cardStates()
     {
@@ -310,14 +267,11 @@ private slots:
         QVERIFY(!shown->isVisible());
         QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 12.0);
         QCOMPARE(badge->property("text").toString(), QStringLiteral("1 KB"));
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
+        QQuickItem *spinner = showsWhilePictureMissing();
+        QVERIFY(spinner);
         QCOMPARE(QSizeF(spinner->width(), spinner->height()), QSizeF(16, 16));
 
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        showClip(threeFilesClip());
         QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 12.0);
@@ -540,10 +494,9 @@ private slots:
     void panelCorner()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("LinearThemeView");
-        QCOMPARE(view->height(), 262.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "LinearThemeView", 262);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 4});
         QCOMPARE(middle.alpha(), 255);

@@ -3,7 +3,7 @@
 // family in the pop-up panel, driven by real pointer and key input. Built twice, without and
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -17,39 +17,14 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-namespace {
+using namespace theme;
 
-using theme::closeColors;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::panel;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // What the cards and pills are drawn over: a mid grey, so white rims and tints show.
 const QColor kBackdrop(96, 96, 96);
 
-using theme::luma;
-using theme::white;
-
 const QString kFamily = QStringLiteral("liquidglass");
-
-bool dark()
-{
-    return SystemColors::instance()->effectiveDark();
-}
-
-QColor named(SystemColors::Name name)
-{
-    return SystemColors::color(name, dark());
-}
-
-QColor primary(qreal opacity)
-{
-    const QColor label = named(SystemColors::Name::Label);
-    return withAlpha(label, label.alphaF() * opacity);
-}
 
 const char *const kStrip = "LiquidGlassClipItem";
 
@@ -67,16 +42,8 @@ private:
         return show(R"(LiquidGlassClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 200 })");
     }
 
-    void waitForLook(qreal scale) { theme::waitForCardScale(m_shown->probe(), card(), scale); }
-
 private slots:
     void initTestCase() { startPillFamily("LiquidGlassThemeView"); }
-
-    void init() { beginCase(); }
-
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.08) and, when selected, the glow ((0.5, 0.7, 1) at 0.35) show through the thin
@@ -91,12 +58,7 @@ private slots:
         QFETCH(bool, hovered);
         QFETCH(qreal, scale);
         QVERIFY(showCard());
-        // From the other end, so that every value has to move.
-        showClip(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), !selected, !hovered);
-        // A frame drawn in that state, so the change below is one the look has to follow.
-        QVERIFY(theme::waitForFrame(card()->window()));
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QStringLiteral("glass"), QStringLiteral("Notes")), selected, hovered));
         waitForLook(scale);
 
         QColor glass = over(QColor::fromRgbF(0, 0, 0, 0.08f), kBackdrop);
@@ -184,13 +146,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        showClip(longText);
+        showClip(longTextClip());
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.65)));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 13);
@@ -204,25 +163,9 @@ private slots:
         QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(10, 200 - 10));
 
-        showClip(theme::imageClip());
-        QVERIFY(cardPart("cardImage")->isVisible());
-        QVERIFY(!shown->isVisible());
-        QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
-        QCOMPARE(badgeText->property("text").toString(), QStringLiteral("1 KB"));
-        QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
-        QCOMPARE(clip->property("radius").toReal(), 10.0);
-
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *spinner = nullptr;
-        QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
-
-        showClip(theme::fileClip({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
-        QVERIFY(cardPart("cardFiles")->isVisible());
-        QCOMPARE(cardPart("cardFiles")->property("padding").toReal(), 10.0);
-        QCOMPARE(badgeText->property("text").toString(), QStringLiteral("3 files"));
+        QVERIFY(showsPicture(10, 10));
+        QVERIFY(showsWhilePictureMissing());
+        QVERIFY(showsFiles(10));
     }
 
     // The badge's capsule of ultra-thin material wears a 0.5-point white hairline at 0.4: its
@@ -508,10 +451,9 @@ private slots:
     void panelCorner()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("LiquidGlassThemeView");
-        QCOMPARE(view->height(), 272.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "LiquidGlassThemeView", 272);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {1, 1});
         const QColor middle = probe.colourAt(view, {view->width() / 2, 136});
         const auto blurRequest = [] { return theme::blurRequest(panel()); };

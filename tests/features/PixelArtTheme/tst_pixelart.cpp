@@ -4,7 +4,7 @@
 // with a compositor; with one only what compositing changes runs again (the container and the
 // panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 
 #include "core/AppColorIndex.h"
 #include "features/LookKit/SystemColors.h"
@@ -24,14 +24,9 @@
 
 #include <memory>
 
-namespace {
+using namespace theme;
 
-using theme::closeColors;
-using theme::describe;
-using theme::inPanel;
-using theme::panel;
-using theme::screenCentreOf;
-using theme::visualChild;
+namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
@@ -43,25 +38,6 @@ const QColor kDesktop(96, 96, 96);
 
 const char *const kStrip = "PixelArtClipItem";
 
-QColor colorOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
-
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
-}
-
-FolderPillBehaviorBase *behaviourOf(QQuickItem *pill)
-{
-    for (QQuickItem *child : pill->childItems()) {
-        if (auto *behaviour = qobject_cast<FolderPillBehaviorBase *>(child))
-            return behaviour;
-    }
-    return nullptr;
-}
-
 // A picture of `size` whose pixels alternate between red and blue, like a chessboard.
 QByteArray checkerPng(QSize size)
 {
@@ -70,11 +46,7 @@ QByteArray checkerPng(QSize size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixelColor(x, y, (x + y) % 2 ? QColor(Qt::blue) : QColor(Qt::red));
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
+    return pngOf(image);
 }
 
 } // namespace
@@ -121,16 +93,6 @@ private slots:
         QTRY_COMPARE(m_state.folders().size(), 2);
         QTRY_COMPARE(m_state.clips().size(), 8);
     }
-
-    void init() { beginCase(); }
-
-    void cleanup()
-    {
-        m_state.setShowFolderRename(false);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // The stair outline: 20 points clockwise from (2p, 0), from the origin whatever the box's
     // own, and as computed for a box too small for its stairs.
@@ -681,10 +643,9 @@ private slots:
     void panelCorner()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("PixelArtThemeView");
-        QCOMPARE(view->height(), 302.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "PixelArtThemeView", 302);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {1, 1});
         QCOMPARE(probe.colourAt(view, {view->width() / 2, 4}).alpha(), 255);
         if (WindowEffects::shared().isCompositing()) {

@@ -3,7 +3,7 @@
 // in the pop-up panel driven by real keys and clicks. Built twice: with a compositor (rounded,
 // translucent corners) and without one (square and opaque); what draws the same either way runs
 // only in the build without one.
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -21,16 +21,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace theme;
 
-using theme::between;
-using theme::click;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The palette, as the looks name it.
 const QColor kRoseAccent = QColor::fromRgbF(1.0f, 0.57f, 0.77f);
@@ -69,8 +62,6 @@ CardLook lookOf(bool selected, bool hovered)
 
 const char *const kStrip = "SanriocoreClipItem";
 
-using theme::isCompositing;
-
 // The clip of a text whose motif is `motif` (an index into kMotifs).
 ClipRecord clipWithMotif(int motif)
 {
@@ -97,13 +88,7 @@ private:
 
     bool showCard()
     {
-        return showScene(R"(
-Item {
-    SanriocoreClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 }
-    SanriocoreClipCard { objectName: "rebuilt"; x: 360; y: 50; width: 220; height: 198 }
-}
-)",
-                         QSize(640, 300));
+        return showCardAndRebuilt("SanriocoreClipCard", {60, 50}, {360, 50}, {kCardWidth, kCardHeight}, {640, 300});
     }
 
     // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
@@ -130,21 +115,9 @@ Item {
 private slots:
     void initTestCase()
     {
-        startFamily([this] {
-            m_workId = theme::storeFolder(QStringLiteral("Work"));
-            return QList<ClipRecord>{
-                theme::textClip(QStringLiteral("Buy ribbons")),
-                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-        });
-        // The root view's first folder load, which the pill tests replace.
-        QTRY_COMPARE(m_state.folders().size(), 1);
+        // Waits for the root view's first folder load, which the pill tests replace.
+        startFamilyWithWork(stripClips(QStringLiteral("Buy ribbons")));
     }
-
-    void init() { beginCase(); }
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // Each state's face gradient (from the look table's ends, probed under the header's tint,
     // in the star strip and in the body), the corner glow (rose at 0.18 fading over 120 from
@@ -393,11 +366,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
+        QQuickItem *placeholder = showsWhilePictureMissing("cardImagePlaceholder");
+        QVERIFY(placeholder);
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("🌸"));
         QCOMPARE(placeholder->property("font").value<QFont>().families().value(1), QStringLiteral("Noto Color Emoji"));
 

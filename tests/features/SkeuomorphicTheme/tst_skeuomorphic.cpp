@@ -4,7 +4,7 @@
 // pointer and key input. Built twice, without and with a compositor; with one only what
 // compositing changes runs again (the container and the panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeGeometry.h"
@@ -22,18 +22,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace theme;
 
-using theme::behaviourOf;
-using theme::between;
-using theme::closeColors;
-using theme::describe;
-using theme::inPanel;
-using theme::luma;
-using theme::over;
-using theme::panel;
-using theme::white;
-using theme::withAlpha;
+namespace {
 
 const QColor kWhite(255, 255, 255);
 // What the container is drawn over: a mid grey, unlike anything the panel draws.
@@ -59,16 +50,6 @@ const QColor kPanelLeatherBottom = rgb(0.32f, 0.2f, 0.12f);
 const QColor kOutline = rgb(0.22f, 0.14f, 0.08f);
 
 const char *const kStrip = "SkeuomorphicClipItem";
-
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
-}
-
-QColor colorOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
 
 QFont fontOf(QQuickItem *item)
 {
@@ -96,14 +77,7 @@ public:
     SkeuomorphicTest() : FamilySceneTest(QStringLiteral("skeuomorphic"), kWhite, kStrip) {}
 
 private:
-    QList<FolderWithCount> m_folders;
-
     bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
-
-    bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
-    {
-        return m_shown->probe().matches(item, point, expected, tolerance);
-    }
 
     // The card alone at (60, 50), 215 × 198, on white.
     bool showCard()
@@ -123,19 +97,8 @@ private slots:
     void initTestCase()
     {
         startPillFamily("SkeuomorphicThemeView");
-        m_folders = m_state.folders();
+        keepFolders();
     }
-
-    void init() { beginCase(); }
-
-    void cleanup()
-    {
-        m_state.setFolders(m_folders);
-        m_state.setShowFolderRename(false);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // --- the card ---
 
@@ -296,13 +259,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        const QString text = QString(300, QLatin1Char('a')) + QLatin1Char('b');
-        ClipRecord longText = theme::textClip(text);
-        longText.textPreview = text;
-        showSettled(longText);
+        showSettled(longTextClip());
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
-        QCOMPARE(shown->property("text").toString(), text.left(300));
+        QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 32 + 8));
         QCOMPARE(shown->width(), 215.0 - 20);
         QCOMPARE(shown->height(), 198.0 - 32 - 8);
@@ -398,9 +358,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showSettled(missing);
+        showSettled(missingImageClip());
         QQuickItem *image = cardPart("cardImage");
         QCOMPARE(image->property("padding").toReal(), 10.0);
         QQuickItem *spinner = nullptr;
@@ -711,10 +669,9 @@ private slots:
     void panelCorner()
     {
         theme::showPanel(kStrip);
-        QQuickItem *view = inPanel("SkeuomorphicThemeView");
-        QCOMPARE(view->height(), 272.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "SkeuomorphicThemeView", 272);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {0, 0});
         QCOMPARE(probe.colourAt(view, {view->width() / 2, 136}).alpha(), 255);
         if (WindowEffects::shared().isCompositing())

@@ -4,7 +4,7 @@
 // panel's corners. Built twice, without and with a compositor; with one only what compositing
 // changes runs again (the container's and the panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
@@ -18,20 +18,9 @@
 
 #include <X11/keysym.h>
 
-namespace {
+using namespace theme;
 
-using theme::behaviourOf;
-using theme::between;
-using theme::closeColors;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::lookOf;
-using theme::luma;
-using theme::over;
-using theme::panel;
-using theme::pixelsLike;
-using theme::withAlpha;
+namespace {
 
 // What the cards, the bar and the container are drawn over: a mid grey, so shadows, cut
 // corners and anything drawn past an edge show.
@@ -50,16 +39,6 @@ const QColor kBlack = Qt::black;
 
 const char *const kStrip = "SteampunkClipItem";
 
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
-}
-
-QColor colorOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
-
 // Where a linear gradient from the top-left to the bottom-right corner of a `size` box stands
 // at `point` (0 at the top-left corner, 1 at the bottom-right).
 qreal diagonalAt(QSizeF size, QPointF point)
@@ -75,19 +54,6 @@ qreal shadowBelow(const theme::PixelProbe &probe, const QQuickItem *card)
     const QPointF bottom = card->mapToScene(QPointF(card->width() / 2, card->height()));
     const QColor seen = probe.image().pixelColor(QPoint(int(bottom.x()), int(bottom.y()) + 3));
     return (kBackdrop.redF() - seen.redF()) / kBackdrop.redF();
-}
-
-// A PNG of `size`, white on its left half and clear on its right.
-QByteArray halfWhitePng(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
 }
 
 } // namespace
@@ -110,9 +76,11 @@ private:
                     660, 320);
     }
 
-    bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
+    // The card shows `clip`, its idle look come to rest.
+    void showIdle(const ClipRecord &clip)
     {
-        return m_shown->probe().matches(item, point, expected, tolerance);
+        theme::setCard(card(), clip);
+        theme::waitForCardMotion(card(), false, false);
     }
 
 private slots:
@@ -131,17 +99,6 @@ private slots:
         QVERIFY(inPanel("SteampunkThemeView"));
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
-
-    void init() { beginCase(); }
-
-    void cleanup()
-    {
-        m_state.setShowFolderRename(false);
-        m_state.setShowFolderDelete(false);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // --- the card ---
 
@@ -285,8 +242,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCards());
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *label = cardPart("cardSourceName");
         QCOMPARE(label->property("text").toString(), name);
         const QFont font = label->property("font").value<QFont>();
@@ -321,8 +277,7 @@ private slots:
             text += QStringLiteral("cog%1 ").arg(i);
         text = text.left(300) + QLatin1Char('Z');
         const ClipRecord clip = theme::textClip(text);
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *shown = cardPart("cardText");
         QCOMPARE(shown->property("text").toString(), text.left(300));
         const QFont font = shown->property("font").value<QFont>();
@@ -376,9 +331,7 @@ private slots:
         QTest::newRow("42 characters") << theme::textClip(QString(42, QLatin1Char('x'))) << QStringLiteral("L:42");
         QTest::newRow("301 characters") << theme::textClip(QString(301, QLatin1Char('y'))) << QStringLiteral("L:300");
         QTest::newRow("50 KB image") << image << QStringLiteral("50 KB");
-        QTest::newRow("3 files") << theme::fileClip(
-                                        {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
-                                 << QStringLiteral("3 files");
+        QTest::newRow("3 files") << threeFilesClip() << QStringLiteral("3 files");
     }
     void badges()
     {
@@ -386,8 +339,7 @@ private slots:
         QFETCH(ClipRecord, clip);
         QFETCH(QString, badge);
         QVERIFY(showCards());
-        theme::setCard(card(), clip);
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(clip);
         QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         const QFont font = shown->property("font").value<QFont>();
@@ -407,9 +359,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCards());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        theme::setCard(card(), missing);
+        theme::setCard(card(), missingImageClip());
         QQuickItem *placeholder = nullptr;
         QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->mapToItem(card(), QPointF()), QPointF(18, 36 + 18));
@@ -424,7 +374,7 @@ private slots:
         QVERIFY(pixelsLike(m_shown->probe(), symbol, over(withAlpha(kInk, 0.5), kPaper), 25) > 10);
 
         ClipRecord picture = theme::imageClip(QSize(200, 100));
-        picture.content = halfWhitePng(QSize(200, 100));
+        picture.content = halfWhitePng(QSize(200, 100), Qt::transparent);
         theme::setCard(card(), picture);
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = cardPart("cardPicture")) && shown->property("status").toInt() == 1 /* Image.Ready */);

@@ -4,7 +4,7 @@
 // and the folder pills with their ink marks. Built twice, without and with a compositor; with one
 // only what compositing changes runs again (the container's and the panel's corners).
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 
 #include "core/AppNotifications.h"
 #include "features/LookKit/SystemColors.h"
@@ -21,19 +21,9 @@
 
 #include <X11/keysym.h>
 
-namespace {
+using namespace theme;
 
-using theme::behaviourOf;
-using theme::between;
-using theme::closeColors;
-using theme::cursorOver;
-using theme::describe;
-using theme::inPanel;
-using theme::lookOf;
-using theme::over;
-using theme::panel;
-using theme::pillsOf;
-using theme::withAlpha;
+namespace {
 
 const QColor kWhite(255, 255, 255);
 const QColor kInkDark = QColor::fromRgbF(0.13f, 0.1f, 0.06f);
@@ -47,16 +37,6 @@ const QColor kBarPaper = QColor::fromRgbF(0.96f, 0.93f, 0.87f);
 const char *const kStrip = "WabiSabiClipItem";
 constexpr qreal kCardWidth = 210;
 constexpr qreal kCardHeight = 196;
-
-QQuickItem *partOf(QQuickItem *root, const char *name)
-{
-    return theme::item(root, QString::fromLatin1(name));
-}
-
-QColor colourOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
 
 // The paper's colour at `point` of the card: its diagonal gradient from the top-left corner to the
 // bottom-right one.
@@ -133,11 +113,6 @@ private:
         return settledAt(card(), selected, hovered) && m_shown->probe().grab();
     }
 
-    bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 4)
-    {
-        return m_shown->probe().matches(item, point, expected, tolerance);
-    }
-
     QColor seen(QQuickItem *item, QPointF point) const { return m_shown->probe().colourAt(item, point); }
 
     QQuickItem *bar() const { return inPanel("WabiSabiControlBarView"); }
@@ -161,17 +136,6 @@ private slots:
         QVERIFY(inPanel("WabiSabiThemeView"));
         QTRY_COMPARE(m_state.folders().size(), 2);
     }
-
-    void init() { beginCase(); }
-
-    void cleanup()
-    {
-        m_state.setShowFolderRename(false);
-        m_state.setShowFolderDelete(false);
-        endCase();
-    }
-
-    void cleanupTestCase() { theme::endSession(); }
 
     // --- the hairlines ---
 
@@ -229,7 +193,7 @@ private slots:
 
         QQuickItem *shadow = cardPart("cardShadow");
         QCOMPARE(shadow->property("blurRadius").toReal(), selected ? 8.0 : 4.0);
-        QVERIFY(closeColors(colourOf(shadow), QColor::fromRgbF(0, 0, 0, selected ? 0.18f : 0.08f)));
+        QVERIFY(closeColors(colorOf(shadow), QColor::fromRgbF(0, 0, 0, selected ? 0.18f : 0.08f)));
         QCOMPARE(QPointF(shadow->property("offsetX").toReal(), shadow->property("offsetY").toReal()), QPointF(1, 2));
 
         // At scale 1 the card's edge lies on a pixel's edge.
@@ -318,7 +282,7 @@ private slots:
         QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
         QCOMPARE(font.pixelSize(), 11);
         QCOMPARE(font.weight(), QFont::Medium);
-        QVERIFY(closeColors(colourOf(label), kInkMid));
+        QVERIFY(closeColors(colorOf(label), kInkMid));
         QCOMPARE(label->property("lineCount").toInt(), 1);
         QCOMPARE(label->property("truncated").toBool(), name.size() > 30);
 
@@ -360,9 +324,7 @@ private slots:
         ClipRecord image = theme::imageClip();
         image.metadata = ClipRecord::imageMetadata(64, 48, 12 * 1024);
         QTest::newRow("12 KB image") << image << QStringLiteral("12 KB");
-        QTest::newRow("3 files") << theme::fileClip(
-                                        {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")})
-                                 << QStringLiteral("3 files");
+        QTest::newRow("3 files") << threeFilesClip() << QStringLiteral("3 files");
     }
     void badges()
     {
@@ -374,7 +336,7 @@ private slots:
         QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
-        QVERIFY(closeColors(colourOf(shown), withAlpha(kInkLight, 0.6)));
+        QVERIFY(closeColors(colorOf(shown), withAlpha(kInkLight, 0.6)));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
                                                      {QStringLiteral("Noto Serif CJK JP")}, 9, QFont::Light));
@@ -412,7 +374,7 @@ private slots:
                                                QStringLiteral("Noto Color Emoji")}));
         QVERIFY2(std::abs(QFontInfo(font).pixelSize() - 12.5) <= 0.5, qPrintable(QString::number(font.pointSizeF())));
         QCOMPARE(QFontInfo(font).styleName(), QStringLiteral("Light"));
-        QVERIFY(closeColors(colourOf(shown), withAlpha(kInkDark, 0.85)));
+        QVERIFY(closeColors(colorOf(shown), withAlpha(kInkDark, 0.85)));
         QCOMPARE(shown->property("lineSpacing").toReal(), 5.0);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(10, 30 + 8));
         QCOMPARE(shown->width(), kCardWidth - 20);
@@ -438,7 +400,7 @@ private slots:
         QQuickItem *button = cardPart("cardCopyButton");
         QQuickItem *label = cardPart("cardCopyLabel");
         const auto shows = [label](const QString &text, const QColor &colour) {
-            return label->property("text").toString() == text && closeColors(colourOf(label), colour);
+            return label->property("text").toString() == text && closeColors(colorOf(label), colour);
         };
         QVERIFY(shows(QStringLiteral("写"), kInkLight));
         const QFont font = label->property("font").value<QFont>();
@@ -466,12 +428,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        theme::setCard(card(), missing);
+        theme::setCard(card(), missingImageClip());
         QQuickItem *spinner = nullptr;
         QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
-        QVERIFY(closeColors(colourOf(spinner), kInkLight));
+        QVERIFY(closeColors(colorOf(spinner), kInkLight));
 
         // 190 × 100 fills the 190 points between the paddings.
         ClipRecord shown = theme::imageClip(QSize(190, 100));
@@ -506,7 +466,7 @@ private slots:
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));
         QCOMPARE(names.size(), 2);
         for (QQuickItem *name : names) {
-            QVERIFY(closeColors(colourOf(name), SystemColors::color(SystemColors::Name::Label, false)));
+            QVERIFY(closeColors(colorOf(name), SystemColors::color(SystemColors::Name::Label, false)));
             QVERIFY2(theme::pixelsLike(m_shown->probe(), name, QColor(40, 40, 40), 60) > 5,
                      qPrintable(m_shown->probe().save()));
         }
@@ -591,7 +551,7 @@ private slots:
         showPanelFromRest();
         QQuickItem *ring = inPanel("searchButton");
         QCOMPARE(QSizeF(ring->width(), ring->height()), QSizeF(26, 26));
-        QVERIFY(closeColors(colourOf(partOf(ring, "ring"), "strokeColor"), withAlpha(kInkLight, 0.5)));
+        QVERIFY(closeColors(colorOf(partOf(ring, "ring"), "strokeColor"), withAlpha(kInkLight, 0.5)));
         QCOMPARE(partOf(ring, "ringSymbol")->property("symbol").toString(), QStringLiteral("magnifyingglass"));
 
         for (const bool escape : {false, true}) {
@@ -601,12 +561,12 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("探す..."));
-            QVERIFY(closeColors(colourOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)));
+            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)));
             const QFont font = input->property("font").value<QFont>();
             QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
                                                          {QStringLiteral("Noto Serif CJK JP")}, 13, QFont::Light));
             QCOMPARE(glyphFamilies(QStringLiteral("探す"), font).value(QStringLiteral("Noto Serif CJK JP")), 2);
-            QVERIFY(closeColors(colourOf(input), kInkDark));
+            QVERIFY(closeColors(colorOf(input), kInkDark));
             theme::PixelProbe probe(panel());
             QTRY_VERIFY(inPanel("searchField")->opacity() == 1.0 && probe.grab());
             QVERIFY2(theme::pixelsLike(probe, prompt, QColor(185, 180, 170), 25) > 3, qPrintable(probe.save()));
@@ -647,16 +607,16 @@ private slots:
             QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
             QCOMPARE(font.pixelSize(), 12);
             QCOMPARE(font.weight(), selected ? QFont::Medium : QFont::Light);
-            QVERIFY(closeColors(colourOf(name), selected ? kInkDark : kInkLight));
+            QVERIFY(closeColors(colorOf(name), selected ? kInkDark : kInkLight));
             QQuickItem *paper = partOf(pill, "folderPillPaper");
-            QVERIFY(closeColors(colourOf(paper, "fillColor"), withAlpha(kBarPaper, selected ? 0.6 : 0)));
-            QVERIFY(closeColors(colourOf(paper, "strokeColor"), withAlpha(kInkMid, selected ? 0.4 : 0)));
+            QVERIFY(closeColors(colorOf(paper, "fillColor"), withAlpha(kBarPaper, selected ? 0.6 : 0)));
+            QVERIFY(closeColors(colorOf(paper, "strokeColor"), withAlpha(kInkMid, selected ? 0.4 : 0)));
             QCOMPARE(paper->property("strokeWidth").toReal(), 0.75);
             QCOMPARE(paper->property("radius").toReal(), 3.0);
             if (selected) {
                 QCOMPARE(QSizeF(mark->width(), mark->height()), QSizeF(2, 12));
                 QCOMPARE(mark->opacity(), 1.0);
-                QVERIFY(closeColors(colourOf(mark, "fillColor"), withAlpha(kRust, 0.7)));
+                QVERIFY(closeColors(colorOf(mark, "fillColor"), withAlpha(kRust, 0.7)));
                 QCOMPARE(name->mapToItem(pill, QPointF()).x() - mark->mapToItem(pill, QPointF(2, 0)).x(), 5.0);
                 const QColor ink = probe.colourAt(mark, {1, 6});
                 QVERIFY2(ink.red() > ink.green() + 40, qPrintable(describe(ink)));
@@ -720,7 +680,7 @@ private slots:
         QVERIFY(!lookOf(all)->isDropTarget());
         QVERIFY(pillSettled(empty) && pillSettled(all));
         QQuickItem *outline = partOf(empty, "folderPillPaper");
-        QVERIFY(closeColors(colourOf(outline, "strokeColor"), kRust));
+        QVERIFY(closeColors(colorOf(outline, "strokeColor"), kRust));
         QCOMPARE(outline->property("strokeWidth").toReal(), 1.5);
         theme::PixelProbe probe(panel());
         QVERIFY(probe.grab());
@@ -728,7 +688,7 @@ private slots:
         QVERIFY2(edge.red() > edge.green() + 40, qPrintable(describe(edge)));
         QQuickItem *allOutline = partOf(all, "folderPillPaper");
         QCOMPARE(allOutline->property("strokeWidth").toReal(), 0.75);
-        QVERIFY(closeColors(colourOf(allOutline, "strokeColor"), withAlpha(kInkMid, selected ? 0 : 0.4)));
+        QVERIFY(closeColors(colorOf(allOutline, "strokeColor"), withAlpha(kInkMid, selected ? 0 : 0.4)));
         behaviourOf(empty)->setDropTargeted(false);
         behaviourOf(all)->setDropTargeted(false);
         QTRY_VERIFY(!lookOf(empty)->isDropTarget());
@@ -749,8 +709,8 @@ private slots:
             QCOMPARE(QSizeF(ring->width(), ring->height()), QSizeF(26, 26));
             QCOMPARE(partOf(ring, "ringSymbol")->property("symbol").toString(), QLatin1String(symbol));
             QCOMPARE(partOf(ring, "ringSymbol")->property("pointSize").toReal(), 12.0);
-            QVERIFY(closeColors(colourOf(partOf(ring, "ringSymbol")), kInkMid));
-            QVERIFY(closeColors(colourOf(partOf(ring, "ring"), "strokeColor"), withAlpha(kInkLight, 0.45)));
+            QVERIFY(closeColors(colorOf(partOf(ring, "ringSymbol")), kInkMid));
+            QVERIFY(closeColors(colorOf(partOf(ring, "ring"), "strokeColor"), withAlpha(kInkLight, 0.45)));
             QCOMPARE(partOf(ring, "ring")->property("strokeWidth").toReal(), 1.0);
         }
         QCOMPARE(partOf(settings, "ringSymbol")->property("iconName").toString(),
@@ -773,10 +733,9 @@ private slots:
     void panelCorner()
     {
         showPanelFromRest();
-        QQuickItem *view = inPanel("WabiSabiThemeView");
-        QCOMPARE(view->height(), 266.0);
         theme::PixelProbe probe(panel());
-        QVERIFY(probe.grab());
+        QQuickItem *view = grabbedPanelView(probe, "WabiSabiThemeView", 266);
+        QVERIFY(view);
         const QColor corner = probe.colourAt(view, {0.5, 0.5});
         QCOMPARE(probe.colourAt(view, {view->width() / 2, 133}).alpha(), 255);
         if (WindowEffects::shared().isCompositing())

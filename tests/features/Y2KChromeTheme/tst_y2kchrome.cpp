@@ -4,7 +4,7 @@
 // with a compositor (rounded, translucent corners) and without one (square and opaque); what
 // draws the same either way runs only in the build without one.
 #include "common/FamilyFixtures.h"
-#include "common/LookWindow.h"
+#include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
 
@@ -21,16 +21,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace theme;
 
-using theme::between;
-using theme::click;
-using theme::closeTo;
-using theme::describe;
-using theme::inPanel;
-using theme::over;
-using theme::visualChild;
-using theme::withAlpha;
+namespace {
 
 // The palette, as the looks name it.
 const QColor kNavy = QColor::fromRgbF(0.05f, 0.05f, 0.1f);
@@ -51,8 +44,6 @@ const qreal kCardHeight = 198;
 const qreal kBodyTop = 31;
 
 const char *const kStrip = "Y2KChromeClipItem";
-
-using theme::isCompositing;
 
 // A gradient of evenly spaced stops at t (0…1).
 QColor along(const QList<QColor> &stops, qreal t)
@@ -79,11 +70,6 @@ ClipRecord clipWithAccent(int accent, const QString &text = QString(), std::opti
     }
 }
 
-QColor colorOf(QQuickItem *item, const char *property = "color")
-{
-    return item->property(property).value<QColor>();
-}
-
 QList<QColor> gradientColors(QQuickItem *shape, const char *gradient)
 {
     QList<QColor> colors;
@@ -102,20 +88,9 @@ public:
     Y2KChromeTest() : FamilySceneTest(QStringLiteral("y2kchrome"), kBackdrop, kStrip) {}
 
 private:
-    static QQuickItem *partOf(QQuickItem *root, const char *name)
-    {
-        return theme::item(root, QString::fromLatin1(name));
-    }
-
     bool showCard()
     {
-        return showScene(R"(
-Item {
-    Y2KChromeClipCard { objectName: "card"; x: 60; y: 50; width: 230; height: 198 }
-    Y2KChromeClipCard { objectName: "rebuilt"; x: 380; y: 50; width: 230; height: 198 }
-}
-)",
-                         QSize(660, 300));
+        return showCardAndRebuilt("Y2KChromeClipCard", {60, 50}, {380, 50}, {kCardWidth, kCardHeight}, {660, 300});
     }
 
     // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
@@ -126,23 +101,7 @@ Item {
     }
 
 private slots:
-    void initTestCase()
-    {
-        startFamily([this] {
-            m_workId = theme::storeFolder(QStringLiteral("Work"));
-            return QList<ClipRecord>{
-                theme::textClip(QStringLiteral("Burn a mix CD")),
-                theme::textClip(QStringLiteral("Meeting moved to Thursday"), QStringLiteral("Mail")),
-                theme::textClip(QStringLiteral("print(42)"), QStringLiteral("Terminal"))};
-        });
-        QTRY_COMPARE(m_state.folders().size(), 1);
-    }
-
-    void init() { beginCase(); }
-
-    void cleanup() { endCase(); }
-
-    void cleanupTestCase() { theme::endSession(); }
+    void initTestCase() { startFamilyWithWork(stripClips(QStringLiteral("Burn a mix CD"))); }
 
     // Each state's plate and sheen (probed in the body, where nothing else draws), the border's
     // inner half along the left edge (1 point of the holographic gradient when selected, half a
@@ -415,11 +374,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        ClipRecord missing = theme::imageClip();
-        missing.content.clear();
-        showClip(missing);
-        QQuickItem *placeholder = nullptr;
-        QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
+        QQuickItem *placeholder = showsWhilePictureMissing("cardImagePlaceholder");
+        QVERIFY(placeholder);
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("◈"));
         const QFont font = placeholder->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 28);
