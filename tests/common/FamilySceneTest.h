@@ -122,6 +122,21 @@ protected:
         setCard(item(name), clip, selected, hovered);
     }
 
+    // Shows the family's control bar `bar` with the state holding no folders, in a window of
+    // `size` over the backdrop (or on `background`); its "All" pill once that shows with no
+    // folder's pill beside it, or nullptr once a check has failed.
+    QQuickItem *showAllPillAlone(const QByteArray &bar, QSize size, std::optional<QColor> background = std::nullopt)
+    {
+        m_state.setFolders({});
+        QQuickItem *all = nullptr;
+        [&] {
+            QVERIFY(showSceneOn(bar, size, background.value_or(m_backdrop)));
+            QTRY_VERIFY((all = item("allFolderPill")));
+            QVERIFY(visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")).isEmpty());
+        }();
+        return QTest::currentTestFailed() ? nullptr : all;
+    }
+
     // Waits until the looks of the card named `name` have come to rest at its state's, and
     // grabs the scene.
     void settle(bool selected, bool hovered, const char *name = "card")

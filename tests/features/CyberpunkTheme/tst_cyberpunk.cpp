@@ -477,12 +477,9 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
-        QQuickItem *bar = item("bar");
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
-        QVERIFY(!visualChild(bar, QStringLiteral("folderPill")));
+        QQuickItem *all =
+            showAllPillAlone(R"(CyberpunkControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80));
+        QVERIFY(all);
         QVERIFY(!theme::item(all, QStringLiteral("folderPillCount"))->isVisible());
         QCOMPARE(theme::item(all, QStringLiteral("folderPillName"))->property("text").toString(),
                  QStringLiteral("> ROOT_DIR"));

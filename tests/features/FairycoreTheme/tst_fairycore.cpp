@@ -110,11 +110,10 @@ private:
         return largest;
     }
 
-    // The bar alone, 700 wide, the state holding no folders.
-    bool showBarWithoutFolders()
+    // The bar alone, 700 wide, the state holding no folders; its "All" pill, or nullptr.
+    QQuickItem *showBarWithoutFolders()
     {
-        m_state.setFolders({});
-        return showScene("FairycoreControlBarView { width: 700 }", QSize(700, 40));
+        return showAllPillAlone("FairycoreControlBarView { width: 700 }", QSize(700, 40));
     }
 
     static void skipWithCompositor()
@@ -525,10 +524,8 @@ private slots:
     {
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
-        QVERIFY(showBarWithoutFolders());
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = item("allFolderPill")));
-        QVERIFY(!item("folderPill"));
+        QQuickItem *all = showBarWithoutFolders();
+        QVERIFY(all);
         const auto part = [](QQuickItem *pill, const char *name) {
             return theme::item(pill, QString::fromLatin1(name));
         };
@@ -624,7 +621,6 @@ private slots:
         skipWithCompositor();
         const QList<FolderWithCount> before = m_state.folders();
         QVERIFY(showBarWithoutFolders());
-        QTRY_VERIFY(item("allFolderPill"));
         QList<qreal> seen;
         const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
             for (QQuickItem *pill :

@@ -323,13 +323,11 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(FrutigerAeroControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80)));
+        QQuickItem *all =
+            showAllPillAlone(R"(FrutigerAeroControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80));
+        QVERIFY(all);
         QQuickItem *bar = item("bar");
         QCOMPARE(bar->height(), 36.0);
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = folderPill(bar, std::nullopt)));
-        QVERIFY(theme::visualChildren(bar, QStringLiteral("folderPill")).isEmpty());
         const auto piece = [](QQuickItem *p, const char *name) { return theme::item(p, QString::fromLatin1(name)); };
         const auto rim = [&](QQuickItem *p) { return piece(p, "folderPillRim")->property("strokeWidth").toReal(); };
         const auto nameColour = [&](QQuickItem *p) {

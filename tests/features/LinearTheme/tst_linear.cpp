@@ -337,12 +337,10 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         const QList<FolderWithCount> folders = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(show(R"(LinearControlBarView { objectName: "bar"; y: 20; width: 900 })"));
+        QQuickItem *all =
+            showAllPillAlone(R"(LinearControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 360));
+        QVERIFY(all);
         QQuickItem *bar = item("bar");
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
-        QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         const auto named = [](QQuickItem *p, const char *name) { return theme::item(p, QString::fromLatin1(name)); };
         QCOMPARE(named(all, "folderPillName")->property("text").toString(), QStringLiteral("All issues"));
         QCOMPARE(named(all, "folderPillSymbol")->property("symbol").toString(), QStringLiteral("tray"));

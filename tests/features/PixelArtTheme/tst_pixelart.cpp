@@ -493,12 +493,10 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         const QList<FolderWithCount> folders = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(show(R"(PixelArtControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 100, kCream));
+        QQuickItem *all = showAllPillAlone(R"(PixelArtControlBarView { objectName: "bar"; y: 20; width: 900 })",
+                                           QSize(900, 100), kCream);
+        QVERIFY(all);
         QQuickItem *bar = item("bar");
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
-        QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         QCOMPARE(partOf(all, "folderPillName")->property("text").toString(), QStringLiteral("ALL"));
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
         QVERIFY(m_shown->probe().grab());

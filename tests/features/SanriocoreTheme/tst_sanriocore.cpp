@@ -384,14 +384,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         const QList<FolderWithCount> before = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-SanriocoreControlBarView { width: 700 }
-)",
-                          QSize(700, 48)));
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = item("allFolderPill")));
-        QVERIFY(theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")).isEmpty());
+        QQuickItem *all = showAllPillAlone("SanriocoreControlBarView { width: 700 }", QSize(700, 48));
+        QVERIFY(all);
         const auto part = [](QQuickItem *pill, const char *name) {
             return theme::item(pill, QString::fromLatin1(name));
         };

@@ -475,12 +475,10 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        m_state.setFolders({});
-        QVERIFY(show(R"(SkeuomorphicControlBarView { objectName: "bar"; y: 20; width: 900 })", 900, 80));
+        QQuickItem *all =
+            showAllPillAlone(R"(SkeuomorphicControlBarView { objectName: "bar"; y: 20; width: 900 })", QSize(900, 80));
+        QVERIFY(all);
         QQuickItem *bar = item("bar");
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
-        QCOMPARE(theme::visualChildren(bar, QStringLiteral("folderPill")).size(), 0);
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
         QVERIFY(m_shown->probe().grab());
         QQuickItem *allName = partOf(all, "folderPillName");

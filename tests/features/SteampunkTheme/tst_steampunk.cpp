@@ -470,12 +470,11 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         const QList<FolderWithCount> folders = m_state.folders();
-        m_state.setFolders({});
-        QVERIFY(show(R"(SteampunkControlBarView { objectName: "bar"; y: 30; width: 900 })", 900, 100));
+        QQuickItem *all =
+            showAllPillAlone(R"(SteampunkControlBarView { objectName: "bar"; y: 30; width: 900 })", QSize(900, 100));
+        QVERIFY(all);
         QQuickItem *bar = m_shown->part("bar");
         QCOMPARE(bar->height(), 30.0);
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = theme::folderPill(bar, std::nullopt)));
         QCOMPARE(theme::pillsOf(bar).size(), 1);
         QQuickItem *name = partOf(all, "folderPillName");
         QCOMPARE(name->property("text").toString(), QStringLiteral("Master Ledger"));

@@ -409,14 +409,8 @@ private slots:
             m_state.setDragTargetFolderId(std::nullopt);
             m_state.setFolders(before);
         });
-        m_state.setFolders({});
-        QVERIFY(showScene(R"(
-Y2KChromeControlBarView { width: 700 }
-)",
-                          QSize(700, 48)));
-        QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = item("allFolderPill")));
-        QVERIFY(theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")).isEmpty());
+        QQuickItem *all = showAllPillAlone("Y2KChromeControlBarView { width: 700 }", QSize(700, 48));
+        QVERIFY(all);
         const auto textOf = [](QQuickItem *pill) {
             return partOf(pill, "folderPillName")->property("text").toString();
         };
