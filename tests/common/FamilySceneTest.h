@@ -137,6 +137,45 @@ protected:
         return QTest::currentTestFailed() ? nullptr : all;
     }
 
+    // A case of the header rows (theme::addCardHeaderRows(), theme::addHeaderRows()): the card's
+    // name label and source icon, the name the row expects and whether its icon reads.
+    struct HeaderRow {
+        QQuickItem *label = nullptr;
+        QQuickItem *sourceIcon = nullptr;
+        QString name;
+        bool icon = false;
+    };
+
+    // Puts up the card by `showCard` and shows the row's clip on it, through `showOn` where the
+    // family waits for its look (else showClip()): the row once the label reads its name and the
+    // icon shows just when it reads; a label of nullptr once a check has failed.
+    HeaderRow showHeaderRow(const std::function<bool()> &showCard,
+                            const std::function<void(const ClipRecord &)> &showOn = {})
+    {
+        QFETCH(ClipRecord, clip);
+        QFETCH(QString, name);
+        QFETCH(bool, icon);
+        HeaderRow row{nullptr, nullptr, name, icon};
+        [&] {
+            QVERIFY(showCard());
+            if (showOn)
+                showOn(clip);
+            else
+                showClip(clip);
+            if (QTest::currentTestFailed())
+                return;
+            QQuickItem *label = cardPart("cardSourceName");
+            QVERIFY(label);
+            QVERIFY((row.sourceIcon = cardPart("cardSourceIcon")));
+            QCOMPARE(label->property("text").toString(), name);
+            QCOMPARE(row.sourceIcon->isVisible(), icon);
+            row.label = label;
+        }();
+        if (QTest::currentTestFailed())
+            row.label = nullptr;
+        return row;
+    }
+
     // Waits until the looks of the card named `name` have come to rest at its state's, and
     // grabs the scene.
     void settle(bool selected, bool hovered, const char *name = "card")

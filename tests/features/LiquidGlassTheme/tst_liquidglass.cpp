@@ -116,15 +116,9 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        QFETCH(ClipRecord, clip);
-        QFETCH(QString, name);
-        QFETCH(bool, icon);
-        QVERIFY(showCard());
-        showClip(clip);
-        QQuickItem *label = cardPart("cardSourceName");
+        const auto [label, sourceIcon, name, icon] = showHeaderRow([this] { return showCard(); });
+        QVERIFY(label);
         QQuickItem *button = cardPart("cardCopyButton");
-        QCOMPARE(label->property("text").toString(), name);
-        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 12.0 + 16 + 8 : 12.0);
         const QColor expected = dark() ? white(0.6375) : QColor::fromRgbF(0, 0, 0, 0.6375f);
         const QColor colour = label->property("color").value<QColor>();

@@ -258,22 +258,16 @@ private slots:
     void cardHeaderNames()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        QFETCH(ClipRecord, clip);
-        QFETCH(QString, name);
-        QFETCH(bool, icon);
-        QVERIFY(showCard());
-        showClip(clip);
-        QQuickItem *label = cardPart("cardSourceName");
-        QCOMPARE(label->property("text").toString(), name);
+        const auto [label, sourceIcon, name, icon] = showHeaderRow([this] { return showCard(); });
+        QVERIFY(label);
         QCOMPARE(label->property("maximumLineCount").toInt(), 1);
         QVERIFY(closeTo(label->property("color").value<QColor>(), kCardPlum, 1));
-        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QQuickItem *star = cardPart("cardSourceStar");
         QCOMPARE(star->isVisible(), !icon);
         QCOMPARE(star->property("symbol").toString(), QStringLiteral("star.fill"));
         QVERIFY(closeTo(star->property("color").value<QColor>(), kRoseAccent, 1));
         if (icon)
-            QTRY_COMPARE(cardPart("cardSourceIcon")->size(), QSizeF(15, 15));
+            QTRY_COMPARE(sourceIcon->size(), QSizeF(15, 15));
     }
 
     void cardBadges_data() { theme::addBadgeRows(); }

@@ -216,17 +216,11 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        QFETCH(ClipRecord, clip);
-        QFETCH(QString, name);
-        QFETCH(bool, icon);
-        QVERIFY(showCard());
-        showSettled(clip);
-        QQuickItem *label = cardPart("cardSourceName");
+        const auto [label, sourceIcon, name, icon] =
+            showHeaderRow([this] { return showCard(); }, [this](const ClipRecord &clip) { showSettled(clip); });
+        QVERIFY(label);
         QQuickItem *symbol = cardPart("cardSourceSymbol");
-        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
         QQuickItem *button = cardPart("cardCopyButton");
-        QCOMPARE(label->property("text").toString(), name);
-        QCOMPARE(sourceIcon->isVisible(), icon);
         QCOMPARE(symbol->isVisible(), !icon);
         QCOMPARE(symbol->property("symbol").toString(), QStringLiteral("doc.text.fill"));
         QCOMPARE(symbol->property("pointSize").toReal(), 11.0);

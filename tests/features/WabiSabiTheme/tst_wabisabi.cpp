@@ -271,13 +271,9 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        QFETCH(ClipRecord, clip);
-        QFETCH(QString, name);
-        QFETCH(bool, icon);
-        QVERIFY(showCard());
-        QVERIFY(showSettled(clip));
-        QQuickItem *label = cardPart("cardSourceName");
-        QCOMPARE(label->property("text").toString(), name);
+        const auto [label, sourceIcon, name, icon] = showHeaderRow(
+            [this] { return showCard(); }, [this](const ClipRecord &clip) { QVERIFY(showSettled(clip)); });
+        QVERIFY(label);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
         QCOMPARE(font.pixelSize(), 11);
@@ -286,9 +282,7 @@ private slots:
         QCOMPARE(label->property("lineCount").toInt(), 1);
         QCOMPARE(label->property("truncated").toBool(), name.size() > 30);
 
-        QQuickItem *sourceIcon = cardPart("cardSourceIcon");
         QQuickItem *inkStroke = cardPart("cardInkStroke");
-        QCOMPARE(sourceIcon->isVisible(), icon);
         QCOMPARE(inkStroke->isVisible(), !icon);
         QQuickItem *mark = icon ? sourceIcon : inkStroke;
         QCOMPARE(QSizeF(mark->width(), mark->height()), icon ? QSizeF(13, 13) : QSizeF(3, 13));

@@ -253,25 +253,19 @@ private slots:
     void cardHeaderNames()
     {
         ONLY_WITHOUT_COMPOSITOR();
-        QFETCH(ClipRecord, clip);
-        QFETCH(QString, name);
-        QFETCH(bool, icon);
-        QVERIFY(showCard());
-        showClip(clip);
-        QQuickItem *label = cardPart("cardSourceName");
-        QCOMPARE(label->property("text").toString(), name);
+        const auto [label, sourceIcon, name, icon] = showHeaderRow([this] { return showCard(); });
+        QVERIFY(label);
         QCOMPARE(label->property("maximumLineCount").toInt(), 1);
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 10);
         QCOMPARE(font.weight(), QFont::Bold);
         QCOMPARE(font.letterSpacing(), 1.5);
-        QCOMPARE(cardPart("cardSourceIcon")->isVisible(), icon);
         QQuickItem *sparkles = cardPart("cardSourceSparkles");
         QCOMPARE(sparkles->isVisible(), !icon);
         QCOMPARE(sparkles->property("symbol").toString(), QStringLiteral("sparkles"));
         if (icon) {
-            QTRY_COMPARE(cardPart("cardSourceIcon")->size(), QSizeF(13, 13));
-            QCOMPARE(cardPart("cardSourceIcon")->opacity(), 0.85);
+            QTRY_COMPARE(sourceIcon->size(), QSizeF(13, 13));
+            QCOMPARE(sourceIcon->opacity(), 0.85);
         }
     }
 
