@@ -205,9 +205,24 @@ protected:
         showClip(clip, !selected, !hovered);
         if (!waitForFrame(card()->window()))
             return false;
+        turnCard(selected, hovered);
+        return true;
+    }
+    // As showFromOtherEnd(), the card turned once the family's `rest` has waited for its look in
+    // the opposite state. False once a check has failed.
+    bool showFromOtherEnd(const ClipRecord &clip, bool selected, bool hovered, const std::function<void()> &rest)
+    {
+        showClip(clip, !selected, !hovered);
+        rest();
+        if (QTest::currentTestFailed())
+            return false;
+        turnCard(selected, hovered);
+        return true;
+    }
+    void turnCard(bool selected, bool hovered)
+    {
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
-        return true;
     }
 
     // As settle(), the card moved first so that its box, `size` points large and grown by its

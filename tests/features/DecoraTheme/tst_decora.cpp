@@ -247,10 +247,7 @@ private slots:
         // that every value has to move.
         const ClipRecord clip = theme::textClip(QString());
         const QColor accent = accentOf(clip);
-        showClip(clip, !selected, !hovered);
-        settle(!selected, !hovered);
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(clip, selected, hovered, [&] { settle(!selected, !hovered); }));
         settle(selected, hovered);
 
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));

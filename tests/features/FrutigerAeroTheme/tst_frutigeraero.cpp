@@ -111,10 +111,8 @@ private slots:
         QVERIFY(showCard());
         // From the other end, so that every look has to move; a one-letter name keeps the header
         // clear where it is probed.
-        showClip(theme::textClip(QStringLiteral("sky"), QStringLiteral("A")), !selected, !hovered);
-        settle(!selected, !hovered);
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QStringLiteral("sky"), QStringLiteral("A")), selected, hovered,
+                                 [&] { settle(!selected, !hovered); }));
         settle(selected, hovered);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
 

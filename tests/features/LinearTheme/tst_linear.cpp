@@ -85,10 +85,8 @@ private slots:
         QFETCH(qreal, shadowY);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        showClip(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
-        waitForLook(!selected, !hovered);
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), selected, hovered,
+                                 [&] { waitForLook(!selected, !hovered); }));
         waitForLook(selected, hovered);
 
         QCOMPARE(card()->width(), 240.0);

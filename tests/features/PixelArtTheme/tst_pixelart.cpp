@@ -211,10 +211,8 @@ private slots:
         QFETCH(qreal, shadow);
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
-        showClip(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), !selected, !hovered);
-        waitForLook(!selected, !hovered);
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(showFromOtherEnd(theme::textClip(QStringLiteral("state"), QStringLiteral("Notes")), selected, hovered,
+                                 [&] { waitForLook(!selected, !hovered); }));
         waitForLook(selected, hovered);
         const QColor notes(92, 0, 230);
         const qreal o = lift;

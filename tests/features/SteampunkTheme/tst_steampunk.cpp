@@ -120,10 +120,8 @@ private slots:
         const ClipRecord clip = theme::textClip(QStringLiteral("Gears"), QStringLiteral("Mail"));
         theme::setCard(reference, theme::textClip(QStringLiteral("Gears"), QStringLiteral("Mail")));
         // From the other end, so that every value has to move.
-        theme::setCard(card(), clip, !selected, !hovered);
-        theme::waitForCardMotion(card(), !selected, !hovered);
-        card()->setProperty("isSelected", selected);
-        card()->setProperty("isHoveringCard", hovered);
+        QVERIFY(
+            showFromOtherEnd(clip, selected, hovered, [&] { theme::waitForCardMotion(card(), !selected, !hovered); }));
         theme::waitForCardMotion(card(), selected, hovered);
         theme::waitForCardMotion(reference, false, false);
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
