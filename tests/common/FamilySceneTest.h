@@ -177,12 +177,19 @@ protected:
     }
 
     // Waits until the looks of the card named `name` have come to rest at its state's, and
-    // grabs the scene.
+    // grabs the scene; the card first put on whole pixels where settleOnWholePixelsAt() asks.
     void settle(bool selected, bool hovered, const char *name = "card")
     {
+        if (m_wholePixelBox && qstrcmp(name, "card") == 0) {
+            settleOnWholePixels(selected, hovered, m_wholePixelBox->topLeft(), m_wholePixelBox->size());
+            return;
+        }
         waitForCardMotion(item(name), selected, hovered);
         QVERIFY(m_shown->probe().grab());
     }
+    // For a family whose card stands at `box` and is probed pixel by pixel: settle() moves the
+    // card as settleOnWholePixels() does.
+    void settleOnWholePixelsAt(QRectF box) { m_wholePixelBox = box; }
 
     // Waits until the card's own `selection` and `hover` have come to rest at its state's, and
     // grabs the scene.
@@ -393,6 +400,7 @@ private slots:
 
 private:
     std::optional<QList<FolderWithCount>> m_keptFolders;
+    std::optional<QRectF> m_wholePixelBox;
     QString m_family;
     QColor m_backdrop;
     const char *m_strip;

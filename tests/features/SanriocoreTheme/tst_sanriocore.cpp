@@ -78,7 +78,11 @@ class SanriocoreTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    SanriocoreTest() : FamilySceneTest(QStringLiteral("sanriocore"), kBackdrop, kStrip) {}
+    SanriocoreTest() : FamilySceneTest(QStringLiteral("sanriocore"), kBackdrop, kStrip)
+    {
+        // Probed pixel by pixel: the card's scaled box starts on whole pixels at (60, 50).
+        settleOnWholePixelsAt({60, 50, kCardWidth, kCardHeight});
+    }
 
 private:
     QList<QQuickItem *> cardParts(const char *name) const
@@ -89,13 +93,6 @@ private:
     bool showCard()
     {
         return showCardAndRebuilt("SanriocoreClipCard", {60, 50}, {360, 50}, {kCardWidth, kCardHeight}, {640, 300});
-    }
-
-    // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
-    // card is placed so that its scaled box starts on whole pixels at (60, 50).
-    void settle(bool selected, bool hovered)
-    {
-        settleOnWholePixels(selected, hovered, {60, 50}, {kCardWidth, kCardHeight});
     }
 
     // The face with the corner glow over the backdrop at the card's point `at` (the shadow

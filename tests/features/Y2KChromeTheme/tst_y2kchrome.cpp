@@ -85,19 +85,16 @@ class Y2KChromeTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    Y2KChromeTest() : FamilySceneTest(QStringLiteral("y2kchrome"), kBackdrop, kStrip) {}
+    Y2KChromeTest() : FamilySceneTest(QStringLiteral("y2kchrome"), kBackdrop, kStrip)
+    {
+        // Probed pixel by pixel: the card's scaled box starts on whole pixels at (60, 50).
+        settleOnWholePixelsAt({60, 50, kCardWidth, kCardHeight});
+    }
 
 private:
     bool showCard()
     {
         return showCardAndRebuilt("Y2KChromeClipCard", {60, 50}, {380, 50}, {kCardWidth, kCardHeight}, {660, 300});
-    }
-
-    // Waits until the card's looks have come to rest at its state's, then grabs a frame. The
-    // card is placed so that its scaled box starts on whole pixels at (60, 50).
-    void settle(bool selected, bool hovered)
-    {
-        settleOnWholePixels(selected, hovered, {60, 50}, {kCardWidth, kCardHeight});
     }
 
 private slots:
