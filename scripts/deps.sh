@@ -9,6 +9,10 @@
 QUELLBOX_BUILD_PACKAGES="cmake g++ pkg-config ninja-build qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-shadertools-dev qtkeychain-qt6-dev libsqlite3-dev libicu-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-xinput-dev libxcb-xfixes0-dev libxkbcommon-dev libgl-dev libbenchmark-dev"
 QUELLBOX_RUN_PACKAGES="qt6-qpa-plugins libqt6svg6 qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtcore qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qt-labs-platform qml6-module-qt5compat-graphicaleffects libgl1-mesa-dri libsecret-1-0 adwaita-icon-theme fonts-inter fonts-jetbrains-mono fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-noto-extra fonts-dejavu-core xvfb xauth x11-utils openbox"
 QUELLBOX_TEST_PACKAGES="qml6-module-qttest qt6-qmllint-plugins clang-format xcompmgr hsetroot trayer dbus dbus-x11 gnome-keyring libsecret-tools xdotool xclip sqlite3 imagemagick desktop-file-utils"
+# What a desktop has installed beside the program, each started by D-Bus when a program asks for
+# its name (the desktop portal and its GTK back end, a notification daemon): the suite passes
+# with them there.
+QUELLBOX_TEST_PACKAGES+=" xdg-desktop-portal xdg-desktop-portal-gtk dunst"
 
 # dpkg's record of installed packages, and the mark of an apt-get update this set-up ran.
 quellbox_dpkg_status=/var/lib/dpkg/status
