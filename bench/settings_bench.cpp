@@ -157,8 +157,10 @@ double pressAndDraw(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, c
 {
     QQuickWindow *shown = window();
     bool swapped = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] { swapped = true; });
+    // frameSwapped comes from the render thread: the call is queued to a receiver that goes
+    // with this scope, so one still queued when it ends is dropped.
+    QObject receiver;
+    QObject::connect(shown, &QQuickWindow::frameSwapped, &receiver, [&] { swapped = true; });
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -167,7 +169,6 @@ double pressAndDraw(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, c
     QCoreApplication::sendEvent(shown, &release);
     shown->update();
     waitFor([&] { return swapped; }, kLongWaitMs);
-    QObject::disconnect(connection);
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

@@ -74,7 +74,10 @@ double millisecondsToFrame(const std::function<void()> &start, const std::functi
 {
     bool ready = false;
     bool drawn = false;
-    const QMetaObject::Connection connection = QObject::connect(panel(), &QQuickWindow::frameSwapped, panel(), [&] {
+    // frameSwapped comes from the render thread: the call is queued to a receiver that goes
+    // with this scope, so one still queued when it ends is dropped.
+    QObject receiver;
+    QObject::connect(panel(), &QQuickWindow::frameSwapped, &receiver, [&] {
         if (ready)
             drawn = true;
     });
@@ -91,7 +94,6 @@ double millisecondsToFrame(const std::function<void()> &start, const std::functi
         return drawn;
     });
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    QObject::disconnect(connection);
     return ok ? elapsed : -1;
 }
 

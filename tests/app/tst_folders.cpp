@@ -303,8 +303,10 @@ void FoldersTest::deletingTheSelectedFolderClearsTheSelectionFirst()
 
     bool posted = false;
     std::optional<qint64> selectionWhenPosted;
+    // A check that fails returns early: the connection goes with this scope.
+    QObject scope;
     QMetaObject::Connection watch =
-        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, [&] {
+        connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, &scope, [&] {
             posted = true;
             selectionWhenPosted = m_state->selectedFolderId();
         });

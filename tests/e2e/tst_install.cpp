@@ -134,10 +134,11 @@ private slots:
             .enable();
         const QString program = QFileInfo(m_prefix + QStringLiteral("/bin/quellbox")).canonicalFilePath();
 
+        // The log outlives the process, which may still hand over output as it is destroyed.
+        QString log;
         QProcess installed;
         installed.setProcessEnvironment(programEnvironment());
         installed.setProcessChannelMode(QProcess::MergedChannels);
-        QString log;
         connect(&installed, &QProcess::readyRead, this, [&] { log += QString::fromUtf8(installed.readAll()); });
         installed.start(program, QStringList());
         QVERIFY(installed.waitForStarted(60000));

@@ -1,5 +1,6 @@
 #include "WindowFixtures.h"
 #include "common/FakeInput.h"
+#include "common/FrameWaits.h"
 #include "common/OtherApplicationWindow.h"
 #include "common/WindowOnScreen.h"
 #include "common/WindowsTestMain.h"
@@ -300,7 +301,8 @@ void PopupPanelTest::hideThenShowWithinFadeStaysVisible()
     // Shown again at the fade-out's first step, however late that comes on a busy machine.
     QSignalSpy hides(panel(), &QWindow::visibleChanged);
     bool shownAgain = false;
-    const QMetaObject::Connection showAtFirstStep = connect(panel(), &QWindow::opacityChanged, this, [&] {
+    QObject scope; // a check that fails returns early: the connection goes with this scope
+    const QMetaObject::Connection showAtFirstStep = connect(panel(), &QWindow::opacityChanged, &scope, [&] {
         if (!shownAgain && panel()->isVisible() && panel()->opacity() < 1.0) {
             shownAgain = true;
             WindowManager::shared().show();
@@ -343,16 +345,8 @@ void PopupPanelTest::contentIsWholeInTheFirstFrameAfterAHide()
     hidePanelAndWait();
 
     QImage firstFrame;
-    const QMetaObject::Connection grab = connect(
-        panel(), &QQuickWindow::frameSwapped, this,
-        [&] {
-            if (firstFrame.isNull())
-                firstFrame = onScreen();
-        },
-        Qt::QueuedConnection);
-    WindowManager::shared().show();
-    QTRY_VERIFY(!firstFrame.isNull());
-    disconnect(grab);
+    QVERIFY(runOnNextFrame(
+        panel(), [] { WindowManager::shared().show(); }, [&] { firstFrame = onScreen(); }, kQuellboxTryTimeoutMs));
     QCOMPARE(firstFrame, shown);
 }
 
@@ -523,7 +517,8 @@ void PopupPanelTest::overlayShowDuringFadeOutStaysVisible()
     // Two again at the fade-out's first step, however late that comes on a busy machine.
     QSignalSpy hides(overlay.panel(), &QWindow::visibleChanged);
     bool countedAgain = false;
-    const QMetaObject::Connection countAtFirstStep = connect(overlay.panel(), &QWindow::opacityChanged, this, [&] {
+    QObject scope; // a check that fails returns early: the connection goes with this scope
+    const QMetaObject::Connection countAtFirstStep = connect(overlay.panel(), &QWindow::opacityChanged, &scope, [&] {
         if (!countedAgain && overlay.panel()->opacity() < 1.0) {
             countedAgain = true;
             overlay.update(2);

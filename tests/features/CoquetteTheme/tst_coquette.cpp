@@ -422,9 +422,10 @@ CoquetteControlBarView { width: 700 }
         // Choosing Work eases its look in: a step between the ends is drawn (steps, not wall-clock
         // time: the animation clock of an unsynchronised window may run ahead).
         QList<qreal> steps;
-        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
-            steps.append(workPill->property("selection").toReal());
-        });
+        QObject scope; // a check that fails returns early: the recording goes with this scope
+        const QMetaObject::Connection recording =
+            connect(m_shown->window(), &QQuickWindow::afterAnimating, &scope,
+                    [&] { steps.append(workPill->property("selection").toReal()); });
         m_state.setSelectedFolderId(41);
         QTRY_COMPARE(workPill->property("selection").toReal(), 1.0);
         disconnect(recording);

@@ -622,11 +622,13 @@ private slots:
         const QList<FolderWithCount> before = m_state.folders();
         QVERIFY(showBarWithoutFolders());
         QList<qreal> seen;
-        const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this, [&] {
-            for (QQuickItem *pill :
-                 theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")))
-                seen.append(pill->property("selection").toReal());
-        });
+        QObject scope; // a check that fails returns early: the recording goes with this scope
+        const QMetaObject::Connection recording =
+            connect(m_shown->window(), &QQuickWindow::afterAnimating, &scope, [&] {
+                for (QQuickItem *pill :
+                     theme::visualChildren(m_shown->window()->contentItem(), QStringLiteral("folderPill")))
+                    seen.append(pill->property("selection").toReal());
+            });
         m_state.setFolders({theme::folderWithCount(51, QStringLiteral("New"), 2)});
         for (int frame = 0; frame < 5; ++frame)
             QVERIFY(theme::waitForFrame(m_shown->window()));

@@ -172,7 +172,8 @@ private slots:
         QSignalSpy rowChanges(m_model.get(), &QAbstractItemModel::dataChanged);
         // When the window is told "replaced", the store holds the new text already.
         std::optional<QByteArray> storedWhenReplaced;
-        const auto connection = connect(m_state, &AppState::aiResultChanged, this, [&] {
+        QObject scope; // a check that fails returns early: the connection goes with this scope
+        const auto connection = connect(m_state, &AppState::aiResultChanged, &scope, [&] {
             if (m_state->aiResult() && m_state->aiResult()->didReplace())
                 storedWhenReplaced = cards::stored(m_clip.uuid)->content;
         });

@@ -418,8 +418,10 @@ private slots:
         bool sawDrag = false;
         QString dragged;
         QStringList draggedUuids;
-        // The drag runs its own loop until the button comes up: look at it, then let go.
-        QTimer::singleShot(200, this, [&] {
+        // The drag runs its own loop until the button comes up: look at it, then let go. The
+        // timer goes with this scope, before what it writes to.
+        QObject scope;
+        QTimer::singleShot(200, &scope, [&] {
             if (QDrag *drag = m_card->findChild<QDrag *>()) {
                 sawDrag = true;
                 dragged = drag->mimeData()->text();
