@@ -21,16 +21,14 @@ ThemeClipCard {
         })
 
     readonly property real selection: motion.selection
-    readonly property real borderWidth: card.mix(card.idleLook.borderWidth, card.selectedLook.borderWidth)
-    readonly property color borderColor: card.colors.mix(card.idleLook.borderColor, card.selectedLook.borderColor,
-                                                          card.selection)
-    readonly property color shadowColor: card.colors.mix(card.idleLook.shadowColor, card.selectedLook.shadowColor,
-                                                          card.selection)
-    readonly property real shadowOffset: card.mix(card.idleLook.shadowOffset, card.selectedLook.shadowOffset)
-
-    function mix(from: real, to: real): real {
-        return from + (to - from) * card.selection
-    }
+    readonly property real borderWidth: ThemeMix.number(card.idleLook.borderWidth, card.selectedLook.borderWidth,
+                                                        card.selection)
+    readonly property color borderColor: ThemeMix.color(card.idleLook.borderColor, card.selectedLook.borderColor,
+                                                        card.selection)
+    readonly property color shadowColor: ThemeMix.color(card.idleLook.shadowColor, card.selectedLook.shadowColor,
+                                                        card.selection)
+    readonly property real shadowOffset: ThemeMix.number(card.idleLook.shadowOffset, card.selectedLook.shadowOffset,
+                                                         card.selection)
 
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHARS"

@@ -12,7 +12,7 @@ ThemeFolderPill {
 
     selectionDuration: 80
     selectionCurve: ThemeAnimation.linear
-    readonly property color textColor: pill.colors.mix(pill.colors.inkBlack, pill.colors.punchYellow, pill.selection)
+    readonly property color textColor: ThemeMix.color(pill.colors.inkBlack, pill.colors.punchYellow, pill.selection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: row.implicitWidth + 2 * 12
@@ -21,7 +21,7 @@ ThemeFolderPill {
     ThemeShape {
         objectName: "folderPillFrame"
         anchors.fill: parent
-        fillColor: pill.colors.mix(pill.colors.cream, pill.colors.inkBlack, pill.selection)
+        fillColor: ThemeMix.color(pill.colors.cream, pill.colors.inkBlack, pill.selection)
         strokeColor: pill.look.isDropTarget ? SystemColors.red : pill.colors.inkBlack
         strokeWidth: pill.look.isDropTarget ? 3 : 2
     }
@@ -55,7 +55,7 @@ ThemeFolderPill {
             // Ink on the box in either state: the yellow of a selected pill's name would vanish
             // on the cream the box turns to.
             textColor: pill.colors.inkBlack
-            fillColor: pill.colors.mix(pill.colors.punchYellow, pill.colors.cream, pill.selection)
+            fillColor: ThemeMix.color(pill.colors.punchYellow, pill.colors.cream, pill.selection)
             strokeWidth: 1
             strokeColor: pill.colors.inkBlack
         }

@@ -10,9 +10,4 @@ QtObject {
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)
     }
-    function mix(from: color, to: color, amount: real): color {
-        const t = Math.max(0, Math.min(1, amount))
-        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                       from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t)
-    }
 }

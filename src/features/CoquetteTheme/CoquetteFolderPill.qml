@@ -14,9 +14,6 @@ ThemeFolderPill {
     selectionDuration: 250
     selectionCurve: ThemeAnimation.easeInOut
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * selection
-    }
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 18
@@ -26,9 +23,10 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 4
-        fillColor: pill.colors.withAlpha(pill.colors.cherryDark, pill.mix(0.25, 0.65))
+        fillColor: pill.colors.withAlpha(pill.colors.cherryDark, ThemeMix.number(0.25, 0.65, pill.selection))
         strokeColor: pill.look.isDropTarget ? pill.colors.dustyMauve
-                                            : pill.colors.withAlpha(pill.colors.roseDeep, pill.mix(0.25, 0.7))
+                                            : pill.colors.withAlpha(pill.colors.roseDeep,
+                                                                    ThemeMix.number(0.25, 0.7, pill.selection))
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.5
     }
 
@@ -59,9 +57,8 @@ ThemeFolderPill {
             font.pixelSize: 11
             font.italic: true
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            color: Qt.rgba(pill.mix(pill.colors.dustyMauve.r, pill.colors.barCreamText.r),
-                           pill.mix(pill.colors.dustyMauve.g, pill.colors.barCreamText.g),
-                           pill.mix(pill.colors.dustyMauve.b, pill.colors.barCreamText.b), pill.mix(0.65, 1))
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.dustyMauve, 0.65),
+                                  pill.colors.withAlpha(pill.colors.barCreamText, 1), pill.selection)
         }
 
         Text {

@@ -29,11 +29,11 @@ ThemeClipCard {
     readonly property real settledSelection: Math.max(0, Math.min(1, motion.selection))
     function look(name: string, overshoots: bool): real {
         const selection = overshoots ? motion.selection : card.settledSelection
-        const unselected = idleLook[name] + (hoverLook[name] - idleLook[name]) * motion.hover
-        return unselected + (selectedLook[name] - unselected) * selection
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               selection)
     }
 
-    readonly property color accent: colors.blend(colors.neonCyan, colors.neonPink, motion.selection)
+    readonly property color accent: ThemeMix.color(colors.neonCyan, colors.neonPink, motion.selection)
     readonly property real glowRadius: Math.max(0, look("glow", true))
 
     content.imageBadgeSuffix: " KB"

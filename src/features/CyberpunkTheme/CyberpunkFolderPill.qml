@@ -20,7 +20,7 @@ ThemeFolderPill {
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
 
-    readonly property color foreground: colors.blend(colors.withAlpha(neon, 0.6), neon, selection)
+    readonly property color foreground: ThemeMix.color(colors.withAlpha(neon, 0.6), neon, selection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -41,9 +41,9 @@ ThemeFolderPill {
         Rectangle {
             objectName: "folderPillBox"
             anchors.fill: parent
-            color: pill.colors.blend(Qt.rgba(0, 0, 0, 0.6), pill.colors.withAlpha(pill.neon, 0.2), pill.selection)
+            color: ThemeMix.color(Qt.rgba(0, 0, 0, 0.6), pill.colors.withAlpha(pill.neon, 0.2), pill.selection)
             border.width: 1
-            border.color: pill.colors.blend(pill.colors.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
+            border.color: ThemeMix.color(pill.colors.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
         }
 
         Row {

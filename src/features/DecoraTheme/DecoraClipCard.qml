@@ -25,11 +25,9 @@ ThemeClipCard {
         })
     readonly property real cornerRadius: 10
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     // The clip's neon, for every accent of the card. A binding follows properties, not calls:

@@ -16,12 +16,6 @@ ThemeFolderPill {
     selectionDuration: 150
     selectionCurve: ThemeAnimation.easeInOut
 
-    function mixColor(from: color, to: color): color {
-        const t = Math.max(0, Math.min(1, selection))
-        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                       from.a + (to.a - from.a) * t)
-    }
-
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 18
     implicitHeight: labelRow.implicitHeight + 8
@@ -30,7 +24,7 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 4
-        fillColor: pill.mixColor(pill.colors.withAlpha(pill.colors.black, 0.7), pill.neon)
+        fillColor: ThemeMix.color(pill.colors.withAlpha(pill.colors.black, 0.7), pill.neon, pill.selection)
         strokeColor: pill.look.isDropTarget ? "white" : pill.neon
         strokeWidth: pill.look.isDropTarget ? 2 : 1.5
     }
@@ -50,7 +44,7 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 10
             font.weight: Font.Black
-            color: pill.mixColor(pill.neon, Qt.rgba(0, 0, 0, 1))
+            color: ThemeMix.color(pill.neon, Qt.rgba(0, 0, 0, 1), pill.selection)
         }
 
         Text {
@@ -62,7 +56,7 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 8
             font.weight: Font.Black
-            color: pill.mixColor(pill.colors.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7))
+            color: ThemeMix.color(pill.colors.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7), pill.selection)
         }
     }
 }

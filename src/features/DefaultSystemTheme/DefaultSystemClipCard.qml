@@ -42,19 +42,13 @@ ThemeClipCard {
     function withAlpha(color, alpha) {
         return Qt.rgba(color.r, color.g, color.b, alpha)
     }
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
-    function mixColor(from, to, amount) {
-        const t = Math.max(0, Math.min(1, amount))
-        return Qt.rgba(mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t))
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
     }
 
-    readonly property color strokeColor: mixColor(mixColor(idleLook.strokeColor, hoverLook.strokeColor, hover),
-                                                  selectedLook.strokeColor, selection)
+    readonly property color strokeColor: ThemeMix.color(ThemeMix.color(idleLook.strokeColor, hoverLook.strokeColor,
+                                                                       hover),
+                                                        selectedLook.strokeColor, selection)
     readonly property real strokeWidth: Math.max(0, look("strokeWidth"))
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))

@@ -37,18 +37,13 @@ ThemeClipCard {
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
     readonly property real cornerRadius: 14
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
-    function mixColor(from, to, amount) {
-        const t = Math.max(0, Math.min(1, amount))
-        return Qt.rgba(mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t))
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
     function lookColor(name) {
-        return mixColor(mixColor(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.color(ThemeMix.color(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                              motion.selection)
     }
 
     readonly property color fillColor: lookColor("fill")

@@ -29,7 +29,7 @@ ThemeControlBar {
     }
 
     folderPill: Component {
-        FarycoreFolderPill {}
+        FairycoreFolderPill {}
     }
 
     buttons: Component {

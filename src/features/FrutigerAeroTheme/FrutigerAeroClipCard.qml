@@ -25,14 +25,12 @@ ThemeClipCard {
 
     readonly property real cornerRadius: 12
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
-    readonly property color accent: colors.mix(colors.skyBlue, colors.aqua, motion.selection)
+    readonly property color accent: ThemeMix.color(colors.skyBlue, colors.aqua, motion.selection)
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
 
     implicitWidth: 225

@@ -16,11 +16,8 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * selection
-    }
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color foreground: colors.mix(colors.deepBlue, Qt.rgba(1, 1, 1, 1), shownSelection)
+    readonly property color foreground: ThemeMix.color(colors.deepBlue, Qt.rgba(1, 1, 1, 1), shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -30,9 +27,9 @@ ThemeFolderPill {
         objectName: "folderPillShadow"
         anchors.fill: parent
         radius: height / 2
-        blurRadius: Math.max(0, pill.mix(2, 6))
+        blurRadius: Math.max(0, ThemeMix.number(2, 6, pill.selection))
         offsetY: 2
-        color: pill.colors.withAlpha(pill.colors.deepBlue, Math.max(0, pill.mix(0.08, 0.3)))
+        color: pill.colors.withAlpha(pill.colors.deepBlue, Math.max(0, ThemeMix.number(0.08, 0.3, pill.selection)))
     }
 
     ThemeShape {
@@ -111,7 +108,8 @@ ThemeFolderPill {
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [Qt.rgba(1, 1, 1, pill.mix(0.8, 0.7)), pill.colors.withAlpha(pill.colors.skyBlue, 0.3)]
+            colors: [Qt.rgba(1, 1, 1, ThemeMix.number(0.8, 0.7,
+                                                      pill.selection)), pill.colors.withAlpha(pill.colors.skyBlue, 0.3)]
         }
     }
 }

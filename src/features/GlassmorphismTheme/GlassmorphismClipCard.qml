@@ -21,11 +21,9 @@ ThemeClipCard {
 
     readonly property real cornerRadius: 16
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     readonly property real tint: Math.max(0, look("tint"))

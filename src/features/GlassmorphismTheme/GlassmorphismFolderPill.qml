@@ -20,18 +20,13 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color idleForeground: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b,
                                                     SystemColors.label.a * 0.8)
-    readonly property color foreground: Qt.rgba(mix(idleForeground.r, 0, shownSelection),
-                                                mix(idleForeground.g, 0, shownSelection),
-                                                mix(idleForeground.b, 0, shownSelection),
-                                                mix(idleForeground.a, 1, shownSelection))
+    readonly property color foreground: ThemeMix.color(idleForeground, Qt.rgba(0, 0, 0, 1), shownSelection)
     readonly property real rimWidth: look.isDropTarget ? selectedLook.rimWidth
-                                                       : Math.max(0, mix(idleLook.rimWidth, selectedLook.rimWidth, selection))
+                                                       : Math.max(0, ThemeMix.number(idleLook.rimWidth,
+                                                                                     selectedLook.rimWidth, selection))
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 32
@@ -51,7 +46,8 @@ ThemeFolderPill {
         objectName: "folderPillCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: Qt.rgba(1, 1, 1, Math.max(0, pill.mix(pill.idleLook.fill, pill.selectedLook.fill, pill.selection)))
+        fillColor: Qt.rgba(1, 1, 1, Math.max(0, ThemeMix.number(pill.idleLook.fill, pill.selectedLook.fill,
+                                                                pill.selection)))
     }
 
     Row {

@@ -27,18 +27,16 @@ ThemeClipCard {
     readonly property real cornerRadius: 4
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))
 
-    function mixNumbers(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mixNumbers(mixNumbers(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                          motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     // The marker, icon tint and title; the clip text; the frame.
-    readonly property color accent: colors.mix(colors.matrixGreen, colors.brightWhite, selection)
-    readonly property color textColor: colors.mix(colors.dimGreen, colors.matrixGreen, selection)
-    readonly property color frameColor: colors.mix(colors.withAlpha(colors.dimGreen, 0.5), colors.matrixGreen, selection)
+    readonly property color accent: ThemeMix.color(colors.matrixGreen, colors.brightWhite, selection)
+    readonly property color textColor: ThemeMix.color(colors.dimGreen, colors.matrixGreen, selection)
+    readonly property color frameColor: ThemeMix.color(colors.withAlpha(colors.dimGreen, 0.5), colors.matrixGreen,
+                                                       selection)
     readonly property real frameWidth: Math.max(0, look("frameWidth"))
     readonly property real glow: Math.max(0, look("glow"))
 

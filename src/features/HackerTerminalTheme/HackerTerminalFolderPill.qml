@@ -11,12 +11,12 @@ ThemeFolderPill {
 
     readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
 
-    readonly property color foreground: colors.mix(colors.dimGreen, colors.matrixGreen, selection)
+    readonly property color foreground: ThemeMix.color(colors.dimGreen, colors.matrixGreen, selection)
     // The frame by selection × drop target.
     readonly property color strokeColor: look.isDropTarget && !look.isSelected
                                          ? colors.matrixGreen
-                                         : colors.mix(colors.withAlpha(colors.dimGreen, 0.35),
-                                                      colors.withAlpha(colors.matrixGreen, 0.8), selection)
+                                         : ThemeMix.color(colors.withAlpha(colors.dimGreen, 0.35),
+                                                          colors.withAlpha(colors.matrixGreen, 0.8), selection)
     readonly property real strokeWidth: look.isDropTarget ? 2 : 1
 
     // A tap selects with the bar's 150 ms ease in and out.

@@ -17,9 +17,4 @@ QtObject {
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)
     }
-    // Part of the way from one colour to another, alpha included.
-    function mix(from: color, to: color, amount: real): color {
-        const t = Math.max(0, Math.min(1, amount))
-        return withAlpha(Qt.tint(from, withAlpha(to, t)), from.a + (to.a - from.a) * t)
-    }
 }

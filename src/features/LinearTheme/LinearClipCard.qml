@@ -33,17 +33,10 @@ ThemeClipCard {
     // The lift and the darker shadow of a hovered card give way as it turns selected.
     readonly property real hoverUnselected: hover * (1 - Math.min(1, Math.max(0, selection)))
 
-    readonly property color fill: mixColor(idleLook.fill, hoverLook.fill, hover)
-    readonly property color borderColor: mixColor(idleLook.borderColor, selectedLook.borderColor, selection)
-    readonly property real borderWidth: Math.max(0, mix(idleLook.borderWidth, selectedLook.borderWidth, selection))
-
-    function mix(from: real, to: real, amount: real): real {
-        return from + (to - from) * amount
-    }
-    function mixColor(from, to, amount) {
-        const t = Math.max(0, Math.min(1, amount))
-        return Qt.rgba(mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t))
-    }
+    readonly property color fill: ThemeMix.color(idleLook.fill, hoverLook.fill, hover)
+    readonly property color borderColor: ThemeMix.color(idleLook.borderColor, selectedLook.borderColor, selection)
+    readonly property real borderWidth: Math.max(0, ThemeMix.number(idleLook.borderWidth, selectedLook.borderWidth,
+                                                                    selection))
 
     content.nameFallbackCase: ThemeClipCardContent.Capitalized
     content.characterLimit: 400
@@ -52,7 +45,7 @@ ThemeClipCard {
 
     implicitWidth: 240
     implicitHeight: 198
-    scale: mix(idleLook.scale, hoverLook.scale, hoverUnselected)
+    scale: ThemeMix.number(idleLook.scale, hoverLook.scale, hoverUnselected)
 
     ThemeCardMotion {
         id: motion
@@ -69,9 +62,10 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: card.cornerRadius
-        blurRadius: card.mix(card.idleLook.shadowRadius, card.hoverLook.shadowRadius, card.hover)
-        offsetY: card.mix(card.idleLook.shadowY, card.hoverLook.shadowY, card.hover)
-        color: Qt.rgba(0, 0, 0, card.mix(card.idleLook.shadowOpacity, card.hoverLook.shadowOpacity, card.hoverUnselected))
+        blurRadius: ThemeMix.number(card.idleLook.shadowRadius, card.hoverLook.shadowRadius, card.hover)
+        offsetY: ThemeMix.number(card.idleLook.shadowY, card.hoverLook.shadowY, card.hover)
+        color: Qt.rgba(0, 0, 0, ThemeMix.number(card.idleLook.shadowOpacity, card.hoverLook.shadowOpacity,
+                                                card.hoverUnselected))
     }
 
     ThemeShadow {
@@ -81,7 +75,7 @@ ThemeClipCard {
         radius: card.cornerRadius
         blurRadius: 8
         color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b,
-                       Math.max(0, card.mix(card.idleLook.glow, card.selectedLook.glow, card.selection)))
+                       Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
     }
 
     ThemeShape {

@@ -22,13 +22,11 @@ ThemeFolderPill {
     selectionDuration: 150
     selectionCurve: ThemeAnimation.easeOut
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * Math.max(0, Math.min(1, pill.selection))
-    }
-
-    readonly property real groundOpacity: mix(hovered ? idleLook.hoverGround : idleLook.ground, selectedLook.ground)
-    readonly property real outlineOpacity: mix(look.isDropTarget ? idleLook.dropOutline : idleLook.outline,
-                                               selectedLook.outline)
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property real groundOpacity: ThemeMix.number(hovered ? idleLook.hoverGround : idleLook.ground,
+                                                          selectedLook.ground, shownSelection)
+    readonly property real outlineOpacity: ThemeMix.number(look.isDropTarget ? idleLook.dropOutline : idleLook.outline,
+                                                           selectedLook.outline, shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 20
@@ -52,7 +50,8 @@ ThemeFolderPill {
             objectName: "folderPillSymbol"
             anchors.verticalCenter: parent.verticalCenter
             symbol: pill.symbol
-            color: Qt.rgba(1, 1, 1, pill.mix(pill.idleLook.symbol, pill.selectedLook.symbol))
+            color: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.symbol, pill.selectedLook.symbol,
+                                                    pill.shownSelection))
             pointSize: 11
         }
 
@@ -63,7 +62,8 @@ ThemeFolderPill {
             width: Math.min(implicitWidth, pill.maximumLabelWidth)
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, pill.mix(pill.idleLook.name, pill.selectedLook.name))
+            color: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.name, pill.selectedLook.name,
+                                                    pill.shownSelection))
             font.family: "Inter"
             font.pixelSize: 12
             font.weight: Font.Medium

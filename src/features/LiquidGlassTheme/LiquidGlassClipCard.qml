@@ -21,7 +21,7 @@ ThemeClipCard {
     readonly property real cornerRadius: 18
 
     function look(name) {
-        return Math.max(0, idleLook[name] + (selectedLook[name] - idleLook[name]) * motion.selection)
+        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], motion.selection))
     }
 
     readonly property real rimWidth: look("rimWidth")

@@ -23,7 +23,7 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.72)
 
     function lookOf(name) {
-        return Math.max(0, idleLook[name] + (selectedLook[name] - idleLook[name]) * selection)
+        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], selection))
     }
     // Lit: selected or under a dragged clip. The drop target lights at once.
     function litLookOf(name) {

@@ -29,11 +29,8 @@ ThemeClipCard {
     readonly property real bandOpacity: look("band")
     readonly property var stairs: PixelCornerShape.outline(width, height, pixelSize)
 
-    function mix(from: real, to: real, amount: real): real {
-        return from + (to - from) * amount
-    }
     function look(name: string): real {
-        return mix(mix(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
     }
 
     content.imageBadgeSuffix: "KB"

@@ -25,21 +25,15 @@ ThemeFolderPill {
     readonly property real hover: hovered ? 1 : 0
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color pillColor: folderId === null ? Qt.rgba(0.8, 0.8, 0.8, 1) : ThemeClipCardLogic.appColor(label)
-    readonly property color fill: mixColor(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
-    readonly property color textColor: mixColor(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1), shownSelection)
+    readonly property color fill: ThemeMix.color(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
+    readonly property color textColor: ThemeMix.color(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1), shownSelection)
     readonly property real shadowOffset: mixedLook("shadowOffset")
     readonly property real pillOffset: mixedLook("pillOffset")
     // The yellow outline reaches 2 past the edge, and the shadow copies it.
     readonly property real outlineReach: pill.look.isDropTarget ? 2 : 0
 
-    function mix(from: real, to: real, amount: real): real {
-        return from + (to - from) * amount
-    }
-    function mixColor(from: color, to: color, amount: real): color {
-        return Qt.rgba(mix(from.r, to.r, amount), mix(from.g, to.g, amount), mix(from.b, to.b, amount), 1)
-    }
     function mixedLook(name: string): real {
-        return mix(mix(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
     }
 
     selectionDuration: 100

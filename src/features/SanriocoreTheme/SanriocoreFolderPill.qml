@@ -15,11 +15,8 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.8)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.8)
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * Math.max(0, Math.min(1, selection))
-    }
-    readonly property color textColor: Qt.rgba(mix(colors.barPurple.r, colors.barPlum.r), mix(colors.barPurple.g, colors.barPlum.g),
-                                               mix(colors.barPurple.b, colors.barPlum.b), 1)
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
+    readonly property color textColor: ThemeMix.color(colors.barPurple, colors.barPlum, shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 20
@@ -29,9 +26,10 @@ ThemeFolderPill {
         objectName: "folderPillCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: pill.colors.withAlpha(pill.colors.petalPink, pill.mix(0.35, 0.85))
+        fillColor: pill.colors.withAlpha(pill.colors.petalPink, ThemeMix.number(0.35, 0.85, pill.shownSelection))
         strokeColor: pill.look.isDropTarget ? pill.colors.roseAccent
-                                            : pill.colors.withAlpha(pill.colors.roseAccent, pill.mix(0.2, 0.6))
+                                            : pill.colors.withAlpha(pill.colors.roseAccent,
+                                                                    ThemeMix.number(0.2, 0.6, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
 

@@ -20,11 +20,6 @@ AbstractButton {
         return Qt.rgba(colour.r, colour.g, colour.b, colour.a * factor)
     }
 
-    function mix(from: color, to: color, progress: real): color {
-        return Qt.rgba(from.r + (to.r - from.r) * progress, from.g + (to.g - from.g) * progress,
-                       from.b + (to.b - from.b) * progress, from.a + (to.a - from.a) * progress)
-    }
-
     objectName: "themeRow_" + themeId
     leftPadding: 10
     rightPadding: 10
@@ -67,7 +62,7 @@ AbstractButton {
             objectName: "themeName"
             text: row.modelData.name
             textFormat: Text.PlainText
-            color: row.mix(SystemColors.secondaryLabel, SystemColors.label, row.selection)
+            color: ThemeMix.color(SystemColors.secondaryLabel, SystemColors.label, row.selection)
             font.family: "Inter"
             font.pixelSize: 13
             font.weight: row.isSelected ? Font.DemiBold : Font.Normal

@@ -22,11 +22,9 @@ ThemeClipCard {
 
     readonly property real cornerRadius: 6
 
-    function mix(from: real, to: real, amount: real): real {
-        return from + (to - from) * amount
-    }
     function look(name: string): real {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     implicitWidth: 215

@@ -24,26 +24,21 @@ ThemeFolderPill {
         })
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color textColor: mixColor(leatherMid, leatherDark, shownSelection)
-    readonly property color fillTop: mixColor(withAlpha(paperTone, 0.7), withAlpha(stampGold, 0.85), shownSelection)
-    readonly property color fillBottom: mixColor(withAlpha(paperTone, 0.4), withAlpha(stampGold, 0.55), shownSelection)
+    readonly property color textColor: ThemeMix.color(leatherMid, leatherDark, shownSelection)
+    readonly property color fillTop: ThemeMix.color(withAlpha(paperTone, 0.7), withAlpha(stampGold, 0.85),
+                                                    shownSelection)
+    readonly property color fillBottom: ThemeMix.color(withAlpha(paperTone, 0.4), withAlpha(stampGold, 0.55),
+                                                       shownSelection)
     readonly property color rimColor: look.isDropTarget ? stampGold
-                                                        : mixColor(withAlpha(leatherMid, 0.3), withAlpha(leatherDark, 0.5),
-                                                                   shownSelection)
+                                                        : ThemeMix.color(withAlpha(leatherMid, 0.3),
+                                                                         withAlpha(leatherDark, 0.5), shownSelection)
     readonly property real rimWidth: look.isDropTarget ? 2 : 1
 
-    function mix(from: real, to: real, amount: real): real {
-        return from + (to - from) * amount
-    }
     function withAlpha(c: color, alpha: real): color {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
-    function mixColor(from: color, to: color, amount: real): color {
-        return Qt.rgba(mix(from.r, to.r, amount), mix(from.g, to.g, amount), mix(from.b, to.b, amount),
-                       mix(from.a, to.a, amount))
-    }
     function mixedLook(name: string): real {
-        return Math.max(0, mix(idleLook[name], selectedLook[name], selection))
+        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], selection))
     }
 
     selectionDuration: 200
@@ -95,7 +90,7 @@ ThemeFolderPill {
             width: countText.implicitWidth + 2 * 5
             height: countText.implicitHeight + 2 * 1
             radius: height / 2
-            color: pill.mixColor(Qt.rgba(0, 0, 0, 0.1), pill.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
+            color: ThemeMix.color(Qt.rgba(0, 0, 0, 0.1), pill.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
             antialiasing: true
 
             Text {

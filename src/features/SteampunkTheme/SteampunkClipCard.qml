@@ -25,11 +25,9 @@ ThemeClipCard {
     readonly property real cornerRadius: 6
     readonly property real headerHeight: 36
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     // The frame is centred on the outline and the card cut there: its inner half shows.

@@ -16,12 +16,7 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.easeInOut
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    function mixColor(from: color, to: color): color {
-        const t = shownSelection
-        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-                       from.a + (to.a - from.a) * t)
-    }
-    readonly property color textColor: mixColor(colors.brassLight, Qt.rgba(0, 0, 0, 0.8))
+    readonly property color textColor: ThemeMix.color(colors.brassLight, Qt.rgba(0, 0, 0, 0.8), shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -45,8 +40,8 @@ ThemeFolderPill {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(0, 1)
-            colors: [pill.mixColor(pill.colors.leatherDark, pill.colors.brassLight),
-                pill.mixColor(Qt.rgba(0, 0, 0, 1), pill.colors.brassDark)]
+            colors: [ThemeMix.color(pill.colors.leatherDark, pill.colors.brassLight, pill.shownSelection),
+                ThemeMix.color(Qt.rgba(0, 0, 0, 1), pill.colors.brassDark, pill.shownSelection)]
         }
     }
 
@@ -87,7 +82,7 @@ ThemeFolderPill {
         objectName: "folderPillOutline"
         anchors.fill: parent
         radius: 4
-        strokeColor: pill.mixColor(pill.colors.brassDark, Qt.rgba(0, 0, 0, 0.5))
+        strokeColor: ThemeMix.color(pill.colors.brassDark, Qt.rgba(0, 0, 0, 0.5), pill.shownSelection)
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
 }

@@ -13,11 +13,7 @@ ThemeFolderPill {
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * shownSelection
-    }
-    readonly property color textColor: Qt.rgba(mix(colors.inkLight.r, colors.inkDark.r), mix(colors.inkLight.g, colors.inkDark.g),
-                                               mix(colors.inkLight.b, colors.inkDark.b), 1)
+    readonly property color textColor: ThemeMix.color(colors.inkLight, colors.inkDark, shownSelection)
 
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut

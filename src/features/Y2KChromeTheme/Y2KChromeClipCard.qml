@@ -32,16 +32,14 @@ ThemeClipCard {
         return colors.accents[card.content.pick(colors.accents.length)]
     }
 
-    function mix(from, to, amount) {
-        return from + (to - from) * amount
-    }
     function look(name) {
-        return mix(mix(idleLook[name], hoverLook[name], motion.hover), selectedLook[name], motion.selection)
+        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
+                               motion.selection)
     }
 
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))
     // The selected border is twice as wide as the other; the two cross-fade as the card turns.
-    readonly property real borderWidth: Math.max(0, mix(1, 2, motion.selection))
+    readonly property real borderWidth: Math.max(0, ThemeMix.number(1, 2, motion.selection))
     readonly property real sheen: Math.max(0, Math.min(1, Math.max(motion.selection, motion.hover)))
 
     content.imageBadgeSuffix: " KB"

@@ -14,12 +14,7 @@ ThemeFolderPill {
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * Math.max(0, Math.min(1, selection))
-    }
-    function mixColor(from: color, fromAlpha: real, to: color, toAlpha: real): color {
-        return Qt.rgba(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(fromAlpha, toAlpha))
-    }
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 20
@@ -32,11 +27,14 @@ ThemeFolderPill {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [pill.mixColor(pill.colors.navyBase, 0.5, pill.colors.holoPink, 0.3),
-                     pill.mixColor(pill.colors.navyBase, 0.5, pill.colors.violet, 0.3)]
+            colors: [ThemeMix.color(pill.colors.withAlpha(pill.colors.navyBase, 0.5),
+                                    pill.colors.withAlpha(pill.colors.holoPink, 0.3), pill.shownSelection),
+                     ThemeMix.color(pill.colors.withAlpha(pill.colors.navyBase, 0.5),
+                                    pill.colors.withAlpha(pill.colors.violet, 0.3), pill.shownSelection)]
         }
         strokeColor: pill.look.isDropTarget ? pill.colors.holoPink
-                                            : pill.colors.withAlpha(pill.colors.violet, pill.mix(0.25, 0.8))
+                                            : pill.colors.withAlpha(pill.colors.violet,
+                                                                    ThemeMix.number(0.25, 0.8, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
 
@@ -56,7 +54,8 @@ ThemeFolderPill {
             font.pixelSize: 11
             font.weight: Font.Bold
             font.letterSpacing: 0.8
-            color: pill.mixColor(pill.colors.lightText, 0.6, Qt.rgba(1, 1, 1, 1), 1)
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.6), Qt.rgba(1, 1, 1, 1),
+                                  pill.shownSelection)
         }
 
         Text {
@@ -68,7 +67,8 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Bold
-            color: pill.mixColor(pill.colors.lightText, 0.4, pill.colors.holoPink, 1)
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.4), pill.colors.holoPink,
+                                  pill.shownSelection)
         }
     }
 }

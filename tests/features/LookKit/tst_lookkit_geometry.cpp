@@ -4,6 +4,7 @@
 #include "core/AppColorIndex.h"
 #include "features/LookKit/ThemeAnimation.h"
 #include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemeMix.h"
 #include "features/LookKit/ThemePattern.h"
 #include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
@@ -555,6 +556,32 @@ private slots:
                                      QPointF(curve[2].toReal(), curve[3].toReal()), QPointF(1, 1));
         for (qreal t : {0.1, 0.25, 0.5, 0.9})
             QVERIFY2(std::abs(easing.valueForProgress(t) - t) < 1e-3, qPrintable(QString::number(t)));
+    }
+
+    // A spring overshoots 0 … 1: a size follows it past the end, a colour stops at either end.
+    // Alpha mixes with the rest, so a translucent idle look turns into an opaque selected one.
+    void mixing_data()
+    {
+        QTest::addColumn<qreal>("amount");
+        QTest::addColumn<qreal>("number");
+        QTest::addColumn<QColor>("color");
+        const QColor from = QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f);
+        const QColor to = QColor::fromRgbF(1.0f, 0.0f, 0.6f, 1.0f);
+        QTest::newRow("idle") << 0.0 << 2.0 << from;
+        QTest::newRow("halfway") << 0.5 << 2.5 << QColor::fromRgbF(0.6f, 0.2f, 0.8f, 0.75f);
+        QTest::newRow("selected") << 1.0 << 3.0 << to;
+        QTest::newRow("overshoot") << 1.2 << 3.2 << to;
+        QTest::newRow("undershoot") << -0.1 << 1.9 << from;
+    }
+    void mixing()
+    {
+        QFETCH(qreal, amount);
+        QFETCH(qreal, number);
+        QFETCH(QColor, color);
+        QVERIFY(qFuzzyCompare(ThemeMix::number(2, 3, amount), number));
+        const QColor mixed =
+            ThemeMix::color(QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f), QColor::fromRgbF(1.0f, 0.0f, 0.6f, 1.0f), amount);
+        QCOMPARE(mixed.rgba(), color.rgba());
     }
 };
 

@@ -15,12 +15,7 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.4, 0.8)
     selectionCurve: ThemeAnimation.springCurve(0.4, 0.8)
 
-    function mix(from: real, to: real): real {
-        return from + (to - from) * Math.max(0, Math.min(1, selection))
-    }
-    function mixColor(from: color, fromAlpha: real, to: color, toAlpha: real): color {
-        return Qt.rgba(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(fromAlpha, toAlpha))
-    }
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 18
@@ -30,9 +25,10 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: pill.colors.withAlpha(pill.colors.pillForestDeep, pill.mix(0.35, 0.9))
+        fillColor: pill.colors.withAlpha(pill.colors.pillForestDeep, ThemeMix.number(0.35, 0.9, pill.shownSelection))
         strokeColor: pill.look.isDropTarget ? pill.colors.amber
-                                            : pill.colors.withAlpha(pill.colors.sage, pill.mix(0.18, 0.5))
+                                            : pill.colors.withAlpha(pill.colors.sage,
+                                                                    ThemeMix.number(0.18, 0.5, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.8
     }
 
@@ -53,7 +49,8 @@ ThemeFolderPill {
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
             // Heather at 0.7 on the faint plate over the midnight bar reads at about 2:1;
             // rosewater at 0.8, as the cards write their names, reads at 6:1 or better.
-            color: pill.mixColor(pill.colors.rosewater, 0.8, pill.colors.rosewater, 1)
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.rosewater, 0.8), pill.colors.rosewater,
+                                  pill.shownSelection)
         }
 
         Text {
@@ -66,7 +63,8 @@ ThemeFolderPill {
             font.pixelSize: 9
             font.weight: Font.DemiBold
             // Heather at 0.45 would all but vanish there.
-            color: pill.mixColor(pill.colors.rosewater, 0.7, pill.colors.amber, 0.8)
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.rosewater, 0.7),
+                                  pill.colors.withAlpha(pill.colors.amber, 0.8), pill.shownSelection)
         }
     }
 }
