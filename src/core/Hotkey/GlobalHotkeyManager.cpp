@@ -61,10 +61,19 @@ std::optional<platform::HotkeyCombination> GlobalHotkeyManager::decode(const QVa
     const std::optional<int> modifiers = integralField(document.object(), "carbonModifiers");
     if (!keyCode || !modifiers)
         return std::nullopt;
-    if (platform::GlobalHotkey::keysymForCarbonKeyCode(*keyCode) == 0 ||
-        (*modifiers & ~platform::GlobalHotkey::kCarbonModifierMask) != 0)
+    const platform::HotkeyCombination combination{*keyCode, *modifiers};
+    if (!isUsable(combination))
         return std::nullopt;
-    return platform::HotkeyCombination{*keyCode, *modifiers};
+    return combination;
+}
+
+bool GlobalHotkeyManager::isUsable(const platform::HotkeyCombination &shortcut)
+{
+    using platform::GlobalHotkey;
+    return GlobalHotkey::keysymForCarbonKeyCode(shortcut.carbonKeyCode) != 0 &&
+           (shortcut.carbonModifiers & ~GlobalHotkey::kCarbonModifierMask) == 0 &&
+           (shortcut.carbonModifiers &
+            (GlobalHotkey::kCarbonCommand | GlobalHotkey::kCarbonOption | GlobalHotkey::kCarbonControl)) != 0;
 }
 
 std::optional<platform::HotkeyCombination> GlobalHotkeyManager::shortcut(const QString &name) const
@@ -145,6 +154,12 @@ void GlobalHotkeyManager::setup(std::function<void()> onKeyUp)
 
     std::optional<platform::HotkeyCombination> stored = shortcut(name);
     if (!stored) {
+        if (platform::UserDefaults::open()->contains(defaultsKey(name))) {
+            qCWarning(lcGlobalHotkey).noquote()
+                << "The shortcut" << defaultsKey(name) << "in" << platform::UserDefaults::filePath()
+                << "is not one the recorder takes (a key of its table with Ctrl, Alt or Super): it is "
+                   "ignored, and Ctrl+Shift+V is used";
+        }
         // Storing also grabs, since the name is in use now.
         setShortcut(name, kDefaultShortcut);
         return;

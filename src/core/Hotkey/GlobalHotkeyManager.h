@@ -27,8 +27,9 @@ public:
     static GlobalHotkeyManager &shared();
 
     // Once at start-up, after the panel exists: stores Ctrl+Shift+V under "toggleQuellbox" unless
-    // a valid shortcut is stored there, grabs the stored shortcut and calls onKeyUp on the main
-    // thread each time its keys are released. The handler stays for the life of the process.
+    // a valid shortcut is stored there (one stored but not valid, say written by hand into
+    // defaults.conf, is logged and replaced), grabs the stored shortcut and calls onKeyUp on the
+    // main thread each time its keys are released. The handler stays for the life of the process.
     void setup(std::function<void()> onKeyUp);
 
     // The shortcut stored under a name; nothing when none is stored or it cannot be decoded.
@@ -44,8 +45,12 @@ public:
     static QString defaultsKey(const QString &name);
     static QString encode(const platform::HotkeyCombination &shortcut);
     // Strict: a JSON object whose two fields are integral numbers naming a key and modifiers
-    // that the key table knows.
+    // that the key table knows, of a combination that isUsable().
     static std::optional<platform::HotkeyCombination> decode(const QVariant &stored);
+    // Whether a combination can be the program's shortcut, as the recorder takes one: a key of
+    // the key table, with modifiers the table knows, at least one of them Ctrl, Alt or Super. Shift alone is not
+    // enough: a grab of a key without them would take that key from every application the user types into.
+    static bool isUsable(const platform::HotkeyCombination &shortcut);
 
 signals:
     // The keys of the named shortcut were released.

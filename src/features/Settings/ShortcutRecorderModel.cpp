@@ -118,14 +118,15 @@ bool ShortcutRecorderModel::isRefusedKey(int key, Qt::KeyboardModifiers modifier
 std::optional<HotkeyCombination> ShortcutRecorderModel::combinationForKeyPress(int key, Qt::KeyboardModifiers modifiers,
                                                                                quint32 nativeScanCode)
 {
-    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return std::nullopt;
     const int keyCode = keyCodeForKeyPress(key, modifiers, nativeScanCode);
     if (keyCode < 0)
         return std::nullopt;
     const int carbonModifiers = GlobalHotkey::carbonModifiersForQt(
         modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier));
-    return HotkeyCombination{keyCode, carbonModifiers};
+    const HotkeyCombination combination{keyCode, carbonModifiers};
+    if (!GlobalHotkeyManager::isUsable(combination))
+        return std::nullopt;
+    return combination;
 }
 
 QString ShortcutRecorderModel::nativeText(const HotkeyCombination &combination)

@@ -28,6 +28,10 @@ constexpr xcb_keysym_t kV = 'v', kK = 'k', kF5 = 0xffc2, kKeypadEnter = 0xff8d, 
 const QString kToggle = QString::fromLatin1(GlobalHotkeyManager::kToggleQuellbox);
 const QString kDefaultText = QStringLiteral(R"({"carbonKeyCode":9,"carbonModifiers":768})");
 constexpr HotkeyCombination kCtrlAltK{40, GlobalHotkey::kCarbonCommand | GlobalHotkey::kCarbonOption};
+// The line that says a stored shortcut was not taken.
+const QRegularExpression kIgnoredLine(
+    QStringLiteral("The shortcut GlobalHotkey_toggleQuellbox in .*/defaults.conf is not one the recorder takes .*"
+                   "Ctrl\\+Shift\\+V is used"));
 
 // Another X client: types through XTest and can grab keys of its own.
 class OtherClient {
@@ -137,6 +141,8 @@ private slots:
     void invalidStoredShortcutIsReplaced_data();
     void invalidStoredShortcutIsReplaced();
     void handEditedUnquotedValueIsReplaced();
+    void storedShortcutWithoutCommandKeyIsIgnored_data();
+    void storedShortcutWithoutCommandKeyIsIgnored();
     void recordedShortcutSurvivesRestart();
 
     void firesOnReleaseOnly_data();
@@ -206,8 +212,57 @@ void GlobalHotkeyTest::invalidStoredShortcutIsReplaced()
     GlobalHotkeyManager manager;
     QVERIFY(!manager.shortcut(kToggle));
     int fired = 0;
+    QTest::ignoreMessage(QtWarningMsg, kIgnoredLine);
     manager.setup([&] { ++fired; });
     QCOMPARE(storedText(), kDefaultText);
+
+    m_client.chord({kControlL, kShiftL, kV});
+    QTRY_COMPARE(fired, 1);
+}
+
+// A shortcut the recorder would refuse, written into defaults.conf by hand: a bare key, or one
+// with Shift only. Grabbed, it would take the key from every application ("banana" typed
+// elsewhere would arrive as "bn"); it is logged and Ctrl+Shift+V is used instead.
+void GlobalHotkeyTest::storedShortcutWithoutCommandKeyIsIgnored_data()
+{
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<quint32>>("keys");
+    const quint32 a = 'a', space = 0x20, enter = 0xff0d, escape = 0xff1b;
+    QTest::newRow("a") << 0 << 0 << QList<quint32>{a};
+    QTest::newRow("Shift+A") << 0 << int(GlobalHotkey::kCarbonShift) << QList<quint32>{kShiftL, a};
+    QTest::newRow("Space") << 49 << 0 << QList<quint32>{space};
+    QTest::newRow("Return") << 36 << 0 << QList<quint32>{enter};
+    QTest::newRow("Escape") << 53 << 0 << QList<quint32>{escape};
+    QTest::newRow("Shift+Escape") << 53 << int(GlobalHotkey::kCarbonShift) << QList<quint32>{kShiftL, escape};
+}
+
+void GlobalHotkeyTest::storedShortcutWithoutCommandKeyIsIgnored()
+{
+    QFETCH(int, keyCode);
+    QFETCH(int, modifiers);
+    QFETCH(QList<quint32>, keys);
+    {
+        auto defaults = platform::UserDefaults::open();
+        defaults->setValue(GlobalHotkeyManager::defaultsKey(kToggle),
+                           GlobalHotkeyManager::encode(HotkeyCombination{keyCode, modifiers}));
+        defaults->sync();
+    }
+    QVERIFY(!GlobalHotkeyManager::isUsable(HotkeyCombination{keyCode, modifiers}));
+    GlobalHotkeyManager manager;
+    QVERIFY(!manager.shortcut(kToggle));
+    int fired = 0;
+    QTest::ignoreMessage(QtWarningMsg, kIgnoredLine);
+    manager.setup([&] { ++fired; });
+    QCOMPARE(storedText(), kDefaultText);
+
+    // Typed into another application, the key is that application's.
+    if (keys.size() == 1)
+        m_client.tap(keys[0]);
+    else
+        m_client.chord({keys[0], keys[1]});
+    QVERIFY(settle());
+    QCOMPARE(fired, 0);
 
     m_client.chord({kControlL, kShiftL, kV});
     QTRY_COMPARE(fired, 1);
@@ -224,6 +279,7 @@ void GlobalHotkeyTest::handEditedUnquotedValueIsReplaced()
     file.close();
 
     GlobalHotkeyManager manager;
+    QTest::ignoreMessage(QtWarningMsg, kIgnoredLine);
     manager.setup([] {});
     QCOMPARE(storedText(), kDefaultText);
     QSettings settings(path, QSettings::IniFormat);
