@@ -331,7 +331,12 @@ private slots:
             SettingsManager::shared().update([&](AppSettings &s) { s.theme = scheme; });
             for (const char *tab : {"themesTab", "foldersTab", "aboutTab"}) {
                 selectTab(tab);
-                QVERIFY(waitUntilIdle()); // the tab's own transitions have ended
+                // The tab's own transitions have ended. Not on the About tab: its glow pulses for
+                // as long as the tab shows, so the program never comes to rest there, and a wait
+                // for rest finds one only between two of the pulse's frames, which a busy machine
+                // may never leave. Its shot shows the pulse wherever it is.
+                if (qstrcmp(tab, "aboutTab") != 0)
+                    QVERIFY(waitUntilIdle());
                 const QImage image = grab();
                 QVERIFY(!image.isNull());
                 QCOMPARE(image.pixelColor(2, 20),
