@@ -6,11 +6,18 @@
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 using platform::Pasteboard;
 using platform::PasteboardItem;
@@ -95,7 +102,7 @@ private slots:
         const QUrl a = QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"));
         const QUrl b = QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"));
         const QUrl imageFile = QUrl::fromLocalFile(QStringLiteral("/data/images/X.png"));
-        std::unique_ptr<QMimeData> data(Pasteboard::mimeDataForItems({
+        const platform::ClipboardContent data = Pasteboard::contentForItems({
             PasteboardItem::fromText(QStringLiteral("first")),
             PasteboardItem::fromFileUrl(a),
             PasteboardItem::fromImage("png-1", imageFile),
@@ -103,17 +110,126 @@ private slots:
             PasteboardItem::fromText(QStringLiteral("second")),
             PasteboardItem::fromImage("png-2"),
             PasteboardItem::fromFileUrl(b),
-        }));
-        QCOMPARE(data->text(), QStringLiteral("first\nsecond"));
-        QCOMPARE(data->urls(), (QList<QUrl>{a, b}));
-        QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")),
+        });
+        QCOMPARE(data.entry("UTF8_STRING")->bytes, QByteArray("first\nsecond"));
+        QCOMPARE(data.entry("text/uri-list")->bytes, QByteArray("file:///tmp/a%20b.txt\r\nfile:///tmp/b.txt\r\n"));
+        QCOMPARE(data.entry("x-special/gnome-copied-files")->bytes,
                  QByteArray("copy\nfile:///tmp/a%20b.txt\nfile:///tmp/b.txt"));
-        QCOMPARE(data->data(QStringLiteral("image/png")), QByteArray("png-1"));
+        QCOMPARE(data.entry("image/png")->bytes, QByteArray("png-1"));
 
-        std::unique_ptr<QMimeData> onlyImage(
-            Pasteboard::mimeDataForItems({PasteboardItem::fromImage("png", imageFile)}));
-        QVERIFY(!onlyImage->hasUrls());
-        QVERIFY(!onlyImage->hasText());
+        const platform::ClipboardContent onlyImage =
+            Pasteboard::contentForItems({PasteboardItem::fromImage("png", imageFile)});
+        QVERIFY(!onlyImage.offers("text/uri-list"));
+        QVERIFY(!onlyImage.offers("UTF8_STRING"));
+    }
+
+    // What each kind of clip offers other applications, asked as they ask (by type).
+    void eachKindOffersWhatApplicationsPasteIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QList<QByteArray>>("answers");
+        const QStringList text = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
+                                  QStringLiteral("text/plain"), QStringLiteral("TEXT")};
+        QTest::newRow("text") << QStringLiteral("text")
+                              << (QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP")} + text)
+                              << QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain")}
+                              << QList<QByteArray>{"日本 😀", "日本 😀"};
+        // A file manager pastes the files, an editor their paths.
+        QTest::newRow("three files")
+            << QStringLiteral("files")
+            << (QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("text/uri-list"),
+                            QStringLiteral("x-special/gnome-copied-files")} +
+                text.mid(0, 3) + QStringList{QStringLiteral("STRING"), QStringLiteral("TEXT")})
+            << QStringList{QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
+                           QStringLiteral("UTF8_STRING")}
+            << QList<QByteArray>{"file:///tmp/a.txt\r\nfile:///tmp/b%20c.txt\r\nfile:///tmp/report.pdf\r\n",
+                                 "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt\nfile:///tmp/report.pdf",
+                                 "/tmp/a.txt\n/tmp/b c.txt\n/tmp/report.pdf"};
+        // Its own picture file only as a file: an editor asking for text gets nothing.
+        QTest::newRow("image read from its file")
+            << QStringLiteral("image")
+            << QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("image/png"),
+                           QStringLiteral("text/uri-list")}
+            << QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain"), QStringLiteral("STRING")}
+            << QList<QByteArray>{"", "", ""};
+    }
+
+    void eachKindOffersWhatApplicationsPasteIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, targets);
+        QFETCH(QStringList, asked);
+        QFETCH(QList<QByteArray>, answers);
+        ClipRecord clip;
+        if (kind == QLatin1String("text")) {
+            clip = fixtures::text(QStringLiteral("日本 😀"));
+        } else if (kind == QLatin1String("files")) {
+            clip = fixtures::files(
+                {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt"), QStringLiteral("/tmp/report.pdf")});
+        } else {
+            clip = fixtures::storedImage(pngOf(QSize(4, 4), Qt::green), true);
+        }
+        const qint64 count = Pasteboard::general().changeCount();
+        ClipPasteboardService::copy(clip);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(clipboardTargets(), targets);
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            QCOMPARE(readClipboard(asked[i]), answers[i]);
+    }
+
+    // Another client's request may carry any time it likes (PCManFM asks for a dragged card's
+    // files with the Unix time in seconds): it must keep neither the program's writes nor Qt's
+    // own selections (a text field's copy, the next drag) from taking the selection afterwards.
+    void aRequestWithAFutureTimeDoesNotStopTheNextWrite_data()
+    {
+        QTest::addColumn<bool>("byQt");
+        QTest::newRow("the program's write") << false;
+        QTest::newRow("a copy in one of its text fields") << true;
+    }
+
+    void aRequestWithAFutureTimeDoesNotStopTheNextWrite()
+    {
+        QFETCH(bool, byQt);
+        const auto write = [byQt](const QString &text) {
+            if (!byQt)
+                return Pasteboard::general().writeText(text);
+            QGuiApplication::clipboard()->setText(text);
+            return true;
+        };
+        QVERIFY(write(QStringLiteral("before the request")));
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("before the request"));
+        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(other));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+        const auto atom = [other](const char *name) {
+            xcb_intern_atom_reply_t *reply =
+                xcb_intern_atom_reply(other, xcb_intern_atom(other, 0, uint16_t(strlen(name)), name), nullptr);
+            const xcb_atom_t result = reply->atom;
+            free(reply);
+            return result;
+        };
+        const xcb_window_t requestor = xcb_generate_id(other);
+        xcb_create_window(other, XCB_COPY_FROM_PARENT, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const auto unixSeconds = xcb_timestamp_t(QDateTime::currentSecsSinceEpoch());
+        xcb_convert_selection(other, requestor, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("FAR_FUTURE"),
+                              unixSeconds);
+        xcb_flush(other);
+        // Answered (or refused) once our side has seen the request.
+        bool answered = false;
+        QTRY_VERIFY([&] {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(other)) {
+                answered = answered || (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+                free(event);
+            }
+            return answered;
+        }());
+        xcb_disconnect(other);
+
+        QVERIFY2(write(QStringLiteral("after the request")), qPrintable(Pasteboard::general().lastWriteFailure()));
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("after the request"));
     }
 
     void copyTextIsNotCapturedAgain()
