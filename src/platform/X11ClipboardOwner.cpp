@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,7 +92,11 @@ private:
     void unwatch(xcb_window_t requestor);
     void dropStalledTransfers();
     // Waits for the server's time of a change of our own window's stamp property.
-    std::optional<xcb_timestamp_t> serverTime(QString &failure);
+    std::optional<xcb_timestamp_t> serverTime(const QDeadlineTimer &deadline, QString &failure);
+    // The reply to request `sequence`; nothing once the deadline passed (the reply is then
+    // dropped whenever it comes). Events read meanwhile wait for readEvents().
+    template <typename Reply> XcbReply<Reply> replyWithin(unsigned int sequence, const QDeadlineTimer &deadline);
+    static QString serverTooSlow();
 
     xcb_connection_t *m_connection;
     xcb_window_t m_root;
@@ -162,12 +167,36 @@ void X11ClipboardOwnerWorker::readEvents()
         m_notifier->setEnabled(false);
 }
 
-std::optional<xcb_timestamp_t> X11ClipboardOwnerWorker::serverTime(QString &failure)
+QString X11ClipboardOwnerWorker::serverTooSlow()
+{
+    return QStringLiteral("the X server did not answer within %1 ms").arg(X11ClipboardOwner::kServerTimeout.count());
+}
+
+template <typename Reply>
+XcbReply<Reply> X11ClipboardOwnerWorker::replyWithin(unsigned int sequence, const QDeadlineTimer &deadline)
+{
+    xcb_flush(m_connection);
+    pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    for (;;) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (xcb_poll_for_reply(m_connection, sequence, &reply, &error)) {
+            std::free(error);
+            return XcbReply<Reply>(static_cast<Reply *>(reply));
+        }
+        if (xcb_connection_has_error(m_connection) || deadline.hasExpired()) {
+            xcb_discard_reply(m_connection, sequence);
+            return nullptr;
+        }
+        ::poll(&descriptor, 1, int(std::min<qint64>(deadline.remainingTime(), 200)));
+    }
+}
+
+std::optional<xcb_timestamp_t> X11ClipboardOwnerWorker::serverTime(const QDeadlineTimer &deadline, QString &failure)
 {
     // Appending nothing still changes the property, and the server stamps that change.
     xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_stamp, XCB_ATOM_INTEGER, 32, 0, nullptr);
     xcb_flush(m_connection);
-    const QDeadlineTimer deadline(X11ClipboardOwner::kServerTimeout);
     pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
     for (;;) {
         while (XcbEvent event{xcb_poll_for_event(m_connection)}) {
@@ -186,8 +215,7 @@ std::optional<xcb_timestamp_t> X11ClipboardOwnerWorker::serverTime(QString &fail
         }
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0) {
-            failure = QStringLiteral("the X server did not answer within %1 ms")
-                          .arg(X11ClipboardOwner::kServerTimeout.count());
+            failure = serverTooSlow();
             return std::nullopt;
         }
         ::poll(&descriptor, 1, int(std::min<qint64>(remaining, 200)));
@@ -198,24 +226,49 @@ bool X11ClipboardOwnerWorker::take(const ClipboardContent &content, X11Clipboard
                                    QString &failure)
 {
     Held &selection = which == X11ClipboardOwner::Selection::Primary ? m_primary : m_clipboard;
-    QList<Offer> offers;
+    // Nothing here waits for the server longer than its time-out: a server another client
+    // holds (grabbed) must not hold the main thread, which waits for this answer.
+    const QDeadlineTimer deadline(X11ClipboardOwner::kServerTimeout);
+    QList<QByteArray> unknown;
     for (const ClipboardContent::Entry &entry : content.entries) {
-        const xcb_atom_t target = intern(entry.target);
-        const xcb_atom_t replyType = entry.replyType.isEmpty() ? target : intern(entry.replyType);
-        if (target == XCB_NONE || replyType == XCB_NONE) {
-            failure = QStringLiteral("the X server did not name the type %1").arg(QString::fromLatin1(entry.target));
+        for (const QByteArray &name : {entry.target, entry.replyType}) {
+            if (!name.isEmpty() && !m_atoms.contains(name) && !unknown.contains(name))
+                unknown.append(name);
+        }
+    }
+    QList<xcb_intern_atom_cookie_t> cookies;
+    for (const QByteArray &name : std::as_const(unknown))
+        cookies.append(xcb_intern_atom(m_connection, false, uint16_t(name.size()), name.constData()));
+    const auto later = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { readEvents(); }, Qt::QueuedConnection);
+    };
+    for (qsizetype i = 0; i < unknown.size(); ++i) {
+        const XcbReply<xcb_intern_atom_reply_t> reply =
+            replyWithin<xcb_intern_atom_reply_t>(cookies[i].sequence, deadline);
+        if (!reply) {
+            failure = serverTooSlow();
+            later();
             return false;
         }
+        m_atoms.insert(unknown[i], reply->atom);
+    }
+    QList<Offer> offers;
+    for (const ClipboardContent::Entry &entry : content.entries) {
+        const xcb_atom_t target = m_atoms.value(entry.target);
+        const xcb_atom_t replyType = entry.replyType.isEmpty() ? target : m_atoms.value(entry.replyType);
         offers.append({target, replyType, entry.bytes});
     }
-    const std::optional<xcb_timestamp_t> time = serverTime(failure);
+    const std::optional<xcb_timestamp_t> time = serverTime(deadline, failure);
     if (!time)
         return false;
     xcb_set_selection_owner(m_connection, m_window, selection.atom, *time);
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection.atom), nullptr));
+    const XcbReply<xcb_get_selection_owner_reply_t> owner = replyWithin<xcb_get_selection_owner_reply_t>(
+        xcb_get_selection_owner(m_connection, selection.atom).sequence, deadline);
+    // Events that came with the replies are read next.
+    later();
     if (!owner) {
-        failure = QStringLiteral("the X server did not say who holds the clipboard");
+        failure = serverTooSlow();
         return false;
     }
     if (owner->owner != m_window) {

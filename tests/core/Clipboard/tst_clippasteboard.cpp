@@ -1,3 +1,4 @@
+#include "NotificationServer.h"
 #include "common/EventLoopWaits.h"
 #include "common/FinishesWithin.h"
 #include "common/PasteTestSupport.h"
@@ -16,8 +17,11 @@
 
 #include <xcb/xcb.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 using platform::Pasteboard;
 using platform::PasteboardItem;
@@ -74,6 +78,50 @@ private:
 
 // Writing stored clips back to the real clipboard of an X display, read back by another
 // process (xclip), with the real clipboard monitor polling and the real store.
+// Another client holding the whole X server (a grab) from a thread of its own, until the test
+// lets go, or at the latest after 30 s, so that a program that waits for the server cannot
+// hang the test for good.
+class ServerGrab {
+public:
+    ServerGrab()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_grab_server(m_connection);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        m_held = true;
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_letGo; });
+            xcb_ungrab_server(m_connection);
+            xcb_flush(m_connection);
+        });
+    }
+    ~ServerGrab()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_letGo = true;
+            }
+            m_released.notify_all();
+            m_thread.join();
+        }
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_disconnect(m_connection);
+    }
+    bool isHeld() const { return m_held; }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    bool m_held = false;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_letGo = false;
+};
+
 class ClipPasteboardTest : public QObject {
     Q_OBJECT
 
@@ -230,6 +278,39 @@ private slots:
 
         QVERIFY2(write(QStringLiteral("after the request")), qPrintable(Pasteboard::general().lastWriteFailure()));
         QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("after the request"));
+    }
+
+    // While another client holds the whole X server, the clipboard cannot be taken: no paste
+    // keys go out (they would paste what the clipboard held before), the user is told once,
+    // and the next paste tries again.
+    void aClipboardThatCannotBeTakenSendsNoKeysAndSaysSoOnce()
+    {
+        NotificationServer notifications;
+        QVERIFY(notifications.start());
+        const std::shared_ptr<RecordingStrategy> strategy = m_strategy;
+        strategy->restartClock();
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Clipboard")});
+        {
+            ServerGrab grab;
+            QVERIFY(grab.isHeld());
+            ClipPasteboardService::paste(fixtures::text(QStringLiteral("never pasted")));
+        }
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        QCOMPARE(strategy->count(), 0);
+        const QStringList said = log.texts(QtCriticalMsg);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].startsWith(QLatin1String("The clipboard could not be taken (the X server did not answer")),
+                 qPrintable(said[0]));
+        QVERIFY2(said[0].endsWith(QLatin1String("): nothing was pasted")), qPrintable(said[0]));
+        QTRY_COMPARE(notifications.notifications(),
+                     QStringList{QStringLiteral("Nothing was pasted | Quellbox could not take the clipboard. The next "
+                                                "paste tries again.")});
+
+        ClipPasteboardService::paste(fixtures::text(QStringLiteral("pasted the next time")));
+        QTRY_COMPARE(strategy->count(), 1);
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("pasted the next time"));
+        QCOMPARE(notifications.notifications().size(), 1);
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 1);
     }
 
     void copyTextIsNotCapturedAgain()
