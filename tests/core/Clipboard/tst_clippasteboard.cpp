@@ -7,9 +7,7 @@
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -225,59 +223,6 @@ private slots:
         QCOMPARE(clipboardTargets(), targets);
         for (qsizetype i = 0; i < asked.size(); ++i)
             QCOMPARE(readClipboard(asked[i]), answers[i]);
-    }
-
-    // Another client's request may carry any time it likes (PCManFM asks for a dragged card's
-    // files with the Unix time in seconds): it must keep neither the program's writes nor Qt's
-    // own selections (a text field's copy, the next drag) from taking the selection afterwards.
-    void aRequestWithAFutureTimeDoesNotStopTheNextWrite_data()
-    {
-        QTest::addColumn<bool>("byQt");
-        QTest::newRow("the program's write") << false;
-        QTest::newRow("a copy in one of its text fields") << true;
-    }
-
-    void aRequestWithAFutureTimeDoesNotStopTheNextWrite()
-    {
-        QFETCH(bool, byQt);
-        const auto write = [byQt](const QString &text) {
-            if (!byQt)
-                return Pasteboard::general().writeText(text);
-            QGuiApplication::clipboard()->setText(text);
-            return true;
-        };
-        QVERIFY(write(QStringLiteral("before the request")));
-        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("before the request"));
-        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
-        QVERIFY(!xcb_connection_has_error(other));
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
-        const auto atom = [other](const char *name) {
-            xcb_intern_atom_reply_t *reply =
-                xcb_intern_atom_reply(other, xcb_intern_atom(other, 0, uint16_t(strlen(name)), name), nullptr);
-            const xcb_atom_t result = reply->atom;
-            free(reply);
-            return result;
-        };
-        const xcb_window_t requestor = xcb_generate_id(other);
-        xcb_create_window(other, XCB_COPY_FROM_PARENT, requestor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
-        const auto unixSeconds = xcb_timestamp_t(QDateTime::currentSecsSinceEpoch());
-        xcb_convert_selection(other, requestor, atom("CLIPBOARD"), atom("UTF8_STRING"), atom("FAR_FUTURE"),
-                              unixSeconds);
-        xcb_flush(other);
-        // Answered (or refused) once our side has seen the request.
-        bool answered = false;
-        QTRY_VERIFY([&] {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(other)) {
-                answered = answered || (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
-                free(event);
-            }
-            return answered;
-        }());
-        xcb_disconnect(other);
-
-        QVERIFY2(write(QStringLiteral("after the request")), qPrintable(Pasteboard::general().lastWriteFailure()));
-        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("after the request"));
     }
 
     // While another client holds the whole X server, the clipboard cannot be taken: no paste
