@@ -445,10 +445,13 @@ void RealApplicationsTest::withRealApplications()
             QStringList expected;
             for (const QString &name : FileManager::sourceNames())
                 expected.append(app->folder() + QStringLiteral("/source/") + name);
-            QTRY_VERIFY_WITH_TIMEOUT(newestClip() && newestClip()->type == ClipRecord::kTypeFile, kWaitMs);
-            QStringList kept = pathsOf(newestClip()->content);
-            kept.sort();
-            QCOMPARE(kept, expected);
+            const auto kept = [] {
+                const std::optional<StoredClip> clip = newestClip();
+                QStringList paths = clip && clip->type == ClipRecord::kTypeFile ? pathsOf(clip->content) : QStringList();
+                paths.sort();
+                return paths;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(kept(), expected, kWaitMs);
         }
         break;
     }
@@ -570,6 +573,7 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target)
     const auto statuses = [this] { return m_program->errors().count(QLatin1String("received XdndStatus")); };
     const auto finished = [this] { return m_program->errors().count(QLatin1String("received XdndFinished")); };
     const int finishedBefore = finished();
+    const int statusesBefore = statuses();
     m_display.movePointer(card);
     m_display.pressButton();
     // Past the drag distance first, then over to the target in steps, as a hand moves.
@@ -578,8 +582,7 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target)
     constexpr int kSteps = 12;
     for (int step = 1; step <= kSteps; ++step)
         m_display.movePointer(card + (target - card) * step / kSteps);
-    // Let go only once the target has said whether it takes the drop where the pointer is.
-    const int statusesBefore = statuses();
+    // Let go only once the target has answered (a Qt target answers once for its whole area).
     m_display.movePointer(target + QPoint(1, 1));
     if (!QTest::qWaitFor([&] { return statuses() > statusesBefore; }, kWaitMs))
         return false;
