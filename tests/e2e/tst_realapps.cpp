@@ -447,7 +447,8 @@ void RealApplicationsTest::withRealApplications()
                 expected.append(app->folder() + QStringLiteral("/source/") + name);
             const auto kept = [] {
                 const std::optional<StoredClip> clip = newestClip();
-                QStringList paths = clip && clip->type == ClipRecord::kTypeFile ? pathsOf(clip->content) : QStringList();
+                QStringList paths =
+                    clip && clip->type == ClipRecord::kTypeFile ? pathsOf(clip->content) : QStringList();
                 paths.sort();
                 return paths;
             };
@@ -584,11 +585,15 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target)
         m_display.movePointer(card + (target - card) * step / kSteps);
     // Let go only once the target has answered (a Qt target answers once for its whole area).
     m_display.movePointer(target + QPoint(1, 1));
-    if (!QTest::qWaitFor([&] { return statuses() > statusesBefore; }, kWaitMs))
+    if (!QTest::qWaitFor([&] { return statuses() > statusesBefore; }, kWaitMs)) {
+        qWarning("The drop target never answered the drag");
         return false;
+    }
     m_display.releaseButton();
-    if (!QTest::qWaitFor([&] { return finished() > finishedBefore; }, kWaitMs))
+    if (!QTest::qWaitFor([&] { return finished() > finishedBefore; }, kWaitMs)) {
+        qWarning("The drop target never said it was done with the drop");
         return false;
+    }
     // The panel goes once it loses the keyboard; one that kept it is closed as the user would.
     if (!QTest::qWaitFor([this] { return !m_display.isPanelVisible() || m_display.programHasKeyboard(); }, kWaitMs))
         return false;
