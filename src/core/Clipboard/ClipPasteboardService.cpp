@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using platform::Pasteboard;
 using platform::PasteboardItem;
@@ -34,6 +35,13 @@ std::function<void()> &hidePanelHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// A failure to take the clipboard has been told and no take has worked since.
+bool &takeFailureTold()
+{
+    static bool told = false;
+    return told;
 }
 
 } // namespace
@@ -135,10 +143,18 @@ ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const Clip
 
 bool ClipPasteboardService::wrote(bool written, Purpose purpose)
 {
-    if (written)
+    if (written) {
+        takeFailureTold() = false;
         return true;
-    // Said once for each copy or paste that did not happen; the next one tries again.
+    }
+    // Each copy or paste that could not take the clipboard does nothing more and the next one
+    // tries again; the user and the log hear of it once, until a take works again.
     const QString reason = Pasteboard::general().lastWriteFailure();
+    if (std::exchange(takeFailureTold(), true)) {
+        qCDebug(lcClipboardWrite).noquote()
+            << QStringLiteral("The clipboard still could not be taken (%1)").arg(reason);
+        return false;
+    }
     if (purpose == Purpose::Paste) {
         qCCritical(lcClipboardWrite).noquote()
             << QStringLiteral("The clipboard could not be taken (%1): nothing was pasted").arg(reason);

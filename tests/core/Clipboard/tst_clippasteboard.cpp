@@ -228,17 +228,21 @@ private slots:
     // While another client holds the whole X server, the clipboard cannot be taken: no paste
     // keys go out (they would paste what the clipboard held before), the user is told once,
     // and the next paste tries again.
-    void aClipboardThatCannotBeTakenSendsNoKeysAndSaysSoOnce()
+    void aRunOfFailedTakesSendsNoKeysAndIsToldOnce()
     {
         NotificationServer notifications;
         QVERIFY(notifications.start());
         const std::shared_ptr<RecordingStrategy> strategy = m_strategy;
         strategy->restartClock();
         LogCapture log({QStringLiteral("me.kelmor.quellbox.Clipboard")});
+        const QString toldPaste =
+            QStringLiteral("Nothing was pasted | Quellbox could not take the clipboard. The next paste tries again.");
         {
             ServerGrab grab;
             QVERIFY(grab.isHeld());
+            // A paste and a copy that both fail: one run, told once.
             ClipPasteboardService::paste(fixtures::text(QStringLiteral("never pasted")));
+            ClipPasteboardService::copy(fixtures::text(QStringLiteral("never copied")));
         }
         QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(strategy->count(), 0);
@@ -247,15 +251,24 @@ private slots:
         QVERIFY2(said[0].startsWith(QLatin1String("The clipboard could not be taken (the X server did not answer")),
                  qPrintable(said[0]));
         QVERIFY2(said[0].endsWith(QLatin1String("): nothing was pasted")), qPrintable(said[0]));
-        QTRY_COMPARE(notifications.notifications(),
-                     QStringList{QStringLiteral("Nothing was pasted | Quellbox could not take the clipboard. The next "
-                                                "paste tries again.")});
+        QTRY_COMPARE(notifications.notifications(), QStringList{toldPaste});
 
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("pasted the next time")));
         QTRY_COMPARE(strategy->count(), 1);
         QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("pasted the next time"));
         QCOMPARE(notifications.notifications().size(), 1);
         QCOMPARE(log.texts(QtCriticalMsg).size(), 1);
+
+        // After a take that worked, the next failure starts a new run and is told again.
+        {
+            ServerGrab grab;
+            QVERIFY(grab.isHeld());
+            ClipPasteboardService::paste(fixtures::text(QStringLiteral("never pasted either")));
+        }
+        QTRY_COMPARE(notifications.notifications(), (QStringList{toldPaste, toldPaste}));
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 2);
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        QCOMPARE(strategy->count(), 1);
     }
 
     void copyTextIsNotCapturedAgain()
