@@ -343,9 +343,12 @@ private:
     bool keepSourceFiles();
     // The hot key, the card `index` cards to the right of the newest, Return.
     bool pasteFromPanel(int index = 0);
-    // Drags the newest card onto `target` and lets go once the target answered.
-    bool dragNewestCardTo(const QPoint &target);
+    // Drags the newest card onto `target` in `targetWindow` and lets go once that window
+    // answered; true once it took the drop.
+    bool dragNewestCardTo(const QPoint &target, xcb_window_t targetWindow);
     QPoint newestCardCentre();
+    // Says why a drag failed, with the end of the program's log that tells its steps.
+    void dragFailed(const char *why);
 
     XDisplay m_display;
     QTemporaryDir m_work;
@@ -471,13 +474,13 @@ void RealApplicationsTest::withRealApplications()
     case Case::DragText:
         QVERIFY(keepText(kText));
         QVERIFY(app->openEmpty());
-        QVERIFY(dragNewestCardTo(app->middle()));
+        QVERIFY(dragNewestCardTo(app->middle(), app->window()));
         QTRY_COMPARE_WITH_TIMEOUT(app->heldText(), kText.toUtf8(), kWaitMs);
         break;
     case Case::DragFile:
         QVERIFY(keepSourceFiles());
         QVERIFY(app->openEmpty());
-        QVERIFY(dragNewestCardTo(app->middle()));
+        QVERIFY(dragNewestCardTo(app->middle(), app->window()));
         if (app->holds() == Application::Holds::Files)
             QTRY_COMPARE_WITH_TIMEOUT(app->heldFiles(), FileManager::sourceNames(), kWaitMs);
         else
@@ -488,7 +491,7 @@ void RealApplicationsTest::withRealApplications()
         QVERIFY(keepText(kOlderText));
         QVERIFY(keepSourceFiles());
         QVERIFY(app->openEmpty());
-        QVERIFY(dragNewestCardTo(app->middle()));
+        QVERIFY(dragNewestCardTo(app->middle(), app->window()));
         QTRY_COMPARE_WITH_TIMEOUT(app->heldFiles(), FileManager::sourceNames(), kWaitMs);
         app->stop();
         const std::unique_ptr<Application> editor = make(QStringLiteral("Mousepad"));
@@ -565,16 +568,31 @@ QPoint RealApplicationsTest::newestCardCentre()
     return {};
 }
 
-bool RealApplicationsTest::dragNewestCardTo(const QPoint &target)
+void RealApplicationsTest::dragFailed(const char *why)
+{
+    const QStringList log = m_program->errors().split(QLatin1Char('\n'));
+    qWarning("%s (panel shown: %d, program has the keyboard: %d); the program's log ends:\n%s", why,
+             int(m_display.isPanelVisible()), int(m_display.programHasKeyboard()),
+             qPrintable(log.mid(std::max<qsizetype>(0, log.size() - 40)).join(QLatin1Char('\n'))));
+}
+
+bool RealApplicationsTest::dragNewestCardTo(const QPoint &target, xcb_window_t targetWindow)
 {
     m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, kKeyV});
-    if (!QTest::qWaitFor([this] { return m_display.isPanelVisible() && m_display.programHasKeyboard(); }, kWaitMs))
+    if (!QTest::qWaitFor([this] { return m_display.isPanelVisible() && m_display.programHasKeyboard(); }, kWaitMs)) {
+        dragFailed("The panel did not open with the keyboard for the drag");
         return false;
+    }
     const QPoint card = newestCardCentre();
-    const auto statuses = [this] { return m_program->errors().count(QLatin1String("received XdndStatus")); };
+    // The drag's steps as the program's log tells them (qt.qpa.xdnd).
+    const QString toTarget = QStringLiteral("sending XdndPosition to target: %1").arg(targetWindow);
+    const auto answeredSince = [this](qsizetype from) {
+        return m_program->errors().indexOf(QLatin1String("received XdndStatus"), from) >= 0;
+    };
     const auto finished = [this] { return m_program->errors().count(QLatin1String("received XdndFinished")); };
+    const auto cancelled = [this] { return m_program->errors().count(QLatin1String("dnd was canceled")); };
     const int finishedBefore = finished();
-    const int statusesBefore = statuses();
+    const int cancelledBefore = cancelled();
     m_display.movePointer(card);
     m_display.pressButton();
     // Past the drag distance first, then over to the target in steps, as a hand moves.
@@ -583,20 +601,35 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target)
     constexpr int kSteps = 12;
     for (int step = 1; step <= kSteps; ++step)
         m_display.movePointer(card + (target - card) * step / kSteps);
-    // Let go only once the target has answered (a Qt target answers once for its whole area).
-    m_display.movePointer(target + QPoint(1, 1));
-    if (!QTest::qWaitFor([&] { return statuses() > statusesBefore; }, kWaitMs)) {
-        qWarning("The drop target never answered the drag");
-        return false;
+    // Let go only once the target itself has answered a position over it, twice: a file
+    // manager decides whether it takes the drop once it has read the dragged data, which it
+    // asks for at the first position.
+    for (const QPoint &nudge : {QPoint(1, 1), QPoint(2, 2)}) {
+        const qsizetype before = m_program->errors().size();
+        m_display.movePointer(target + nudge);
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                const qsizetype sent = m_program->errors().indexOf(toTarget, before);
+                return sent >= 0 && answeredSince(sent);
+            },
+            kWaitMs);
+        if (!answered) {
+            dragFailed("The drop target never answered the drag over it");
+            m_display.releaseButton();
+            return false;
+        }
     }
     m_display.releaseButton();
-    if (!QTest::qWaitFor([&] { return finished() > finishedBefore; }, kWaitMs)) {
-        qWarning("The drop target never said it was done with the drop");
+    if (!QTest::qWaitFor([&] { return finished() > finishedBefore || cancelled() > cancelledBefore; }, kWaitMs) ||
+        finished() == finishedBefore) {
+        dragFailed("The drop target did not take the drop");
         return false;
     }
     // The panel goes once it loses the keyboard; one that kept it is closed as the user would.
-    if (!QTest::qWaitFor([this] { return !m_display.isPanelVisible() || m_display.programHasKeyboard(); }, kWaitMs))
+    if (!QTest::qWaitFor([this] { return !m_display.isPanelVisible() || m_display.programHasKeyboard(); }, kWaitMs)) {
+        dragFailed("After the drop the panel stayed open without the keyboard");
         return false;
+    }
     if (m_display.isPanelVisible())
         m_display.chord({kEscape});
     return QTest::qWaitFor([this] { return !m_display.isPanelVisible(); }, kWaitMs);
