@@ -209,6 +209,16 @@ public:
     // Where a window is on the screen.
     QRect geometryOf(xcb_window_t window) { return rootGeometry(window); }
 
+    // The window that owns the CLIPBOARD selection; XCB_NONE for none.
+    xcb_window_t clipboardOwner()
+    {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom("CLIPBOARD")), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return owner;
+    }
+
 private:
     xcb_atom_t atom(const char *name)
     {

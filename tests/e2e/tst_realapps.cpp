@@ -5,6 +5,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/DatabaseConnection.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ constexpr int kWaitMs = Program::kWaitLimitMs;
 const QString kText = QStringLiteral("Grüße 😀 日本語のテキスト ✓");
 const QString kOlderText = QStringLiteral("an older clip, pasted after a drop");
 
-constexpr xcb_keysym_t kKeyA = 'a', kKeyC = 'c', kKeyS = 's', kKeyV = 'v';
+constexpr xcb_keysym_t kKeyA = 'a', kKeyC = 'c', kKeyN = 'n', kKeyS = 's', kKeyV = 'v', kKeyW = 'w';
 constexpr xcb_keysym_t kReturn = 0xff0d, kRight = 0xff53, kEscape = 0xff1b;
 
 struct StoredClip {
@@ -240,10 +241,31 @@ public:
         }
         if (!launch(QStringLiteral("pcmanfm"), {source}))
             return false;
-        // Selected once the folder is listed: the window title names it first.
-        m_display.chord({XDisplay::kControlL, kKeyA});
-        m_display.chord({XDisplay::kControlL, kKeyC});
-        return true;
+        // Ctrl+A selects only what the folder view lists, and PCManFM lists the folder after its
+        // window shows. Each try ends with a window opened and closed again (Ctrl+N, Ctrl+W):
+        // once it is gone PCManFM has handled the keys before it, so a clipboard it did not take
+        // means the folder was not listed yet, and the copy is made again.
+        const xcb_window_t folderWindow = window();
+        const xcb_window_t ownerBefore = m_display.clipboardOwner();
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            m_display.chord({XDisplay::kControlL, kKeyA});
+            m_display.chord({XDisplay::kControlL, kKeyC});
+            m_display.chord({XDisplay::kControlL, kKeyN});
+            const auto windows = [this] { return m_display.clientsOfClass(m_windowClass).size(); };
+            const auto active = [this] { return m_display.activeWindow(); };
+            if (!QTest::qWaitFor([&] { return windows() == 2 && active() != folderWindow && active() != 0; },
+                                 int(deadline.remainingTime())))
+                return false;
+            m_display.chord({XDisplay::kControlL, kKeyW});
+            if (!QTest::qWaitFor([&] { return windows() == 1 && active() == folderWindow; },
+                                 int(deadline.remainingTime())))
+                return false;
+            const xcb_window_t owner = m_display.clipboardOwner();
+            if (owner != XCB_NONE && owner != ownerBefore)
+                return true;
+        }
+        return false;
     }
     bool openEmpty() override
     {
@@ -440,7 +462,7 @@ void RealApplicationsTest::withRealApplications()
 
     switch (what) {
     case Case::Copy: {
-        QVERIFY2(app->copy(), qPrintable(app->name() + QStringLiteral(" did not start")));
+        QVERIFY2(app->copy(), qPrintable(app->name() + QStringLiteral(" did not start or did not copy")));
         if (app->holds() == Application::Holds::Text) {
             QTRY_VERIFY_WITH_TIMEOUT(newestClip() && newestClip()->content == app->copiedText(), kWaitMs);
             QCOMPARE(newestClip()->type, ClipRecord::kTypeText);
