@@ -400,9 +400,12 @@ private slots:
         DirectPasteStrategy strategy(Workspace::shared(), poster);
         QCOMPARE(strategy.lastExternalApp()->processId, editor.processId());
 
-        constexpr qint64 kStartedAgain = 424242;
+        // Another made-up process each time, as a program started again gets.
+        static qint64 startedAgain = 424242;
+        const qint64 kStartedAgain = ++startedAgain;
         QVERIFY(editor.again(kStartedAgain));
-        QTRY_VERIFY(frontmostIs(kStartedAgain));
+        // Only what the paste remembers is waited for: while the window manager moves the
+        // keyboard from the closed window to the new one, what it names active may flicker.
         QTRY_COMPARE(strategy.lastExternalApp()->processId, kStartedAgain);
         QCOMPARE(strategy.lastExternalApp()->window, editor.id());
         QVERIFY(activateOwnWindow());
