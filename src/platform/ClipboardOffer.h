@@ -55,8 +55,11 @@ struct ClipboardOffer {
     // A password manager marked the offer: the hint type holding "secret", or the concealed
     // or transient type present. Nothing else is read then.
     bool concealed = false;
-    // The file URLs of "text/uri-list", file URLs only, in offer order.
+    // The local files of "text/uri-list" (else of "x-special/gnome-copied-files"), in offer
+    // order.
     QList<QUrl> fileUrls;
+    // File URIs of the list that named another computer, left out of `fileUrls`.
+    int remoteFileEntries = 0;
     // The bytes of the chosen image type: "image/png" when offered, else the first offered
     // image type that can be decoded. Empty when there are files or no image.
     QByteArray image;
@@ -65,14 +68,28 @@ struct ClipboardOffer {
     // files or no text.
     QByteArray text;
     bool textIsLatin1 = false;
+    // Why no text was taken although the owner offered text: it answered with another type,
+    // or with bytes that are not text in its type's encoding. Empty otherwise.
+    QString refusedText;
 
     bool isRead() const { return status == Status::Read; }
     // The text decoded; a null string when there is none.
     QString decodedText() const;
 };
 
-// The file URLs of a "text/uri-list" body: one URI a line, "#" lines are comments; file URLs
-// only, in order.
-QList<QUrl> fileUrlsFromUriList(const QByteArray &uriList);
+// The files a file list names, as local file URLs in the list's order.
+struct FileUriList {
+    QList<QUrl> files;
+    // File URIs naming a host other than none or "localhost": another computer's files, left out.
+    int remoteEntries = 0;
+};
+
+// A "text/uri-list" body read as RFC 2483 has it: one URI a line, lines ended by CRLF or LF,
+// "#" lines are comments; empty lines and the NUL bytes some file managers end the list with
+// are ignored. Each URI is percent-decoded; only file URIs of this computer are kept.
+FileUriList parseUriList(const QByteArray &uriList);
+// An "x-special/gnome-copied-files" body: "copy" or "cut" on its first line, then the URIs
+// as in "text/uri-list".
+FileUriList parseGnomeCopiedFiles(const QByteArray &copiedFiles);
 
 } // namespace platform

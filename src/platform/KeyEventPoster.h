@@ -26,11 +26,15 @@ public:
     // first refusal is logged as a warning instead.
     bool isTrustedWithPrompt();
 
-    // Posts Ctrl+V as Control down, V down, V up, Control up, each `gap` after the one
-    // before; modifiers still held are released first so they do not combine with it. The
-    // delays are left to the display server: this returns at once. False when nothing
-    // could be posted.
-    virtual bool postPasteShortcut(std::chrono::milliseconds gap = kKeyGap) = 0;
+    // The keys a window pastes with: Ctrl+V in most applications, and what terminals take
+    // instead (their Ctrl+V types a control character).
+    enum class PasteKeys { ControlV, ShiftInsert, ControlShiftV };
+
+    // Posts the paste keys: the modifiers down, the key down and up, the modifiers up in
+    // reverse order, each `gap` after the one before; modifiers still held are released first
+    // so they do not combine with it. The delays are left to the display server: this returns
+    // at once. False when nothing could be posted.
+    virtual bool postPasteShortcut(PasteKeys keys = PasteKeys::ControlV, std::chrono::milliseconds gap = kKeyGap) = 0;
 
 private:
     bool m_refusalLogged = false;

@@ -1,10 +1,11 @@
 #include "platform/Pasteboard.h"
 
+#include "platform/X11ForeignTimeGuard.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QMimeData>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -23,7 +24,8 @@ Pasteboard &Pasteboard::general()
 Pasteboard::Pasteboard(QClipboard *clipboard)
     : QObject(clipboard), m_clipboard(clipboard),
       m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, ClipboardOffer::kMaxPayloadBytes,
-                                      X11ClipboardReader::kTransferDeadline, this))
+                                      X11ClipboardReader::kTransferDeadline, this)),
+      m_owner(new X11ClipboardOwner(this))
 {
     // Windows our own connection made (the clipboard owner of our writes among them) carry
     // its resource base: a change they report is our own write, counted when it was made.
@@ -34,6 +36,8 @@ Pasteboard::Pasteboard(QClipboard *clipboard)
             m_ownResourceMask = setup->resource_id_mask;
         }
     }
+    // Qt's own selections (a drag's, a text field's copy) keep their time too.
+    X11ForeignTimeGuard::install();
     connect(m_reader, &X11ClipboardReader::ownerChanged, this, &Pasteboard::ownerChanged, Qt::QueuedConnection);
     // Qt's text fields answer every clipboard change by asking the new owner for its types on
     // the main thread (to know whether they could paste), which freezes the program for the
@@ -44,7 +48,8 @@ Pasteboard::Pasteboard(QClipboard *clipboard)
 
 bool Pasteboard::isOwnWindow(quint32 window) const
 {
-    return m_ownResourceMask && (window & ~m_ownResourceMask) == m_ownResourceBase;
+    return (m_owner->window() != 0 && window == m_owner->window()) ||
+           (m_ownResourceMask && (window & ~m_ownResourceMask) == m_ownResourceBase);
 }
 
 void Pasteboard::ownerChanged(quint32 owner, quint64 serial)
@@ -70,45 +75,91 @@ void Pasteboard::stopReading()
     m_reader->stop();
 }
 
-void Pasteboard::clear()
+bool Pasteboard::clear()
 {
-    write(new QMimeData);
+    return write(ClipboardContent());
 }
 
-void Pasteboard::writeText(const QString &text)
+bool Pasteboard::writeText(const QString &text)
 {
-    auto *data = new QMimeData;
-    data->setText(text);
-    write(data);
+    return write(contentForText(text));
 }
 
-void Pasteboard::writeImage(const QByteArray &png, const QUrl &file)
+bool Pasteboard::writeImage(const QByteArray &png, const QUrl &file)
 {
-    auto *data = new QMimeData;
+    return write(contentForImage(png, file));
+}
+
+bool Pasteboard::writeFileUrls(const QList<QUrl> &urls)
+{
+    return write(contentForFileUrls(urls));
+}
+
+bool Pasteboard::writeItems(const QList<PasteboardItem> &items)
+{
+    return write(contentForItems(items));
+}
+
+void Pasteboard::addText(ClipboardContent &content, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    content.add("UTF8_STRING", utf8);
+    content.add("text/plain;charset=utf-8", utf8);
+    content.add("text/plain", utf8);
+    // Older clients ask for Latin-1, which holds only some texts.
+    const QByteArray latin1 = text.toLatin1();
+    if (QString::fromLatin1(latin1) == text)
+        content.add("STRING", latin1);
+    content.add("TEXT", utf8, "UTF8_STRING");
+}
+
+void Pasteboard::addFileUrls(ClipboardContent &content, const QList<QUrl> &urls)
+{
+    QByteArray uriList;
+    QByteArray copied("copy");
+    for (const QUrl &url : urls) {
+        const QByteArray encoded = url.toEncoded();
+        uriList += encoded + "\r\n";
+        copied += '\n' + encoded;
+    }
+    content.add(kUriListType.toLatin1(), uriList);
+    content.add(kGnomeCopiedFilesType.toLatin1(), copied);
+}
+
+ClipboardContent Pasteboard::contentForText(const QString &text)
+{
+    ClipboardContent content;
+    addText(content, text);
+    return content;
+}
+
+ClipboardContent Pasteboard::contentForImage(const QByteArray &png, const QUrl &file)
+{
+    ClipboardContent content;
+    content.add(kPngType.toLatin1(), png);
+    // The program's own copy of the picture, for a program that takes files: no text field
+    // is ever handed its path.
     if (file.isValid())
-        setFileUrls(data, {file});
-    data->setData(kPngType, png);
-    write(data);
+        content.add(kUriListType.toLatin1(), file.toEncoded() + "\r\n");
+    return content;
 }
 
-void Pasteboard::writeFileUrls(const QList<QUrl> &urls)
+ClipboardContent Pasteboard::contentForFileUrls(const QList<QUrl> &urls)
 {
-    auto *data = new QMimeData;
-    setFileUrls(data, urls);
-    write(data);
+    ClipboardContent content;
+    addFileUrls(content, urls);
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths.append(url.toLocalFile());
+    addText(content, paths.join(QLatin1Char('\n')));
+    return content;
 }
 
-void Pasteboard::writeItems(const QList<PasteboardItem> &items)
+ClipboardContent Pasteboard::contentForItems(const QList<PasteboardItem> &items)
 {
-    write(mimeDataForItems(items));
-}
-
-QMimeData *Pasteboard::mimeDataForItems(const QList<PasteboardItem> &items)
-{
-    auto *data = new QMimeData;
     QStringList texts;
     QList<QUrl> urls;
-    bool hasImage = false;
+    const PasteboardItem *image = nullptr;
     for (const PasteboardItem &item : items) {
         switch (item.kind) {
         case PasteboardItem::Kind::Text:
@@ -119,36 +170,46 @@ QMimeData *Pasteboard::mimeDataForItems(const QList<PasteboardItem> &items)
             urls.append(item.url);
             break;
         case PasteboardItem::Kind::Image:
-            if (!hasImage) {
-                data->setData(kPngType, item.png);
-                hasImage = true;
-            }
+            if (!image)
+                image = &item;
             break;
         }
     }
-    if (!texts.isEmpty())
-        data->setText(texts.join(QLatin1Char('\n')));
+    ClipboardContent content;
+    if (image)
+        content.add(kPngType.toLatin1(), image->png);
     if (!urls.isEmpty())
-        setFileUrls(data, urls);
-    return data;
+        addFileUrls(content, urls);
+    if (texts.isEmpty()) {
+        for (const QUrl &url : std::as_const(urls))
+            texts.append(url.toLocalFile());
+    }
+    if (!texts.isEmpty())
+        addText(content, texts.join(QLatin1Char('\n')));
+    return content;
 }
 
-void Pasteboard::setFileUrls(QMimeData *data, const QList<QUrl> &urls)
+bool Pasteboard::copyToPrimary()
 {
-    data->setUrls(urls);
-    QByteArray copied("copy");
-    for (const QUrl &url : urls)
-        copied += '\n' + url.toEncoded();
-    data->setData(kGnomeCopiedFilesType, copied);
+    if (!m_latestChangeIsOwnWrite)
+        return false;
+    return m_owner->take(m_lastContent, X11ClipboardOwner::Selection::Primary);
 }
 
-void Pasteboard::write(QMimeData *data)
+bool Pasteboard::write(const ClipboardContent &content)
 {
+    QString failure;
+    if (!m_owner->take(content, X11ClipboardOwner::Selection::Clipboard, &failure)) {
+        m_lastWriteFailure = failure;
+        return false;
+    }
+    m_lastWriteFailure.clear();
+    m_lastContent = content;
     m_ownWriteSerial = m_latestSerial + 1;
     m_latestChangeIsOwnWrite = true;
-    m_clipboard->setMimeData(data, QClipboard::Clipboard);
     ++m_changeCount;
     QMetaObject::invokeMethod(this, &Pasteboard::changed, Qt::QueuedConnection);
+    return true;
 }
 
 QByteArray Pasteboard::encodePng(const QImage &image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/X11ClipboardOwner.h"
 #include "platform/X11ClipboardReader.h"
 
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QClipboard;
-class QMimeData;
 
 namespace platform {
 
@@ -60,25 +60,38 @@ public:
     void stopReading();
 
     // The writes below each replace the whole clipboard with one offer of our own, bumping
-    // the change count once.
+    // the change count once, and say whether they could: false (with the reason in
+    // lastWriteFailure()) when the clipboard could not be taken, and then nothing changed.
 
-    // Empties the clipboard.
-    void clear();
+    // Empties the clipboard: it holds no type at all.
+    bool clear();
     // Puts a plain text on the clipboard.
-    void writeText(const QString &text);
+    bool writeText(const QString &text);
     // Puts PNG bytes on the clipboard as "image/png", with the file they came from (when
-    // given) as a file URL.
-    void writeImage(const QByteArray &png, const QUrl &file = {});
-    // Puts file URLs on the clipboard in the given order, as "text/uri-list" and, for file
-    // managers, "x-special/gnome-copied-files".
-    void writeFileUrls(const QList<QUrl> &urls);
+    // given) as a file URL in "text/uri-list" only: never as a text a text field would paste.
+    bool writeImage(const QByteArray &png, const QUrl &file = {});
+    // Puts files on the clipboard in the given order, as "text/uri-list", as
+    // "x-special/gnome-copied-files" (a copy, for file managers) and as a plain text of their
+    // paths, one a line.
+    bool writeFileUrls(const QList<QUrl> &urls);
     // Puts several clips on the clipboard as one offer: the texts joined by line feeds as the
-    // plain text, every file URL in order, and the first image as "image/png". An image's own
-    // file is left out: it belongs to the image, not to the files the user picked.
-    void writeItems(const QList<PasteboardItem> &items);
+    // plain text (the file paths when there is no text), every file URL in order, and the
+    // first image as "image/png". An image's own file is left out: it belongs to the image,
+    // not to the files the user picked.
+    bool writeItems(const QList<PasteboardItem> &items);
+    // Makes what the clipboard holds from our latest write the primary selection as well
+    // (what Shift+Insert pastes in some terminals). False when the clipboard holds no write of
+    // ours or the selection could not be taken.
+    bool copyToPrimary();
 
-    // The offer writeItems() makes. Exposed for tests.
-    static QMimeData *mimeDataForItems(const QList<PasteboardItem> &items);
+    // Why the latest write failed; empty after a write that worked.
+    QString lastWriteFailure() const { return m_lastWriteFailure; }
+
+    // What each write offers. Exposed for tests.
+    static ClipboardContent contentForText(const QString &text);
+    static ClipboardContent contentForImage(const QByteArray &png, const QUrl &file);
+    static ClipboardContent contentForFileUrls(const QList<QUrl> &urls);
+    static ClipboardContent contentForItems(const QList<PasteboardItem> &items);
 
     // PNG bytes of `image`; empty when it cannot be encoded.
     static QByteArray encodePng(const QImage &image);
@@ -93,11 +106,13 @@ private:
     explicit Pasteboard(QClipboard *clipboard);
     void ownerChanged(quint32 owner, quint64 serial);
     bool isOwnWindow(quint32 window) const;
-    void write(QMimeData *data);
-    static void setFileUrls(QMimeData *data, const QList<QUrl> &urls);
+    bool write(const ClipboardContent &content);
+    static void addText(ClipboardContent &content, const QString &text);
+    static void addFileUrls(ClipboardContent &content, const QList<QUrl> &urls);
 
     QClipboard *m_clipboard;
     X11ClipboardReader *m_reader;
+    X11ClipboardOwner *m_owner;
     qint64 m_changeCount = 0;
     quint64 m_latestSerial = 0;
     // The latest change is a write of ours, whose owner report will carry this number.
@@ -105,6 +120,8 @@ private:
     quint64 m_ownWriteSerial = 0;
     quint32 m_ownResourceBase = 0;
     quint32 m_ownResourceMask = 0;
+    ClipboardContent m_lastContent;
+    QString m_lastWriteFailure;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -28,6 +29,7 @@ namespace platform {
 namespace {
 
 const QString kUriListType = QStringLiteral("text/uri-list");
+const QString kGnomeCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 const QString kPngType = QStringLiteral("image/png");
 const QString kPasswordManagerHintType = QStringLiteral("x-kde-passwordManagerHint");
 const QString kConcealedType = QStringLiteral("org.nspasteboard.ConcealedType");
@@ -41,6 +43,37 @@ constexpr uint32_t kPropertyChunkUnits = 4 * 1024 * 1024;
 constexpr quint32 kMaxReservedBytes = 256 * 1024 * 1024;
 // Client lists are read up to this many windows when naming an owner.
 constexpr uint32_t kMaxClientWindows = 4096;
+
+enum class TextEncoding { Utf8, Latin1 };
+
+// The encoding a text reply of this type is in; nothing for a type that holds no text we read.
+std::optional<TextEncoding> textEncodingOf(const QString &replyType)
+{
+    if (replyType == QLatin1String("STRING"))
+        return TextEncoding::Latin1;
+    if (replyType == QLatin1String("UTF8_STRING") ||
+        replyType.compare(QLatin1String("text/plain;charset=utf-8"), Qt::CaseInsensitive) == 0 ||
+        replyType == QLatin1String("text/plain"))
+        return TextEncoding::Utf8;
+    return std::nullopt;
+}
+
+// Whether `bytes` decode in `encoding`: valid UTF-8, or Latin-1 text as STRING may hold it
+// (printable characters, tabs and line breaks; no other control characters).
+bool isText(const QByteArray &bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Decoded when made into a string: only then is an error known.
+        const QString decoded = decoder.decode(bytes);
+        Q_UNUSED(decoded);
+        return !decoder.hasError();
+    }
+    return std::none_of(bytes.cbegin(), bytes.cend(), [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return (value < 0x20 && (value < 0x09 || value > 0x0d)) || value == 0x7f;
+    });
+}
 
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
@@ -69,7 +102,7 @@ public:
     void requestStop() { m_stopping = true; }
 
 private:
-    enum class Answer { Ok, Refused, TooLarge, TimedOut, Interrupted, Broken };
+    enum class Answer { Ok, Refused, TooLarge, TimedOut, Interrupted, Broken, OutOfTurn };
     struct Property {
         xcb_atom_t type = XCB_NONE;
         QByteArray bytes;
@@ -321,7 +354,7 @@ void X11ClipboardReaderWorker::read(quint64 serial, const X11ClipboardReader::Do
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, propertyChanges);
     offer = readOffer(serial == m_serial ? m_lastOwnerTime : XCB_CURRENT_TIME);
     if (offer.status == ClipboardOffer::Status::Failed || offer.status == ClipboardOffer::Status::TooLarge ||
-        offer.oversized)
+        offer.oversized || !offer.refusedText.isEmpty() || offer.remoteFileEntries > 0)
         offer.owner = describeOwner(owner);
     // Whatever is left on it (a transfer stopped halfway) goes with it.
     xcb_destroy_window(m_connection, m_requestor);
@@ -392,17 +425,24 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
             return offer;
         }
     }
-    if (offer.types.contains(kUriListType)) {
-        Property uriList;
-        if (!fetch(kUriListType, ClipboardOffer::kMaxFileListBytes, uriList))
+    // File managers offer both lists; one that offers only GNOME's has it read instead.
+    const QString fileListType = offer.types.contains(kUriListType)            ? kUriListType
+                                 : offer.types.contains(kGnomeCopiedFilesType) ? kGnomeCopiedFilesType
+                                                                               : QString();
+    if (!fileListType.isEmpty()) {
+        Property fileList;
+        if (!fetch(fileListType, ClipboardOffer::kMaxFileListBytes, fileList))
             return give(answer, failure);
         if (answer == Answer::TooLarge) {
             offer.status = ClipboardOffer::Status::TooLarge;
             offer.oversized =
-                oversized(ClipboardOffer::Oversized::Kind::FileList, uriList, ClipboardOffer::kMaxFileListBytes);
+                oversized(ClipboardOffer::Oversized::Kind::FileList, fileList, ClipboardOffer::kMaxFileListBytes);
             return offer;
         }
-        offer.fileUrls = fileUrlsFromUriList(uriList.bytes);
+        const FileUriList files =
+            fileListType == kUriListType ? parseUriList(fileList.bytes) : parseGnomeCopiedFiles(fileList.bytes);
+        offer.fileUrls = files.files;
+        offer.remoteFileEntries = files.remoteEntries;
         if (!offer.fileUrls.isEmpty())
             return offer;
     }
@@ -451,7 +491,22 @@ ClipboardOffer X11ClipboardReaderWorker::readOffer(xcb_timestamp_t time)
             offer.oversized = oversized(ClipboardOffer::Oversized::Kind::Text, text, m_maxPayloadBytes);
             break;
         }
-        offer.textIsLatin1 = text.type == XCB_ATOM_STRING;
+        // Only text in the encoding its type names is text; anything else an owner sends in
+        // its place (a picture, say) is no clip. Another text type may still hold the text.
+        const QString replyType = text.type == XCB_NONE ? QStringLiteral("nothing") : atomName(text.type);
+        const std::optional<TextEncoding> encoding = textEncodingOf(replyType);
+        if (!encoding) {
+            offer.refusedText = QStringLiteral("it answered %1 with %2").arg(type, replyType);
+            continue;
+        }
+        if (!isText(text.bytes, *encoding)) {
+            offer.refusedText =
+                QStringLiteral("its %1 is not %2 text")
+                    .arg(type, *encoding == TextEncoding::Latin1 ? QStringLiteral("Latin-1") : QStringLiteral("UTF-8"));
+            continue;
+        }
+        offer.refusedText.clear();
+        offer.textIsLatin1 = *encoding == TextEncoding::Latin1;
         offer.text = std::move(text.bytes);
         break;
     }
@@ -554,8 +609,8 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
     // transfer ends with the requestor window). Otherwise one block of that size is made at
     // once, since growing it piece by piece leaves the whole size behind in this thread's heap.
     result = Property();
+    quint32 announced = 0;
     if (first.bytes.size() >= qsizetype(sizeof(quint32))) {
-        quint32 announced = 0;
         std::memcpy(&announced, first.bytes.constData(), sizeof announced);
         if (qint64(announced) > limit) {
             result.oversizedBytes = announced;
@@ -563,23 +618,42 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
         }
         result.bytes.reserve(qsizetype(std::min<quint32>(announced, kMaxReservedBytes)));
     }
+    // Each piece must wait until the one before was taken: the server tells us of our own
+    // delete before any piece the owner writes after it. A piece that comes before that (the
+    // owner wrote again without waiting) may have overwritten one never read.
+    const auto outOfTurn = [&] {
+        failure = QStringLiteral("the owner sent pieces of %1 out of turn").arg(targetName);
+        return Answer::OutOfTurn;
+    };
+    bool deleteSeen = false;
+    bool ended = false;
     xcb_delete_property(m_connection, m_requestor, m_property);
     for (;;) {
-        XcbEvent piece = waitFor(
+        XcbEvent change = waitFor(
             [this](const xcb_generic_event_t *event) {
                 if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-                return property->window == m_requestor && property->atom == m_property &&
-                       property->state == XCB_PROPERTY_NEW_VALUE;
+                return property->window == m_requestor && property->atom == m_property;
             },
             why);
-        if (!piece) {
+        if (!change) {
             failure = failureOf(
                 why,
                 QStringLiteral("the owner stopped sending %1 for %2 ms").arg(targetName).arg(m_readTimeout.count()));
             return why;
         }
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(change.get());
+        if (notify->state == XCB_PROPERTY_DELETE) {
+            deleteSeen = true;
+            // The end was taken and nothing came after it: the transfer is whole.
+            if (ended)
+                break;
+            continue;
+        }
+        if (!deleteSeen || ended)
+            return outOfTurn();
+        deleteSeen = false;
         Property chunk;
         const Answer chunkRead = readProperty(m_property, limit - result.bytes.size(), chunk);
         if (chunkRead == Answer::Broken) {
@@ -595,9 +669,15 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
             result.oversizedIsExact = false;
             return Answer::TooLarge;
         }
+        // A piece announced and gone again before it could be read.
+        if (chunk.type == XCB_NONE)
+            return outOfTurn();
         xcb_delete_property(m_connection, m_requestor, m_property);
-        if (chunk.bytes.isEmpty())
-            break;
+        if (chunk.bytes.isEmpty()) {
+            // Wait for that delete too: a piece the owner wrote before it was sent out of turn.
+            ended = true;
+            continue;
+        }
         if (result.bytes.isEmpty())
             result.type = chunk.type;
         // An owner that named too small a size: the block grows in place (reserve reallocates,
@@ -608,6 +688,15 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
         result.bytes.append(chunk.bytes);
     }
     xcb_flush(m_connection);
+    // The size the owner named is the least it sends: an end before that cut the transfer short.
+    if (result.bytes.size() < qint64(announced)) {
+        failure = QStringLiteral("the owner ended %1 after %2 of the %3 bytes it announced")
+                      .arg(targetName)
+                      .arg(result.bytes.size())
+                      .arg(announced);
+        result = Property();
+        return Answer::OutOfTurn;
+    }
     return Answer::Ok;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform {
 
@@ -18,6 +19,10 @@ constexpr std::uint32_t kKeysymLowerV = 0x0076;   // XK_v
 constexpr std::uint32_t kKeysymUpperV = 0x0056;   // XK_V
 constexpr std::uint32_t kKeysymControlL = 0xffe3; // XK_Control_L
 constexpr std::uint32_t kKeysymControlR = 0xffe4; // XK_Control_R
+constexpr std::uint32_t kKeysymShiftL = 0xffe1;   // XK_Shift_L
+constexpr std::uint32_t kKeysymShiftR = 0xffe2;   // XK_Shift_R
+constexpr std::uint32_t kKeysymInsert = 0xff63;   // XK_Insert
+constexpr std::uint32_t kKeysymKpInsert = 0xff9e; // XK_KP_Insert
 constexpr int kLockModifierIndex = 1;
 
 } // namespace
@@ -111,7 +116,7 @@ QList<std::uint8_t> X11KeyEventPoster::heldModifierKeys()
     return held;
 }
 
-bool X11KeyEventPoster::postPasteShortcut(std::chrono::milliseconds gap)
+bool X11KeyEventPoster::postPasteShortcut(PasteKeys keys, std::chrono::milliseconds gap)
 {
     if (!isTrusted())
         return false;
@@ -131,16 +136,32 @@ bool X11KeyEventPoster::postPasteShortcut(std::chrono::milliseconds gap)
         keysyms = QList<std::uint32_t>(symbols, symbols + length);
         std::free(mapping);
     }
-    std::uint8_t keyV = keycodeFor(kKeysymLowerV, keysyms, perKeycode, first);
-    if (!keyV)
-        keyV = keycodeFor(kKeysymUpperV, keysyms, perKeycode, first);
-    if (!keyV)
-        keyV = kEvdevKeyV;
-    std::uint8_t control = keycodeFor(kKeysymControlL, keysyms, perKeycode, first);
-    if (!control)
-        control = keycodeFor(kKeysymControlR, keysyms, perKeycode, first);
-    if (!control)
-        control = kEvdevControlL;
+    // The key for the first symbol the map has, else the evdev code.
+    const auto key = [&](std::initializer_list<std::uint32_t> symbols, std::uint8_t evdev) {
+        for (const std::uint32_t symbol : symbols) {
+            if (const std::uint8_t code = keycodeFor(symbol, keysyms, perKeycode, first))
+                return code;
+        }
+        return evdev;
+    };
+    const std::uint8_t control = key({kKeysymControlL, kKeysymControlR}, kEvdevControlL);
+    const std::uint8_t shift = key({kKeysymShiftL, kKeysymShiftR}, kEvdevShiftL);
+    QList<std::uint8_t> modifiers;
+    std::uint8_t main = 0;
+    switch (keys) {
+    case PasteKeys::ControlV:
+        modifiers = {control};
+        main = key({kKeysymLowerV, kKeysymUpperV}, kEvdevKeyV);
+        break;
+    case PasteKeys::ShiftInsert:
+        modifiers = {shift};
+        main = key({kKeysymInsert, kKeysymKpInsert}, kEvdevInsert);
+        break;
+    case PasteKeys::ControlShiftV:
+        modifiers = {control, shift};
+        main = key({kKeysymLowerV, kKeysymUpperV}, kEvdevKeyV);
+        break;
+    }
 
     const QList<std::uint8_t> held = heldModifierKeys();
     auto post = [this](std::uint8_t type, std::uint8_t code, std::chrono::milliseconds delay) {
@@ -149,10 +170,15 @@ bool X11KeyEventPoster::postPasteShortcut(std::chrono::milliseconds gap)
     };
     for (const std::uint8_t code : held)
         post(XCB_KEY_RELEASE, code, std::chrono::milliseconds(0));
-    post(XCB_KEY_PRESS, control, std::chrono::milliseconds(0));
-    post(XCB_KEY_PRESS, keyV, gap);
-    post(XCB_KEY_RELEASE, keyV, gap);
-    post(XCB_KEY_RELEASE, control, gap);
+    std::chrono::milliseconds delay(0);
+    for (const std::uint8_t modifier : std::as_const(modifiers)) {
+        post(XCB_KEY_PRESS, modifier, delay);
+        delay = gap;
+    }
+    post(XCB_KEY_PRESS, main, gap);
+    post(XCB_KEY_RELEASE, main, gap);
+    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+        post(XCB_KEY_RELEASE, *it, gap);
     return xcb_flush(m_connection) > 0 && !xcb_connection_has_error(m_connection);
 }
 

@@ -17,6 +17,8 @@ public:
     // The evdev key codes plus 8, which X servers on Linux use when the map names no key.
     static constexpr std::uint8_t kEvdevKeyV = 55;
     static constexpr std::uint8_t kEvdevControlL = 37;
+    static constexpr std::uint8_t kEvdevShiftL = 50;
+    static constexpr std::uint8_t kEvdevInsert = 118;
 
     X11KeyEventPoster();
     ~X11KeyEventPoster() override;
@@ -24,7 +26,7 @@ public:
     X11KeyEventPoster &operator=(const X11KeyEventPoster &) = delete;
 
     bool isTrusted() override;
-    bool postPasteShortcut(std::chrono::milliseconds gap = kKeyGap) override;
+    bool postPasteShortcut(PasteKeys keys = PasteKeys::ControlV, std::chrono::milliseconds gap = kKeyGap) override;
 
     // The key code that types `keysym` in a keyboard map laid out as the core protocol sends
     // it (`perKeycode` key symbols for each code from `firstKeycode` on): a code whose first

@@ -165,11 +165,12 @@ void X11Workspace::activeWindowChanged()
     scheduleEventProcessing();
     if (!application)
         return;
-    if (window != m_activeWindow) {
-        m_activeWindow = window;
-        emit windowActivated(*application);
-    }
+    // What is active now is read afresh each time: a window id the X server handed out again
+    // (a program closed and started anew gets its old id back) names another application.
     const QString key = application->identityKey();
+    if (window != m_activeWindow || key != m_activeKey)
+        emit windowActivated(*application);
+    m_activeWindow = window;
     if (key == m_activeKey)
         return;
     m_activeKey = key;

@@ -26,6 +26,15 @@ public:
         return {QStringLiteral("--instance"), className.toLower(), QStringLiteral("--class"), className};
     }
 
+    // Closes the window and makes it anew under the same id, naming `processId` as its process
+    // (a program started again); true once the new window is mapped.
+    bool again(qint64 processId)
+    {
+        m_process.write(QByteArray("again ") + QByteArray::number(processId) + '\n');
+        return m_process.waitForBytesWritten(5000) && m_process.waitForReadyRead(10000) &&
+               m_process.readLine().trimmed().toUInt() == m_window;
+    }
+
     // The X window id; 0 when the tool did not start.
     quint32 id() const { return m_window; }
     qint64 processId() const { return m_process.processId(); }

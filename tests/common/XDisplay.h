@@ -11,6 +11,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 // A connection of the test's own to the X server: finds the program's windows from outside
@@ -18,7 +19,8 @@
 // user's would arrive.
 class XDisplay {
 public:
-    static constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kComma = ',', kQ = 'q', kV = 'v';
+    static constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kAltL = 0xffe9, kComma = ',', kQ = 'q',
+                                  kV = 'v';
     static constexpr xcb_keysym_t kEscape = 0xff1b, kReturn = 0xff0d, kDown = 0xff54, kRight = 0xff53;
 
     struct Window {
@@ -156,7 +158,96 @@ public:
 
     void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
+    // The pointer moved to `point`, a button pressed or released there: a drag step by step.
+    void movePointer(const QPoint &point)
+    {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, point.x(), point.y(), 0);
+        sync();
+    }
+    void pressButton(int button = 1)
+    {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    void releaseButton(int button = 1)
+    {
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+
+    // The window the window manager names active (_NET_ACTIVE_WINDOW); 0 for none.
+    xcb_window_t activeWindow()
+    {
+        const QByteArray value = property(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+        return value.size() >= 4 ? *reinterpret_cast<const xcb_window_t *>(value.constData()) : 0;
+    }
+
+    // The managed top-level windows (_NET_CLIENT_LIST) whose WM_CLASS class is `windowClass`
+    // (any letter case), oldest first.
+    QList<xcb_window_t> clientsOfClass(const QByteArray &windowClass)
+    {
+        QList<xcb_window_t> found;
+        const QByteArray list = property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+        const auto *windows = reinterpret_cast<const xcb_window_t *>(list.constData());
+        for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(xcb_window_t)); ++i) {
+            const QList<QByteArray> names = property(windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+            if (names.value(1).compare(windowClass, Qt::CaseInsensitive) == 0)
+                found.append(windows[i]);
+        }
+        return found;
+    }
+
+    // A window's title (_NET_WM_NAME, else WM_NAME).
+    QString windowTitle(xcb_window_t window)
+    {
+        QByteArray title = property(window, "_NET_WM_NAME", atom("UTF8_STRING"));
+        if (title.isEmpty())
+            title = property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+        return QString::fromUtf8(title);
+    }
+
+    // Where a window is on the screen.
+    QRect geometryOf(xcb_window_t window) { return rootGeometry(window); }
+
+    // The window that owns the CLIPBOARD selection; XCB_NONE for none.
+    xcb_window_t clipboardOwner()
+    {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom("CLIPBOARD")), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return owner;
+    }
+
 private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+
+    QByteArray property(xcb_window_t window, const char *name, xcb_atom_t type)
+    {
+        return property(window, atom(name), type);
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 1 << 16), nullptr);
+        if (!reply)
+            return {};
+        QByteArray value;
+        if (reply->type == type)
+            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+
     static bool isIconSized(const Window &window)
     {
         return window.geometry.width() <= 64 && window.geometry.height() <= 64;

@@ -3,6 +3,7 @@
 //
 //   clipboard-owner [--text T] [--text-size BYTES] [--file PATH]... [--image WxH] [--noise]
 //                   [--seed N] [--image-file F] [--image-type MIME] [--data TYPE=VALUE]...
+//                   [--data-file TYPE=PATH]...
 //                   [--timeout S] [--print-time] [--hang S] [--hold] [--report-requests] [--window]
 //
 // Everything given goes into one offer: --text-size makes a text of that many bytes (lines
@@ -10,7 +11,8 @@
 // the given order; --image draws a WxH picture (varied by --seed; --noise makes every pixel
 // random, which PNG cannot compress) and --image-file takes a file's bytes, both offered as
 // --image-type (default image/png, encoded from the picture when --image is used); --data
-// adds any further type with a Latin-1 value. Prints "ready" once
+// adds any further type with a Latin-1 value, --data-file one with a file's bytes (which may
+// hold what a command line cannot, NUL bytes). Prints "ready" once
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
 // it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
@@ -148,6 +150,9 @@ int main(int argc, char *argv[])
                                        QStringLiteral("mime"), QStringLiteral("image/png"));
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A further type (repeatable)."),
                                   QStringLiteral("TYPE=VALUE"));
+    const QCommandLineOption dataFile(QStringLiteral("data-file"),
+                                      QStringLiteral("A further type with a file's bytes (repeatable)."),
+                                      QStringLiteral("TYPE=PATH"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."),
                                      QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
@@ -158,8 +163,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption reportRequests(QStringLiteral("report-requests"),
                                             QStringLiteral("Print the requestor window of every request."));
     const QCommandLineOption window(QStringLiteral("window"), QStringLiteral("Show a window of the application."));
-    parser.addOptions({text, textSize, noise, file, image, seed, imageFile, imageType, data, timeout, printTime, hang,
-                       hold, reportRequests, window});
+    parser.addOptions({text, textSize, noise, file, image, seed, imageFile, imageType, data, dataFile, timeout,
+                       printTime, hang, hold, reportRequests, window});
     parser.process(app);
     QWindow shown;
     if (parser.isSet(window)) {
@@ -208,6 +213,13 @@ int main(int argc, char *argv[])
         if (split <= 0)
             return fail(QStringLiteral("--data wants TYPE=VALUE"));
         offer->setData(entry.left(split), entry.mid(split + 1).toLatin1());
+    }
+    for (const QString &entry : parser.values(dataFile)) {
+        const qsizetype split = entry.indexOf(QLatin1Char('='));
+        QFile source(entry.mid(split + 1));
+        if (split <= 0 || !source.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("--data-file wants TYPE=PATH of a readable file"));
+        offer->setData(entry.left(split), source.readAll());
     }
 
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -3,7 +3,13 @@
 // it is told, true or not, the way an owner the reader must not trust behaves.
 //
 //   incr-clipboard-owner --announce BYTES --send BYTES [--chunk BYTES] [--target TYPE]
-//                        [--drip-types MS] [--timeout S]
+//                        [--drip-types MS] [--timeout S] [--payload-file F] [--reply-type TYPE]
+//                        [--whole] [--rush]
+//
+// --payload-file sends that file's bytes in place of the made-up text (--send is then its
+// size); --reply-type names the type the answer carries (the asked one by default), so a text
+// can be answered with a picture; --whole answers in one piece instead of incrementally;
+// --rush writes every piece at once, without waiting for the reader to take each one.
 //
 // With --drip-types the list of types itself is sent incrementally, one atom every MS
 // milliseconds and never to its end (each piece printed as "piece N"): an owner that holds a
@@ -57,6 +63,15 @@ void answer(xcb_connection_t *connection, const xcb_selection_request_event_t *r
                    reinterpret_cast<const char *>(&notify));
 }
 
+bool hasFlag(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+
 const char *stringOption(int argc, char **argv, const char *name, const char *fallback)
 {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -87,7 +102,23 @@ int main(int argc, char **argv)
     const long long timeoutSeconds = option(argc, argv, "--timeout", 60);
     const long long dripMs = option(argc, argv, "--drip-types", -1);
     const char *targetName = stringOption(argc, argv, "--target", "UTF8_STRING");
-    if (announced < 0 || total < 0 || chunk <= 0) {
+    const char *payloadFile = stringOption(argc, argv, "--payload-file", nullptr);
+    const char *replyTypeName = stringOption(argc, argv, "--reply-type", targetName);
+    const bool whole = hasFlag(argc, argv, "--whole");
+    const bool rush = hasFlag(argc, argv, "--rush");
+    std::string payload;
+    if (payloadFile) {
+        std::FILE *file = std::fopen(payloadFile, "rb");
+        if (!file) {
+            std::fprintf(stderr, "incr-clipboard-owner: cannot read %s\n", payloadFile);
+            return 2;
+        }
+        char buffer[65536];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            payload.append(buffer, got);
+        std::fclose(file);
+    }
+    if (announced < 0 || (total < 0 && !payloadFile) || chunk <= 0) {
         std::fprintf(stderr, "incr-clipboard-owner: --announce and --send are needed\n");
         return 2;
     }
@@ -102,6 +133,7 @@ int main(int argc, char **argv)
     const xcb_atom_t targets = intern(connection, "TARGETS");
     const xcb_atom_t utf8 = intern(connection, targetName);
     const xcb_atom_t incr = intern(connection, "INCR");
+    const xcb_atom_t replyType = intern(connection, replyTypeName);
 
     const xcb_window_t window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
@@ -122,6 +154,13 @@ int main(int argc, char **argv)
     // text costs no memory of its own. A line is also a file URL, for a file list.
     const std::string line = "file:///tmp/quellbox-incremental-piece/0123456789abcdefghijklmn\n";
     std::string piece;
+    const long long size = payloadFile ? static_cast<long long>(payload.size()) : total;
+    const auto makePiece = [&](long long from, long long length) {
+        piece.resize(size_t(length));
+        for (long long i = 0; i < length; ++i)
+            piece[size_t(i)] = payloadFile ? payload[size_t(from + i)]
+                                           : line[size_t((from + i) % static_cast<long long>(line.size()))];
+    };
 
     Transfer transfer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -165,6 +204,13 @@ int main(int argc, char **argv)
                 xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                                     XCB_ATOM_ATOM, 32, 2, offered);
                 answer(connection, request, request->property);
+            } else if (request->target == utf8 && whole) {
+                makePiece(0, size);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property, replyType,
+                                    8, uint32_t(size), piece.data());
+                answer(connection, request, request->property);
+                std::printf("done %lld\n", size);
+                std::fflush(stdout);
             } else if (request->target == utf8 && transfer.requestor == XCB_NONE) {
                 transfer = Transfer{request->requestor, request->property, 0, false, false, {}, false};
                 const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
@@ -190,14 +236,15 @@ int main(int argc, char **argv)
                     xcb_change_window_attributes(connection, transfer.requestor, XCB_CW_EVENT_MASK, none);
                     transfer = Transfer();
                 } else {
-                    const long long size = std::min(chunk, total - transfer.sent);
-                    piece.resize(size_t(size));
-                    for (long long i = 0; i < size; ++i)
-                        piece[size_t(i)] = line[size_t((transfer.sent + i) % static_cast<long long>(line.size()))];
-                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, utf8,
-                                        8, uint32_t(size), piece.data());
-                    transfer.sent += size;
-                    transfer.lastPieceSent = size == 0;
+                    // Rushing, every piece goes now, each overwriting the one before unread.
+                    do {
+                        const long long length = std::min(chunk, size - transfer.sent);
+                        makePiece(transfer.sent, length);
+                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
+                                            replyType, 8, uint32_t(length), piece.data());
+                        transfer.sent += length;
+                        transfer.lastPieceSent = length == 0;
+                    } while (rush && !transfer.lastPieceSent);
                 }
             }
         } else if (type == XCB_DESTROY_NOTIFY) {

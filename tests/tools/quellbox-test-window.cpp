@@ -2,13 +2,16 @@
 //   quellbox-test-window --instance NAME --class NAME [--icon WxH:RRGGBB[:RRGGBB]]... [--no-pid]
 // Each --icon adds one _NET_WM_ICON entry, filled with the first colour (left half) and the
 // second (right half, default the first). Prints the window id in decimal once the window is
-// mapped, then runs until it is terminated.
+// mapped, then runs until it is terminated. A line "again PID" on its input closes the window
+// and makes it anew under the same id, naming PID as its process: a program closed and
+// started again, whose new window the X server gave the old id.
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,43 +82,70 @@ int main(int argc, char **argv)
     xcb_screen_t *screen = screens.data;
 
     const xcb_window_t window = xcb_generate_id(connection);
-    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                      values);
-
-    std::string wmClass = instance;
-    wmClass.push_back('\0');
-    wmClass += windowClass;
-    wmClass.push_back('\0');
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        wmClass.size(), wmClass.data());
-    const std::string title = windowClass + " test window";
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(),
-                        title.data());
-    // WM_HINTS: input true, so the window manager gives it the keyboard.
-    const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
-    if (setPid) {
-        const uint32_t pid = uint32_t(getpid());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_PID"),
-                            XCB_ATOM_CARDINAL, 32, 1, &pid);
-    }
-    if (!icons.empty())
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_ICON"),
-                            XCB_ATOM_CARDINAL, 32, icons.size(), icons.data());
-
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
+    const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
+    const xcb_atom_t iconAtom = atom(connection, "_NET_WM_ICON");
+    const auto makeWindow = [&](uint32_t pid) {
+        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        std::string wmClass = instance;
+        wmClass.push_back('\0');
+        wmClass += windowClass;
+        wmClass.push_back('\0');
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            wmClass.size(), wmClass.data());
+        const std::string title = windowClass + " test window";
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            title.size(), title.data());
+        // WM_HINTS: input true, so the window manager gives it the keyboard.
+        const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                            hints);
+        if (setPid)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, pidAtom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        if (!icons.empty())
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, iconAtom, XCB_ATOM_CARDINAL, 32,
+                                icons.size(), icons.data());
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    };
+    makeWindow(uint32_t(getpid()));
 
     bool announced = false;
-    while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
-        if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && !announced) {
-            std::printf("%u\n", window);
-            std::fflush(stdout);
-            announced = true;
+    std::string input;
+    pollfd descriptors[] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    for (;;) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && !announced) {
+                std::printf("%u\n", window);
+                std::fflush(stdout);
+                announced = true;
+            }
+            std::free(event);
         }
-        std::free(event);
+        if (xcb_connection_has_error(connection))
+            break;
+        // Input closed: only the display is watched from now on.
+        if (::poll(descriptors, descriptors[1].fd < 0 ? 1 : 2, -1) < 0)
+            break;
+        if (descriptors[1].revents & (POLLIN | POLLHUP)) {
+            char buffer[256];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                descriptors[1].fd = -1;
+                continue;
+            }
+            input.append(buffer, size_t(got));
+            for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
+                unsigned pid = 0;
+                if (std::sscanf(input.substr(0, end).c_str(), "again %u", &pid) != 1)
+                    continue;
+                xcb_destroy_window(connection, window);
+                announced = false;
+                makeWindow(pid);
+            }
+        }
     }
     xcb_disconnect(connection);
     return 0;

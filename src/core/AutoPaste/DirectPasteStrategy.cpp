@@ -1,10 +1,15 @@
 #include "core/AutoPaste/DirectPasteStrategy.h"
 
+#include "platform/Pasteboard.h"
+
+#include <QStringList>
+
 using platform::RunningApplication;
 
 DirectPasteStrategy::DirectPasteStrategy(platform::Workspace &workspace, platform::KeyEventPoster &poster,
                                          std::chrono::milliseconds accessibilityPollInterval, QObject *parent)
-    : QObject(parent), m_workspace(workspace), m_poster(poster)
+    : QObject(parent), m_workspace(workspace), m_poster(poster),
+      m_copyToPrimary([] { return platform::Pasteboard::general().copyToPrimary(); })
 {
     m_accessibilityTimer.setInterval(accessibilityPollInterval);
     startTrackingActiveApplication();
@@ -57,7 +62,39 @@ void DirectPasteStrategy::triggerPaste()
             "Accessibility permission missing. Enable it in System Settings → Privacy & Security → Accessibility.");
         return;
     }
-    focusPasteTargetIfNeeded([this] { postCommandV(); });
+    focusPasteTargetIfNeeded([this] {
+        // What is in front when the keys go out says which keys paste there; with nothing of
+        // another application in front, the application the paste went back to.
+        std::optional<RunningApplication> target = m_workspace.frontmostApplication();
+        if (!target || !isExternal(*target))
+            target = m_lastExternalApp;
+        postCommandV(target);
+    });
+}
+
+platform::KeyEventPoster::PasteKeys
+DirectPasteStrategy::pasteKeysFor(const std::optional<platform::RunningApplication> &application)
+{
+    using Keys = platform::KeyEventPoster::PasteKeys;
+    if (!application)
+        return Keys::ControlV;
+    // WM_CLASS class names (and instance names), compared without regard to case.
+    static const QStringList shiftInsert = {QStringLiteral("xterm"), QStringLiteral("uxterm"), QStringLiteral("urxvt"),
+                                            QStringLiteral("rxvt"), QStringLiteral("rxvt-unicode")};
+    static const QStringList controlShiftV = {QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"),
+                                              QStringLiteral("konsole"),        QStringLiteral("xfce4-terminal"),
+                                              QStringLiteral("kitty"),          QStringLiteral("alacritty"),
+                                              QStringLiteral("tilix"),          QStringLiteral("terminator"),
+                                              QStringLiteral("mate-terminal"),  QStringLiteral("lxterminal"),
+                                              QStringLiteral("qterminal"),      QStringLiteral("st-256color")};
+    for (const QString &name : {application->windowClass, application->bundleIdentifier}) {
+        const QString lower = name.toLower();
+        if (shiftInsert.contains(lower))
+            return Keys::ShiftInsert;
+        if (controlShiftV.contains(lower))
+            return Keys::ControlShiftV;
+    }
+    return Keys::ControlV;
 }
 
 void DirectPasteStrategy::focusPasteTargetIfNeeded(const std::function<void()> &completion)
@@ -82,8 +119,13 @@ void DirectPasteStrategy::focusPasteTargetIfNeeded(const std::function<void()> &
     QTimer::singleShot(kActivationDelay, this, completion);
 }
 
-void DirectPasteStrategy::postCommandV()
+void DirectPasteStrategy::postCommandV(const std::optional<RunningApplication> &target)
 {
+    using Keys = platform::KeyEventPoster::PasteKeys;
+    const Keys keys = pasteKeysFor(target);
+    // Shift+Insert pastes the primary selection in those terminals.
+    if (keys == Keys::ShiftInsert && m_copyToPrimary && !m_copyToPrimary())
+        qCWarning(lcDirectPaste) << "The clip could not be made the primary selection, which this terminal pastes";
     // A poster that cannot post says nothing, as the paste reports no failure either.
-    m_poster.postPasteShortcut(platform::KeyEventPoster::kKeyGap);
+    m_poster.postPasteShortcut(keys, platform::KeyEventPoster::kKeyGap);
 }

@@ -29,6 +29,15 @@ public:
 
     void triggerPaste() override;
 
+    // The keys that paste into `application`'s window: the common terminals, known by their
+    // window class, take Shift+Insert (xterm, rxvt) or Ctrl+Shift+V; everything else Ctrl+V.
+    static platform::KeyEventPoster::PasteKeys
+    pasteKeysFor(const std::optional<platform::RunningApplication> &application);
+
+    // Makes the clipboard's content the primary selection too, which Shift+Insert pastes in
+    // the terminals that take it; false when it could not. The pasteboard's by default.
+    void setCopyToPrimary(std::function<bool()> copyToPrimary) { m_copyToPrimary = std::move(copyToPrimary); }
+
     // The application a paste goes back to, with the window it was last seen active through.
     const std::optional<platform::RunningApplication> &lastExternalApp() const { return m_lastExternalApp; }
     // The trust state the last poll saw.
@@ -39,7 +48,7 @@ private:
     void startAccessibilityPolling();
     void checkAccessibility();
     void focusPasteTargetIfNeeded(const std::function<void()> &completion);
-    void postCommandV();
+    void postCommandV(const std::optional<platform::RunningApplication> &target);
     void remember(const platform::RunningApplication &application);
     // Another application, one that names itself (it has a WM_CLASS instance name).
     static bool isExternal(const platform::RunningApplication &application);
@@ -47,6 +56,7 @@ private:
     platform::Workspace &m_workspace;
     platform::KeyEventPoster &m_poster;
     std::optional<platform::RunningApplication> m_lastExternalApp;
+    std::function<bool()> m_copyToPrimary;
     QTimer m_accessibilityTimer;
     bool m_lastAccessibilityState = false;
 };

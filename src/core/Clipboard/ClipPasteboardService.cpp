@@ -8,20 +8,26 @@
 #include "core/Errors.h"
 #include "core/TimeMeasurer.h"
 
+#include "platform/DesktopNotifications.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using platform::Pasteboard;
 using platform::PasteboardItem;
+
+Q_LOGGING_CATEGORY(lcClipboardWrite, "me.kelmor.quellbox.Clipboard", QtInfoMsg)
 
 namespace {
 
@@ -29,6 +35,13 @@ std::function<void()> &hidePanelHook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// A failure to take the clipboard has been told and no take has worked since.
+bool &takeFailureTold()
+{
+    static bool told = false;
+    return told;
 }
 
 } // namespace
@@ -128,31 +141,63 @@ ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const Clip
     return result;
 }
 
+bool ClipPasteboardService::wrote(bool written, Purpose purpose)
+{
+    if (written) {
+        takeFailureTold() = false;
+        return true;
+    }
+    // Each copy or paste that could not take the clipboard does nothing more and the next one
+    // tries again; the user and the log hear of it once, until a take works again.
+    const QString reason = Pasteboard::general().lastWriteFailure();
+    if (std::exchange(takeFailureTold(), true)) {
+        qCDebug(lcClipboardWrite).noquote()
+            << QStringLiteral("The clipboard still could not be taken (%1)").arg(reason);
+        return false;
+    }
+    if (purpose == Purpose::Paste) {
+        qCCritical(lcClipboardWrite).noquote()
+            << QStringLiteral("The clipboard could not be taken (%1): nothing was pasted").arg(reason);
+        platform::DesktopNotifications::show(
+            QCoreApplication::translate("ClipPasteboardService", "Nothing was pasted"),
+            QCoreApplication::translate("ClipPasteboardService",
+                                        "Quellbox could not take the clipboard. The next paste tries again."));
+    } else {
+        qCCritical(lcClipboardWrite).noquote()
+            << QStringLiteral("The clipboard could not be taken (%1): nothing was copied").arg(reason);
+        platform::DesktopNotifications::show(
+            QCoreApplication::translate("ClipPasteboardService", "Nothing was copied"),
+            QCoreApplication::translate("ClipPasteboardService",
+                                        "Quellbox could not take the clipboard. The next copy tries again."));
+    }
+    return false;
+}
+
 void ClipPasteboardService::markOwnWrite(const QString &contentHash)
 {
     ClipboardMonitor::shared().setIgnoreHash(contentHash);
     ClipboardMonitor::shared().syncChangeCount();
 }
 
-void ClipPasteboardService::writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL)
+bool ClipPasteboardService::writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL)
 {
-    Pasteboard::general().writeImage(data, fileURL);
+    return Pasteboard::general().writeImage(data, fileURL);
 }
 
-bool ClipPasteboardService::writeDirectly(const ClipRecord &clip)
+bool ClipPasteboardService::writeDirectly(const ClipRecord &clip, Purpose purpose)
 {
     Pasteboard &pasteboard = Pasteboard::general();
     if (clip.clipType == ClipRecord::kTypeText) {
         // Text that is not UTF-8 leaves the clipboard empty rather than holding something else.
-        if (const std::optional<QString> text = decodeText(clip.content))
-            pasteboard.writeText(*text);
-        else
-            pasteboard.clear();
+        const std::optional<QString> text = decodeText(clip.content);
+        if (!wrote(text ? pasteboard.writeText(*text) : pasteboard.clear(), purpose))
+            return false;
         markOwnWrite(clip.contentHash);
         return true;
     }
     if (clip.clipType == ClipRecord::kTypeImage && !clip.content.isEmpty()) {
-        writeImageToPasteboard(clip.content, QUrl());
+        if (!wrote(writeImageToPasteboard(clip.content, QUrl()), purpose))
+            return false;
         markOwnWrite(clip.contentHash);
         return true;
     }
@@ -160,8 +205,10 @@ bool ClipPasteboardService::writeDirectly(const ClipRecord &clip)
         const QList<QUrl> urls = fileUrls(clip);
         if (urls.isEmpty())
             return false;
-        TimeMeasurer::measure(QStringLiteral("write %1 file URLs to pasteboard").arg(urls.size()),
-                              [&] { pasteboard.writeFileUrls(urls); });
+        const bool written = TimeMeasurer::measure(QStringLiteral("write %1 file URLs to pasteboard").arg(urls.size()),
+                                                   [&] { return pasteboard.writeFileUrls(urls); });
+        if (!wrote(written, purpose))
+            return false;
         markOwnWrite(clip.contentHash);
         return true;
     }
@@ -179,15 +226,15 @@ void ClipPasteboardService::copy(const ClipRecord &clip)
         return;
     }
     if (!needsLookup(clip)) {
-        writeDirectly(clip);
+        writeDirectly(clip, Purpose::Copy);
         return;
     }
     const QString hash = clip.contentHash;
     loadThen<ImageData>([clip] { return loadImageData(clip); },
                         [hash](ImageData image) {
-                            if (!image.bytes)
+                            if (!image.bytes ||
+                                !wrote(writeImageToPasteboard(*image.bytes, image.fileUrl), Purpose::Copy))
                                 return;
-                            writeImageToPasteboard(*image.bytes, image.fileUrl);
                             markOwnWrite(hash);
                         });
 }
@@ -210,16 +257,16 @@ void ClipPasteboardService::pasteWhole(const ClipRecord &clip)
 {
     if (!needsLookup(clip)) {
         // Nothing written means the keystroke would paste whatever the clipboard held before.
-        if (writeDirectly(clip))
+        if (writeDirectly(clip, Purpose::Paste))
             schedulePaste();
         return;
     }
     const QString hash = clip.contentHash;
     loadThen<ImageData>([clip] { return loadImageData(clip); },
                         [hash](ImageData image) {
-                            if (!image.bytes)
+                            if (!image.bytes ||
+                                !wrote(writeImageToPasteboard(*image.bytes, image.fileUrl), Purpose::Paste))
                                 return;
-                            writeImageToPasteboard(*image.bytes, image.fileUrl);
                             markOwnWrite(hash);
                             schedulePaste();
                         });
@@ -256,9 +303,8 @@ QList<PasteboardItem> ClipPasteboardService::buildItems(const QList<ClipRecord> 
 
 bool ClipPasteboardService::writePasteboardItems(const QList<PasteboardItem> &items, const QList<ClipRecord> &clips)
 {
-    if (items.isEmpty())
+    if (items.isEmpty() || !wrote(Pasteboard::general().writeItems(items), Purpose::Paste))
         return false;
-    Pasteboard::general().writeItems(items);
     markOwnWrite(clips.first().contentHash);
     return true;
 }

@@ -45,12 +45,15 @@ public:
 
 private:
     enum class Images { Inline, Load };
+    enum class Purpose { Copy, Paste };
 
     static void hidePanel();
     static void pasteWhole(const ClipRecord &clip);
     // Writes a clip that needs no lookup; false when nothing was written.
-    static bool writeDirectly(const ClipRecord &clip);
-    static void writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL);
+    static bool writeDirectly(const ClipRecord &clip, Purpose purpose);
+    static bool writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL);
+    // `written` passed on; the first of a run of failed writes is logged and told to the user.
+    static bool wrote(bool written, Purpose purpose);
     static void markOwnWrite(const QString &contentHash);
     // The batch items of the clips in order; an image without inline bytes is looked up only
     // with Images::Load (and left out when not found).

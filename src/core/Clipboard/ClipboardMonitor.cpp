@@ -342,6 +342,12 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
     if (!offer.isRead() || offer.concealed)
         return;
     const auto ignored = [&noted](const QString &hash) { return noted.ignoreHash && *noted.ignoreHash == hash; };
+    // Only this computer's files can be pasted or opened again; the rest of the list is kept.
+    if (offer.remoteFileEntries > 0)
+        qCWarning(lcCapture).noquote()
+            << QStringLiteral("A file list offered by %1 named %2 file(s) on another computer; they were left out")
+                   .arg(offer.owner)
+                   .arg(offer.remoteFileEntries);
 
     if (const std::optional<FileResult> files = readFileURLs(offer)) {
         if (!ignored(files->hash))
@@ -359,8 +365,14 @@ void ClipboardMonitor::capture(const Capture &noted, const ClipboardOffer &offer
         return;
     }
     const std::optional<TextResult> text = readText(offer);
-    if (!text)
+    if (!text) {
+        if (!offer.refusedText.isEmpty())
+            qCWarning(lcCapture).noquote()
+                << QStringLiteral("A copy offered by %1 was not stored: %2")
+                       .arg(offer.owner.isEmpty() ? QStringLiteral("an unknown owner") : offer.owner,
+                            offer.refusedText);
         return;
+    }
     // A Latin-1 text can grow past the bound on its way to UTF-8.
     if (text->content.size() > ClipboardOffer::kMaxPayloadBytes) {
         logOversized({ClipboardOffer::Oversized::Kind::Text, text->content.size(), true}, offer.owner);

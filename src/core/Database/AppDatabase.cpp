@@ -1,5 +1,6 @@
 #include "core/Database/AppDatabase.h"
 
+#include "core/Database/ClipStore.h"
 #include "core/Database/ClipTally.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
@@ -546,6 +547,16 @@ void AppDatabase::migrate(DatabasePool &pool)
         runLogged(connection, "v9_live_clip_tally",
                   "Migration v9_live_clip_tally: counting the live clips for the history trim",
                   [](Connection &c) { ClipTally::build(c); });
+    });
+
+    migrator.registerMigration(QStringLiteral("v11_file_paths_without_nul"), [](Connection &connection) {
+        runLogged(connection, "v11_file_paths_without_nul",
+                  "Migration v11_file_paths_without_nul: mending file clips whose last path ends in NUL bytes",
+                  [](Connection &c) {
+                      const int repaired = ClipStore::repairFilePathsEndingInNul(c);
+                      qCInfo(lcAppDatabase).noquote()
+                          << QStringLiteral("Migration v11_file_paths_without_nul: mended %1 file clips").arg(repaired);
+                  });
     });
 
     qCInfo(lcAppDatabase) << "Running database migrations";

@@ -6,6 +6,11 @@
 #include "core/Database/StoredDate.h"
 #include "platform/BackgroundTasks.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeDatabase>
+
 #include <exception>
 
 namespace ClipStore {
@@ -136,6 +141,68 @@ void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sour
     db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
                {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
                 ColumnValues::bindable(sourceIcon), id});
+}
+
+namespace {
+
+QString withoutTrailingNul(QString path)
+{
+    while (path.endsWith(QChar(0)))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+int repairFilePathsEndingInNul(db::Connection &db)
+{
+    const std::vector<db::Row> rows = db.fetchAll(
+        QStringLiteral("SELECT id, content, metadata FROM clips WHERE clip_type = ?"), {ClipRecord::kTypeFile});
+    int repaired = 0;
+    for (const db::Row &row : rows) {
+        const QJsonDocument document = QJsonDocument::fromJson(row.value(1).toByteArray());
+        if (!document.isArray())
+            continue;
+        QStringList paths;
+        bool hadNul = false;
+        for (const QJsonValue &value : document.array()) {
+            const QString stored = value.toString();
+            const QString path = withoutTrailingNul(stored);
+            hadNul = hadNul || path.size() != stored.size();
+            paths.append(path);
+        }
+        if (!hadNul)
+            continue;
+
+        ClipRecord stored;
+        stored.clipType = ClipRecord::kTypeFile;
+        if (row.value(2).isValid() && !row.value(2).isNull())
+            stored.metadata = row.value(2).toString();
+        QList<ClipRecord::FileInfo> files = ClipRecord::fileInfos(stored);
+        if (files.size() != paths.size()) {
+            files.clear();
+            for (const QString &path : std::as_const(paths))
+                files.append({path, ClipRecord::lastPathComponent(path), std::nullopt, std::nullopt});
+        }
+        const QMimeDatabase types;
+        for (ClipRecord::FileInfo &file : files) {
+            const QString path = withoutTrailingNul(file.path);
+            if (path.size() == file.path.size() && file.size)
+                continue;
+            // The name with the NUL named no file: what the file is was never read.
+            const QFileInfo info(path);
+            file.path = path;
+            file.name = ClipRecord::lastPathComponent(path);
+            file.size = info.exists() ? info.size() : 0;
+            file.uti = info.exists() ? types.mimeTypeForFile(info).name() : QString();
+        }
+        db.execute(QStringLiteral("UPDATE clips SET content = ?, content_hash = ?, text_preview = ?, metadata = ? "
+                                  "WHERE id = ?"),
+                   {ClipRecord::fileListContent(paths), ClipRecord::fileListHash(paths), ClipRecord::fileSummary(paths),
+                    ClipRecord::fileListMetadata(files), row.value(0)});
+        ++repaired;
+    }
+    return repaired;
 }
 
 void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray &png)

@@ -82,6 +82,12 @@ void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray 
 void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize, int width,
                      int height);
 
+// Mends the file clips whose paths end in NUL bytes (a file manager's end of list, once read
+// as part of its last file): their content, hash, preview and file list are made anew from the
+// paths without those bytes (a mended file's size and type read again); uuid, folder, dates and
+// source stay. Returns how many clips it mended.
+int repairFilePathsEndingInNul(db::Connection &db);
+
 // Stores a folder named `name` as given, one above the highest order index (1 for the first
 // folder). Throws what the store throws (a name in use among them).
 FolderRecord insertFolder(db::Connection &db, const QString &name, const QDateTime &createdAt);

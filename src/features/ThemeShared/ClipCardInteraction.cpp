@@ -6,6 +6,7 @@
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
+#include "platform/X11ForeignTimeGuard.h"
 
 #include <QCursor>
 #include <QDrag>
@@ -198,6 +199,8 @@ void ClipCardInteraction::startDrag()
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(makeDragMimeData().release());
+    // Also answered where a drop target asks for it with a time of its own (PCManFM does).
+    platform::X11ForeignTimeGuard::serveDrag(drag->mimeData());
     const QPixmap pixmap = dragPixmap();
     if (!pixmap.isNull()) {
         drag->setPixmap(pixmap);

@@ -1,5 +1,6 @@
 #include "common/EventLoopWaits.h"
 #include "common/FakeInput.h"
+#include "common/OtherProcessWindow.h"
 #include "common/PasteTarget.h"
 #include "common/PasteTestSupport.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
@@ -24,6 +25,8 @@
 #include <cstdlib>
 
 using platform::Workspace;
+
+Q_DECLARE_METATYPE(platform::KeyEventPoster::PasteKeys)
 
 namespace {
 
@@ -52,9 +55,11 @@ public:
     bool trusted = true;
     int posts = 0;
     bool isTrusted() override { return trusted; }
-    bool postPasteShortcut(std::chrono::milliseconds) override
+    QList<PasteKeys> keys;
+    bool postPasteShortcut(PasteKeys pasteKeys, std::chrono::milliseconds) override
     {
         ++posts;
+        keys.append(pasteKeys);
         return true;
     }
 };
@@ -382,6 +387,66 @@ private slots:
         ClipPasteboardService::paste(fixtures::text(QStringLiteral("nowhere to go")));
         QTRY_COMPARE(m_ownWindow.modifiersOfV, QList<int>{kControlOnly});
         QCOMPARE(log.texts(kDirectPasteLog), QStringList{kNoTrackedApp});
+    }
+
+    // A program closed and started again at once may get its old window id back from the X
+    // server: the window names another application now, and a paste goes to it.
+    void aWindowIdHandedOutAgainIsANewApplication()
+    {
+        OtherProcessWindow editor(OtherProcessWindow::classArguments(QStringLiteral("Restarted")));
+        QVERIFY(editor.id() != 0);
+        QTRY_VERIFY(frontmostIs(editor.processId()));
+        FakeTrustPoster poster;
+        DirectPasteStrategy strategy(Workspace::shared(), poster);
+        QCOMPARE(strategy.lastExternalApp()->processId, editor.processId());
+
+        // Another made-up process each time, as a program started again gets.
+        static qint64 startedAgain = 424242;
+        const qint64 kStartedAgain = ++startedAgain;
+        QVERIFY(editor.again(kStartedAgain));
+        // Only what the paste remembers is waited for: while the window manager moves the
+        // keyboard from the closed window to the new one, what it names active may flicker.
+        QTRY_COMPARE(strategy.lastExternalApp()->processId, kStartedAgain);
+        QCOMPARE(strategy.lastExternalApp()->window, editor.id());
+        QVERIFY(activateOwnWindow());
+        LogCapture log;
+        strategy.triggerPaste();
+        QTRY_COMPARE(poster.posts, 1);
+        QCOMPARE(log.texts(kDirectPasteLog), QStringList{QStringLiteral("Re-activating target app: restarted")});
+    }
+
+    void terminalsAreSentTheirOwnPasteKeys_data()
+    {
+        using Keys = platform::KeyEventPoster::PasteKeys;
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<Keys>("keys");
+        QTest::newRow("xterm") << QStringLiteral("XTerm") << Keys::ShiftInsert;
+        QTest::newRow("rxvt-unicode") << QStringLiteral("URxvt") << Keys::ShiftInsert;
+        QTest::newRow("GNOME Terminal") << QStringLiteral("Gnome-terminal") << Keys::ControlShiftV;
+        QTest::newRow("Konsole") << QStringLiteral("konsole") << Keys::ControlShiftV;
+        QTest::newRow("Xfce Terminal") << QStringLiteral("Xfce4-terminal") << Keys::ControlShiftV;
+        QTest::newRow("kitty") << QStringLiteral("kitty") << Keys::ControlShiftV;
+        QTest::newRow("Alacritty") << QStringLiteral("Alacritty") << Keys::ControlShiftV;
+        QTest::newRow("an editor") << QStringLiteral("Mousepad") << Keys::ControlV;
+    }
+
+    void terminalsAreSentTheirOwnPasteKeys()
+    {
+        using Keys = platform::KeyEventPoster::PasteKeys;
+        QFETCH(QString, windowClass);
+        QFETCH(Keys, keys);
+        OtherProcessWindow window(OtherProcessWindow::classArguments(windowClass));
+        QVERIFY(window.id() != 0);
+        QTRY_VERIFY(frontmostIs(window.processId()));
+        FakeTrustPoster poster;
+        DirectPasteStrategy strategy(Workspace::shared(), poster);
+        // Shift+Insert pastes the primary selection there: the clip is made that too.
+        int madePrimary = 0;
+        strategy.setCopyToPrimary([&madePrimary] { return ++madePrimary > 0; });
+        strategy.triggerPaste();
+        QTRY_COMPARE(poster.posts, 1);
+        QCOMPARE(poster.keys, QList<Keys>{keys});
+        QCOMPARE(madePrimary, keys == Keys::ShiftInsert ? 1 : 0);
     }
 
     void nothingTrackedPostsToTheFrontAtOnce()

@@ -715,6 +715,25 @@ private slots:
         QCOMPARE(allClips()[0].content, QByteArray("the copy after"));
     }
 
+    void aTextAnsweredWithOtherBytesIsNotStored()
+    {
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});
+        QTemporaryDir folder;
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString png = folder.filePath(QStringLiteral("picture.png"));
+        QVERIFY(picture.save(png, "png"));
+        QVERIFY(copyAndCapture({QStringLiteral("--whole"), QStringLiteral("--payload-file"), png,
+                                QStringLiteral("--announce"), QStringLiteral("0")},
+                               QStringLiteral("incr-clipboard-owner")));
+        QVERIFY(allClips().isEmpty());
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(QRegularExpression(QStringLiteral(
+                     "^A copy offered by window 0x[0-9a-f]+ was not stored: its UTF8_STRING is not UTF-8 text$"))),
+                 qPrintable(warnings[0]));
+    }
+
     void aCopyGivenUpIsLoggedWithItsOwnerAndWhy()
     {
         LogCapture log({QStringLiteral("me.kelmor.quellbox.Capture")});

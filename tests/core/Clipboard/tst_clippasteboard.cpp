@@ -1,3 +1,4 @@
+#include "NotificationServer.h"
 #include "common/EventLoopWaits.h"
 #include "common/FinishesWithin.h"
 #include "common/PasteTestSupport.h"
@@ -11,6 +12,14 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 using platform::Pasteboard;
 using platform::PasteboardItem;
@@ -67,6 +76,50 @@ private:
 
 // Writing stored clips back to the real clipboard of an X display, read back by another
 // process (xclip), with the real clipboard monitor polling and the real store.
+// Another client holding the whole X server (a grab) from a thread of its own, until the test
+// lets go, or at the latest after 30 s, so that a program that waits for the server cannot
+// hang the test for good.
+class ServerGrab {
+public:
+    ServerGrab()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_grab_server(m_connection);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        m_held = true;
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_letGo; });
+            xcb_ungrab_server(m_connection);
+            xcb_flush(m_connection);
+        });
+    }
+    ~ServerGrab()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_letGo = true;
+            }
+            m_released.notify_all();
+            m_thread.join();
+        }
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_disconnect(m_connection);
+    }
+    bool isHeld() const { return m_held; }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    bool m_held = false;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_letGo = false;
+};
+
 class ClipPasteboardTest : public QObject {
     Q_OBJECT
 
@@ -95,7 +148,7 @@ private slots:
         const QUrl a = QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"));
         const QUrl b = QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"));
         const QUrl imageFile = QUrl::fromLocalFile(QStringLiteral("/data/images/X.png"));
-        std::unique_ptr<QMimeData> data(Pasteboard::mimeDataForItems({
+        const platform::ClipboardContent data = Pasteboard::contentForItems({
             PasteboardItem::fromText(QStringLiteral("first")),
             PasteboardItem::fromFileUrl(a),
             PasteboardItem::fromImage("png-1", imageFile),
@@ -103,17 +156,119 @@ private slots:
             PasteboardItem::fromText(QStringLiteral("second")),
             PasteboardItem::fromImage("png-2"),
             PasteboardItem::fromFileUrl(b),
-        }));
-        QCOMPARE(data->text(), QStringLiteral("first\nsecond"));
-        QCOMPARE(data->urls(), (QList<QUrl>{a, b}));
-        QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")),
+        });
+        QCOMPARE(data.entry("UTF8_STRING")->bytes, QByteArray("first\nsecond"));
+        QCOMPARE(data.entry("text/uri-list")->bytes, QByteArray("file:///tmp/a%20b.txt\r\nfile:///tmp/b.txt\r\n"));
+        QCOMPARE(data.entry("x-special/gnome-copied-files")->bytes,
                  QByteArray("copy\nfile:///tmp/a%20b.txt\nfile:///tmp/b.txt"));
-        QCOMPARE(data->data(QStringLiteral("image/png")), QByteArray("png-1"));
+        QCOMPARE(data.entry("image/png")->bytes, QByteArray("png-1"));
 
-        std::unique_ptr<QMimeData> onlyImage(
-            Pasteboard::mimeDataForItems({PasteboardItem::fromImage("png", imageFile)}));
-        QVERIFY(!onlyImage->hasUrls());
-        QVERIFY(!onlyImage->hasText());
+        const platform::ClipboardContent onlyImage =
+            Pasteboard::contentForItems({PasteboardItem::fromImage("png", imageFile)});
+        QVERIFY(!onlyImage.offers("text/uri-list"));
+        QVERIFY(!onlyImage.offers("UTF8_STRING"));
+    }
+
+    // What each kind of clip offers other applications, asked as they ask (by type).
+    void eachKindOffersWhatApplicationsPasteIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QList<QByteArray>>("answers");
+        const QStringList text = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
+                                  QStringLiteral("text/plain"), QStringLiteral("TEXT")};
+        QTest::newRow("text") << QStringLiteral("text")
+                              << (QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP")} + text)
+                              << QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain")}
+                              << QList<QByteArray>{"日本 😀", "日本 😀"};
+        // A file manager pastes the files, an editor their paths.
+        QTest::newRow("three files")
+            << QStringLiteral("files")
+            << (QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("text/uri-list"),
+                            QStringLiteral("x-special/gnome-copied-files")} +
+                text.mid(0, 3) + QStringList{QStringLiteral("STRING"), QStringLiteral("TEXT")})
+            << QStringList{QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
+                           QStringLiteral("UTF8_STRING")}
+            << QList<QByteArray>{"file:///tmp/a.txt\r\nfile:///tmp/b%20c.txt\r\nfile:///tmp/report.pdf\r\n",
+                                 "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt\nfile:///tmp/report.pdf",
+                                 "/tmp/a.txt\n/tmp/b c.txt\n/tmp/report.pdf"};
+        // Its own picture file only as a file: an editor asking for text gets nothing.
+        QTest::newRow("image read from its file")
+            << QStringLiteral("image")
+            << QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("image/png"),
+                           QStringLiteral("text/uri-list")}
+            << QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain"), QStringLiteral("STRING")}
+            << QList<QByteArray>{"", "", ""};
+    }
+
+    void eachKindOffersWhatApplicationsPasteIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, targets);
+        QFETCH(QStringList, asked);
+        QFETCH(QList<QByteArray>, answers);
+        ClipRecord clip;
+        if (kind == QLatin1String("text")) {
+            clip = fixtures::text(QStringLiteral("日本 😀"));
+        } else if (kind == QLatin1String("files")) {
+            clip = fixtures::files(
+                {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt"), QStringLiteral("/tmp/report.pdf")});
+        } else {
+            clip = fixtures::storedImage(pngOf(QSize(4, 4), Qt::green), true);
+        }
+        const qint64 count = Pasteboard::general().changeCount();
+        ClipPasteboardService::copy(clip);
+        QTRY_COMPARE(Pasteboard::general().changeCount(), count + 1);
+        QCOMPARE(clipboardTargets(), targets);
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            QCOMPARE(readClipboard(asked[i]), answers[i]);
+    }
+
+    // While another client holds the whole X server, the clipboard cannot be taken: no paste
+    // keys go out (they would paste what the clipboard held before), the user is told once,
+    // and the next paste tries again.
+    void aRunOfFailedTakesSendsNoKeysAndIsToldOnce()
+    {
+        NotificationServer notifications;
+        QVERIFY(notifications.start());
+        const std::shared_ptr<RecordingStrategy> strategy = m_strategy;
+        strategy->restartClock();
+        LogCapture log({QStringLiteral("me.kelmor.quellbox.Clipboard")});
+        const QString toldPaste =
+            QStringLiteral("Nothing was pasted | Quellbox could not take the clipboard. The next paste tries again.");
+        {
+            ServerGrab grab;
+            QVERIFY(grab.isHeld());
+            // A paste and a copy that both fail: one run, told once.
+            ClipPasteboardService::paste(fixtures::text(QStringLiteral("never pasted")));
+            ClipPasteboardService::copy(fixtures::text(QStringLiteral("never copied")));
+        }
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        QCOMPARE(strategy->count(), 0);
+        const QStringList said = log.texts(QtCriticalMsg);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].startsWith(QLatin1String("The clipboard could not be taken (the X server did not answer")),
+                 qPrintable(said[0]));
+        QVERIFY2(said[0].endsWith(QLatin1String("): nothing was pasted")), qPrintable(said[0]));
+        QTRY_COMPARE(notifications.notifications(), QStringList{toldPaste});
+
+        ClipPasteboardService::paste(fixtures::text(QStringLiteral("pasted the next time")));
+        QTRY_COMPARE(strategy->count(), 1);
+        QCOMPARE(readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("pasted the next time"));
+        QCOMPARE(notifications.notifications().size(), 1);
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 1);
+
+        // After a take that worked, the next failure starts a new run and is told again.
+        {
+            ServerGrab grab;
+            QVERIFY(grab.isHeld());
+            ClipPasteboardService::paste(fixtures::text(QStringLiteral("never pasted either")));
+        }
+        QTRY_COMPARE(notifications.notifications(), (QStringList{toldPaste, toldPaste}));
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 2);
+        QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
+        QCOMPARE(strategy->count(), 1);
     }
 
     void copyTextIsNotCapturedAgain()

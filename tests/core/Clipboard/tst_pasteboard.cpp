@@ -140,6 +140,9 @@ class PasteboardTest : public QObject {
 private slots:
     void initTestCase()
     {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_files.filePath(QStringLiteral("picture.png")), "png"));
         // Offered as images: their bytes as they are, noise that no decoder is asked about.
         QVERIFY(m_files.isValid());
         for (const auto &[name, size] :
@@ -186,6 +189,70 @@ private slots:
         QVERIFY(offer.fileUrls.isEmpty());
         QVERIFY(offer.image.isEmpty());
         QVERIFY(!offer.concealed);
+    }
+
+    void fileListsAreReadAsFileManagersWriteThem_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<int>("remote");
+        const QStringList three = {QStringLiteral("/home/u/a.txt"), QStringLiteral("/home/u/b c.txt"),
+                                   QStringLiteral("/home/u/report.pdf")};
+        const QString uriList = QStringLiteral("text/uri-list");
+        const QString gnome = QStringLiteral("x-special/gnome-copied-files");
+        // PCManFM ends both lists with a NUL byte after the last URI.
+        QTest::newRow("CRLF and a closing NUL")
+            << uriList
+            << QByteArrayLiteral("file:///home/u/a.txt\r\nfile:///home/u/b%20c.txt\r\nfile:///home/u/report.pdf\0")
+            << three << 0;
+        QTest::newRow("LF, comments, empty lines, NULs")
+            << uriList
+            << QByteArrayLiteral(
+                   "# copied\nfile:///home/u/a.txt\n\nfile:///home/u/b%20c.txt\nfile:///home/u/report.pdf\n\0\0")
+            << three << 0;
+        QTest::newRow("GNOME's list after its verb")
+            << gnome
+            << QByteArrayLiteral("cut\nfile:///home/u/a.txt\nfile:///home/u/b%20c.txt\nfile:///home/u/report.pdf\0")
+            << three << 0;
+        QTest::newRow("percent-decoded UTF-8")
+            << uriList << QByteArray("file:///tmp/%E6%97%A5%E6%9C%AC%20%F0%9F%98%80%25.txt\r\n")
+            << QStringList{QStringLiteral("/tmp/日本 😀%.txt")} << 0;
+        QTest::newRow("localhost is this computer")
+            << uriList << QByteArray("file://localhost/tmp/a.txt\r\nfile://LOCALHOST/tmp/b.txt\r\n")
+            << QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")} << 0;
+        QTest::newRow("another host is refused, the rest kept")
+            << uriList << QByteArray("file://otherhost/path/x.txt\r\nfile:///tmp/kept.txt\r\nhttps://example.com/y\r\n")
+            << QStringList{QStringLiteral("/tmp/kept.txt")} << 1;
+        QTest::newRow("a NUL inside a name names no file")
+            << uriList << QByteArray("file:///tmp/a%00b\r\nfile:///tmp/c\r\n") << QStringList{QStringLiteral("/tmp/c")}
+            << 0;
+    }
+
+    void fileListsAreReadAsFileManagersWriteThem()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, paths);
+        QFETCH(int, remote);
+        const platform::FileUriList list = type == QLatin1String("text/uri-list")
+                                               ? platform::parseUriList(body)
+                                               : platform::parseGnomeCopiedFiles(body);
+        QStringList read;
+        for (const QUrl &url : list.files)
+            read.append(url.toLocalFile());
+        QCOMPARE(read, paths);
+        QCOMPARE(list.remoteEntries, remote);
+
+        // Offered by another application, the list arrives the same way.
+        QFile bodyFile(m_files.filePath(QStringLiteral("list")));
+        QVERIFY(bodyFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(bodyFile.write(body), body.size());
+        bodyFile.close();
+        QVERIFY(copyAndWait({QStringLiteral("--data-file"), type + QLatin1Char('=') + bodyFile.fileName()}));
+        const ClipboardOffer offer = readOfferNow();
+        QCOMPARE(offer.fileUrls, list.files);
+        QCOMPARE(offer.remoteFileEntries, remote);
     }
 
     void fileUrlsKeepOrderAndOnlyFiles()
@@ -492,6 +559,57 @@ private slots:
         reader.startRead(reader.serial());
         QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
         QCOMPARE(reader.answer().decodedText(), QStringLiteral("next"));
+    }
+
+    void onlyWholeTextInItsOwnEncodingIsTaken_data()
+    {
+        constexpr qint64 kMiB = 1024 * 1024;
+        QTest::addColumn<QStringList>("copy");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("why");
+        const QString picture = m_files.filePath(QStringLiteral("picture.png"));
+        QTest::newRow("a text answered with a picture")
+            << QStringList{QStringLiteral("--whole"), QStringLiteral("--payload-file"), picture,
+                           QStringLiteral("--reply-type"), QStringLiteral("image/png")}
+            << QStringLiteral("read") << QStringLiteral("it answered UTF8_STRING with image/png");
+        QTest::newRow("a picture's bytes called UTF-8")
+            << QStringList{QStringLiteral("--whole"), QStringLiteral("--payload-file"), picture}
+            << QStringLiteral("read") << QStringLiteral("its UTF8_STRING is not UTF-8 text");
+        QTest::newRow("a picture's bytes called Latin-1")
+            << QStringList{QStringLiteral("--whole"), QStringLiteral("--payload-file"), picture,
+                           QStringLiteral("--target"), QStringLiteral("STRING")}
+            << QStringLiteral("read") << QStringLiteral("its STRING is not Latin-1 text");
+        QTest::newRow("pieces sent without waiting for the reader")
+            << QStringList{QStringLiteral("--announce"), QString::number(2 * kMiB), QStringLiteral("--send"),
+                           QString::number(2 * kMiB), QStringLiteral("--rush")}
+            << QStringLiteral("not read: the owner sent pieces of UTF8_STRING out of turn") << QString();
+        QTest::newRow("pieces ending before the size announced")
+            << QStringList{QStringLiteral("--announce"), QString::number(2 * kMiB), QStringLiteral("--send"),
+                           QString::number(kMiB)}
+            << QStringLiteral("not read: the owner ended UTF8_STRING after 1048576 of the 2097152 bytes it announced")
+            << QString();
+        QTest::newRow("pieces in turn, as many as announced")
+            << QStringList{QStringLiteral("--announce"), QString::number(2 * kMiB), QStringLiteral("--send"),
+                           QString::number(2 * kMiB)}
+            << QStringLiteral("read, text 2097152") << QString();
+    }
+
+    void onlyWholeTextInItsOwnEncodingIsTaken()
+    {
+        QFETCH(QStringList, copy);
+        QFETCH(QString, expected);
+        QFETCH(QString, why);
+        const qint64 before = Pasteboard::general().changeCount();
+        // Any announced size by default; the picture's rows send what they have.
+        if (!copy.contains(QStringLiteral("--announce")))
+            copy << QStringLiteral("--announce") << QStringLiteral("0");
+        QVERIFY(m_owner.copy(copy, QStringLiteral("incr-clipboard-owner")));
+        QTRY_VERIFY(Pasteboard::general().changeCount() > before);
+        const ClipboardOffer offer = readOfferNow();
+        QCOMPARE(describe(offer), expected);
+        QCOMPARE(offer.refusedText, why);
+        if (!why.isEmpty())
+            QVERIFY2(offer.owner.startsWith(QLatin1String("window 0x")), qPrintable(offer.owner));
     }
 
     void aDrippingOwnerHoldsAReadNoLongerThanItsDeadline()

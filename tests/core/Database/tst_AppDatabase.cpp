@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,10 +25,11 @@ using db::Row;
 namespace {
 
 const QStringList kAllMigrations = {
-    QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
-    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally")};
+    QStringLiteral("v1_initial_schema"),         QStringLiteral("v2_folder_order"),
+    QStringLiteral("v3_clip_images_file_path"),  QStringLiteral("v5_composite_indexes"),
+    QStringLiteral("v6_content_hash_lookup"),    QStringLiteral("v7_text_character_count"),
+    QStringLiteral("v8_text_search_index"),      QStringLiteral("v9_live_clip_tally"),
+    QStringLiteral("v11_file_paths_without_nul")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -40,6 +42,13 @@ const QStringList kV8Lines = {
 const QStringList kV9Lines = {
     QStringLiteral("Migration v9_live_clip_tally: counting the live clips for the history trim"),
     QStringLiteral("Migration v9_live_clip_tally: completed successfully")};
+QStringList v11Lines(int mended)
+{
+    return {
+        QStringLiteral("Migration v11_file_paths_without_nul: mending file clips whose last path ends in NUL bytes"),
+        QStringLiteral("Migration v11_file_paths_without_nul: mended %1 file clips").arg(mended),
+        QStringLiteral("Migration v11_file_paths_without_nul: completed successfully")};
+}
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -123,6 +132,7 @@ private slots:
     void secondOpenAppliesNothing();
     void version1FileGetsFolderOrderByCreation();
     void version3FileGetsOnlyTheLaterIndexesAndTheCount();
+    void fileClipsWithNulEndedPathsAreMended();
     void failedMigrationIsRolledBackAndNotRecorded();
     void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
@@ -270,6 +280,9 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV8Lines[1],
                      kV9Lines[0],
                      kV9Lines[1],
+                     v11Lines(0)[0],
+                     v11Lines(0)[1],
+                     v11Lines(0)[2],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
@@ -361,10 +374,82 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
                           kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
-    QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
+    // Run again after the later one they came before.
+    QStringList applied = fixtures::appliedMigrations(path);
+    QStringList all = kAllMigrations;
+    applied.sort();
+    all.sort();
+    QCOMPARE(applied, all);
     Connection connection(path, Connection::Access::ReadOnly);
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);
     QVERIFY(SearchIndex::isComplete(connection));
+}
+
+void TestAppDatabase::fileClipsWithNulEndedPathsAreMended()
+{
+    // A store that kept PCManFM's closing NUL as part of the last path of a copy of three files.
+    QTemporaryDir files;
+    const QStringList paths = {files.filePath(QStringLiteral("a.txt")), files.filePath(QStringLiteral("b.txt")),
+                               files.filePath(QStringLiteral("report.pdf"))};
+    for (const QString &path : paths) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QFileInfo(path).fileName().toUtf8().repeated(10));
+    }
+    QStringList stored = paths;
+    stored.last() += QChar(0);
+    QList<ClipRecord::FileInfo> storedFiles;
+    for (const QString &path : std::as_const(stored)) {
+        // The name with the NUL names no file.
+        const bool found = !path.contains(QChar(0)) && QFileInfo::exists(path);
+        storedFiles.append({path, ClipRecord::lastPathComponent(path), found ? QFileInfo(path).size() : 0,
+                            found ? QStringLiteral("text/plain") : QString()});
+    }
+    const QStringList intact = {paths[0]};
+    const QString path = freshPath();
+    AppDatabase::open(path).reset();
+    {
+        Connection connection(path, Connection::Access::ReadWrite);
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v11_file_paths_without_nul'")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+        connection.execute(QStringLiteral("INSERT INTO folders (id, name, created_at) VALUES (4, 'Work', "
+                                          "'2024-01-01 10:00:00.000')"));
+        const QString insert =
+            QStringLiteral("INSERT INTO clips (uuid, clip_type, content, text_preview, content_hash, "
+                           "folder_id, created_at, metadata) VALUES (?, 'file', ?, ?, ?, ?, ?, ?)");
+        connection.execute(insert,
+                           {QStringLiteral("CUT"), ClipRecord::fileListContent(stored), ClipRecord::fileSummary(stored),
+                            ClipRecord::fileListHash(stored), 4, QStringLiteral("2024-03-05 08:09:10.123"),
+                            ClipRecord::fileListMetadata(storedFiles)});
+        connection.execute(insert, {QStringLiteral("WHOLE"), ClipRecord::fileListContent(intact),
+                                    ClipRecord::fileSummary(intact), ClipRecord::fileListHash(intact), QVariant(),
+                                    QStringLiteral("2024-03-05 08:09:11.000"),
+                                    ClipRecord::fileListMetadata({storedFiles.first()})});
+    }
+    LogCapture log({kDatabaseLog});
+    auto store = AppDatabase::open(path);
+    QCOMPARE(log.texts(), (QStringList{kRunning} + v11Lines(1) + QStringList{kAllDone}));
+    const auto row = [&store](const QString &uuid) {
+        return store->pool().read([&](Connection &c) {
+            return ClipRecord::fromRow(*c.fetchOne(QStringLiteral("SELECT * FROM clips WHERE uuid = ?"), {uuid}));
+        });
+    };
+    const ClipRecord mended = row(QStringLiteral("CUT"));
+    QCOMPARE(mended.content, ClipRecord::fileListContent(paths));
+    QCOMPARE(mended.contentHash, ClipRecord::fileListHash(paths));
+    QCOMPARE(mended.textPreview, std::optional<QString>(QStringLiteral("a.txt, b.txt, report.pdf")));
+    QCOMPARE(mended.folderId, std::optional<qint64>(4));
+    QCOMPARE(mended.createdAt, QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10, 123), Qt::UTC));
+    const QList<ClipRecord::FileInfo> infos = ClipRecord::fileInfos(mended);
+    QCOMPARE(infos.size(), 3);
+    QCOMPARE(infos[2].path, paths[2]);
+    QCOMPARE(infos[2].name, QStringLiteral("report.pdf"));
+    // The file the NUL hid is described now; the others stay as they were.
+    QCOMPARE(infos[2].size, std::optional<qint64>(QFileInfo(paths[2]).size()));
+    QCOMPARE(infos[0].uti, std::optional<QString>(QStringLiteral("text/plain")));
+    const ClipRecord whole = row(QStringLiteral("WHOLE"));
+    QCOMPARE(whole.content, ClipRecord::fileListContent(intact));
+    QCOMPARE(whole.folderId, std::optional<qint64>());
 }
 
 void TestAppDatabase::duplicateLookupUsesTheHashIndex()
