@@ -549,6 +549,18 @@ void AppDatabase::migrate(DatabasePool &pool)
                   [](Connection &c) { ClipTally::build(c); });
     });
 
+    migrator.registerMigration(QStringLiteral("v10_folded_search_index"), [](Connection &connection) {
+        runLogged(connection, "v10_folded_search_index",
+                  "Migration v10_folded_search_index: building the smaller, case-folded search index and dropping "
+                  "the repeated content hash index",
+                  [](Connection &c) {
+                      SearchIndex::build(c);
+                      // idx_clips_hash_live answers every lookup by content hash, the duplicate
+                      // lookup of a capture among them.
+                      c.execute(QStringLiteral("DROP INDEX IF EXISTS idx_clips_hash;"));
+                  });
+    });
+
     migrator.registerMigration(QStringLiteral("v11_file_paths_without_nul"), [](Connection &connection) {
         runLogged(connection, "v11_file_paths_without_nul",
                   "Migration v11_file_paths_without_nul: mending file clips whose last path ends in NUL bytes",

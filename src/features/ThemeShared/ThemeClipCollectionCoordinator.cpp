@@ -7,6 +7,7 @@
 #include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
+#include "features/ThemeShared/ThemeControlBarActions.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 #include "windows/WindowManager.h"
@@ -142,7 +143,7 @@ bool ThemeClipCollectionCoordinator::handleKey(int key, int modifiers)
     case KeyAction::None:
         return false;
     case KeyAction::OpenSearch:
-        m_state->setShowSearch(true);
+        ThemeControlBarActions::openSearchIn(m_state);
         break;
     case KeyAction::TogglePreview:
         togglePreview();
@@ -243,6 +244,7 @@ void ThemeClipCollectionCoordinator::pasteSelected()
         emit pasteRequested(clips.first().uuid);
         return;
     }
+    m_state->setFreshStartPending(true);
     ClipPasteboardService::pasteMultiple(clips);
     for (const ClipRecord &clip : std::as_const(clips))
         Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip.clipType}});

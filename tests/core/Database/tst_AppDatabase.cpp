@@ -25,11 +25,11 @@ using db::Row;
 namespace {
 
 const QStringList kAllMigrations = {
-    QStringLiteral("v1_initial_schema"),         QStringLiteral("v2_folder_order"),
-    QStringLiteral("v3_clip_images_file_path"),  QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),    QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index"),      QStringLiteral("v9_live_clip_tally"),
-    QStringLiteral("v11_file_paths_without_nul")};
+    QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
+    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
+    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
+    QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
+    QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -42,6 +42,10 @@ const QStringList kV8Lines = {
 const QStringList kV9Lines = {
     QStringLiteral("Migration v9_live_clip_tally: counting the live clips for the history trim"),
     QStringLiteral("Migration v9_live_clip_tally: completed successfully")};
+const QStringList kV10Lines = {
+    QStringLiteral("Migration v10_folded_search_index: building the smaller, case-folded search index and dropping "
+                   "the repeated content hash index"),
+    QStringLiteral("Migration v10_folded_search_index: completed successfully")};
 QStringList v11Lines(int mended)
 {
     return {
@@ -189,9 +193,9 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
                     0),
              (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
                           QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
-                          QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
-                          QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_docsize"),
-                          QStringLiteral("clips_search_config"), QStringLiteral("clip_tally")}));
+                          QStringLiteral("clip_tally"), QStringLiteral("clips_search"),
+                          QStringLiteral("clips_search_data"), QStringLiteral("clips_search_idx"),
+                          QStringLiteral("clips_search_config")}));
     // The search index's and the tally's triggers, and nothing else of the kind.
     QCOMPARE(column(connection.fetchAll(QStringLiteral(
                         "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
@@ -229,7 +233,6 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
              QStringLiteral("clip_uuid -> clips(uuid) ON DELETE CASCADE"));
 
     const QMap<QString, QString> expectedIndexes{
-        {"idx_clips_hash", "content_hash"},
         {"idx_clips_folder", "folder_id"},
         {"idx_clips_created", "created_at DESC"},
         {"idx_clips_deleted", "is_deleted"},
@@ -280,6 +283,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV8Lines[1],
                      kV9Lines[0],
                      kV9Lines[1],
+                     kV10Lines[0],
+                     kV10Lines[1],
                      v11Lines(0)[0],
                      v11Lines(0)[1],
                      v11Lines(0)[2],
@@ -360,10 +365,11 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                            "DROP TRIGGER clips_search_insert; DROP TRIGGER clips_search_delete; "
                            "DROP TRIGGER clips_search_update; DROP TABLE clips_search; "
                            "DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
-                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally;"));
+                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally; "
+                           "CREATE INDEX idx_clips_hash ON clips(content_hash);"));
         connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', "
                                           "'v6_content_hash_lookup', 'v7_text_character_count', "
-                                          "'v8_text_search_index', 'v9_live_clip_tally')")
+                                          "'v8_text_search_index', 'v9_live_clip_tally', 'v10_folded_search_index')")
                                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log({kDatabaseLog});
@@ -373,7 +379,8 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
+                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kV10Lines[0], kV10Lines[1],
+                          kAllDone}));
     // Run again after the later one they came before.
     QStringList applied = fixtures::appliedMigrations(path);
     QStringList all = kAllMigrations;
@@ -381,7 +388,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
     all.sort();
     QCOMPARE(applied, all);
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);
+    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 6);
     QVERIFY(SearchIndex::isComplete(connection));
 }
 

@@ -34,13 +34,6 @@ namespace {
 
 const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
 
-// Counts the paste keystrokes instead of sending them.
-class CountingPasteStrategy final : public PasteStrategy {
-public:
-    void triggerPaste() override { ++count; }
-    int count = 0;
-};
-
 PopupPanel *panel()
 {
     return WindowManager::shared().panel();
@@ -481,6 +474,64 @@ private slots:
         QCOMPARE(clipboard->text(), QStringLiteral("clip number 1"));
         Analytics::flush();
         QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
+    }
+
+    // A hide without a paste keeps the search and the selection; after a paste (of an older
+    // clip, or of several) the next showing starts afresh: the search closed and empty, the
+    // newest clip current and selected, the strip at its start. Also when the panel is called
+    // back while the paste's hide still fades out.
+    void theShowingAfterAPasteStartsAfresh_data()
+    {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<bool>("callBackAtOnce");
+        QTest::newRow("one clip") << false << false;
+        QTest::newRow("several clips") << true << false;
+        QTest::newRow("called back at once") << false << true;
+    }
+    void theShowingAfterAPasteStartsAfresh()
+    {
+        QFETCH(bool, several);
+        QFETCH(bool, callBackAtOnce);
+        m_state.setShowSearch(true);
+        m_state.setSearchQuery(QStringLiteral("CLIP"));
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        // Every fifth clip is an image, which the search leaves out: C012 is the eleventh card.
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C012")));
+        QTRY_VERIFY(coordinator()->visibleMinX() > 0);
+
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!panel()->isVisible());
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C012"});
+        QCOMPARE(m_state.searchQuery(), QStringLiteral("CLIP"));
+        QVERIFY(m_state.showSearch());
+
+        if (several) {
+            QTRY_VERIFY(card(9));
+            click(9, true);
+            QCOMPARE(m_state.selectedClipIds(), (QStringList{"C012", "C011"}));
+        }
+        FakeInput::key(XK_Return);
+        if (callBackAtOnce)
+            WindowManager::shared().show();
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 several ? QStringLiteral("clip number 12\nclip number 11") : QStringLiteral("clip number 12"));
+        if (!callBackAtOnce)
+            QTRY_VERIFY(!panel()->isVisible());
+        QTRY_VERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.searchQuery(), QString());
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+        QTRY_COMPARE(coordinator()->visibleMinX(), 0.0);
+
+        showPanel();
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(m_pasteStrategy->count, 2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
     }
 
     void copyWritesTheClipAndCountsIt()
