@@ -45,7 +45,7 @@ constexpr int kTextBytes = 230;
 // Words in other scripts and letter cases, each in one clip of so many: what a search must
 // find in any letter case.
 const QList<std::pair<int, QString>> kWordsElsewhere = {
-    {50, QStringLiteral("Ärger über Öl")}, {70, QStringLiteral("ΟΔΥΣΣΕΥΣ")}, {80, QStringLiteral("οδυσσευς")},
+    {50, QStringLiteral("Ärger über Öl")}, {70, QStringLiteral("ΟΔΥΣΣΕΥΣ")},  {80, QStringLiteral("οδυσσευς")},
     {90, QStringLiteral("ДОБРЫЙ ДЕНЬ")},   {110, QStringLiteral("İstanbul")}, {130, QStringLiteral("東京都の天気")},
     {150, QStringLiteral("🎉🎉🎉")},
 };
@@ -140,8 +140,8 @@ void reportDiskUse(Store &store)
     std::fprintf(stderr, "on disk: %.0f bytes per stored clip (%lld clips, %lld bytes)\n",
                  double(QFileInfo(path).size()) / double(clips), clips, qint64(QFileInfo(path).size()));
     store.pool().read([clips](db::Connection &c) {
-        for (const db::Row &row : c.fetchAll(QStringLiteral(
-                 "SELECT name, sum(pgsize) AS bytes FROM dbstat GROUP BY name HAVING bytes > 4096 ORDER BY bytes DESC")))
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT name, sum(pgsize) AS bytes FROM dbstat GROUP BY "
+                                                            "name HAVING bytes > 4096 ORDER BY bytes DESC")))
             std::fprintf(stderr, "  %-34s %6.0f\n", qPrintable(row.value(0).toString()),
                          row.value(1).toDouble() / double(clips));
     });
@@ -233,7 +233,7 @@ void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
 }
 // The query table: a search and how it is read (the page the panel reads, or the scan alone).
 #define SEARCH_ROW(name, text)                                                                                         \
-    BENCHMARK_CAPTURE(BM_Search, name, text, false)->Unit(benchmark::kMicrosecond);                                   \
+    BENCHMARK_CAPTURE(BM_Search, name, text, false)->Unit(benchmark::kMicrosecond);                                    \
     BENCHMARK_CAPTURE(BM_Search, name##_scan, text, true)->Unit(benchmark::kMicrosecond)
 SEARCH_ROW(rare, kRareWord.toLower());
 SEARCH_ROW(none, QStringLiteral("qqq"));

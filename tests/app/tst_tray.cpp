@@ -355,11 +355,9 @@ void TrayTest::iconAndMenuFollowTheScheme()
     qreal darkest = 1;
     for (const char *scheme : {"light", "dark"}) {
         setScheme(scheme);
-        QTRY_VERIFY2(glyphLightness(&lightest, &darkest) > 10 && darkest < 0.25 && lightest > 0.9,
-                     qPrintable(QStringLiteral("%1: lightness %2 to %3")
-                                    .arg(QLatin1String(scheme))
-                                    .arg(darkest)
-                                    .arg(lightest)));
+        QTRY_VERIFY2(
+            glyphLightness(&lightest, &darkest) > 10 && darkest < 0.25 && lightest > 0.9,
+            qPrintable(QStringLiteral("%1: lightness %2 to %3").arg(QLatin1String(scheme)).arg(darkest).arg(lightest)));
     }
     // A tray that names the colour of its icons gets the glyph in it, and when it takes its word
     // back, the ringed glyph again.

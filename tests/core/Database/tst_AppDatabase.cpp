@@ -188,14 +188,14 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     Connection connection(path, Connection::Access::ReadOnly);
 
     // The statistics SQLite's own optimizer may keep are not part of the schema.
-    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                       "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
-                    0),
-             (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
-                          QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
-                          QStringLiteral("clip_tally"), QStringLiteral("clips_search"),
-                          QStringLiteral("clips_search_data"), QStringLiteral("clips_search_idx"),
-                          QStringLiteral("clips_search_config")}));
+    QCOMPARE(
+        column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                  "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
+               0),
+        (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
+                     QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
+                     QStringLiteral("clip_tally"), QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
+                     QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_config")}));
     // The search index's and the tally's triggers, and nothing else of the kind.
     QCOMPARE(column(connection.fetchAll(QStringLiteral(
                         "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
@@ -379,8 +379,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kV10Lines[0], kV10Lines[1],
-                          kAllDone}));
+                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kV10Lines[0], kV10Lines[1], kAllDone}));
     // Run again after the later one they came before.
     QStringList applied = fixtures::appliedMigrations(path);
     QStringList all = kAllMigrations;

@@ -147,7 +147,8 @@ void TestSearchIndex::foldingIsTheSameInCppAndInSql_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("ASCII") << "Mixed CASE 100%_" << "mixed case 100%_";
+    QTest::newRow("ASCII") << "Mixed CASE 100%_"
+                           << "mixed case 100%_";
     QTest::newRow("Latin") << QStringLiteral("ÄÖÜ Éé") << QStringLiteral("äöü éé");
     QTest::newRow("Greek sigmas") << QStringLiteral("Σσς") << QStringLiteral("σσσ");
     QTest::newRow("Cyrillic") << QStringLiteral("ДОБРЫЙ") << QStringLiteral("добрый");
@@ -168,9 +169,13 @@ void TestSearchIndex::foldingIsTheSameInCppAndInSql()
         QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_fold(NULL)")).isValid());
     });
     // Bytes that are no UTF-8 (a stray continuation, a cut sequence, a surrogate) stay as they are.
-    const QByteArray broken = QByteArray("A\x80" "B\xC3") + text.toUtf8() + QByteArray("\xED\xA0\x80Z\xE2\x82");
-    QCOMPARE(CaseFolding::foldUtf8(broken.constData(), broken.size()),
-             QByteArray("a\x80" "b\xC3") + folded.toUtf8() + QByteArray("\xED\xA0\x80z\xE2\x82"));
+    const QByteArray broken = QByteArray("A\x80"
+                                         "B\xC3") +
+                              text.toUtf8() + QByteArray("\xED\xA0\x80Z\xE2\x82");
+    QCOMPARE(CaseFolding::foldUtf8(broken.constData(), broken.size()), QByteArray("a\x80"
+                                                                                  "b\xC3") +
+                                                                           folded.toUtf8() +
+                                                                           QByteArray("\xED\xA0\x80z\xE2\x82"));
 }
 
 void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
@@ -376,8 +381,8 @@ void TestSearchIndex::previousVersionsIndexGivesWayKeepingEveryClip()
         QVERIFY2(index.contains(QLatin1String("detail=none")), qPrintable(index));
         const QStringList hashIndexes = [&c] {
             QStringList names;
-            for (const db::Row &row : c.fetchAll(QStringLiteral(
-                     "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%content_hash%' ORDER BY name")))
+            for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                                                "AND sql LIKE '%content_hash%' ORDER BY name")))
                 names.append(row.value(0).toString());
             return names;
         }();

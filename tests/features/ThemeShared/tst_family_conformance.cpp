@@ -591,7 +591,7 @@ private slots:
         WindowManager::shared().show();
         QTRY_VERIFY(panel()->isActive());
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
-        QVERIFY(!control("searchInput"));
+        QVERIFY(!m_state.showSearch());
         QVERIFY(typeKey(XK_Return));
         QTRY_COMPARE(pastes->count, 2);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));

@@ -83,15 +83,16 @@ private slots:
                                 << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + tail
                                 << QVariantList{bound, qint64(7), 30, qint64(60)}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
-        QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
-                                << select +
-                                       QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") +
-                                       tail
-                                << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
-                                << QStringLiteral("search clips from DB (q=   offset=30)");
+        QTest::newRow("search")
+            << QStringLiteral("  ") << QVariant() << 30
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
+            << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
+            << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0 AND folder_id = ?") +
+            << select +
+                   QStringLiteral(
+                       " WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0 AND folder_id = ?") +
                    tail
             << QVariantList{bound, QStringLiteral("it's"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
