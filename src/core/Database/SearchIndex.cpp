@@ -80,9 +80,9 @@ QString matchExpression(const QString &folded)
     const qsizetype last = characters.size() - 3;
     if (last < 0)
         return {};
-    // Every third trigram covers every character; a long text gives a spread of them.
+    // Every trigram narrows most; a long text gives a spread of them.
     QList<qsizetype> starts;
-    const qsizetype wanted = std::min(kMostTrigrams, last / 3 + 2);
+    const qsizetype wanted = std::min(kMostTrigrams, last + 1);
     for (qsizetype k = 0; k < wanted; ++k)
         starts.append(wanted == 1 ? 0 : (k * last + (wanted - 1) / 2) / (wanted - 1));
     QStringList terms;

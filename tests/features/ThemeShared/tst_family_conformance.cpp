@@ -580,7 +580,8 @@ private slots:
         QTRY_VERIFY(input->hasActiveFocus());
         QCOMPARE(input->property("selectedText").toString(), QStringLiteral("number 17"));
 
-        QVERIFY(typeKey(XK_Return));
+        // The paste hides the panel: the key's release may not reach it.
+        (void)typeKey(XK_Return);
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(pastes->count, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 17"));
@@ -592,7 +593,7 @@ private slots:
         QTRY_VERIFY(panel()->isActive());
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(!m_state.showSearch());
-        QVERIFY(typeKey(XK_Return));
+        (void)typeKey(XK_Return);
         QTRY_COMPARE(pastes->count, 2);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
     }

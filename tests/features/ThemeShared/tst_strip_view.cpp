@@ -532,6 +532,8 @@ private slots:
         FakeInput::key(XK_Return);
         QTRY_COMPARE(m_pasteStrategy->count, 2);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList(several ? 3 : 2, QStringLiteral("clip_pasted:text")));
     }
 
     void copyWritesTheClipAndCountsIt()
