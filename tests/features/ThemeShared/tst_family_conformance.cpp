@@ -278,15 +278,24 @@ private:
         QCOMPARE(coordinator()->cardSize(), cardSize());
         m_state.setSelectedClipIds({});
         m_state.setSelectedClipId(numbered(0));
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        showPanel();
         QTRY_VERIFY(m_state.clips().size() >= 30);
         QTRY_VERIFY(cell(0));
         // A strip just made (after a switch of family) lays its cards out when it is next drawn:
         // until then a card's controls may not be where they will be clicked.
         QVERIFY(theme::waitForFrame(panel()));
+    }
+
+    // Shows the panel and waits until the X server sends it the keys and the strip has them. Qt
+    // may still count the panel active from a showing that ended a moment ago (it reports a lost
+    // keyboard up to 0.4 s late): a key typed then went to no window of ours.
+    static void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel()));
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
     }
 
     void showFamily()
@@ -550,7 +559,8 @@ private slots:
 
     // The road to an older clip: Ctrl+F, typing and Return paste the first result, selected as
     // it came; Ctrl+F from the strip gives the open field the keyboard back with its text
-    // selected. The showing after the paste starts afresh: no search, the newest clip selected.
+    // selected. The showing after the paste starts afresh: no search, the newest clip selected,
+    // so the hot key and Return paste the newest clip.
     void searchReturnPastesAndTheNextShowingStartsAfresh_data() { addFamilyRows(); }
     void searchReturnPastesAndTheNextShowingStartsAfresh()
     {
@@ -580,7 +590,7 @@ private slots:
         QCOMPARE(input->property("selectedText").toString(), QStringLiteral("number 17"));
 
         // The paste hides the panel: the key's release may not reach it.
-        (void)typeKey(XK_Return);
+        FakeInput::key(XK_Return);
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(pastes->count, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 17"));
@@ -588,11 +598,12 @@ private slots:
         QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
         QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
 
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        showPanel();
         QVERIFY(!m_state.showSearch());
         QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(pastes->count, 2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
     }
 
     // The family's search button opens the field with the caret in it; typing filters; its
