@@ -139,11 +139,16 @@ void reportDiskUse(Store &store)
         [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toLongLong(); });
     std::fprintf(stderr, "on disk: %.0f bytes per stored clip (%lld clips, %lld bytes)\n",
                  double(QFileInfo(path).size()) / double(clips), clips, qint64(QFileInfo(path).size()));
+    // Per table and index: its bytes per clip and how full its pages are; then the free pages.
     store.pool().read([clips](db::Connection &c) {
-        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT name, sum(pgsize) AS bytes FROM dbstat GROUP BY "
-                                                            "name HAVING bytes > 4096 ORDER BY bytes DESC")))
-            std::fprintf(stderr, "  %-34s %6.0f\n", qPrintable(row.value(0).toString()),
-                         row.value(1).toDouble() / double(clips));
+        for (const db::Row &row :
+             c.fetchAll(QStringLiteral("SELECT name, sum(pgsize) AS bytes, 1.0 - 1.0 * sum(unused) / sum(pgsize) FROM "
+                                       "dbstat GROUP BY name HAVING bytes > 4096 ORDER BY bytes DESC")))
+            std::fprintf(stderr, "  %-34s %6.0f  (pages %2.0f%% full)\n", qPrintable(row.value(0).toString()),
+                         row.value(1).toDouble() / double(clips), 100 * row.value(2).toDouble());
+        const double freeBytes = c.fetchValue(QStringLiteral("PRAGMA freelist_count")).toDouble() *
+                                 c.fetchValue(QStringLiteral("PRAGMA page_size")).toDouble();
+        std::fprintf(stderr, "  %-34s %6.0f\n", "free pages", freeBytes / double(clips));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace CaseFolding {
 
@@ -50,23 +51,32 @@ char32_t decode(const unsigned char *text, qsizetype size, qsizetype at, int *le
     return code;
 }
 
-void encode(char32_t code, std::string &out)
+// Writes `code` at `out` and returns the end of what it wrote.
+char *encode(char32_t code, char *out)
 {
     if (code < 0x80) {
-        out += char(code);
+        *out++ = char(code);
     } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
     }
+    return out;
+}
+
+// ASCII folds to ASCII, and any other character takes at least two bytes, its folded form at
+// most four.
+qsizetype mostFoldedBytes(qsizetype size)
+{
+    return 2 * size;
 }
 
 // Whether folding could change the text: it holds an ASCII capital or anything beyond ASCII.
@@ -81,48 +91,82 @@ bool mayChange(const unsigned char *text, qsizetype size)
 
 void foldInto(const unsigned char *text, qsizetype size, std::string &out)
 {
-    out.clear();
-    out.reserve(size_t(size));
+    // Every search folds each preview it reads: the buffer is written through a pointer and,
+    // once grown, reused.
+    out.resize(size_t(mostFoldedBytes(size)));
+    char *write = out.data();
     for (qsizetype at = 0; at < size;) {
         const unsigned char byte = text[at];
         if (byte < 0x80) {
-            out += char(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            *write++ = char(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
             ++at;
             continue;
         }
         int length = 0;
         const char32_t code = decode(text, size, at, &length);
         if (length == 0) {
-            out += char(byte);
+            *write++ = char(byte);
             ++at;
             continue;
         }
-        encode(QChar::toCaseFolded(code), out);
+        write = encode(QChar::toCaseFolded(code), write);
         at += length;
     }
+    out.resize(size_t(write - out.data()));
+}
+
+enum class Argument { Text, Null, OutOfMemory };
+
+// The text of an argument and its size in bytes.
+Argument textOf(sqlite3_value *argument, const unsigned char **text, int *size)
+{
+    if (sqlite3_value_type(argument) == SQLITE_NULL)
+        return Argument::Null;
+    *text = sqlite3_value_text(argument);
+    *size = sqlite3_value_bytes(argument);
+    return *text ? Argument::Text : Argument::OutOfMemory;
+}
+
+// Sets the result for an argument that is no text; false for text.
+bool answeredForNoText(sqlite3_context *context, Argument argument)
+{
+    if (argument == Argument::Null)
+        sqlite3_result_null(context);
+    else if (argument == Argument::OutOfMemory)
+        sqlite3_result_error_nomem(context);
+    return argument != Argument::Text;
 }
 
 void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
 {
-    sqlite3_value *argument = arguments[0];
-    if (sqlite3_value_type(argument) == SQLITE_NULL) {
-        sqlite3_result_null(context);
+    const unsigned char *text = nullptr;
+    int size = 0;
+    if (answeredForNoText(context, textOf(arguments[0], &text, &size)))
         return;
-    }
-    const auto *text = sqlite3_value_text(argument);
-    const int size = sqlite3_value_bytes(argument);
-    if (!text) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
     if (!mayChange(text, size)) {
         sqlite3_result_text(context, reinterpret_cast<const char *>(text), size, SQLITE_TRANSIENT);
         return;
     }
-    // Reused: the search's scan folds every preview it reads.
     thread_local std::string folded;
     foldInto(text, size, folded);
     sqlite3_result_text(context, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void holdsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const unsigned char *text = nullptr;
+    const unsigned char *part = nullptr;
+    int size = 0;
+    int partSize = 0;
+    if (answeredForNoText(context, textOf(arguments[0], &text, &size)) ||
+        answeredForNoText(context, textOf(arguments[1], &part, &partSize)))
+        return;
+    // Folded into a buffer of its own rather than into a copy handed back to SQLite: the scan of
+    // a short search does this for every preview of the store.
+    thread_local std::string folded;
+    foldInto(text, size, folded);
+    const std::string_view wanted(reinterpret_cast<const char *>(part), size_t(partSize));
+    sqlite3_result_int(context, std::string_view(folded).find(wanted) != std::string_view::npos ? 1 : 0);
 }
 
 } // namespace
@@ -140,11 +184,13 @@ QString fold(const QString &text)
     return QString::fromUtf8(foldUtf8(utf8.constData(), utf8.size()));
 }
 
-bool installSqlFunction(sqlite3 *connection)
+bool installSqlFunctions(sqlite3 *connection)
 {
-    return sqlite3_create_function_v2(connection, kSqlFunction, 1,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &foldFunction,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    return sqlite3_create_function_v2(connection, kSqlFunction, 1, kFlags, nullptr, &foldFunction, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(connection, kSqlHoldsFunction, 2, kFlags, nullptr, &holdsFunction, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace CaseFolding

@@ -27,7 +27,7 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
     const QString folded = CaseFolding::fold(search);
     if (!search.isEmpty()) {
         // Found literally ("%" and "_" are no wildcards here), whatever the letter case.
-        filter += QStringLiteral(" AND instr(quellbox_fold(text_preview), ?) > 0");
+        filter += QStringLiteral(" AND quellbox_holds(text_preview, ?)");
         filterArguments.append(folded);
     }
     if (folderId) {

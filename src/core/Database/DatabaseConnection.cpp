@@ -69,7 +69,7 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
     sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     try {
         // The search index's triggers and the search's check fold text in SQL.
-        if (!CaseFolding::installSqlFunction(m_handle))
+        if (!CaseFolding::installSqlFunctions(m_handle))
             fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the case folding to %1").arg(path));
         if (access == Access::ReadWrite) {
             const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();

@@ -3,6 +3,7 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
 #include "platform/FileDates.h"
@@ -43,8 +44,8 @@ const QStringList kV9Lines = {
     QStringLiteral("Migration v9_live_clip_tally: counting the live clips for the history trim"),
     QStringLiteral("Migration v9_live_clip_tally: completed successfully")};
 const QStringList kV10Lines = {
-    QStringLiteral("Migration v10_folded_search_index: building the smaller, case-folded search index and dropping "
-                   "the repeated content hash index"),
+    QStringLiteral("Migration v10_folded_search_index: building the smaller, case-folded search index, dropping "
+                   "the repeated indexes and making the date indexes ascending"),
     QStringLiteral("Migration v10_folded_search_index: completed successfully")};
 QStringList v11Lines(int mended)
 {
@@ -138,6 +139,7 @@ private slots:
     void version3FileGetsOnlyTheLaterIndexesAndTheCount();
     void fileClipsWithNulEndedPathsAreMended();
     void failedMigrationIsRolledBackAndNotRecorded();
+    void dateIndexesStayFullAndGiveTheListsOrder();
     void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
     void damagedStoresAreSetAsideWhole_data();
@@ -234,10 +236,9 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
 
     const QMap<QString, QString> expectedIndexes{
         {"idx_clips_folder", "folder_id"},
-        {"idx_clips_created", "created_at DESC"},
-        {"idx_clips_deleted", "is_deleted"},
-        {"idx_clips_active_created", "is_deleted, created_at DESC"},
-        {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at DESC"},
+        {"idx_clips_created", "created_at"},
+        {"idx_clips_active_created", "is_deleted, created_at"},
+        {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at"},
         {"idx_clips_hash_live", "content_hash, is_deleted"},
     };
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")), expectedIndexes);
@@ -387,7 +388,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
     all.sort();
     QCOMPARE(applied, all);
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 6);
+    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 5);
     QVERIFY(SearchIndex::isComplete(connection));
 }
 
@@ -456,6 +457,48 @@ void TestAppDatabase::fileClipsWithNulEndedPathsAreMended()
     const ClipRecord whole = row(QStringLiteral("WHOLE"));
     QCOMPARE(whole.content, ClipRecord::fileListContent(intact));
     QCOMPARE(whole.folderId, std::optional<qint64>());
+}
+
+// Captures arrive newest last. The indexes by date keep their pages well filled as they come
+// (a descending index split each full page into two half-empty ones for good), and the clip
+// list's pages, of all clips or of one folder, are read in their order without a sort.
+void TestAppDatabase::dateIndexesStayFullAndGiveTheListsOrder()
+{
+    auto store = AppDatabase::open(freshPath());
+    const qint64 folder = fixtures::insertFolder(store->pool(), QStringLiteral("Work"), 1);
+    const QDateTime start = fixtures::utc(2024, 3, 1, 9, 0);
+    for (int first = 0; first < 4000; first += 500) {
+        store->pool().write([&](Connection &c) {
+            for (int i = first; i < first + 500; ++i) {
+                ClipRecord clip = fixtures::textClip(QStringLiteral("clip %1").arg(i), start.addSecs(i), i % 20 == 7);
+                if (i % 4 == 0)
+                    clip.folderId = folder;
+                clip.insert(c);
+            }
+        });
+    }
+    store->pool().read([&](Connection &c) {
+        for (const QString &index : {QStringLiteral("idx_clips_created"), QStringLiteral("idx_clips_active_created"),
+                                     QStringLiteral("idx_clips_folder_active_created")}) {
+            const Row fill = *c.fetchOne(
+                QStringLiteral("SELECT count(*), 1.0 - 1.0 * sum(unused) / sum(pgsize) FROM dbstat WHERE name = ? AND "
+                               "pagetype = 'leaf'"),
+                {index});
+            QVERIFY2(fill.value(0).toInt() >= 10, qPrintable(index));
+            QVERIFY2(fill.value(1).toDouble() >= 0.7,
+                     qPrintable(QStringLiteral("%1: pages %2 full").arg(index, fill.value(1).toString())));
+        }
+        for (const std::optional<qint64> &filter : {std::optional<qint64>(), std::optional<qint64>(folder)}) {
+            const ClipStore::PageQuery page = ClipStore::pageQuery(QString(), filter, 60, 30);
+            QStringList plan;
+            for (const Row &row : c.fetchAll(QStringLiteral("EXPLAIN QUERY PLAN ") + page.sql, page.arguments))
+                plan.append(row.value(u"detail").toString());
+            QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("USING INDEX idx_clips_")),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
+            QVERIFY2(!plan.join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
+        }
+    });
 }
 
 void TestAppDatabase::duplicateLookupUsesTheHashIndex()

@@ -164,14 +164,23 @@ void TestSearchIndex::foldingIsTheSameInCppAndInSql()
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(CaseFolding::fold(text), folded);
-    pool().read([&](Connection &c) {
-        QCOMPARE(c.fetchValue(QStringLiteral("SELECT quellbox_fold(?)"), {text}).toString(), folded);
-        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_fold(NULL)")).isValid());
-    });
     // Bytes that are no UTF-8 (a stray continuation, a cut sequence, a surrogate) stay as they are.
     const QByteArray broken = QByteArray("A\x80"
                                          "B\xC3") +
                               text.toUtf8() + QByteArray("\xED\xA0\x80Z\xE2\x82");
+    pool().read([&](Connection &c) {
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT quellbox_fold(?)"), {text}).toString(), folded);
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_fold(NULL)")).isValid());
+        // The search's check folds the text as quellbox_fold() does, and takes the part as it is.
+        const QString check = QStringLiteral("SELECT quellbox_holds(?, ?)");
+        QCOMPARE(c.fetchValue(check, {QStringLiteral("<") + text + QStringLiteral(">"), folded}).toInt(), 1);
+        QCOMPARE(c.fetchValue(check, {broken, folded}).toInt(), 1);
+        QCOMPARE(c.fetchValue(check, {text, folded + QStringLiteral("!")}).toInt(), 0);
+        if (text != folded)
+            QCOMPARE(c.fetchValue(check, {folded, text}).toInt(), 0);
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_holds(NULL, 'a')")).isValid());
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_holds('a', NULL)")).isValid());
+    });
     QCOMPARE(CaseFolding::foldUtf8(broken.constData(), broken.size()), QByteArray("a\x80"
                                                                                   "b\xC3") +
                                                                            folded.toUtf8() +

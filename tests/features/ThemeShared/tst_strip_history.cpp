@@ -83,37 +83,36 @@ private slots:
                                 << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + tail
                                 << QVariantList{bound, qint64(7), 30, qint64(60)}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
-        QTest::newRow("search")
-            << QStringLiteral("  ") << QVariant() << 30
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
-            << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
-            << QStringLiteral("search clips from DB (q=   offset=30)");
+        QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
+                                << select +
+                                       QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") +
+                                       tail
+                                << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
+                                << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << select +
-                   QStringLiteral(
-                       " WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0 AND folder_id = ?") +
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?) AND folder_id = ?") +
                    tail
             << QVariantList{bound, QStringLiteral("it's"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
             << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
             << QVariantList{bound, QStringLiteral("abcdefghijklmnopqrstuvwxy"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
         QTest::newRow("label counts an emoji as one character")
             << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
             << QVariantList{bound, QStringLiteral("👩‍👩‍👧 1234567890123456789xyz"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
         QTest::newRow("wildcards and the escape character are plain characters")
             << QStringLiteral("1_0%\\") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
             << QVariantList{bound, QStringLiteral("1_0%\\"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=1_0%\\ offset=0)");
         QTest::newRow("letter case folded for the store, kept in the label")
             << QStringLiteral("ÄRGER Σ") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND instr(quellbox_fold(text_preview), ?) > 0") + tail
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
             << QVariantList{bound, QStringLiteral("ärger σ"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=ÄRGER Σ offset=0)");
     }
