@@ -286,8 +286,8 @@ void StartupTest::searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest()
         QTRY_VERIFY(pageReads() > readsBefore);
     }
 
-    // Hot key, Ctrl+F, a few letters (in another letter case), Return: the older clip is
-    // pasted where the user was.
+    // Hot key, Ctrl+F, a few letters (in another letter case), Return at once, before or after
+    // the search has read its results: the older clip is pasted where the user was.
     editor.clearFocus();
     m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
     QTRY_VERIFY(m_display.isPanelVisible());
@@ -295,9 +295,6 @@ void StartupTest::searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest()
     m_display.chord({XDisplay::kControlL, xcb_keysym_t('f')});
     for (const char letter : {'t', 'e', 'r', 'e', 'r'})
         m_display.chord({xcb_keysym_t(letter)});
-    // Return once the search has read its results.
-    QTRY_VERIFY_WITH_TIMEOUT(program.errors().contains(QLatin1String("search clips from DB (q=terer offset=0)")),
-                             Program::kWaitLimitMs);
     m_display.chord({XDisplay::kReturn});
     QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), older, Program::kWaitLimitMs);
     QTRY_VERIFY(!m_display.isPanelVisible());
