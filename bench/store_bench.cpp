@@ -1,10 +1,13 @@
-// Clip store figures on a store of 100,000 text clips: one page of the clip list (all clips,
-// one folder, a search) and one save with the history trim, as the capture road does it.
+// Clip store figures on a store of 100,000 text clips of about 230 bytes: its size on disk per
+// clip, one page of the clip list (all clips, one folder, a search) and one save with the
+// history trim, as the capture road does it.
 #include "core/Database/AppDatabase.h"
+#include "core/Database/CaseFolding.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -35,14 +39,51 @@ const QString kFolderPageQuery = QStringLiteral(
 
 // One clip in 10,000 holds this word, in this letter case.
 const QString kRareWord = QStringLiteral("Zqx");
+// The length of the clips' texts in UTF-8 bytes, about.
+constexpr int kTextBytes = 230;
+
+// Words in other scripts and letter cases, each in one clip of so many: what a search must
+// find in any letter case.
+const QList<std::pair<int, QString>> kWordsElsewhere = {
+    {50, QStringLiteral("Ärger über Öl")}, {70, QStringLiteral("ΟΔΥΣΣΕΥΣ")},  {80, QStringLiteral("οδυσσευς")},
+    {90, QStringLiteral("ДОБРЫЙ ДЕНЬ")},   {110, QStringLiteral("İstanbul")}, {130, QStringLiteral("東京都の天気")},
+    {150, QStringLiteral("🎉🎉🎉")},
+};
+
+// A made-up word of one to four syllables, drawn by `random`.
+QString word(std::mt19937 &random)
+{
+    static const char *const syllables[] = {"ka", "re", "to", "mi", "su", "ne", "lo", "pa", "ri", "de", "an", "er",
+                                            "in", "on", "st", "th", "ch", "sh", "ou", "ea", "ve", "gu", "bo", "ly"};
+    QString made;
+    const int count = 1 + int(random() % 4);
+    for (int i = 0; i < count; ++i)
+        made += QLatin1String(syllables[random() % std::size(syllables)]);
+    if (random() % 8 == 0)
+        made[0] = made[0].toUpper();
+    return made;
+}
+
+// Clip number n's text: "Clip number n: ", made-up words up to about kTextBytes, now and then
+// a word of kWordsElsewhere or kRareWord. The same n always gives the same text.
+QString clipText(int n)
+{
+    std::mt19937 random(quint32(n) * 2654435761u);
+    QString text = QStringLiteral("Clip number %1: ").arg(n);
+    for (const auto &[every, elsewhere] : kWordsElsewhere) {
+        if (n % every == 3)
+            text += elsewhere + QLatin1Char(' ');
+    }
+    if (n % 10000 == 1234)
+        text += kRareWord + QLatin1Char(' ');
+    while (text.toUtf8().size() < kTextBytes)
+        text += word(random) + QLatin1Char(' ');
+    return text;
+}
 
 ClipRecord textClip(int n, const QDateTime &createdAt)
 {
-    QString text =
-        QStringLiteral("Clip number %1: some copied text of ordinary length, a sentence or two long.").arg(n);
-    if (n % 10000 == 1234)
-        text += QLatin1Char(' ') + kRareWord;
-    ClipRecord clip = testclips::textClip(text);
+    ClipRecord clip = testclips::textClip(clipText(n));
     clip.sourceApp = QStringLiteral("Editor");
     clip.createdAt = createdAt;
     return clip;
@@ -84,9 +125,38 @@ struct Store {
     db::DatabasePool &pool() { return database->pool(); }
 };
 
+// The store's file per stored clip once its log is written back, and what each table and
+// index of it takes.
+void reportDiskUse(Store &store)
+{
+    const QString path = store.dir.filePath(QStringLiteral("quellbox.db"));
+    {
+        // Outside any transaction of the pool's, which the log cannot be written back inside.
+        db::Connection writer(path, db::Connection::Access::ReadWrite);
+        writer.fetchAll(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    const qint64 clips = store.pool().read(
+        [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toLongLong(); });
+    std::fprintf(stderr, "on disk: %.0f bytes per stored clip (%lld clips, %lld bytes)\n",
+                 double(QFileInfo(path).size()) / double(clips), clips, qint64(QFileInfo(path).size()));
+    // Per table and index: its bytes per clip and how full its pages are; then the free pages.
+    store.pool().read([clips](db::Connection &c) {
+        for (const db::Row &row :
+             c.fetchAll(QStringLiteral("SELECT name, sum(pgsize) AS bytes, 1.0 - 1.0 * sum(unused) / sum(pgsize) FROM "
+                                       "dbstat GROUP BY name HAVING bytes > 4096 ORDER BY bytes DESC")))
+            std::fprintf(stderr, "  %-34s %6.0f  (pages %2.0f%% full)\n", qPrintable(row.value(0).toString()),
+                         row.value(1).toDouble() / double(clips), 100 * row.value(2).toDouble());
+        const double freeBytes = c.fetchValue(QStringLiteral("PRAGMA freelist_count")).toDouble() *
+                                 c.fetchValue(QStringLiteral("PRAGMA page_size")).toDouble();
+        std::fprintf(stderr, "  %-34s %6.0f\n", "free pages", freeBytes / double(clips));
+    });
+}
+
 Store &pageStore()
 {
     static Store store;
+    static const bool reported = (reportDiskUse(store), true);
+    (void)reported;
     return store;
 }
 
@@ -124,8 +194,25 @@ void BM_PageOfOneFolder(benchmark::State &state)
 }
 BENCHMARK(BM_PageOfOneFolder)->Unit(benchmark::kMicrosecond);
 
+// Every live clip whose preview holds `search` in any letter case, newest first: the
+// reference both reads of a search must match, folded and compared here in C++.
+QStringList expectedMatches(Store &store, const QString &search)
+{
+    const QString folded = CaseFolding::fold(search);
+    return store.pool().read([&folded](db::Connection &c) {
+        QStringList uuids;
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT uuid, text_preview FROM clips WHERE is_deleted = 0 "
+                                                            "ORDER BY created_at DESC, id DESC"))) {
+            if (CaseFolding::fold(row.value(1).toString()).contains(folded))
+                uuids.append(row.value(0).toString());
+        }
+        return uuids;
+    });
+}
+
 // The first page of a search, as the panel reads it, against the same read by a scan of every
-// preview. Before timing, both read every match of the search and must agree.
+// preview. Before timing, both read every match of the search and must agree with the
+// reference.
 void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
 {
     Store &store = pageStore();
@@ -140,23 +227,36 @@ void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
             uuids.append(clip.uuid);
         return uuids;
     };
-    const QStringList matches = read(kClipCount, false);
-    if (matches != read(kClipCount, true)) {
-        state.SkipWithError("the two reads differ");
+    const QStringList matches = expectedMatches(store, search);
+    if (matches != read(kClipCount, false) || matches != read(kClipCount, true)) {
+        state.SkipWithError("a read differs from the reference");
         return;
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(read(kPageSize, scanOnly));
     state.SetLabel(QStringLiteral("%1 matches%2").arg(matches.size()).arg(scanOnly ? ", scan" : "").toStdString());
 }
-BENCHMARK_CAPTURE(BM_Search, rare, kRareWord.toLower(), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, rare_scan, kRareWord.toLower(), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, none, QStringLiteral("qqq"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, none_scan, QStringLiteral("qqq"), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, one_in_100, QStringLiteral("25: "), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, one_in_100_scan, QStringLiteral("25: "), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, every_clip, QStringLiteral("TEXT"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Search, every_clip_scan, QStringLiteral("TEXT"), true)->Unit(benchmark::kMicrosecond);
+// The query table: a search and how it is read (the page the panel reads, or the scan alone).
+#define SEARCH_ROW(name, text)                                                                                         \
+    BENCHMARK_CAPTURE(BM_Search, name, text, false)->Unit(benchmark::kMicrosecond);                                    \
+    BENCHMARK_CAPTURE(BM_Search, name##_scan, text, true)->Unit(benchmark::kMicrosecond)
+SEARCH_ROW(rare, kRareWord.toLower());
+SEARCH_ROW(none, QStringLiteral("qqq"));
+SEARCH_ROW(one_in_100, QStringLiteral("25: "));
+SEARCH_ROW(every_clip, QStringLiteral("CLIP"));
+SEARCH_ROW(common_word, QStringLiteral("kare"));
+SEARCH_ROW(long_text, QStringLiteral("Clip number 4321: "));
+SEARCH_ROW(umlaut_small, QStringLiteral("ärger"));
+SEARCH_ROW(umlaut_capital, QStringLiteral("ÜBER ÖL"));
+SEARCH_ROW(sigma_final, QStringLiteral("σσευς"));
+SEARCH_ROW(sigma_capital, QStringLiteral("ΟΔΥΣ"));
+SEARCH_ROW(cyrillic, QStringLiteral("добрый"));
+SEARCH_ROW(dotted_capital_i, QStringLiteral("İstan"));
+SEARCH_ROW(small_i_not_dotted, QStringLiteral("istan"));
+SEARCH_ROW(cjk, QStringLiteral("東京都"));
+SEARCH_ROW(emoji, QStringLiteral("🎉🎉🎉"));
+SEARCH_ROW(short_umlaut, QStringLiteral("Ä"));
+SEARCH_ROW(short_rare, QStringLiteral("qx"));
 
 // One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
 // case gets its own store of 100,000 clips (or none), trimmed once before timing starts, so the

@@ -15,6 +15,7 @@
 #include "features/ThemeShared/ThemeFamilyViews.h"
 #include "features/ThemeShared/ThemeImageProviders.h"
 #include "platform/GlobalMouseMonitor.h"
+#include "platform/TrayColors.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowSystem.h"
 #include "windows/SettingsWindowManager.h"
@@ -92,10 +93,14 @@ void AppDelegate::followLoginEntry()
 
 void AppDelegate::setUpStatusItem()
 {
-    // A template image: dark on a light scheme, light on a dark one.
-    m_statusItem = new QSystemTrayIcon(StatusIcon::icon(ColorScheme::instance()->effectiveDark()));
-    connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, m_statusItem,
-            [item = m_statusItem] { item->setIcon(StatusIcon::icon(ColorScheme::instance()->effectiveDark())); });
+    // In the colour the tray asks for, else readable on any tray (StatusIcon).
+    const auto currentIcon = [] {
+        return StatusIcon::icon(ColorScheme::instance()->effectiveDark(), platform::TrayColors::shared().foreground());
+    };
+    m_statusItem = new QSystemTrayIcon(currentIcon());
+    const auto refreshIcon = [item = m_statusItem, currentIcon] { item->setIcon(currentIcon()); };
+    connect(ColorScheme::instance(), &ColorScheme::effectiveDarkChanged, m_statusItem, refreshIcon);
+    connect(&platform::TrayColors::shared(), &platform::TrayColors::foregroundChanged, m_statusItem, refreshIcon);
     m_statusItem->setToolTip(QStringLiteral("Quellbox"));
     m_statusMenu = new StatusMenu;
     m_statusMenu->setObjectName(QStringLiteral("statusMenu"));

@@ -11,7 +11,15 @@ QColor StatusIcon::glyphColor(bool dark)
     return color;
 }
 
-QIcon StatusIcon::icon(bool dark)
+QColor StatusIcon::outlineColor(bool dark)
 {
-    return platform::ProgramIcons::glyph(glyphColor(dark));
+    return glyphColor(!dark);
+}
+
+QIcon StatusIcon::icon(bool dark, const std::optional<QColor> &trayForeground)
+{
+    if (trayForeground)
+        return platform::ProgramIcons::namedGlyph(platform::ProgramIcons::glyph(*trayForeground));
+    return platform::ProgramIcons::namedGlyph(
+        platform::ProgramIcons::outlinedGlyph(glyphColor(dark), outlineColor(dark)));
 }

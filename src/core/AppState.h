@@ -110,6 +110,12 @@ public:
     // left a selection in it.
     void selectNewestClipUnlessSelected();
 
+    // A paste ended the panel's showing: the clip history starts its next showing afresh (the
+    // search closed and emptied, the newest clip current and selected, the strip at its start).
+    // Set by the paste, cleared by whoever starts afresh. Not observable.
+    bool freshStartPending() const { return m_freshStartPending; }
+    void setFreshStartPending(bool pending) { m_freshStartPending = pending; }
+
     const QList<FolderWithCount> &folders() const { return m_folders; }
     void setFolders(QList<FolderWithCount> folders);
     void editFolders(const std::function<void(QList<FolderWithCount> &)> &edit);
@@ -190,6 +196,7 @@ private:
     QString m_searchQuery;
     std::optional<QString> m_selectedClipId;
     QStringList m_selectedClipIds;
+    bool m_freshStartPending = false;
     QList<FolderWithCount> m_folders;
     bool m_showFolderRename = false;
     std::optional<qint64> m_folderToRenameId;

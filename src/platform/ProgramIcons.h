@@ -19,5 +19,12 @@ bool themeHasApplicationIcon();
 QIcon applicationIcon();
 // The glyph in `color` at the tray's usual sizes.
 QIcon glyph(const QColor &color);
+// The glyph in `color` inside a ring of `outline`, at the same sizes: it reads on a light and on
+// a dark tray alike.
+QIcon outlinedGlyph(const QColor &color, const QColor &outline);
+// `icon` as it draws, carrying the icon name kGlyphIconName: a tray over D-Bus (StatusNotifier)
+// draws the icon theme's symbolic icon of that name in its own colours where it has it, and
+// these pictures where it does not.
+QIcon namedGlyph(const QIcon &icon);
 
 } // namespace platform::ProgramIcons

@@ -251,6 +251,13 @@ void WindowManager::show()
     if (!m_panel)
         return;
     endWarmUp();
+    if (m_appState && m_appState->freshStartPending() && isShown()) {
+        // A paste's hide still fading out ends here: this showing starts afresh as every one
+        // after a paste does (the clip history does that as the panel goes).
+        m_fade->stop();
+        m_panel->hide();
+        m_panel->setOpacity(1);
+    }
     if (!isShown()) {
         m_awaitingFirstFrame = true;
         if (m_appState)

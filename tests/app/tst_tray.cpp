@@ -349,14 +349,39 @@ void TrayTest::iconAndMenuFollowTheScheme()
         return count;
     };
 
+    // The tray says nothing of its colours: in either scheme the glyph is drawn dark inside a
+    // light ring or light inside a dark one, readable on a light and on a dark tray.
     qreal lightest = 0;
     qreal darkest = 1;
-    setScheme("light");
-    QTRY_VERIFY(glyphLightness(&lightest, &darkest) > 10 && darkest < 0.2);
-    QVERIFY(lightest < 0.95);
-    setScheme("dark");
-    QTRY_VERIFY(glyphLightness(&lightest, &darkest) > 10 && lightest > 0.95);
-    QVERIFY(darkest > 0.6);
+    for (const char *scheme : {"light", "dark"}) {
+        setScheme(scheme);
+        QTRY_VERIFY2(
+            glyphLightness(&lightest, &darkest) > 10 && darkest < 0.25 && lightest > 0.9,
+            qPrintable(QStringLiteral("%1: lightness %2 to %3").arg(QLatin1String(scheme)).arg(darkest).arg(lightest)));
+    }
+    // A tray that names the colour of its icons gets the glyph in it, and when it takes its word
+    // back, the ringed glyph again.
+    const auto glyphIsRed = [this] {
+        const QRect area = m_display.trayIconGeometry();
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90)
+                    ++red;
+            }
+        }
+        return red > 10;
+    };
+    QVERIFY(!glyphIsRed());
+    QVERIFY(m_display.setTrayForeground(QColor(0xd0, 0x20, 0x20)));
+    QTRY_VERIFY(glyphIsRed());
+    QVERIFY(m_display.setTrayForeground(std::nullopt));
+    QTRY_VERIFY(!glyphIsRed() && glyphLightness(&lightest, &darkest) > 10 && darkest < 0.25 && lightest > 0.9);
+    // A tray over D-Bus is given the icon's name, to draw the icon theme's symbolic icon itself.
+    QCOMPARE(m_delegate->statusItem()->icon().name(), QStringLiteral("me.kelmor.quellbox-symbolic"));
 
     // The status menu, made once at launch, shows in the scheme of the moment.
     QVERIFY(openMenu());

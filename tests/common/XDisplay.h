@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 // A connection of the test's own to the X server: finds the program's windows from outside
 // (by their WM_CLASS instance "me.kelmor.quellbox") and sends real input through XTest, as a
@@ -154,6 +156,40 @@ public:
         const bool found = owner && owner->owner != XCB_NONE;
         std::free(owner);
         return found;
+    }
+
+    // Sets, as a tray does, the foreground colour the tray asks its icons to draw in
+    // (_NET_SYSTEM_TRAY_COLORS on the tray's window); none takes the property away. False without
+    // a tray.
+    bool setTrayForeground(const std::optional<QColor> &color)
+    {
+        const auto atomOf = [this](const char *name) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_NONE);
+            std::free(reply);
+            return atom;
+        };
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atomOf("_NET_SYSTEM_TRAY_S0")), nullptr);
+        const xcb_window_t tray = owner ? owner->owner : xcb_window_t(XCB_NONE);
+        std::free(owner);
+        if (tray == XCB_NONE)
+            return false;
+        const xcb_atom_t colors = atomOf("_NET_SYSTEM_TRAY_COLORS");
+        if (!color) {
+            xcb_delete_property(m_connection, tray, colors);
+        } else {
+            const QRgba64 rgb = color->rgba64();
+            // Foreground, error, warning, success: all four in the one colour.
+            QList<uint32_t> channels;
+            for (int i = 0; i < 4; ++i)
+                channels << rgb.red() << rgb.green() << rgb.blue();
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, tray, colors, XCB_ATOM_CARDINAL, 32,
+                                uint32_t(channels.size()), channels.constData());
+        }
+        sync();
+        return true;
     }
 
     void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }

@@ -64,6 +64,7 @@ private slots:
     void aDamagedStoreIsSetAsideAndAWindowSaysWhere();
     void aCopyRightAfterTheStartIsKept();
     void copyHotKeyReturnPastesIntoTheApplicationInFront();
+    void searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest();
 
 private:
     XDisplay m_display;
@@ -263,6 +264,48 @@ void StartupTest::copyHotKeyReturnPastesIntoTheApplicationInFront()
     QVERIFY(editor.waitForBlur(0));
     m_display.chord({XDisplay::kReturn});
     QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), text, Program::kWaitLimitMs);
+    QTRY_VERIFY(!m_display.isPanelVisible());
+    QCOMPARE(program.stop(), 0);
+}
+
+void StartupTest::searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest()
+{
+    setHasLaunchedBefore(true);
+    PasteTarget editor;
+    QVERIFY(editor.waitFor(0));
+    Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
+    const auto pageReads = [&program] { return program.errors().count(QLatin1String("load clips from DB (offset=0")); };
+    const QString older = QStringLiteral("An ÄLTERER clip to find");
+    const QString newest = QStringLiteral("The newest clip");
+    ClipboardOwner owner;
+    for (const QString &text : {older, newest}) {
+        const int readsBefore = pageReads();
+        QVERIFY(owner.copyText(text));
+        QTRY_COMPARE_WITH_TIMEOUT(keptCount(text), 1, Program::kWaitLimitMs);
+        QTRY_VERIFY(pageReads() > readsBefore);
+    }
+
+    // Hot key, Ctrl+F, a few letters (in another letter case), Return at once, before or after
+    // the search has read its results: the older clip is pasted where the user was.
+    editor.clearFocus();
+    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    QTRY_VERIFY(m_display.isPanelVisible());
+    QVERIFY(editor.waitForBlur(0));
+    m_display.chord({XDisplay::kControlL, xcb_keysym_t('f')});
+    for (const char letter : {'t', 'e', 'r', 'e', 'r'})
+        m_display.chord({xcb_keysym_t(letter)});
+    m_display.chord({XDisplay::kReturn});
+    QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), older, Program::kWaitLimitMs);
+    QTRY_VERIFY(!m_display.isPanelVisible());
+
+    // Hot key, Return: the panel opened afresh, on the newest clip.
+    editor.clearFocus();
+    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    QTRY_VERIFY(m_display.isPanelVisible());
+    QVERIFY(editor.waitForBlur(0));
+    m_display.chord({XDisplay::kReturn});
+    QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), older + newest, Program::kWaitLimitMs);
     QTRY_VERIFY(!m_display.isPanelVisible());
     QCOMPARE(program.stop(), 0);
 }

@@ -93,6 +93,15 @@ CREATE INDEX idx_clips_created ON clips(created_at DESC);
 CREATE INDEX idx_clips_deleted ON clips(is_deleted);
 )sql";
 
+const char *const kAscendingDateIndexes = R"sql(
+DROP INDEX IF EXISTS idx_clips_created;
+DROP INDEX IF EXISTS idx_clips_active_created;
+DROP INDEX IF EXISTS idx_clips_folder_active_created;
+CREATE INDEX idx_clips_created ON clips(created_at);
+CREATE INDEX idx_clips_active_created ON clips(is_deleted, created_at);
+CREATE INDEX idx_clips_folder_active_created ON clips(is_deleted, folder_id, created_at);
+)sql";
+
 const char *const kImageFileColumns = R"sql(
 ALTER TABLE clip_images ADD COLUMN file_path TEXT;
 ALTER TABLE clip_images ADD COLUMN width INTEGER;
@@ -547,6 +556,26 @@ void AppDatabase::migrate(DatabasePool &pool)
         runLogged(connection, "v9_live_clip_tally",
                   "Migration v9_live_clip_tally: counting the live clips for the history trim",
                   [](Connection &c) { ClipTally::build(c); });
+    });
+
+    migrator.registerMigration(QStringLiteral("v10_folded_search_index"), [](Connection &connection) {
+        runLogged(connection, "v10_folded_search_index",
+                  "Migration v10_folded_search_index: building the smaller, case-folded search index, dropping "
+                  "the repeated indexes and making the date indexes ascending",
+                  [](Connection &c) {
+                      SearchIndex::build(c);
+                      // idx_clips_hash_live answers every lookup by content hash, the duplicate
+                      // lookup of a capture among them; idx_clips_active_created every one by
+                      // is_deleted alone.
+                      c.executeScript(QStringLiteral("DROP INDEX IF EXISTS idx_clips_hash; "
+                                                     "DROP INDEX IF EXISTS idx_clips_deleted;"));
+                      // A new clip is the latest: a descending index takes it at its start, where
+                      // every page split leaves both halves half empty for good, and its order
+                      // still needs a sort to put clips of one date newest first. Ascending, read
+                      // backwards for the newest, it takes each clip at the end of its range and
+                      // gives the list's order (the date, then the id) as it is.
+                      c.executeScript(QString::fromUtf8(kAscendingDateIndexes));
+                  });
     });
 
     migrator.registerMigration(QStringLiteral("v11_file_paths_without_nul"), [](Connection &connection) {

@@ -1,5 +1,6 @@
 #include "core/Database/ClipStore.h"
 
+#include "core/Database/CaseFolding.h"
 #include "core/Database/ColumnValues.h"
 #include "core/Database/DatabasePool.h"
 #include "core/Database/SearchIndex.h"
@@ -15,20 +16,6 @@
 
 namespace ClipStore {
 
-QString likeLiteral(const QString &text)
-{
-    // The user looks for "100%" or "snake_case" as typed, so the wildcards and the escape
-    // character lose their meaning. The escape character is the one pageQuery() names.
-    QString pattern;
-    pattern.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern;
-}
-
 PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit)
 {
     PageQuery query;
@@ -37,9 +24,11 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
     const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns();
     QString filter = QStringLiteral(" WHERE is_deleted = 0");
     QVariantList filterArguments;
+    const QString folded = CaseFolding::fold(search);
     if (!search.isEmpty()) {
-        filter += QStringLiteral(" AND text_preview LIKE ? ESCAPE '\\'");
-        filterArguments.append(QLatin1Char('%') + likeLiteral(search) + QLatin1Char('%'));
+        // Found literally ("%" and "_" are no wildcards here), whatever the letter case.
+        filter += QStringLiteral(" AND quellbox_holds(text_preview, ?)");
+        filterArguments.append(folded);
     }
     if (folderId) {
         filter += QStringLiteral(" AND folder_id = ?");
@@ -54,9 +43,9 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
     query.arguments = QVariantList{contentLimit} + filterArguments + tailArguments;
     if (!search.isEmpty() && SearchIndex::narrows(search)) {
         // The index's candidates lead: each is looked up by its id, the few that pass are
-        // sorted, and no other clip is read. The index only narrows: its case folding reaches
-        // beyond ASCII, so LIKE still decides.
-        query.matchExpression = SearchIndex::matchExpression(search);
+        // sorted, and no other clip is read. The index knows only trigrams, not where they
+        // lie: the check of the whole folded text decides.
+        query.matchExpression = SearchIndex::matchExpression(folded);
         query.indexedSql = select +
                            QStringLiteral(" FROM (SELECT rowid AS id FROM clips_search WHERE clips_search MATCH ?) AS "
                                           "candidates CROSS JOIN clips USING (id)") +

@@ -41,15 +41,14 @@ struct PageQuery {
 
 // `limit` live clips from `offset` on, newest first (by date, then id), each clip's content bounded
 // (ClipRecord::pagedColumns()). With a search text: only clips whose preview holds it
-// literally (not trimmed; "%", "_" and "\" match themselves), in any letter case for ASCII.
+// literally (not trimmed; "%", "_" and "\" match themselves), in any letter case of any script
+// (CaseFolding).
 // With a folder: only the clips in it. The text is put together from fixed pieces only.
 PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
 // Reads the page by its index-limited statement when the index names few candidates
 // (SearchIndex::kMostCandidates), else by reading the previews; both give the same rows. An
 // index that cannot be read is passed over (and logged once).
 QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
-// `text` as a LIKE pattern, for the escape character "\", that matches only itself.
-QString likeLiteral(const QString &text);
 
 // Marks the clip deleted; it stays in the table until the capture's trim purges it.
 void softDelete(db::Connection &db, const QString &uuid);

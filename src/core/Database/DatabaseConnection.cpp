@@ -1,5 +1,7 @@
 #include "core/Database/DatabaseConnection.h"
 
+#include "core/Database/CaseFolding.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -66,6 +68,9 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
     sqlite3_extended_result_codes(m_handle, 1);
     sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     try {
+        // The search index's triggers and the search's check fold text in SQL.
+        if (!CaseFolding::installSqlFunctions(m_handle))
+            fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the case folding to %1").arg(path));
         if (access == Access::ReadWrite) {
             const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)

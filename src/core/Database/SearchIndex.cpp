@@ -3,7 +3,10 @@
 #include "core/Database/DatabaseConnection.h"
 #include "core/Database/DatabasePool.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <atomic>
 
@@ -17,22 +20,31 @@ const QString kTable = QStringLiteral("clips_search");
 const QStringList kTriggers{QStringLiteral("clips_search_insert"), QStringLiteral("clips_search_delete"),
                             QStringLiteral("clips_search_update")};
 
-// External content: the index keeps only its trigrams and reads the text from `clips`. The
-// triggers hand it each preview as it is written and as it was before a change or a delete,
-// which is what it needs to take the old trigrams out.
+// A long search text asks the index for this many of its trigrams at most, spread over it:
+// each one more costs a read of its list of clips and narrows the candidates of a long text
+// no further to speak of.
+constexpr qsizetype kMostTrigrams = 12;
+
+// Contentless (content=''), without positions (detail=none) and without sizes (columnsize=0):
+// the index holds only which clips hold each trigram of the folded preview, a fraction of the
+// disk a copy of the text with positions would take. The triggers hand it each folded preview
+// as it is written, and as it was before a change or a delete to take its trigrams out again;
+// folding is stable for every character Unicode has assigned, so the same text always gives
+// the same trigrams.
 const char *const kCreate = R"sql(
-CREATE VIRTUAL TABLE clips_search USING fts5(text_preview, content='clips', content_rowid='id', tokenize='trigram');
+CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 1');
 CREATE TRIGGER clips_search_insert AFTER INSERT ON clips BEGIN
-    INSERT INTO clips_search (rowid, text_preview) VALUES (new.id, new.text_preview);
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
 END;
 CREATE TRIGGER clips_search_delete AFTER DELETE ON clips BEGIN
-    INSERT INTO clips_search (clips_search, rowid, text_preview) VALUES ('delete', old.id, old.text_preview);
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
 END;
-CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips BEGIN
-    INSERT INTO clips_search (clips_search, rowid, text_preview) VALUES ('delete', old.id, old.text_preview);
-    INSERT INTO clips_search (rowid, text_preview) VALUES (new.id, new.text_preview);
+CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips
+WHEN old.id IS NOT new.id OR old.text_preview IS NOT new.text_preview BEGIN
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
 END;
-INSERT INTO clips_search (clips_search) VALUES ('rebuild');
+INSERT INTO clips_search (rowid, folded_preview) SELECT id, quellbox_fold(text_preview) FROM clips;
 )sql";
 
 std::atomic<bool> g_unreadableReported{false};
@@ -56,12 +68,35 @@ bool narrows(const QString &text)
     return characters >= kShortestQuery;
 }
 
-QString matchExpression(const QString &text)
+QString matchExpression(const QString &folded)
 {
-    // Inside double quotes every character is literal but the quote itself, written twice.
-    QString phrase = text;
-    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + phrase + QLatin1Char('"');
+    QList<QStringView> characters;
+    for (qsizetype at = 0; at < folded.size();) {
+        const qsizetype length =
+            folded.at(at).isHighSurrogate() && at + 1 < folded.size() && folded.at(at + 1).isLowSurrogate() ? 2 : 1;
+        characters.append(QStringView(folded).mid(at, length));
+        at += length;
+    }
+    const qsizetype last = characters.size() - 3;
+    if (last < 0)
+        return {};
+    // Every trigram narrows most; a long text gives a spread of them.
+    QList<qsizetype> starts;
+    const qsizetype wanted = std::min(kMostTrigrams, last + 1);
+    for (qsizetype k = 0; k < wanted; ++k)
+        starts.append(wanted == 1 ? 0 : (k * last + (wanted - 1) / 2) / (wanted - 1));
+    QStringList terms;
+    for (const qsizetype start : std::as_const(starts)) {
+        QString trigram;
+        for (qsizetype i = start; i < start + 3; ++i)
+            trigram += characters.at(i);
+        // Inside double quotes every character is literal but the quote itself, written twice.
+        trigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        const QString term = QLatin1Char('"') + trigram + QLatin1Char('"');
+        if (!terms.contains(term))
+            terms.append(term);
+    }
+    return terms.join(QLatin1String(" AND "));
 }
 
 int candidateCount(db::Connection &db, const QString &matchExpression, int limit)

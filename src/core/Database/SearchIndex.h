@@ -12,11 +12,12 @@ class DatabasePool;
 // "me.kelmor.quellbox.SearchIndex": building, repairing and falling back from the search index.
 Q_DECLARE_LOGGING_CATEGORY(lcSearchIndex)
 
-// A trigram index over the clips' previews ("clips_search", kept current by triggers on
-// `clips`) that finds the candidates of a literal search without reading every preview. It
-// folds letter case for all of Unicode, the search only for ASCII, so it only narrows: the
-// search's own LIKE still decides. Losing it costs speed, never clips: a store without it,
-// or with one that cannot be read, is searched by reading every preview.
+// A trigram index over the clips' previews with their letter case folded (CaseFolding),
+// kept current by triggers on `clips`. It keeps only which clips hold each trigram, neither
+// the text nor where in it: a search asks it for the clips that hold every trigram of the
+// folded search text, and the check that the folded preview holds the whole text decides.
+// Losing it costs speed, never clips: a store without it, or with one that cannot be read, is
+// searched by reading every preview.
 namespace SearchIndex {
 
 // A trigram needs three characters: shorter searches read every preview.
@@ -27,8 +28,9 @@ constexpr int kMostCandidates = 1000;
 
 // Whether the index can narrow a search for `text` (three or more Unicode characters).
 bool narrows(const QString &text);
-// `text` as an index query that matches it literally: one quoted phrase.
-QString matchExpression(const QString &text);
+// The folded search text `folded` as an index query: the clips that hold its trigrams (a
+// spread of them for a long text). Each is quoted, so it is taken literally.
+QString matchExpression(const QString &folded);
 // How many clips the index names for `matchExpression`, counting no further than `limit`.
 // Throws db::DatabaseError when the index cannot be read.
 int candidateCount(db::Connection &db, const QString &matchExpression, int limit);

@@ -7,6 +7,7 @@
 #include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
+#include "features/ThemeShared/ThemeControlBarActions.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 #include "windows/WindowManager.h"
@@ -92,6 +93,15 @@ void ThemeClipCollectionCoordinator::followState(AppState *state)
     // to reach the end, and the strip stays where it was.
     connect(m_state, &AppState::selectedClipIdChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
     connect(m_state, &AppState::selectedClipIdsChanged, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
+    // A Return that waits for a page: pasted once the page is in and has selected its first clip
+    // (after the read's own handling, hence queued); forgotten when the search or the folder
+    // changes after it, as it was meant for the list being read.
+    connect(m_state, &AppState::isLoadingChanged, this, [this] {
+        if (m_pasteWhenLoaded && !m_state->isLoading())
+            QMetaObject::invokeMethod(this, &ThemeClipCollectionCoordinator::pasteNowLoaded, Qt::QueuedConnection);
+    });
+    connect(m_state, &AppState::searchQueryChanged, this, [this] { m_pasteWhenLoaded = false; });
+    connect(m_state, &AppState::selectedFolderIdChanged, this, [this] { m_pasteWhenLoaded = false; });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         // An emptied strip starts again at its beginning, as a new list should.
         if (m_model->rowCount() == 0 && m_visibleMinX != 0)
@@ -142,7 +152,7 @@ bool ThemeClipCollectionCoordinator::handleKey(int key, int modifiers)
     case KeyAction::None:
         return false;
     case KeyAction::OpenSearch:
-        m_state->setShowSearch(true);
+        ThemeControlBarActions::openSearchIn(m_state);
         break;
     case KeyAction::TogglePreview:
         togglePreview();
@@ -226,6 +236,13 @@ void ThemeClipCollectionCoordinator::pasteSelected()
 {
     if (!m_state)
         return;
+    m_pasteWhenLoaded = false;
+    // Typed fast, then Return: the search's first page is still being read and nothing is
+    // selected yet. The user means its first result, so the paste waits for it.
+    if (m_state->selectedClipIds().isEmpty() && m_state->isLoading()) {
+        m_pasteWhenLoaded = true;
+        return;
+    }
     MultiSelectionOverlayManager::shared().hide(true);
     QHash<QString, const ClipRecord *> loaded;
     for (const ClipRecord &clip : m_state->clips()) {
@@ -243,9 +260,20 @@ void ThemeClipCollectionCoordinator::pasteSelected()
         emit pasteRequested(clips.first().uuid);
         return;
     }
+    m_state->setFreshStartPending(true);
     ClipPasteboardService::pasteMultiple(clips);
     for (const ClipRecord &clip : std::as_const(clips))
         Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip.clipType}});
+}
+
+void ThemeClipCollectionCoordinator::pasteNowLoaded()
+{
+    if (!m_pasteWhenLoaded || m_state->isLoading())
+        return;
+    m_pasteWhenLoaded = false;
+    // The user left the panel meanwhile (Escape, a click elsewhere): no paste behind their back.
+    if (WindowManager::shared().isShown())
+        pasteSelected();
 }
 
 void ThemeClipCollectionCoordinator::deleteSelected()

@@ -95,7 +95,9 @@ public:
     // clip both directions select the first card.
     void navigate(int direction);
     // One selected clip goes through the owner's paste; several are pasted together in
-    // selection order, with one "clip_pasted" event each.
+    // selection order, with one "clip_pasted" event each. With nothing selected while the first
+    // page is read (a search typed just now), the paste waits for the page and pastes what it
+    // selects, unless the search or folder changes or the panel goes first.
     Q_INVOKABLE void pasteSelected();
     // Asks the owner to delete each selected clip, in list order.
     Q_INVOKABLE void deleteSelected();
@@ -139,6 +141,7 @@ private:
     void scrollSelectionIntoView(int row);
     void togglePreview();
     void escape();
+    void pasteNowLoaded();
 
     QPointer<AppState> m_state;
     ThemeClipListModel *m_model = nullptr;
@@ -146,4 +149,5 @@ private:
     qreal m_visibleMinX = 0;
     qreal m_visibleWidth = 0;
     QTimer m_selectionUpdate;
+    bool m_pasteWhenLoaded = false;
 };

@@ -8,6 +8,8 @@
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 
+#include <QQuickWindow>
+
 ThemeClipHistoryHost::ThemeClipHistoryHost(QQuickItem *parent) : QQuickItem(parent), m_controller(nullptr) {}
 
 ThemeClipHistoryHost::ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent)
@@ -33,6 +35,30 @@ void ThemeClipHistoryHost::followState(AppState *state)
     connect(m_state, &AppState::selectedFolderIdChanged, this, &ThemeClipHistoryHost::reload);
     connect(m_state, &AppState::searchQueryChanged, this, &ThemeClipHistoryHost::reload);
     connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ThemeClipHistoryHost::reload);
+    connect(this, &QQuickItem::windowChanged, this, &ThemeClipHistoryHost::followWindow);
+    followWindow(window());
+}
+
+void ThemeClipHistoryHost::followWindow(QQuickWindow *window)
+{
+    disconnect(m_windowShown);
+    if (!window)
+        return;
+    // Out of sight as the panel goes, the list is ready when it comes again.
+    m_windowShown = connect(window, &QWindow::visibleChanged, this, &ThemeClipHistoryHost::startAfreshIfPending);
+}
+
+void ThemeClipHistoryHost::startAfreshIfPending()
+{
+    if (!m_state || !m_state->freshStartPending())
+        return;
+    m_state->setFreshStartPending(false);
+    m_state->setShowSearch(false);
+    // An emptied query reloads by itself.
+    if (m_state->searchQuery().isEmpty())
+        reload();
+    else
+        m_state->setSearchQuery(QString());
 }
 
 void ThemeClipHistoryHost::componentComplete()
@@ -69,6 +95,8 @@ void ThemeClipHistoryHost::paste(const QString &uuid)
     const std::optional<ClipRecord> clip = loadedClip(uuid);
     if (!clip)
         return;
+    // Before the paste hides the panel.
+    m_state->setFreshStartPending(true);
     ClipPasteboardService::paste(*clip);
     Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip->clipType}});
 }

@@ -10,7 +10,10 @@ class AppState;
 // Hosts a theme's clip strip: answers the strip's four requests (paste, copy, delete, load
 // more) and keeps the list fresh: it reloads the first page when the folder filter or the
 // search text changes, when the store announces a change, and when it first appears with
-// nothing loaded. While the preview window is open it follows the current clip.
+// nothing loaded. While the preview window is open it follows the current clip. After a paste
+// the next showing starts afresh (AppState::freshStartPending()): as the panel goes, or as it
+// comes when nothing was there to see it go, the search closes and empties and the first page
+// is read again, which selects the newest clip and brings the strip back to its start.
 class ThemeClipHistoryHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +32,9 @@ public:
     Q_INVOKABLE void deleteClip(const QString &uuid);
     Q_INVOKABLE void loadMore();
 
+    // Starts afresh now if a paste asked for it.
+    void startAfreshIfPending();
+
     // The appearance handler: reloads when nothing is loaded, otherwise keeps the list and
     // the selection (as after a theme switch). Runs when the host is complete in QML.
     void appear();
@@ -42,7 +48,9 @@ private:
     std::optional<ClipRecord> loadedClip(const QString &uuid) const;
     void reload();
     void followCurrentClipInPreview();
+    void followWindow(QQuickWindow *window);
 
     QPointer<AppState> m_state;
+    QMetaObject::Connection m_windowShown;
     ThemeClipHistoryController m_controller;
 };

@@ -7,9 +7,11 @@
 class AppState;
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 // What the controls of every family's control bar do, so a family's buttons and search field
-// only draw and call these: open and close the search, ask for a new folder, open the settings.
+// only draw and call these: open and close the search, paste from it, ask for a new folder, open
+// the settings.
 class ThemeControlBarActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,14 +22,23 @@ public:
     // The one instance, acting from now on on the AppState of `engine`.
     static ThemeControlBarActions *create(QQmlEngine *engine, QJSEngine *);
 
-    // Shows the search field (which takes the keyboard as it appears).
+    // Shows the search field, or gives the one shown the keyboard back, its text selected to
+    // type over (Ctrl+F from wherever the keyboard is, the family's search button).
     Q_INVOKABLE void openSearch();
+    static void openSearchIn(AppState *state);
+    // Pastes the selected clips of the strip beside `origin` (the search field), as Return in
+    // the strip does.
+    Q_INVOKABLE void pasteSelection(QQuickItem *origin);
     // Hides the search field, then empties the query, which reloads the list unfiltered.
     Q_INVOKABLE void closeSearch();
     // Opens the "New Folder" dialog.
     Q_INVOKABLE void newFolder();
     // Opens the settings window (the panel hides).
     Q_INVOKABLE void openSettings();
+
+signals:
+    // The search field shown should take the keyboard and select its text.
+    void searchFocusRequested();
 
 private:
     ThemeControlBarActions() = default;

@@ -3,6 +3,7 @@
 
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
 #include "platform/FileDates.h"
@@ -25,11 +26,11 @@ using db::Row;
 namespace {
 
 const QStringList kAllMigrations = {
-    QStringLiteral("v1_initial_schema"),         QStringLiteral("v2_folder_order"),
-    QStringLiteral("v3_clip_images_file_path"),  QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),    QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index"),      QStringLiteral("v9_live_clip_tally"),
-    QStringLiteral("v11_file_paths_without_nul")};
+    QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
+    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
+    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
+    QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
+    QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -42,6 +43,10 @@ const QStringList kV8Lines = {
 const QStringList kV9Lines = {
     QStringLiteral("Migration v9_live_clip_tally: counting the live clips for the history trim"),
     QStringLiteral("Migration v9_live_clip_tally: completed successfully")};
+const QStringList kV10Lines = {
+    QStringLiteral("Migration v10_folded_search_index: building the smaller, case-folded search index, dropping "
+                   "the repeated indexes and making the date indexes ascending"),
+    QStringLiteral("Migration v10_folded_search_index: completed successfully")};
 QStringList v11Lines(int mended)
 {
     return {
@@ -134,6 +139,7 @@ private slots:
     void version3FileGetsOnlyTheLaterIndexesAndTheCount();
     void fileClipsWithNulEndedPathsAreMended();
     void failedMigrationIsRolledBackAndNotRecorded();
+    void dateIndexesStayFullAndGiveTheListsOrder();
     void duplicateLookupUsesTheHashIndex();
     void migratorRollsBackAFailedStepAndStops();
     void damagedStoresAreSetAsideWhole_data();
@@ -184,14 +190,14 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     Connection connection(path, Connection::Access::ReadOnly);
 
     // The statistics SQLite's own optimizer may keep are not part of the schema.
-    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                       "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
-                    0),
-             (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
-                          QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
-                          QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
-                          QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_docsize"),
-                          QStringLiteral("clips_search_config"), QStringLiteral("clip_tally")}));
+    QCOMPARE(
+        column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                  "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
+               0),
+        (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
+                     QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
+                     QStringLiteral("clip_tally"), QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
+                     QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_config")}));
     // The search index's and the tally's triggers, and nothing else of the kind.
     QCOMPARE(column(connection.fetchAll(QStringLiteral(
                         "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
@@ -229,12 +235,10 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
              QStringLiteral("clip_uuid -> clips(uuid) ON DELETE CASCADE"));
 
     const QMap<QString, QString> expectedIndexes{
-        {"idx_clips_hash", "content_hash"},
         {"idx_clips_folder", "folder_id"},
-        {"idx_clips_created", "created_at DESC"},
-        {"idx_clips_deleted", "is_deleted"},
-        {"idx_clips_active_created", "is_deleted, created_at DESC"},
-        {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at DESC"},
+        {"idx_clips_created", "created_at"},
+        {"idx_clips_active_created", "is_deleted, created_at"},
+        {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at"},
         {"idx_clips_hash_live", "content_hash, is_deleted"},
     };
     QCOMPARE(describeIndexes(connection, QStringLiteral("clips")), expectedIndexes);
@@ -280,6 +284,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV8Lines[1],
                      kV9Lines[0],
                      kV9Lines[1],
+                     kV10Lines[0],
+                     kV10Lines[1],
                      v11Lines(0)[0],
                      v11Lines(0)[1],
                      v11Lines(0)[2],
@@ -360,10 +366,11 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                            "DROP TRIGGER clips_search_insert; DROP TRIGGER clips_search_delete; "
                            "DROP TRIGGER clips_search_update; DROP TABLE clips_search; "
                            "DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
-                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally;"));
+                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally; "
+                           "CREATE INDEX idx_clips_hash ON clips(content_hash);"));
         connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier IN ('v5_composite_indexes', "
                                           "'v6_content_hash_lookup', 'v7_text_character_count', "
-                                          "'v8_text_search_index', 'v9_live_clip_tally')")
+                                          "'v8_text_search_index', 'v9_live_clip_tally', 'v10_folded_search_index')")
                                .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
     }
     LogCapture log({kDatabaseLog});
@@ -373,7 +380,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
                           "Migration v5_composite_indexes: completed successfully",
                           "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
                           "Migration v6_content_hash_lookup: completed successfully", kV7Lines[0], kV7Lines[1],
-                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kAllDone}));
+                          kV8Lines[0], kV8Lines[1], kV9Lines[0], kV9Lines[1], kV10Lines[0], kV10Lines[1], kAllDone}));
     // Run again after the later one they came before.
     QStringList applied = fixtures::appliedMigrations(path);
     QStringList all = kAllMigrations;
@@ -381,7 +388,7 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
     all.sort();
     QCOMPARE(applied, all);
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 7);
+    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 5);
     QVERIFY(SearchIndex::isComplete(connection));
 }
 
@@ -450,6 +457,48 @@ void TestAppDatabase::fileClipsWithNulEndedPathsAreMended()
     const ClipRecord whole = row(QStringLiteral("WHOLE"));
     QCOMPARE(whole.content, ClipRecord::fileListContent(intact));
     QCOMPARE(whole.folderId, std::optional<qint64>());
+}
+
+// Captures arrive newest last. The indexes by date keep their pages well filled as they come
+// (a descending index split each full page into two half-empty ones for good), and the clip
+// list's pages, of all clips or of one folder, are read in their order without a sort.
+void TestAppDatabase::dateIndexesStayFullAndGiveTheListsOrder()
+{
+    auto store = AppDatabase::open(freshPath());
+    const qint64 folder = fixtures::insertFolder(store->pool(), QStringLiteral("Work"), 1);
+    const QDateTime start = fixtures::utc(2024, 3, 1, 9, 0);
+    for (int first = 0; first < 4000; first += 500) {
+        store->pool().write([&](Connection &c) {
+            for (int i = first; i < first + 500; ++i) {
+                ClipRecord clip = fixtures::textClip(QStringLiteral("clip %1").arg(i), start.addSecs(i), i % 20 == 7);
+                if (i % 4 == 0)
+                    clip.folderId = folder;
+                clip.insert(c);
+            }
+        });
+    }
+    store->pool().read([&](Connection &c) {
+        for (const QString &index : {QStringLiteral("idx_clips_created"), QStringLiteral("idx_clips_active_created"),
+                                     QStringLiteral("idx_clips_folder_active_created")}) {
+            const Row fill = *c.fetchOne(
+                QStringLiteral("SELECT count(*), 1.0 - 1.0 * sum(unused) / sum(pgsize) FROM dbstat WHERE name = ? AND "
+                               "pagetype = 'leaf'"),
+                {index});
+            QVERIFY2(fill.value(0).toInt() >= 10, qPrintable(index));
+            QVERIFY2(fill.value(1).toDouble() >= 0.7,
+                     qPrintable(QStringLiteral("%1: pages %2 full").arg(index, fill.value(1).toString())));
+        }
+        for (const std::optional<qint64> &filter : {std::optional<qint64>(), std::optional<qint64>(folder)}) {
+            const ClipStore::PageQuery page = ClipStore::pageQuery(QString(), filter, 60, 30);
+            QStringList plan;
+            for (const Row &row : c.fetchAll(QStringLiteral("EXPLAIN QUERY PLAN ") + page.sql, page.arguments))
+                plan.append(row.value(u"detail").toString());
+            QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("USING INDEX idx_clips_")),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
+            QVERIFY2(!plan.join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")),
+                     qPrintable(plan.join(QLatin1Char('\n'))));
+        }
+    });
 }
 
 void TestAppDatabase::duplicateLookupUsesTheHashIndex()

@@ -1,8 +1,10 @@
-// The search index over the clip previews, on a real store: it answers a literal search
-// exactly as reading every preview does, follows every write of the clips, is built for a
-// store of the previous version, and a missing or damaged index costs speed, never a clip.
+// The search index over the clip previews, on a real store: it answers a literal search in any
+// letter case exactly as reading every preview does, follows every write of the clips, is
+// built for a store of an earlier version (taking the place of the previous version's larger
+// index), and a missing or damaged index costs speed, never a clip.
 #include "common/StoreFixtures.h"
 
+#include "core/Database/CaseFolding.h"
 #include "core/Database/ClipStore.h"
 #include "core/Database/SearchIndex.h"
 #include "core/Database/StoredDate.h"
@@ -30,9 +32,32 @@ const QList<std::pair<QString, QString>> kPreviews = {
     {"QUOTE", "say \"hi\" now"},
     {"BACKSLASH", "back\\slash"},
     {"SYNTAX", "a OR b NEAR(c) *d col:e"},
-    // The Kelvin sign, which Unicode folds to "k" and LIKE leaves alone.
+    // The Kelvin sign, which Unicode folds to "k".
     {"KELVIN", QStringLiteral("\u212Aelvin scale")},
+    {"GREEK", QStringLiteral("ΟΔΥΣΣΕΥΣ")},
+    {"GREEK_SMALL", QStringLiteral("οδυσσευς")},
+    {"CYRILLIC", QStringLiteral("ДОБРЫЙ ДЕНЬ")},
+    {"TURKISH", QStringLiteral("İstanbul")},
+    {"SHARP_S", QStringLiteral("Straße")},
 };
+
+// What the previous version kept beside the clips: a trigram index that copies each preview's
+// trigrams with their positions (read through `clips`), and a second index of the content hash.
+const char *const kPreviousIndexes = R"sql(
+CREATE VIRTUAL TABLE clips_search USING fts5(text_preview, content='clips', content_rowid='id', tokenize='trigram');
+CREATE TRIGGER clips_search_insert AFTER INSERT ON clips BEGIN
+    INSERT INTO clips_search (rowid, text_preview) VALUES (new.id, new.text_preview);
+END;
+CREATE TRIGGER clips_search_delete AFTER DELETE ON clips BEGIN
+    INSERT INTO clips_search (clips_search, rowid, text_preview) VALUES ('delete', old.id, old.text_preview);
+END;
+CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips BEGIN
+    INSERT INTO clips_search (clips_search, rowid, text_preview) VALUES ('delete', old.id, old.text_preview);
+    INSERT INTO clips_search (rowid, text_preview) VALUES (new.id, new.text_preview);
+END;
+INSERT INTO clips_search (clips_search) VALUES ('rebuild');
+CREATE INDEX idx_clips_hash ON clips(content_hash);
+)sql";
 
 QStringList uuidsOf(const QList<ClipRecord> &clips)
 {
@@ -57,7 +82,7 @@ QStringList indexCandidates(Connection &c, const QString &text)
     for (const db::Row &row :
          c.fetchAll(QStringLiteral("SELECT c.uuid FROM clips_search s JOIN clips c ON c.id = s.rowid WHERE "
                                    "clips_search MATCH ? ORDER BY c.uuid"),
-                    {SearchIndex::matchExpression(text)}))
+                    {SearchIndex::matchExpression(CaseFolding::fold(text))}))
         uuids.append(row.value(0).toString());
     return uuids;
 }
@@ -76,10 +101,13 @@ private slots:
     }
     void cleanup() { m_store.reset(); }
 
+    void foldingIsTheSameInCppAndInSql_data();
+    void foldingIsTheSameInCppAndInSql();
     void searchFindsWhatReadingEveryPreviewFinds_data();
     void searchFindsWhatReadingEveryPreviewFinds();
     void indexFollowsEveryWriteOfTheClips();
     void previousStoreGetsTheIndexOfItsClips();
+    void previousVersionsIndexGivesWayKeepingEveryClip();
     void missingIndexLosesNoClipAndComesBack();
     void damagedIndexIsPassedOver();
 
@@ -115,6 +143,50 @@ private:
     std::unique_ptr<AppDatabase> m_store;
 };
 
+void TestSearchIndex::foldingIsTheSameInCppAndInSql_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("ASCII") << "Mixed CASE 100%_"
+                           << "mixed case 100%_";
+    QTest::newRow("Latin") << QStringLiteral("ÄÖÜ Éé") << QStringLiteral("äöü éé");
+    QTest::newRow("Greek sigmas") << QStringLiteral("Σσς") << QStringLiteral("σσσ");
+    QTest::newRow("Cyrillic") << QStringLiteral("ДОБРЫЙ") << QStringLiteral("добрый");
+    QTest::newRow("Kelvin and long s") << QStringLiteral("\u212A\u017F") << "ks";
+    QTest::newRow("dotted and dotless I") << QStringLiteral("İIıi") << QStringLiteral("İiıi");
+    QTest::newRow("sharp s") << QStringLiteral("ẞß") << QStringLiteral("ßß");
+    QTest::newRow("Deseret, beyond the BMP") << QStringLiteral("\U00010400") << QStringLiteral("\U00010428");
+    QTest::newRow("CJK and emoji") << QStringLiteral("東京🎉") << QStringLiteral("東京🎉");
+}
+
+void TestSearchIndex::foldingIsTheSameInCppAndInSql()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(CaseFolding::fold(text), folded);
+    // Bytes that are no UTF-8 (a stray continuation, a cut sequence, a surrogate) stay as they are.
+    const QByteArray broken = QByteArray("A\x80"
+                                         "B\xC3") +
+                              text.toUtf8() + QByteArray("\xED\xA0\x80Z\xE2\x82");
+    pool().read([&](Connection &c) {
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT quellbox_fold(?)"), {text}).toString(), folded);
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_fold(NULL)")).isValid());
+        // The search's check folds the text as quellbox_fold() does, and takes the part as it is.
+        const QString check = QStringLiteral("SELECT quellbox_holds(?, ?)");
+        QCOMPARE(c.fetchValue(check, {QStringLiteral("<") + text + QStringLiteral(">"), folded}).toInt(), 1);
+        QCOMPARE(c.fetchValue(check, {broken, folded}).toInt(), 1);
+        QCOMPARE(c.fetchValue(check, {text, folded + QStringLiteral("!")}).toInt(), 0);
+        if (text != folded)
+            QCOMPARE(c.fetchValue(check, {folded, text}).toInt(), 0);
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_holds(NULL, 'a')")).isValid());
+        QVERIFY(!c.fetchValue(QStringLiteral("SELECT quellbox_holds('a', NULL)")).isValid());
+    });
+    QCOMPARE(CaseFolding::foldUtf8(broken.constData(), broken.size()), QByteArray("a\x80"
+                                                                                  "b\xC3") +
+                                                                           folded.toUtf8() +
+                                                                           QByteArray("\xED\xA0\x80z\xE2\x82"));
+}
+
 void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
 {
     QTest::addColumn<QString>("text");
@@ -125,13 +197,24 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
     QTest::newRow("digits") << "100" << true << QStringList{"THOUSAND", "PERCENT"};
     QTest::newRow("mixed case") << "mIXED cASE" << true << QStringList{"MIXED"};
     QTest::newRow("upper case of lower") << "TEXT" << true << QStringList{"MIXED"};
-    // LIKE folds ASCII letters only: Ä and ä, Ü and ü stay apart.
-    QTest::newRow("non-ASCII lower") << QStringLiteral("ärger") << true << QStringList{"LOWER"};
-    QTest::newRow("non-ASCII upper") << QStringLiteral("ÄRGER") << true << QStringList{"UPPER"};
-    QTest::newRow("non-ASCII kept, ASCII folded") << QStringLiteral("BüRO") << true << QStringList{"LOWER", "UPPER"};
-    QTest::newRow("non-ASCII case differs") << QStringLiteral("BÜRO") << true << QStringList{};
-    QTest::newRow("Kelvin sign not folded") << "kelvin" << true << QStringList{};
-    QTest::newRow("after the Kelvin sign") << "ELVIN" << true << QStringList{"KELVIN"};
+    // Letter case is folded for every script, in the text and in the previews alike.
+    QTest::newRow("umlaut, small") << QStringLiteral("ärger") << true << QStringList{"LOWER", "UPPER"};
+    QTest::newRow("umlaut, capital") << QStringLiteral("ÄRGER") << true << QStringList{"LOWER", "UPPER"};
+    QTest::newRow("umlaut, mixed") << QStringLiteral("BüRO") << true << QStringList{"LOWER", "UPPER"};
+    QTest::newRow("umlaut, short") << QStringLiteral("Ä") << false << QStringList{"LOWER", "UPPER"};
+    QTest::newRow("sigma, final") << QStringLiteral("ευς") << true << QStringList{"GREEK_SMALL", "GREEK"};
+    QTest::newRow("sigma, capital") << QStringLiteral("ΣΣΕΥΣ") << true << QStringList{"GREEK_SMALL", "GREEK"};
+    QTest::newRow("sigma, short") << QStringLiteral("σσ") << false << QStringList{"GREEK_SMALL", "GREEK"};
+    QTest::newRow("Cyrillic") << QStringLiteral("добрый День") << true << QStringList{"CYRILLIC"};
+    QTest::newRow("Cyrillic, short") << QStringLiteral("д") << false << QStringList{"CYRILLIC"};
+    QTest::newRow("Kelvin sign is a k") << "kelvin" << true << QStringList{"KELVIN"};
+    QTest::newRow("k is a Kelvin sign") << QStringLiteral("\u212AELVIN") << true << QStringList{"KELVIN"};
+    // Simple folding keeps the dotted İ apart from i (only Turkish joins them), and ß from ss.
+    QTest::newRow("dotted I, itself") << QStringLiteral("İSTANBUL") << true << QStringList{"TURKISH"};
+    QTest::newRow("dotted I, not i") << "istanbul" << true << QStringList{};
+    QTest::newRow("dotted I, short") << "is" << false << QStringList{};
+    QTest::newRow("capital sharp s") << QStringLiteral("STRAẞE") << true << QStringList{"SHARP_S"};
+    QTest::newRow("sharp s is no ss") << "strasse" << true << QStringList{};
     QTest::newRow("emoji") << QStringLiteral("🎉🎉🎉") << true << QStringList{"PARTY"};
     QTest::newRow("two emoji are two characters") << QStringLiteral("🎉🎉") << false << QStringList{"PARTY"};
     QTest::newRow("CJK") << QStringLiteral("東京都") << true << QStringList{"TOKYO"};
@@ -142,6 +225,9 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
     QTest::newRow("index query words") << "OR b NEAR(" << true << QStringList{"SYNTAX"};
     QTest::newRow("index query marks") << "*d col:" << true << QStringList{"SYNTAX"};
     QTest::newRow("nothing") << "qqq" << true << QStringList{};
+    // A long text asks the index for a spread of its trigrams; the check finds the whole.
+    QTest::newRow("long") << "NEAR(c) *d col:e" << true << QStringList{"SYNTAX"};
+    QTest::newRow("long, one letter off") << "NEAR(c) *d col:f" << true << QStringList{};
     QTest::newRow("deleted and bare clips") << "gone" << true << QStringList{};
     QTest::newRow("short") << "e_" << false << QStringList{"SNAKE"};
 }
@@ -227,12 +313,13 @@ void TestSearchIndex::indexFollowsEveryWriteOfTheClips()
     QCOMPARE(pool().read([](Connection &c) { return indexCandidates(c, QStringLiteral("epsilon")); }),
              QStringList{other.uuid});
     pool().write([](Connection &c) { ClipRecord::deleteAll(c); });
-    pool().read([](Connection &c) {
-        QCOMPARE(indexCandidates(c, QStringLiteral("epsilon")), QStringList{});
-        QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM clips_search_docsize")).toInt(), 0);
-    });
     pool().write([](Connection &c) {
         c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
+        // No trigram names a clip any more: every entry went with its clip.
+        c.executeScript(
+            QStringLiteral("CREATE VIRTUAL TABLE temp.search_terms USING fts5vocab(main, clips_search, 'row')"));
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM temp.search_terms WHERE doc > 0")).toInt(), 0);
+        c.executeScript(QStringLiteral("DROP TABLE temp.search_terms"));
     });
 }
 
@@ -263,6 +350,65 @@ void TestSearchIndex::previousStoreGetsTheIndexOfItsClips()
     ClipRecord clip = fixtures::textClip(QStringLiteral("100% new"), QDateTime::currentDateTimeUtc());
     pool().write([&](Connection &c) { clip.insert(c); });
     QCOMPARE(search(QStringLiteral("100%")), (QStringList{clip.uuid, "PERCENT"}));
+}
+
+void TestSearchIndex::previousVersionsIndexGivesWayKeepingEveryClip()
+{
+    // The store as the previous version left it, with clips kept through its index's triggers.
+    pool().write([](Connection &c) {
+        SearchIndex::drop(c);
+        c.executeScript(QString::fromUtf8(kPreviousIndexes));
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v10_folded_search_index'")
+                      .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+    });
+    storePreviews();
+    const auto everyClip = [this] {
+        return pool().read([](Connection &c) {
+            QStringList rows;
+            for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT * FROM clips ORDER BY id"))) {
+                QStringList values;
+                for (int i = 0; i < row.count(); ++i)
+                    values.append(row.value(i).toString());
+                rows.append(values.join(QLatin1Char('|')));
+            }
+            return rows;
+        });
+    };
+    const QStringList before = everyClip();
+    QCOMPARE(before.size(), kPreviews.size() + 2);
+    m_store.reset();
+
+    LogCapture log({kDatabaseLog});
+    m_store = AppDatabase::open(path());
+    QVERIFY(log.texts().contains(QStringLiteral("Migration v10_folded_search_index: completed successfully")));
+    QCOMPARE(fixtures::appliedMigrations(path()).last(), QStringLiteral("v10_folded_search_index"));
+    QCOMPARE(everyClip(), before);
+    pool().read([](Connection &c) {
+        QVERIFY(SearchIndex::isComplete(c));
+        const QString index =
+            c.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'clips_search'")).toString();
+        QVERIFY2(index.contains(QLatin1String("detail=none")), qPrintable(index));
+        const QStringList hashIndexes = [&c] {
+            QStringList names;
+            for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                                                "AND sql LIKE '%content_hash%' ORDER BY name")))
+                names.append(row.value(0).toString());
+            return names;
+        }();
+        QCOMPARE(hashIndexes, QStringList{"idx_clips_hash_live"});
+    });
+    // The clips kept before are found in any letter case, by the index and without it.
+    for (const QString &text : {QStringLiteral("ärger"), QStringLiteral("ÄRGER im")}) {
+        QVERIFY(ClipStore::pageQuery(text, std::nullopt, 0, 100).indexedSql.size() > 0);
+        QCOMPARE(search(text), (QStringList{"LOWER", "UPPER"}));
+    }
+    QCOMPARE(search(QStringLiteral("ä")), (QStringList{"LOWER", "UPPER"}));
+    QCOMPARE(search(QStringLiteral("100%")), QStringList{"PERCENT"});
+    // And the index follows the clips from now on.
+    pool().write([](Connection &c) { ClipStore::softDelete(c, QStringLiteral("PERCENT")); });
+    pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM clips WHERE uuid = 'LOWER'")); });
+    QCOMPARE(search(QStringLiteral("ärger")), QStringList{"UPPER"});
+    QCOMPARE(search(QStringLiteral("100%")), QStringList{});
 }
 
 void TestSearchIndex::missingIndexLosesNoClipAndComesBack()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/AutoPaste/PasteStrategy.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "platform/BackgroundTasks.h"
@@ -13,6 +14,13 @@
 #include <memory>
 
 namespace strip {
+
+// Counts the paste keystrokes instead of sending them.
+class CountingPasteStrategy final : public PasteStrategy {
+public:
+    void triggerPaste() override { ++count; }
+    int count = 0;
+};
 
 // A clip as the strip sees it; `minutesAgo` orders the clips newest first.
 inline ClipRecord makeClip(const QString &uuid, const QString &text = {}, int minutesAgo = 0,

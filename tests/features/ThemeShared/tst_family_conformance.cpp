@@ -8,6 +8,8 @@
 #include "common/FolderRequests.h"
 
 #include "core/AppNotifications.h"
+#include "core/AutoPaste/PasteStrategy.h"
+#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "features/LookKit/ThemeMetrics.h"
@@ -276,15 +278,24 @@ private:
         QCOMPARE(coordinator()->cardSize(), cardSize());
         m_state.setSelectedClipIds({});
         m_state.setSelectedClipId(numbered(0));
-        WindowManager::shared().show();
-        QTRY_VERIFY(panel()->isVisible());
-        QTRY_VERIFY(panel()->isActive());
-        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        showPanel();
         QTRY_VERIFY(m_state.clips().size() >= 30);
         QTRY_VERIFY(cell(0));
         // A strip just made (after a switch of family) lays its cards out when it is next drawn:
         // until then a card's controls may not be where they will be clicked.
         QVERIFY(theme::waitForFrame(panel()));
+    }
+
+    // Shows the panel and waits until the X server sends it the keys and the strip has them. Qt
+    // may still count the panel active from a showing that ended a moment ago (it reports a lost
+    // keyboard up to 0.4 s late): a key typed then went to no window of ours.
+    static void showPanel()
+    {
+        WindowManager::shared().show();
+        QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel()));
+        QTRY_VERIFY(panel()->isActive());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
     }
 
     void showFamily()
@@ -544,6 +555,55 @@ private slots:
         const QString current = m_state.selectedClipId().value_or(QString());
         QVERIFY(typeKey(XK_Right));
         QTRY_VERIFY(m_state.selectedClipId() != current);
+    }
+
+    // The road to an older clip: Ctrl+F, typing and Return paste the first result, selected as
+    // it came; Ctrl+F from the strip gives the open field the keyboard back with its text
+    // selected. The showing after the paste starts afresh: no search, the newest clip selected,
+    // so the hot key and Return paste the newest clip.
+    void searchReturnPastesAndTheNextShowingStartsAfresh_data() { addFamilyRows(); }
+    void searchReturnPastesAndTheNextShowingStartsAfresh()
+    {
+        showFamily();
+        const auto pastes = std::make_shared<strip::CountingPasteStrategy>();
+        const std::shared_ptr<PasteStrategy> before = PasteStrategyProvider::current();
+        PasteStrategyProvider::setCurrent(pastes);
+        ClipPasteboardService::setHidePanel([] { WindowManager::shared().hide(); });
+        const auto restore = qScopeGuard([before] {
+            PasteStrategyProvider::setCurrent(before);
+            ClipPasteboardService::setHidePanel({});
+        });
+
+        QVERIFY(typeKey(XK_f, true));
+        QQuickItem *input = nullptr;
+        QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
+        for (const xcb_keysym_t key : {XK_n, XK_u, XK_m, XK_b, XK_e, XK_r, XK_space, XK_1, XK_7})
+            QVERIFY(typeKey(key));
+        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("number 17"));
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 1);
+        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(17)});
+
+        QVERIFY(typeKey(XK_Tab));
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        QVERIFY(typeKey(XK_f, true));
+        QTRY_VERIFY(input->hasActiveFocus());
+        QCOMPARE(input->property("selectedText").toString(), QStringLiteral("number 17"));
+
+        // The paste hides the panel: the key's release may not reach it.
+        FakeInput::key(XK_Return);
+        QTRY_VERIFY(!panel()->isVisible());
+        QTRY_COMPARE(pastes->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 17"));
+        QTRY_VERIFY(!m_state.showSearch() && m_state.searchQuery().isEmpty());
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
+
+        showPanel();
+        QVERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(pastes->count, 2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
     }
 
     // The family's search button opens the field with the caret in it; typing filters; its

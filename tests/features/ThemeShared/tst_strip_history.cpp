@@ -85,31 +85,36 @@ private slots:
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
         QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
                                 << select +
-                                       QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") +
+                                       QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") +
                                        tail
-                                << QVariantList{bound, QStringLiteral("%  %"), 30, qint64(30)}
+                                << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
             << QStringLiteral("it's") << QVariant(qint64(2)) << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\' AND folder_id = ?") +
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?) AND folder_id = ?") +
                    tail
-            << QVariantList{bound, QStringLiteral("%it's%"), qint64(2), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("it's"), qint64(2), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
             << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{bound, QStringLiteral("%abcdefghijklmnopqrstuvwxy%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
+            << QVariantList{bound, QStringLiteral("abcdefghijklmnopqrstuvwxy"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
         QTest::newRow("label counts an emoji as one character")
             << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{bound, QStringLiteral("%👩‍👩‍👧 1234567890123456789xyz%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
+            << QVariantList{bound, QStringLiteral("👩‍👩‍👧 1234567890123456789xyz"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
-        QTest::newRow("wildcards and the escape character are escaped")
+        QTest::newRow("wildcards and the escape character are plain characters")
             << QStringLiteral("1_0%\\") << QVariant() << 0
-            << select + QStringLiteral(" WHERE is_deleted = 0 AND text_preview LIKE ? ESCAPE '\\'") + tail
-            << QVariantList{bound, QStringLiteral("%1\\_0\\%\\\\%"), 30, qint64(0)}
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
+            << QVariantList{bound, QStringLiteral("1_0%\\"), 30, qint64(0)}
             << QStringLiteral("search clips from DB (q=1_0%\\ offset=0)");
+        QTest::newRow("letter case folded for the store, kept in the label")
+            << QStringLiteral("ÄRGER Σ") << QVariant() << 0
+            << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
+            << QVariantList{bound, QStringLiteral("ärger σ"), 30, qint64(0)}
+            << QStringLiteral("search clips from DB (q=ÄRGER Σ offset=0)");
     }
 
     void thePageStatementIsBuiltFromFixedPieces()
@@ -252,6 +257,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("word, any case") << QStringLiteral("HELLO") << false << QStringList{"hello", "hello2"};
+        QTest::newRow("any case beyond ASCII") << QStringLiteral("GRÜSSE") << false << QStringList{"greeting"};
         QTest::newRow("two spaces") << QStringLiteral("  ") << false << QStringList{"spaces"};
         // Wildcards and the escape character match only themselves; each row has a decoy that
         // a pattern search would find.
@@ -292,7 +298,8 @@ private slots:
                                 makeClip("oneCore", "one core and 1000 items", 9),
                                 makeClip("percents", "%%%% done", 10),
                                 makeClip("backslash", "C:\\a\\b", 11),
-                                makeClip("cab", "a cab", 12)};
+                                makeClip("cab", "a cab", 12),
+                                makeClip("greeting", QStringLiteral("viele grüsse"), 13)};
         clips[2].folderId = folderId;
         clips[6].folderId = folderId;
         clips[7].isDeleted = 1;

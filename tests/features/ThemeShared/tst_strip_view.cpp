@@ -15,6 +15,7 @@
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryHost.h"
 #include "platform/Pasteboard.h"
+#include "platform/WindowSystem.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 #include "windows/PopupPanel.h"
@@ -23,23 +24,20 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QQuickItem>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <X11/keysym.h>
+
+#include <thread>
+#include <vector>
 
 using namespace strip;
 
 namespace {
 
 const QUrl kHistoryView(QStringLiteral("qrc:/quellbox-tests/PlainClipHistoryView.qml"));
-
-// Counts the paste keystrokes instead of sending them.
-class CountingPasteStrategy final : public PasteStrategy {
-public:
-    void triggerPaste() override { ++count; }
-    int count = 0;
-};
 
 PopupPanel *panel()
 {
@@ -56,6 +54,42 @@ AppState &state()
 {
     return *AppStateForeign::instance();
 }
+
+// Holds every reader connection of the program's store until release(): a page read started
+// meanwhile waits for one, as on a slow disk.
+class HeldReaders {
+public:
+    HeldReaders()
+    {
+        db::DatabasePool &pool = AppDatabase::shared().pool();
+        for (int i = 0; i < db::DatabasePool::kMaximumReaders; ++i) {
+            m_threads.emplace_back([this, &pool] {
+                pool.read([this](db::Connection &) {
+                    m_held.release();
+                    m_released.acquire();
+                    return 0;
+                });
+            });
+        }
+        m_held.acquire(db::DatabasePool::kMaximumReaders);
+    }
+    ~HeldReaders() { release(); }
+
+    void release()
+    {
+        if (m_threads.empty())
+            return;
+        m_released.release(db::DatabasePool::kMaximumReaders);
+        for (std::thread &thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    QSemaphore m_held;
+    QSemaphore m_released;
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -144,10 +178,13 @@ private:
         QTRY_VERIFY(!state().isLoading());
     }
 
+    // Waits until the X server sends the panel the keys: Qt may still count it active from a
+    // showing that ended a moment ago (it reports a lost keyboard up to 0.4 s late).
     static void showPanel()
     {
         WindowManager::shared().show();
         QTRY_VERIFY(panel()->isVisible());
+        QTRY_VERIFY(platform::WindowSystem::hasInputFocus(panel()));
         QTRY_VERIFY(panel()->isActive());
         QTRY_VERIFY(panel()->activeFocusItem() == list());
         QTRY_COMPARE(panel()->opacity(), 1.0);
@@ -479,6 +516,109 @@ private slots:
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(m_pasteStrategy->count, 1);
         QCOMPARE(clipboard->text(), QStringLiteral("clip number 1"));
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
+    }
+
+    // A hide without a paste keeps the search and the selection; after a paste (of an older
+    // clip, or of several) the next showing starts afresh: the search closed and empty, the
+    // newest clip current and selected, the strip at its start. Also when the panel is called
+    // back while the paste's hide still fades out.
+    void theShowingAfterAPasteStartsAfresh_data()
+    {
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<bool>("callBackAtOnce");
+        QTest::newRow("one clip") << false << false;
+        QTest::newRow("several clips") << true << false;
+        QTest::newRow("called back at once") << false << true;
+    }
+    void theShowingAfterAPasteStartsAfresh()
+    {
+        QFETCH(bool, several);
+        QFETCH(bool, callBackAtOnce);
+        m_state.setShowSearch(true);
+        m_state.setSearchQuery(QStringLiteral("CLIP"));
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        // Every fifth clip is an image, which the search leaves out: C012 is the eleventh card.
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C012")));
+        QTRY_VERIFY(coordinator()->visibleMinX() > 0);
+
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!panel()->isVisible());
+        showPanel();
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C012"});
+        QCOMPARE(m_state.searchQuery(), QStringLiteral("CLIP"));
+        QVERIFY(m_state.showSearch());
+
+        if (several) {
+            QTRY_VERIFY(card(9));
+            click(9, true);
+            QCOMPARE(m_state.selectedClipIds(), (QStringList{"C012", "C011"}));
+        }
+        FakeInput::key(XK_Return);
+        if (callBackAtOnce)
+            WindowManager::shared().show();
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 several ? QStringLiteral("clip number 12\nclip number 11") : QStringLiteral("clip number 12"));
+        if (!callBackAtOnce)
+            QTRY_VERIFY(!panel()->isVisible());
+        QTRY_VERIFY(!m_state.showSearch());
+        QCOMPARE(m_state.searchQuery(), QString());
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
+        QCOMPARE(m_state.selectedClipIds(), QStringList{"C000"});
+        QCOMPARE(m_state.selectedClipId(), std::optional<QString>(QStringLiteral("C000")));
+        QTRY_COMPARE(coordinator()->visibleMinX(), 0.0);
+
+        showPanel();
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(m_pasteStrategy->count, 2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 0"));
+        Analytics::flush();
+        QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList(several ? 3 : 2, QStringLiteral("clip_pasted:text")));
+    }
+
+    // Typed fast, then Return: the search's first page is still being read and nothing is
+    // selected. Return pastes the first result once it comes, unless the search changed or the
+    // panel went meanwhile.
+    void returnBeforeTheSearchsPageCameWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("nothing else") << QString();
+        QTest::newRow("typed on") << QStringLiteral("type");
+        QTest::newRow("panel left") << QStringLiteral("hide");
+    }
+    void returnBeforeTheSearchsPageCameWaitsForIt()
+    {
+        QFETCH(QString, then);
+        const qint64 writesBefore = platform::Pasteboard::general().changeCount();
+        HeldReaders readers;
+        m_state.setSearchQuery(QStringLiteral("number 17"));
+        QVERIFY(m_state.isLoading());
+        QVERIFY(m_state.selectedClipIds().isEmpty());
+        QVERIFY(typeKey(XK_Return));
+        QVERIFY(waitUntilIdle());
+        QVERIFY(panel()->isVisible());
+        if (then == QLatin1String("type"))
+            m_state.setSearchQuery(QStringLiteral("number 18"));
+        if (then == QLatin1String("hide")) {
+            WindowManager::shared().hide();
+            QTRY_VERIFY(!panel()->isVisible());
+        }
+
+        readers.release();
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 1);
+        if (!then.isEmpty()) {
+            QVERIFY(waitUntilIdle());
+            QCOMPARE(platform::Pasteboard::general().changeCount(), writesBefore);
+            QCOMPARE(panel()->isVisible(), then != QLatin1String("hide"));
+            return;
+        }
+        QTRY_COMPARE(m_pasteStrategy->count, 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 17"));
+        QTRY_VERIFY(!panel()->isVisible());
         Analytics::flush();
         QTRY_COMPARE(m_analytics.namesAndTypes(), QStringList{"clip_pasted:text"});
     }
