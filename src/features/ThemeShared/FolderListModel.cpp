@@ -49,16 +49,40 @@ void FolderListModel::followState(AppState *state)
     connect(m_state, &AppState::foldersChanged, this, [this] { follow(m_state->folders()); });
 }
 
+void FolderListModel::setLeadsWithAllFolders(bool leads)
+{
+    if (leads == m_leadsWithAllFolders)
+        return;
+    beginResetModel();
+    m_leadsWithAllFolders = leads;
+    endResetModel();
+    emit leadsWithAllFoldersChanged();
+}
+
 int FolderListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : modelRow(m_rows.size());
 }
 
 QVariant FolderListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const FolderWithCount &entry = m_rows.at(index.row());
+    if (m_leadsWithAllFolders && index.row() == 0) {
+        switch (role) {
+        case FolderIdRole:
+            return QVariant::fromValue(nullptr);
+        case Qt::DisplayRole:
+        case NameRole:
+            return QString();
+        case ClipCountRole:
+        case OrderIndexRole:
+            return QVariant::fromValue(qint64(0));
+        default:
+            return {};
+        }
+    }
+    const FolderWithCount &entry = m_rows.at(index.row() - modelRow(0));
     switch (role) {
     case FolderIdRole:
         return entry.folder.id ? QVariant::fromValue(*entry.folder.id) : QVariant();
@@ -82,6 +106,22 @@ QHash<int, QByteArray> FolderListModel::roleNames() const
 
 void FolderListModel::follow(const QList<FolderWithCount> &folders)
 {
+    // From no rows (the first load) or to none, one change says it all at once: a view told of
+    // thousands of rows one by one would lay itself out again for each.
+    if (m_rows.isEmpty() && !folders.isEmpty()) {
+        beginInsertRows({}, modelRow(0), modelRow(folders.size() - 1));
+        m_rows = folders;
+        endInsertRows();
+        return;
+    }
+    if (folders.isEmpty()) {
+        if (!m_rows.isEmpty()) {
+            beginRemoveRows({}, modelRow(0), modelRow(m_rows.size() - 1));
+            m_rows.clear();
+            endRemoveRows();
+        }
+        return;
+    }
     if (!hasDistinctIds(folders) || !hasDistinctIds(m_rows)) {
         beginResetModel();
         m_rows = folders;
@@ -94,7 +134,7 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
         wanted.insert(*entry.folder.id);
     for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
         if (!wanted.contains(*m_rows.at(row).folder.id)) {
-            beginRemoveRows({}, int(row), int(row));
+            beginRemoveRows({}, modelRow(row), modelRow(row));
             m_rows.removeAt(row);
             endRemoveRows();
         }
@@ -111,20 +151,20 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
             }
         }
         if (found < 0) {
-            beginInsertRows({}, int(row), int(row));
+            beginInsertRows({}, modelRow(row), modelRow(row));
             m_rows.insert(row, entry);
             endInsertRows();
             continue;
         }
         if (found != row) {
-            beginMoveRows({}, int(found), int(found), {}, int(row));
+            beginMoveRows({}, modelRow(found), modelRow(found), {}, modelRow(row));
             m_rows.move(found, row);
             endMoveRows();
         }
         const bool changed = !sameContent(m_rows.at(row), entry);
         m_rows[row] = entry;
         if (changed)
-            emit dataChanged(index(int(row)), index(int(row)),
+            emit dataChanged(index(modelRow(row)), index(modelRow(row)),
                              {NameRole, Qt::DisplayRole, ClipCountRole, OrderIndexRole});
     }
 }

@@ -193,45 +193,42 @@ Item {
             anchors.bottomMargin: -bar.pillRowOverhang
             clip: true
 
-            Flickable {
+            // Only the pills in view (and a little beyond) are made: a user with thousands of
+            // folders scrolls a row of a few dozen pills, made and let go as they come and go.
+            // The model's first row is "All".
+            ListView {
                 id: folderRow
                 objectName: "folderRow"
                 x: 0
                 y: bar.pillRowOverhang
                 width: parent.width
                 height: bar.height
-                contentWidth: pills.width
                 contentHeight: height
+                orientation: ListView.Horizontal
+                spacing: bar.pillSpacing
+                leftMargin: bar.pillRowPadding
+                rightMargin: bar.pillRowPadding
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                interactive: contentWidth > width
+                interactive: contentWidth + leftMargin + rightMargin > width
+                // The pills take no keyboard, and nothing here is a current row.
+                keyNavigationEnabled: false
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
 
-                Row {
-                    id: pills
-                    height: parent.height
-                    leftPadding: bar.pillRowPadding
-                    rightPadding: bar.pillRowPadding
-                    spacing: bar.pillSpacing
+                model: FolderListModel {
+                    leadsWithAllFolders: true
+                }
+                delegate: PillSlot {
+                    required property int index
+                    required property var model
+                    readonly property bool isAllFolders: index === 0
 
-                    PillSlot {
-                        folderId: null
-                        name: bar.allLabel
-                        label: bar.allLabel
-                        clipCount: 0
-                        pillName: "allFolderPill"
-                    }
-
-                    Repeater {
-                        model: FolderListModel {}
-                        delegate: PillSlot {
-                            id: folderSlot
-                            required folderId
-                            required name
-                            required clipCount
-                            label: bar.labelFor(ThemeText.singleLine(folderSlot.name))
-                            pillName: "folderPill"
-                        }
-                    }
+                    folderId: isAllFolders ? null : model.folderId
+                    name: isAllFolders ? bar.allLabel : model.name
+                    label: isAllFolders ? bar.allLabel : bar.labelFor(ThemeText.singleLine(model.name))
+                    clipCount: isAllFolders ? 0 : model.clipCount
+                    pillName: isAllFolders ? "allFolderPill" : "folderPill"
                 }
             }
         }

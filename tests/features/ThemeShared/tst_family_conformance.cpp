@@ -1017,6 +1017,65 @@ Item {
         QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillFarGlow")), {30, 3}), QColor(Qt::white));
     }
 
+    // With thousands of folders the row makes only the pills in view, as a row of a few is
+    // laid out: "All" first at the row's inset, the pills one spacing apart; scrolled to its
+    // end the row reaches the last folder, with the inset after it.
+    void aRowOfThousandsOfFoldersMakesOnlyThePillsInView()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 700
+    height: 40
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        constexpr int kFolders = 10000;
+        const QList<FolderWithCount> before = m_state.folders();
+        const auto restore = qScopeGuard([&] { m_state.setFolders(before); });
+        QList<FolderWithCount> folders;
+        for (int i = 1; i <= kFolders; ++i)
+            folders.append(theme::folderWithCount(i, QStringLiteral("Folder %1").arg(i)));
+        m_state.setFolders(folders);
+        KitScene scene(QSize(700, 40));
+        QQuickItem *bar = scene.make(qml);
+        QVERIFY(bar);
+        QVERIFY(scene.show());
+        auto *row = bar->property("folderRow").value<QQuickItem *>();
+        QVERIFY(row);
+        const auto pills = [bar] { return theme::visualChildren(bar, QStringLiteral("folderPill")); };
+        const auto pillOf = [&](int id) -> QQuickItem * {
+            for (QQuickItem *pill : pills()) {
+                if (pill->property("folderId").toLongLong() == id)
+                    return pill;
+            }
+            return nullptr;
+        };
+        const auto xInRow = [row](QQuickItem *item) { return item->mapToItem(row, QPointF()).x(); };
+        QQuickItem *all = nullptr;
+        QTRY_VERIFY((all = visualChild(bar, QStringLiteral("allFolderPill"))) && pillOf(1) && pillOf(2));
+        QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
+        QCOMPARE(xInRow(all), 2.0);
+        QCOMPARE(xInRow(pillOf(1)), 2.0 + 80 + 4);
+        QCOMPARE(xInRow(pillOf(2)) - xInRow(pillOf(1)), 84.0);
+        QCOMPARE(pillOf(2)->property("name").toString(), QStringLiteral("Folder 2"));
+
+        QMetaObject::invokeMethod(row, "positionViewAtEnd");
+        QQuickItem *last = nullptr;
+        QTRY_VERIFY((last = pillOf(kFolders)));
+        QTRY_COMPARE(xInRow(last) + 80 + 2, row->width());
+        QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
+        QVERIFY(!pillOf(1));
+    }
+
     // A pill takes its folder's look at once when it is made or handed another folder: a new
     // pill for an unselected folder never passes through the selected look, and "All", made
     // selected, never through the unselected one; a later selection runs on the pill's curve.
