@@ -1038,13 +1038,31 @@ ThemeControlBar {
     }
 }
 )";
+        // Stored, so a reload of the folders (each copy makes one) brings them again.
         constexpr int kFolders = 10000;
-        const QList<FolderWithCount> before = m_state.folders();
-        const auto restore = qScopeGuard([&] { m_state.setFolders(before); });
-        QList<FolderWithCount> folders;
-        for (int i = 1; i <= kFolders; ++i)
-            folders.append(theme::folderWithCount(i, QStringLiteral("Folder %1").arg(i)));
-        m_state.setFolders(folders);
+        const qsizetype existing = m_state.folders().size();
+        const QList<qint64> ids = AppDatabase::shared().pool().write([](db::Connection &db) {
+            QList<qint64> stored;
+            for (int i = 1; i <= kFolders; ++i) {
+                FolderRecord folder;
+                folder.name = QStringLiteral("Folder %1").arg(i);
+                folder.orderIndex = 1000 + i;
+                folder.createdAt = QDateTime::currentDateTimeUtc();
+                folder.insert(db);
+                stored.append(*folder.id);
+            }
+            return stored;
+        });
+        FolderOperations operations(AppDatabase::shared().pool(), &m_state);
+        const auto removeFolders = qScopeGuard([&] {
+            AppDatabase::shared().pool().write([&ids](db::Connection &db) {
+                db.execute(QStringLiteral("DELETE FROM folders WHERE id BETWEEN ? AND ?"), {ids.first(), ids.last()});
+            });
+            operations.loadFolders();
+            QTRY_COMPARE(m_state.folders().size(), existing);
+        });
+        operations.loadFolders();
+        QTRY_COMPARE(m_state.folders().size(), existing + kFolders);
         KitScene scene(QSize(700, 40));
         QQuickItem *bar = scene.make(qml);
         QVERIFY(bar);
@@ -1052,7 +1070,7 @@ ThemeControlBar {
         auto *row = bar->property("folderRow").value<QQuickItem *>();
         QVERIFY(row);
         const auto pills = [bar] { return theme::visualChildren(bar, QStringLiteral("folderPill")); };
-        const auto pillOf = [&](int id) -> QQuickItem * {
+        const auto pillOf = [&](qint64 id) -> QQuickItem * {
             for (QQuickItem *pill : pills()) {
                 if (pill->property("folderId").toLongLong() == id)
                     return pill;
@@ -1060,20 +1078,29 @@ ThemeControlBar {
             return nullptr;
         };
         const auto xInRow = [row](QQuickItem *item) { return item->mapToItem(row, QPointF()).x(); };
+        const qint64 first = *m_state.folders().at(0).folder.id;
+        const qint64 second = *m_state.folders().at(1).folder.id;
         QQuickItem *all = nullptr;
-        QTRY_VERIFY((all = visualChild(bar, QStringLiteral("allFolderPill"))) && pillOf(1) && pillOf(2));
+        QTRY_VERIFY((all = visualChild(bar, QStringLiteral("allFolderPill"))) && pillOf(first) && pillOf(second));
         QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
         QCOMPARE(xInRow(all), 2.0);
-        QCOMPARE(xInRow(pillOf(1)), 2.0 + 80 + 4);
-        QCOMPARE(xInRow(pillOf(2)) - xInRow(pillOf(1)), 84.0);
-        QCOMPARE(pillOf(2)->property("name").toString(), QStringLiteral("Folder 2"));
+        QCOMPARE(xInRow(pillOf(first)), 2.0 + 80 + 4);
+        QCOMPARE(xInRow(pillOf(second)) - xInRow(pillOf(first)), 84.0);
+        QCOMPARE(pillOf(second)->property("name").toString(), m_state.folders().at(1).folder.name);
 
+        // Near the end, then the wheel pushes the row against it, as a user scrolls.
         QMetaObject::invokeMethod(row, "positionViewAtEnd");
         QQuickItem *last = nullptr;
-        QTRY_VERIFY((last = pillOf(kFolders)));
+        QTRY_VERIFY((last = pillOf(*m_state.folders().last().folder.id)));
+        const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        for (int turn = 0; turn < 3; ++turn) {
+            QWheelEvent wheel(middle, scene.window().mapToGlobal(middle), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&scene.window(), &wheel);
+        }
         QTRY_COMPARE(xInRow(last) + 80 + 2, row->width());
         QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
-        QVERIFY(!pillOf(1));
+        QVERIFY(!pillOf(first));
     }
 
     // A pill takes its folder's look at once when it is made or handed another folder: a new
