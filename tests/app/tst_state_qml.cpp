@@ -165,40 +165,29 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
-    // The pill row's model: "All" first, never moved, and each folder change one row below
-    // where it is in the folder list.
-    void folderModelCanLeadWithAll()
+    // A first load of thousands of folders reaches the views as one insertion, and emptying
+    // the list as one removal: told row by row, a view lays itself out again for each.
+    void firstLoadAndEmptyingAreOneChangeEach()
     {
         AppState state;
         FolderListModel model(&state);
-        model.setLeadsWithAllFolders(true);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(model.rowCount(), 1);
-        QVERIFY(model.data(model.index(0), FolderListModel::FolderIdRole).isNull());
-        QCOMPARE(model.data(model.index(0), FolderListModel::NameRole).toString(), QString());
-
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        // A first load of many folders is one insertion after "All".
         QList<FolderWithCount> many;
         for (int id = 1; id <= 500; ++id)
             many.append(folder(id, "F", id));
         state.setFolders(many);
         QCOMPARE(inserted.count(), 1);
-        QCOMPARE(inserted.first().at(1).toInt(), 1);
-        QCOMPARE(inserted.first().at(2).toInt(), 500);
-        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(inserted.first().at(2).toInt(), 499);
+        QCOMPARE(modelIds(model).size(), 500);
+        QCOMPARE(modelIds(model).last(), 500);
 
-        state.setFolders({folder(1, "A", 0), folder(2, "B", 1), folder(3, "C", 2)});
-        QCOMPARE(modelIds(model), (QList<qint64>{0, 1, 2, 3})); // 0: "All", which has no id
-        state.setFolders({folder(1, "A", 0), folder(2, "B", 5), folder(3, "C", 2)});
-        QCOMPARE(changed.last().at(0).toModelIndex().row(), 2);
-        state.setFolders({folder(3, "C", 2), folder(1, "A", 0)});
-        QCOMPARE(modelIds(model), (QList<qint64>{0, 3, 1}));
-        QVERIFY(model.data(model.index(0), FolderListModel::FolderIdRole).isNull());
         state.setFolders({});
-        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
         QCOMPARE(reset.count(), 0);
     }
 };

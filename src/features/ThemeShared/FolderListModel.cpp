@@ -49,40 +49,16 @@ void FolderListModel::followState(AppState *state)
     connect(m_state, &AppState::foldersChanged, this, [this] { follow(m_state->folders()); });
 }
 
-void FolderListModel::setLeadsWithAllFolders(bool leads)
-{
-    if (leads == m_leadsWithAllFolders)
-        return;
-    beginResetModel();
-    m_leadsWithAllFolders = leads;
-    endResetModel();
-    emit leadsWithAllFoldersChanged();
-}
-
 int FolderListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : modelRow(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant FolderListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (m_leadsWithAllFolders && index.row() == 0) {
-        switch (role) {
-        case FolderIdRole:
-            return QVariant::fromValue(nullptr);
-        case Qt::DisplayRole:
-        case NameRole:
-            return QString();
-        case ClipCountRole:
-        case OrderIndexRole:
-            return QVariant::fromValue(qint64(0));
-        default:
-            return {};
-        }
-    }
-    const FolderWithCount &entry = m_rows.at(index.row() - modelRow(0));
+    const FolderWithCount &entry = m_rows.at(index.row());
     switch (role) {
     case FolderIdRole:
         return entry.folder.id ? QVariant::fromValue(*entry.folder.id) : QVariant();
@@ -109,14 +85,14 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
     // From no rows (the first load) or to none, one change says it all at once: a view told of
     // thousands of rows one by one would lay itself out again for each.
     if (m_rows.isEmpty() && !folders.isEmpty()) {
-        beginInsertRows({}, modelRow(0), modelRow(folders.size() - 1));
+        beginInsertRows({}, 0, int(folders.size()) - 1);
         m_rows = folders;
         endInsertRows();
         return;
     }
     if (folders.isEmpty()) {
         if (!m_rows.isEmpty()) {
-            beginRemoveRows({}, modelRow(0), modelRow(m_rows.size() - 1));
+            beginRemoveRows({}, 0, int(m_rows.size()) - 1);
             m_rows.clear();
             endRemoveRows();
         }
@@ -134,7 +110,7 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
         wanted.insert(*entry.folder.id);
     for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
         if (!wanted.contains(*m_rows.at(row).folder.id)) {
-            beginRemoveRows({}, modelRow(row), modelRow(row));
+            beginRemoveRows({}, int(row), int(row));
             m_rows.removeAt(row);
             endRemoveRows();
         }
@@ -151,20 +127,20 @@ void FolderListModel::follow(const QList<FolderWithCount> &folders)
             }
         }
         if (found < 0) {
-            beginInsertRows({}, modelRow(row), modelRow(row));
+            beginInsertRows({}, int(row), int(row));
             m_rows.insert(row, entry);
             endInsertRows();
             continue;
         }
         if (found != row) {
-            beginMoveRows({}, modelRow(found), modelRow(found), {}, modelRow(row));
+            beginMoveRows({}, int(found), int(found), {}, int(row));
             m_rows.move(found, row);
             endMoveRows();
         }
         const bool changed = !sameContent(m_rows.at(row), entry);
         m_rows[row] = entry;
         if (changed)
-            emit dataChanged(index(modelRow(row)), index(modelRow(row)),
+            emit dataChanged(index(int(row)), index(int(row)),
                              {NameRole, Qt::DisplayRole, ClipCountRole, OrderIndexRole});
     }
 }

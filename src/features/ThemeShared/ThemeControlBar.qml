@@ -195,7 +195,7 @@ Item {
 
             // Only the pills in view (and a little beyond) are made: a user with thousands of
             // folders scrolls a row of a few dozen pills, made and let go as they come and go.
-            // The model's first row is "All".
+            // "All" lies in the row's left margin, before the first folder, and scrolls with it.
             ListView {
                 id: folderRow
                 objectName: "folderRow"
@@ -206,7 +206,7 @@ Item {
                 contentHeight: height
                 orientation: ListView.Horizontal
                 spacing: bar.pillSpacing
-                leftMargin: bar.pillRowPadding
+                leftMargin: bar.pillRowPadding + allFolders.width + bar.pillSpacing
                 rightMargin: bar.pillRowPadding
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
@@ -216,19 +216,26 @@ Item {
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
 
-                model: FolderListModel {
-                    leadsWithAllFolders: true
+                // The content's origin is the left margin's start, which moves with the first
+                // folder when the view re-estimates where it lies.
+                PillSlot {
+                    id: allFolders
+                    x: folderRow.originX + bar.pillRowPadding
+                    folderId: null
+                    name: bar.allLabel
+                    label: bar.allLabel
+                    clipCount: 0
+                    pillName: "allFolderPill"
                 }
-                delegate: PillSlot {
-                    required property int index
-                    required property var model
-                    readonly property bool isAllFolders: index === 0
 
-                    folderId: isAllFolders ? null : model.folderId
-                    name: isAllFolders ? bar.allLabel : model.name
-                    label: isAllFolders ? bar.allLabel : bar.labelFor(ThemeText.singleLine(model.name))
-                    clipCount: isAllFolders ? 0 : model.clipCount
-                    pillName: isAllFolders ? "allFolderPill" : "folderPill"
+                model: FolderListModel {}
+                delegate: PillSlot {
+                    id: folderSlot
+                    required folderId
+                    required name
+                    required clipCount
+                    label: bar.labelFor(ThemeText.singleLine(folderSlot.name))
+                    pillName: "folderPill"
                 }
             }
         }
