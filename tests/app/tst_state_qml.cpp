@@ -164,6 +164,32 @@ private slots:
         state.setFolders({});
         QCOMPARE(model.rowCount(), 0);
     }
+
+    // A first load of thousands of folders reaches the views as one insertion, and emptying
+    // the list as one removal: told row by row, a view lays itself out again for each.
+    void firstLoadAndEmptyingAreOneChangeEach()
+    {
+        AppState state;
+        FolderListModel model(&state);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QList<FolderWithCount> many;
+        for (int id = 1; id <= 500; ++id)
+            many.append(folder(id, "F", id));
+        state.setFolders(many);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(inserted.first().at(2).toInt(), 499);
+        QCOMPARE(modelIds(model).size(), 500);
+        QCOMPARE(modelIds(model).last(), 500);
+
+        state.setFolders({});
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(reset.count(), 0);
+    }
 };
 
 QTEST_MAIN(StateQmlTest)

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Quellbox
 
@@ -26,9 +27,13 @@ SettingsPage {
     }
 
     SettingsForm {
+        id: form
+
         anchors.fill: parent
 
         SettingsSection {
+            id: foldersSection
+
             title: qsTr("Custom Folders")
 
             SettingsRow {
@@ -41,16 +46,36 @@ SettingsPage {
                 }
             }
 
-            Repeater {
+            // The rows, as tall as they are while the page has room for them; past that the
+            // list scrolls in its box, under the title and above the new folder's row, and only
+            // the rows in view are made, so thousands of folders open as quickly as a few.
+            ListView {
+                id: folderRows
+
+                objectName: "folderRows"
+                Layout.fillWidth: true
+                implicitHeight: Math.min(contentHeight, Math.max(0, form.height - 2 * form.margin - foldersSection.box.y
+                                                                 - form.sectionSpacing - newFolderSection.implicitHeight))
+                visible: folderList.count > 0
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: false
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
+                ScrollBar.vertical: ScrollBar {}
                 model: folderList
 
-                FolderSettingsRow {
+                delegate: FolderSettingsRow {
+                    width: folderRows.width
                     foldersModel: folderList
                 }
             }
         }
 
         SettingsSection {
+            id: newFolderSection
+
             SettingsRow {
                 FolderNameField {
                     objectName: "newFolderNameField"

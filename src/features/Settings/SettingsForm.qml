@@ -9,6 +9,7 @@ Flickable {
 
     default property alias sections: column.data
     readonly property int margin: 20
+    readonly property int sectionSpacing: 20
 
     contentWidth: width
     contentHeight: column.implicitHeight + 2 * margin
@@ -21,6 +22,6 @@ Flickable {
         x: form.margin
         y: form.margin
         width: form.width - 2 * form.margin
-        spacing: 20
+        spacing: form.sectionSpacing
     }
 }

@@ -9,6 +9,8 @@ ColumnLayout {
 
     property string title
     default property alias rows: rowColumn.data
+    // The rounded box that holds the rows, under the title.
+    readonly property Item box: box
 
     Layout.fillWidth: true
     spacing: 6
@@ -25,6 +27,7 @@ ColumnLayout {
     }
 
     Rectangle {
+        id: box
         Layout.fillWidth: true
         implicitHeight: rowColumn.implicitHeight
         radius: 8

@@ -82,6 +82,22 @@ QHash<int, QByteArray> FolderListModel::roleNames() const
 
 void FolderListModel::follow(const QList<FolderWithCount> &folders)
 {
+    // From no rows (the first load) or to none, one change says it all at once: a view told of
+    // thousands of rows one by one would lay itself out again for each.
+    if (m_rows.isEmpty() && !folders.isEmpty()) {
+        beginInsertRows({}, 0, int(folders.size()) - 1);
+        m_rows = folders;
+        endInsertRows();
+        return;
+    }
+    if (folders.isEmpty()) {
+        if (!m_rows.isEmpty()) {
+            beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+            m_rows.clear();
+            endRemoveRows();
+        }
+        return;
+    }
     if (!hasDistinctIds(folders) || !hasDistinctIds(m_rows)) {
         beginResetModel();
         m_rows = folders;

@@ -193,45 +193,49 @@ Item {
             anchors.bottomMargin: -bar.pillRowOverhang
             clip: true
 
-            Flickable {
+            // Only the pills in view (and a little beyond) are made: a user with thousands of
+            // folders scrolls a row of a few dozen pills, made and let go as they come and go.
+            // "All" lies in the row's left margin, before the first folder, and scrolls with it.
+            ListView {
                 id: folderRow
                 objectName: "folderRow"
                 x: 0
                 y: bar.pillRowOverhang
                 width: parent.width
                 height: bar.height
-                contentWidth: pills.width
                 contentHeight: height
+                orientation: ListView.Horizontal
+                spacing: bar.pillSpacing
+                leftMargin: bar.pillRowPadding + allFolders.width + bar.pillSpacing
+                rightMargin: bar.pillRowPadding
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                interactive: contentWidth > width
+                interactive: contentWidth + leftMargin + rightMargin > width
+                // The pills take no keyboard, and nothing here is a current row.
+                keyNavigationEnabled: false
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
 
-                Row {
-                    id: pills
-                    height: parent.height
-                    leftPadding: bar.pillRowPadding
-                    rightPadding: bar.pillRowPadding
-                    spacing: bar.pillSpacing
+                // The content's origin is the left margin's start, which moves with the first
+                // folder when the view re-estimates where it lies.
+                PillSlot {
+                    id: allFolders
+                    x: folderRow.originX + bar.pillRowPadding
+                    folderId: null
+                    name: bar.allLabel
+                    label: bar.allLabel
+                    clipCount: 0
+                    pillName: "allFolderPill"
+                }
 
-                    PillSlot {
-                        folderId: null
-                        name: bar.allLabel
-                        label: bar.allLabel
-                        clipCount: 0
-                        pillName: "allFolderPill"
-                    }
-
-                    Repeater {
-                        model: FolderListModel {}
-                        delegate: PillSlot {
-                            id: folderSlot
-                            required folderId
-                            required name
-                            required clipCount
-                            label: bar.labelFor(ThemeText.singleLine(folderSlot.name))
-                            pillName: "folderPill"
-                        }
-                    }
+                model: FolderListModel {}
+                delegate: PillSlot {
+                    id: folderSlot
+                    required folderId
+                    required name
+                    required clipCount
+                    label: bar.labelFor(ThemeText.singleLine(folderSlot.name))
+                    pillName: "folderPill"
                 }
             }
         }

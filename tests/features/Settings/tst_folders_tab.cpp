@@ -221,6 +221,43 @@ private slots:
         QCOMPARE(m_state.folders().first().folder.name, QStringLiteral("inbox"));
     }
 
+    // Thousands of folders: the tab makes only the rows in view, the list scrolls in its box
+    // to the last folder, and the new folder's row stays on the page below it.
+    void thousandsOfFoldersShowOnlyTheRowsInView()
+    {
+        constexpr int kFolders = 10000;
+        pool().write([](db::Connection &db) {
+            for (int i = 1; i <= kFolders; ++i)
+                fixtures::folderRecord(QStringLiteral("folder %1").arg(i), i).insert(db);
+        });
+        const auto emptied = qScopeGuard([this] {
+            emptyStore();
+            if (model())
+                model()->reloadFolders();
+            QTRY_VERIFY(m_state.folders().isEmpty());
+        });
+        openWindow();
+        selectTab("foldersTab");
+        QTRY_VERIFY(rowNamed(QStringLiteral("folder 3")));
+        QCOMPARE(shownNames().mid(0, 3),
+                 (QStringList{QStringLiteral("folder 1"), QStringLiteral("folder 2"), QStringLiteral("folder 3")}));
+        QVERIFY2(rows().size() < 60, qPrintable(QString::number(rows().size())));
+        QCOMPARE(m_state.folders().size(), kFolders);
+
+        QQuickItem *list = find("folderRows");
+        QQuickItem *field = find("newFolderNameField");
+        QVERIFY(list && field);
+        const auto inScene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(QPointF(), item->size())); };
+        QVERIFY(field->isVisible());
+        QVERIFY(QRectF(QPointF(), window()->size()).contains(inScene(field)));
+        QVERIFY(inScene(list).bottom() < inScene(field).top());
+
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(rowNamed(QStringLiteral("folder %1").arg(kFolders)));
+        QVERIFY2(rows().size() < 60, qPrintable(QString::number(rows().size())));
+        QVERIFY(!rowNamed(QStringLiteral("folder 1")));
+    }
+
     void namesAreTakenAsTyped()
     {
         addFolder(QStringLiteral("work"), 4);

@@ -1077,6 +1077,92 @@ Item {
         QCOMPARE(colourAt(visualChild(pill, QStringLiteral("pillFarGlow")), {30, 3}), QColor(Qt::white));
     }
 
+    // With thousands of folders the row makes only the pills in view, as a row of a few is
+    // laid out: "All" first at the row's inset, the pills one spacing apart; scrolled to its
+    // end the row reaches the last folder, with the inset after it.
+    void aRowOfThousandsOfFoldersMakesOnlyThePillsInView()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+ThemeControlBar {
+    width: 700
+    height: 40
+    folderPill: Component {
+        ThemeFolderPill {
+            implicitWidth: 80
+            implicitHeight: 20
+        }
+    }
+}
+)";
+        // Stored, so a reload of the folders (each copy makes one) brings them again.
+        constexpr int kFolders = 10000;
+        const qsizetype existing = m_state.folders().size();
+        const QList<qint64> ids = AppDatabase::shared().pool().write([](db::Connection &db) {
+            QList<qint64> stored;
+            for (int i = 1; i <= kFolders; ++i) {
+                FolderRecord folder;
+                folder.name = QStringLiteral("Folder %1").arg(i);
+                folder.orderIndex = 1000 + i;
+                folder.createdAt = QDateTime::currentDateTimeUtc();
+                folder.insert(db);
+                stored.append(*folder.id);
+            }
+            return stored;
+        });
+        FolderOperations operations(AppDatabase::shared().pool(), &m_state);
+        const auto removeFolders = qScopeGuard([&] {
+            AppDatabase::shared().pool().write([&ids](db::Connection &db) {
+                db.execute(QStringLiteral("DELETE FROM folders WHERE id BETWEEN ? AND ?"), {ids.first(), ids.last()});
+            });
+            operations.loadFolders();
+            QTRY_COMPARE(m_state.folders().size(), existing);
+        });
+        operations.loadFolders();
+        QTRY_COMPARE(m_state.folders().size(), existing + kFolders);
+        KitScene scene(QSize(700, 40));
+        QQuickItem *bar = scene.make(qml);
+        QVERIFY(bar);
+        QVERIFY(scene.show());
+        auto *row = bar->property("folderRow").value<QQuickItem *>();
+        QVERIFY(row);
+        const auto pills = [bar] { return theme::visualChildren(bar, QStringLiteral("folderPill")); };
+        const auto pillOf = [&](qint64 id) -> QQuickItem * {
+            for (QQuickItem *pill : pills()) {
+                if (pill->property("folderId").toLongLong() == id)
+                    return pill;
+            }
+            return nullptr;
+        };
+        const auto xInRow = [row](QQuickItem *item) { return item->mapToItem(row, QPointF()).x(); };
+        const qint64 first = *m_state.folders().at(0).folder.id;
+        const qint64 second = *m_state.folders().at(1).folder.id;
+        QQuickItem *all = nullptr;
+        QTRY_VERIFY((all = visualChild(bar, QStringLiteral("allFolderPill"))) && pillOf(first) && pillOf(second));
+        QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
+        QCOMPARE(xInRow(all), 2.0);
+        QCOMPARE(xInRow(pillOf(first)), 2.0 + 80 + 4);
+        QCOMPARE(xInRow(pillOf(second)) - xInRow(pillOf(first)), 84.0);
+        QCOMPARE(pillOf(second)->property("name").toString(), m_state.folders().at(1).folder.name);
+
+        // Near the end, then the wheel pushes the row against it, as a user scrolls.
+        QMetaObject::invokeMethod(row, "positionViewAtEnd");
+        QQuickItem *last = nullptr;
+        QTRY_VERIFY((last = pillOf(*m_state.folders().last().folder.id)));
+        const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        for (int turn = 0; turn < 3; ++turn) {
+            QWheelEvent wheel(middle, scene.window().mapToGlobal(middle), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&scene.window(), &wheel);
+        }
+        QTRY_COMPARE(xInRow(last) + 80 + 2, row->width());
+        QVERIFY2(pills().size() < 40, qPrintable(QString::number(pills().size())));
+        QVERIFY(!pillOf(first));
+    }
+
     // A pill takes its folder's look at once when it is made or handed another folder: a new
     // pill for an unselected folder never passes through the selected look, and "All", made
     // selected, never through the unselected one; a later selection runs on the pill's curve.
