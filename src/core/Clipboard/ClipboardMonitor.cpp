@@ -57,13 +57,12 @@ ClipRecord newClip(Connection &db, const QString &uuid, const QString &clipType,
     return clip;
 }
 
-// How long a save's own write may spend on the trim. A larger trim (a limit just lowered) goes
-// on in slices after it (AppDatabase::afterTrim()), so no capture waits for it.
-constexpr std::chrono::milliseconds kSaveTrimBudget{30};
-
+// A save's own write trims one step's worth of clips, which is all there is to trim but after
+// the limit was lowered; the rest goes on in slices after it (AppDatabase::afterTrim()), so no
+// capture waits for it.
 ClipRecord::RemovedRows trim(Connection &db, const AppSettings &settings)
 {
-    return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays, QDeadlineTimer(kSaveTrimBudget));
+    return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays, QDeadlineTimer(0));
 }
 
 // One line for a copy left out for its size: its kind and size and who offered it, never its

@@ -317,24 +317,25 @@ constexpr int kTrimStep = 200;
 
 // Removes, `kTrimStep` at a time (or all `excess` says at once, without a budget), what
 // `selection` names: its arguments are `leading` and then the number of rows it gives. Stops
-// when it names fewer, or when the budget has run out (the removal is then not complete).
+// when it names fewer or nothing is in excess any more, or, after its first step, when the
+// budget has run out with more to remove (the removal is then not complete).
 void removeInSteps(db::Connection &db, ClipRecord::RemovedRows &removed, const QString &selection,
                    const QVariantList &leading, const std::function<qint64()> &excess, const QDeadlineTimer &budget)
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         const qint64 wanted = excess ? excess() : kTrimStep;
         if (wanted <= 0)
             return;
+        if (!first && budget.hasExpired()) {
+            removed.complete = false;
+            return;
+        }
         const qint64 step = budget.isForever() ? wanted : std::min<qint64>(wanted, kTrimStep);
         const ClipRecord::RemovedRows taken = removeSelected(db, selection, leading + QVariantList{step});
         removed.clips += taken.clips;
         removed.imageFiles += taken.imageFiles;
         if (taken.clips < step)
             return;
-        if (budget.hasExpired()) {
-            removed.complete = false;
-            return;
-        }
     }
 }
 

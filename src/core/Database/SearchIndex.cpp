@@ -167,8 +167,13 @@ bool compactStep(db::Connection &db, qint64 clips)
     if (!isComplete(db))
         return false;
     if (clips <= kMostClipsRebuilt) {
-        db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
-        return false;
+        try {
+            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
+            return false;
+        } catch (const db::DatabaseError &) {
+            // An index that keeps no text of its own cannot be built again from it: it is
+            // merged step by step as a large one is.
+        }
     }
     // A negative amount merges every part of the index, step by step, into one, leaving out
     // what was deleted; a step that changes less than two rows found nothing left to merge.

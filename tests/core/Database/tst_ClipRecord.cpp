@@ -83,6 +83,7 @@ private slots:
     void trimKeepsTheNewerOfTwoClipsOfOneDate();
     void trimStopsAtItsBudgetHavingRemovedTheOldest_data();
     void trimStopsAtItsBudgetHavingRemovedTheOldest();
+    void trimWithinOneStepIsCompleteWhateverItsBudget();
     void removeDuplicatesKeepsOneCopyPerFolder_data();
     void removeDuplicatesKeepsOneCopyPerFolder();
     void tallyFollowsEveryWriteOfTheClips();
@@ -716,6 +717,26 @@ void TestClipRecord::trimStopsAtItsBudgetHavingRemovedTheOldest()
     }
     QCOMPARE(removed, 995);
     QCOMPARE(liveRange(), QStringLiteral("10 from %1, 0 deleted").arg(StoredDate::toText(start.addSecs(990))));
+}
+
+void TestClipRecord::trimWithinOneStepIsCompleteWhateverItsBudget()
+{
+    // A save's own trim (a clip or a few over the limit, a few deleted clips to purge) is done
+    // in its write even with its budget spent: nothing is handed on to the upkeep.
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    m_store->pool().write([&](Connection &c) {
+        for (int i = 0; i < 53; ++i)
+            fixtures::textClip(QStringLiteral("clip %1").arg(i), start.addSecs(i)).insert(c);
+        for (int i = 0; i < 3; ++i)
+            fixtures::textClip(QStringLiteral("deleted %1").arg(i), start.addDays(-40), 1).insert(c);
+    });
+    const ClipRecord::RemovedRows trimmed =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 50, 30, QDeadlineTimer(0)); });
+    QVERIFY(trimmed.complete);
+    QCOMPARE(trimmed.clips, 6);
+    QCOMPARE(m_store->pool().read(
+                 [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toInt(); }),
+             50);
 }
 
 void TestClipRecord::removeDuplicatesKeepsOneCopyPerFolder_data()
