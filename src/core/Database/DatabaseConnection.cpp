@@ -73,8 +73,11 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
     try {
         if (access == Access::ReadWrite) {
             // A new store gives the pages freed by deletions back to the system bit by bit (see
-            // AppDatabase's upkeep); an older one takes this up when it is next rebuilt.
-            executeScript(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
+            // AppDatabase's upkeep); an older one takes this up when it is next rebuilt. Only a
+            // file with no page yet is asked: the pragma writes to a store that has them, and a
+            // store opened must stay untouched until it is known to be sound.
+            if (fetchValue(QStringLiteral("PRAGMA page_count")).toLongLong() == 0)
+                executeScript(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
             const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
                 throw DatabaseError(SQLITE_ERROR, QStringLiteral("cannot switch %1 to write-ahead logging").arg(path));
