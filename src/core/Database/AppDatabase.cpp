@@ -742,6 +742,7 @@ void AppDatabase::trimInSlices(int maxItems, int autoDeleteDays)
             if (const std::optional<std::pair<int, int>> newer = std::exchange(m_upkeep->trim, std::nullopt))
                 std::tie(maxItems, autoDeleteDays) = *newer;
         }
+        m_pool->letWaitingWritesFirst();
         const ClipRecord::RemovedRows slice = m_pool->write([=](Connection &db) {
             return ClipRecord::trimToLimit(db, maxItems, autoDeleteDays, QDeadlineTimer(kTrimSlice));
         });
@@ -787,8 +788,10 @@ void AppDatabase::returnFreeSpace()
         // pages are freed first.
         const qint64 clips = m_pool->read(
             [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toLongLong(); });
-        while (!m_upkeep->stopped &&
-               m_pool->write([clips](Connection &db) { return SearchIndex::compactStep(db, clips); })) {
+        while (!m_upkeep->stopped) {
+            m_pool->letWaitingWritesFirst();
+            if (!m_pool->write([clips](Connection &db) { return SearchIndex::compactStep(db, clips); }))
+                break;
         }
         space = measure();
     }
@@ -798,6 +801,7 @@ void AppDatabase::returnFreeSpace()
     if (worth && space.autoVacuum == kIncrementalAutoVacuum) {
         qint64 left = space.free;
         while (left > 0 && !m_upkeep->stopped) {
+            m_pool->letWaitingWritesFirst();
             left = m_pool->write([](Connection &db) {
                 db.executeScript(QStringLiteral("PRAGMA main.incremental_vacuum(%1)").arg(kPagesPerStep));
                 return db.fetchValue(QStringLiteral("PRAGMA main.freelist_count")).toLongLong();

@@ -188,6 +188,22 @@ FileFault DatabasePool::checkFiles()
     return fault;
 }
 
+QMutexLocker<QRecursiveMutex> DatabasePool::lockWriter()
+{
+    ++m_waitingWrites;
+    QMutexLocker locker(&m_writerMutex);
+    --m_waitingWrites;
+    return locker;
+}
+
+void DatabasePool::letWaitingWritesFirst() const
+{
+    // Bounded, so that a steady stream of writes cannot hold the upkeep off for good.
+    const QDeadlineTimer limit(1000);
+    while (m_waitingWrites.load() > 0 && !limit.hasExpired())
+        QThread::msleep(1);
+}
+
 Connection &DatabasePool::writerAfterCheck()
 {
     checkFiles();

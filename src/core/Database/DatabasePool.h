@@ -119,6 +119,11 @@ public:
     // optimize), on the writer connection outside any transaction. Failures are logged only.
     void optimize();
 
+    // Waits, up to a second, while other writes wait for the writer: the upkeep calls it before
+    // each of its writes, so that a capture waits for at most one of them, never for a row of
+    // them (the writer's lock is not handed out in the order it was asked for).
+    void letWaitingWritesFirst() const;
+
     // When the latest write ended that was not made as upkeep (a steady clock's
     // milliseconds, as QDeadlineTimer::current().deadline() counts them); 0 before any.
     qint64 lastActivity() const { return m_lastActivity.load(); }
@@ -152,7 +157,7 @@ public:
     // Runs `block` with the writer connection inside one transaction.
     template <typename F> auto write(F &&block) -> std::invoke_result_t<F, Connection &>
     {
-        QMutexLocker locker(&m_writerMutex);
+        QMutexLocker locker = lockWriter();
         Connection &writer = writerAfterCheck();
         Transaction transaction(writer, QStringLiteral("BEGIN IMMEDIATE"));
         if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
@@ -171,7 +176,7 @@ public:
     // not run inside one (VACUUM); statements of its own commit one by one.
     template <typename F> auto withWriter(F &&block) -> std::invoke_result_t<F, Connection &>
     {
-        QMutexLocker locker(&m_writerMutex);
+        QMutexLocker locker = lockWriter();
         Connection &writer = writerAfterCheck();
         if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
             block(writer);
@@ -253,6 +258,8 @@ private:
         qint64 storeSize = 0;
     };
     FileFault findFault() const;
+    // Locks m_writerMutex, counted in m_waitingWrites while it waits.
+    QMutexLocker<QRecursiveMutex> lockWriter();
     // The writer, after checkFiles(); throws when there is none.
     Connection &writerAfterCheck();
     // Notes what a write that committed left: the store's size, the log once there is one,
@@ -279,6 +286,8 @@ private:
     bool m_handlingFault = false;
     bool m_logFolded = false;
     std::atomic<qint64> m_lastActivity{0};
+    // Writes waiting for m_writerMutex (lockWriter()).
+    std::atomic<int> m_waitingWrites{0};
     QMutex m_readersMutex;
     QWaitCondition m_readerReleased;
     std::vector<std::unique_ptr<Connection>> m_readers;
