@@ -1,15 +1,19 @@
 // Clip store figures on a store of 100,000 text clips of about 230 bytes: its size on disk per
-// clip, one page of the clip list (all clips, one folder, a search) and one save with the
-// history trim, as the capture road does it.
+// clip, one page of the clip list (all clips, one folder, a search), one save with the history
+// trim, as the capture road does it, and the captures and disk space after the limit is lowered
+// from 100,000 to 50.
+#include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/CaseFolding.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "BenchSupport.h"
 #include "common/ClipFixtures.h"
@@ -20,6 +24,8 @@
 #include <cstdio>
 #include <map>
 #include <random>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -293,6 +299,93 @@ BENCHMARK(BM_InsertWithTrim)
     ->Args({kLargestLimit, kClipCount})
     ->Args({0, kClipCount})
     ->Unit(benchmark::kMicrosecond);
+
+// The limit lowered from 100,000 to the default 50 on a store of 100,000 clips of about the
+// size users have (a text of ~230 bytes and its application's icon), made as earlier versions
+// made stores: a copy every quarter of a second, as a user copying steadily, for a minute or
+// until the store's files (with its log) take at most 5 MB. Reports the first capture's time,
+// the longest any capture took, and when and how far the store shrank. The saves go through the
+// program's own store (its data folder made temporary).
+void BM_TrimOfALoweredLimit(benchmark::State &state)
+{
+    constexpr int kStoreClips = 100000;
+    constexpr qint64 kTargetBytes = 5 * 1024 * 1024;
+    constexpr int kMinuteMs = 60000;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString folder = home.filePath(QStringLiteral("me.kelmor.quellbox"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/quellbox.db");
+    const auto onDisk = [&path] {
+        qint64 bytes = 0;
+        for (const char *suffix : {"", "-wal", "-shm"})
+            bytes += QFileInfo(path + QLatin1String(suffix)).size();
+        return bytes;
+    };
+    {
+        sqlite3 *handle = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &handle);
+        sqlite3_exec(handle, "PRAGMA auto_vacuum = NONE; CREATE TABLE made (x); DROP TABLE made", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(handle);
+        std::unique_ptr<AppDatabase> store = AppDatabase::open(path);
+        const QString icon = QString(1000, QLatin1Char('A'));
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-kStoreClips);
+        for (int first = 0; first < kStoreClips; first += 10000) {
+            store->pool().write([&](db::Connection &c) {
+                for (int i = first; i < first + 10000; ++i) {
+                    ClipRecord clip = testclips::textClip(QStringLiteral("Clip %1: ").arg(i) +
+                                                          QString(220, QLatin1Char('a' + i % 26)));
+                    clip.sourceApp = QStringLiteral("Editor");
+                    clip.sourceIcon = icon;
+                    clip.createdAt = start.addSecs(i);
+                    clip.insert(c);
+                }
+            });
+        }
+    }
+    {
+        // Folded in and closed, as a quit leaves it.
+        sqlite3 *handle = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &handle);
+        sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+    }
+    const qint64 before = onDisk();
+
+    AppDatabase::openShared();
+    AppSettings settings;
+    settings.maxItems = kDefaultMaxItems;
+    qint64 firstMs = -1;
+    qint64 longestMs = 0;
+    qint64 reachedMs = -1;
+    QElapsedTimer sinceLowered;
+    sinceLowered.start();
+    for (int copy = 0; sinceLowered.elapsed() < kMinuteMs; ++copy) {
+        const QString text = QStringLiteral("copied after the limit was lowered, %1").arg(copy);
+        QElapsedTimer save;
+        save.start();
+        ClipboardMonitor::saveText({text, text.toUtf8(), ClipRecord::sha256(text.toUtf8())}, QStringLiteral("Editor"),
+                                   std::nullopt, settings);
+        const qint64 took = save.elapsed();
+        if (firstMs < 0)
+            firstMs = took;
+        longestMs = std::max(longestMs, took);
+        if (onDisk() <= kTargetBytes) {
+            reachedMs = sinceLowered.elapsed();
+            break;
+        }
+        QThread::msleep(250);
+    }
+    for (auto _ : state) {
+    }
+    state.counters["first_capture_ms"] = double(firstMs);
+    state.counters["longest_capture_ms"] = double(longestMs);
+    state.counters["seconds_to_5MB"] = reachedMs < 0 ? -1.0 : double(reachedMs) / 1000.0;
+    state.counters["MB_before"] = double(before) / (1024.0 * 1024.0);
+    state.counters["MB_after"] = double(onDisk()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_TrimOfALoweredLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

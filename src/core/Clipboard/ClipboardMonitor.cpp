@@ -39,8 +39,9 @@ Q_LOGGING_CATEGORY(lcCapture, "me.kelmor.quellbox.Capture", QtInfoMsg)
 
 namespace {
 
-ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArray &content, const QString &preview,
-                   const QString &hash, const std::optional<QString> &sourceApp,
+// A new clip, dated inside the write that stores it (ClipStore::captureDate()).
+ClipRecord newClip(Connection &db, const QString &uuid, const QString &clipType, const QByteArray &content,
+                   const QString &preview, const QString &hash, const std::optional<QString> &sourceApp,
                    const std::optional<QString> &sourceIcon, const std::optional<QString> &metadata)
 {
     ClipRecord clip;
@@ -52,13 +53,16 @@ ClipRecord newClip(const QString &uuid, const QString &clipType, const QByteArra
     clip.sourceApp = sourceApp;
     clip.sourceIcon = sourceIcon;
     clip.metadata = metadata;
-    clip.createdAt = QDateTime::currentDateTimeUtc();
+    clip.createdAt = ClipStore::captureDate(db);
     return clip;
 }
 
-QStringList trim(Connection &db, const AppSettings &settings)
+// A save's own write trims one step's worth of clips, which is all there is to trim but after
+// the limit was lowered; the rest goes on in slices after it (AppDatabase::afterTrim()), so no
+// capture waits for it.
+ClipRecord::RemovedRows trim(Connection &db, const AppSettings &settings)
 {
-    return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays).imageFiles;
+    return ClipRecord::trimToLimit(db, settings.maxItems, settings.autoDeleteDays, QDeadlineTimer(0));
 }
 
 // One line for a copy left out for its size: its kind and size and who offered it, never its
@@ -96,11 +100,12 @@ bool isBusy(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Runs one save's write transaction and gives the image files its trim removed. A store busy
-// with another writer is tried again until `limit` has passed since the first try; a save
-// that fails otherwise is tried once more without the search index, whose triggers a damaged
-// index would fail every save with. Throws the last error.
-QStringList writeSave(const std::function<QStringList(Connection &)> &block, std::chrono::milliseconds limit)
+// Runs one save's write transaction and gives what its trim removed. A store busy with another
+// writer is tried again until `limit` has passed since the first try; a save that fails
+// otherwise is tried once more without the search index, whose triggers a damaged index would
+// fail every save with. Throws the last error.
+ClipRecord::RemovedRows writeSave(const std::function<ClipRecord::RemovedRows(Connection &)> &block,
+                                  std::chrono::milliseconds limit)
 {
     const QDeadlineTimer deadline(limit);
     bool searchIndexDropped = false;
@@ -133,10 +138,11 @@ ClipboardMonitor::SaveFailure failureOf(const std::exception &error)
 }
 
 // The end of every save: a failure is logged and reported, a success removes the image files
-// the trim took, is reported, and announces the change.
+// the trim took (and hands on what is left of the trim), is reported, and announces the change.
 std::optional<ClipboardMonitor::SaveFailure> concludeSave(const QString &kind,
                                                           const std::optional<ClipboardMonitor::SaveFailure> &failure,
-                                                          const QStringList &removedImageFiles)
+                                                          const ClipRecord::RemovedRows &trimmed,
+                                                          const AppSettings &settings)
 {
     if (failure) {
         qCCritical(lcCapture).noquote() << QStringLiteral("A copied %1 could not be saved: %2 (%3)")
@@ -144,7 +150,8 @@ std::optional<ClipboardMonitor::SaveFailure> concludeSave(const QString &kind,
         SaveHealth::shared().saveFailed(failure->reason());
         return failure;
     }
-    AppDatabase::removeImageFiles(removedImageFiles);
+    AppDatabase::removeImageFiles(trimmed.imageFiles);
+    AppDatabase::shared().afterTrim(trimmed, settings.maxItems, settings.autoDeleteDays);
     SaveHealth::shared().saveSucceeded();
     ClipboardMonitor::notifyChange();
     return std::nullopt;
@@ -446,15 +453,15 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveText(const Te
     const QString preview = ClipRecord::previewOfText(text.text);
     const qint64 characterCount = GraphemeText::count(text.text);
     std::optional<SaveFailure> failure;
-    QStringList removedImageFiles;
+    ClipRecord::RemovedRows trimmed;
     try {
-        removedImageFiles = writeSave(
+        trimmed = writeSave(
             [&](Connection &db) {
                 if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, text.hash)) {
                     ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                 } else {
-                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeText, text.content, preview, text.hash, sourceApp,
-                                              sourceIcon, std::nullopt);
+                    ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
+                                              sourceApp, sourceIcon, std::nullopt);
                     clip.characterCount = characterCount;
                     clip.insert(db);
                 }
@@ -464,7 +471,7 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveText(const Te
     } catch (const std::exception &error) {
         failure = failureOf(error);
     }
-    return concludeSave(QStringLiteral("text"), failure, removedImageFiles);
+    return concludeSave(QStringLiteral("text"), failure, trimmed, settings);
 }
 
 std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const ImageResult &image,
@@ -504,15 +511,15 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
         }
     };
     std::optional<SaveFailure> failure;
-    QStringList removedImageFiles;
+    ClipRecord::RemovedRows trimmed;
     try {
-        removedImageFiles = writeSave(
+        trimmed = writeSave(
             [&](Connection &db) {
                 if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, image.hash)) {
                     ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     removeSavedFile();
                 } else {
-                    ClipRecord clip = newClip(uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
+                    ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
                                               image.hash, sourceApp, sourceIcon, metadata);
                     clip.insert(db);
                     if (savedPath)
@@ -529,7 +536,7 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
         // No row names the file: it would only wait for the sweep of a later start.
         removeSavedFile();
     }
-    return concludeSave(QStringLiteral("image"), failure, removedImageFiles);
+    return concludeSave(QStringLiteral("image"), failure, trimmed, settings);
 }
 
 std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveFiles(const FileResult &files,
@@ -557,15 +564,15 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveFiles(const F
     const QString metadata = ClipRecord::fileListMetadata(infos);
 
     std::optional<SaveFailure> failure;
-    QStringList removedImageFiles;
+    ClipRecord::RemovedRows trimmed;
     try {
-        removedImageFiles = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
+        trimmed = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
             return writeSave(
                 [&](Connection &db) {
                     if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, files.hash)) {
                         ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
                     } else {
-                        ClipRecord clip = newClip(uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
+                        ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
                                                   sourceApp, sourceIcon, metadata);
                         clip.insert(db);
                     }
@@ -576,5 +583,5 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveFiles(const F
     } catch (const std::exception &error) {
         failure = failureOf(error);
     }
-    return concludeSave(QStringLiteral("file list"), failure, removedImageFiles);
+    return concludeSave(QStringLiteral("file list"), failure, trimmed, settings);
 }

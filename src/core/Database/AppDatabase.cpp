@@ -1,9 +1,12 @@
 #include "core/Database/AppDatabase.h"
 
+#include "core/AppNotifications.h"
+#include "core/Database/ClipJournal.h"
 #include "core/Database/ClipStore.h"
 #include "core/Database/ClipTally.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
+#include "core/Database/StoredDate.h"
 #include "platform/AppPaths.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/DesktopNotifications.h"
@@ -14,7 +17,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <QSet>
 #include <QThreadPool>
@@ -22,6 +29,8 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <tuple>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -314,7 +323,15 @@ AppDatabase::StartOutcome AppDatabase::openShared(std::chrono::milliseconds lock
             return;
         }
         AppDatabase *database = opened.release();
-        database->pool().setFileReplacedHandler([database] { database->openReplacedStore(); });
+        try {
+            database->keepWhole();
+        } catch (const QuellboxError &error) {
+            qCCritical(lcAppDatabase).noquote()
+                << QStringLiteral("The clip store cannot be kept whole: %1").arg(error.description());
+        }
+        reportFutureDates(database->pool(), QDateTime::currentDateTimeUtc());
+        // What an earlier trim or version left free goes back now.
+        database->giveSpaceBack();
         g_shared.store(database);
         // The store lives until the process ends; its statistics are refreshed on the way out.
         qAddPostRoutine([] { g_shared.load()->pool().optimize(); });
@@ -349,6 +366,27 @@ std::unique_ptr<AppDatabase> AppDatabase::open(const QString &databasePath)
     migrate(*pool);
     pool->optimize();
     return std::unique_ptr<AppDatabase>(new AppDatabase(std::move(pool)));
+}
+
+// The upkeep's work still to do, and the one background task doing it.
+struct AppDatabase::Upkeep {
+    mutable QMutex mutex;
+    mutable QWaitCondition idle;
+    std::optional<std::pair<int, int>> trim; // the limits a trim goes on to
+    bool spaceWanted = false;
+    bool running = false;
+    std::atomic<bool> stopped{false};
+};
+
+AppDatabase::AppDatabase(std::unique_ptr<db::DatabasePool> pool)
+    : m_pool(std::move(pool)), m_upkeep(std::make_shared<Upkeep>())
+{
+}
+
+AppDatabase::~AppDatabase()
+{
+    stopUpkeep();
+    waitForUpkeep(std::chrono::milliseconds::max());
 }
 
 QString AppDatabase::databaseURL()
@@ -437,36 +475,373 @@ QString AppDatabase::replacedStoreBody(const QString &path)
 {
     return QCoreApplication::translate("AppDatabase",
                                        "The clip store %1 was deleted or replaced by another program while Quellbox "
-                                       "was running. What you copy from now on is kept in the store now there.")
+                                       "was running. Your latest copies were written to the store now there, and "
+                                       "what you copy from now on is kept there too.")
         .arg(path);
 }
 
-void AppDatabase::openReplacedStore()
+QString AppDatabase::cutShortStoreBody(const QString &path, const QString &setAsidePath)
+{
+    return QCoreApplication::translate("AppDatabase",
+                                       "The clip store %1 was cut short or overwritten by another program while "
+                                       "Quellbox was running. What was left of it was kept as \"%2\", and a new clip "
+                                       "history was started with your latest copies.")
+        .arg(path, setAsidePath);
+}
+
+QString AppDatabase::removedLogSummary()
+{
+    return QCoreApplication::translate("AppDatabase", "The clip history was saved again");
+}
+
+QString AppDatabase::removedLogBody(const QString &path)
+{
+    return QCoreApplication::translate("AppDatabase",
+                                       "Another program removed the log of the clip store %1 while Quellbox was "
+                                       "running. Quellbox saved the clip history to the store again, with your "
+                                       "latest copies.")
+        .arg(path);
+}
+
+void AppDatabase::keepWhole()
+{
+    m_pool->setFileFaultHandler([this](db::FileFault fault) { recover(fault); });
+    m_pool->setLogFoldedHandler(&ClipJournal::clear);
+    m_pool->withWriter([](Connection &writer) { ClipJournal::install(writer); });
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    // The folder's changes come on the application's thread; the look at the files, which
+    // waits for the writer and may open the store afresh, runs off it.
+    const QString path = m_pool->path();
+    QMetaObject::invokeMethod(application, [this, application, path] {
+        auto *watcher = new QFileSystemWatcher(application);
+        watcher->addPath(QFileInfo(path).absolutePath());
+        watcher->addPath(path);
+        auto pending = std::make_shared<std::atomic<bool>>(false);
+        const auto look = [this, watcher, pending, path] {
+            // A store opened afresh is a new file to watch.
+            if (!watcher->files().contains(path) && QFileInfo::exists(path))
+                watcher->addPath(path);
+            if (pending->exchange(true))
+                return;
+            platform::BackgroundTasks::start([this, pending] {
+                pending->store(false);
+                try {
+                    m_pool->checkFiles();
+                } catch (const std::exception &error) {
+                    qCCritical(lcAppDatabase).noquote()
+                        << QStringLiteral("The clip store could not be opened afresh: %1").arg(describe(error));
+                }
+            });
+        };
+        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, look);
+        QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher, look);
+        // What changed since the last look is dealt with before the program ends.
+        QObject::connect(application, &QCoreApplication::aboutToQuit, watcher, [this] {
+            stopUpkeep();
+            try {
+                m_pool->checkFiles();
+            } catch (const std::exception &error) {
+                qCCritical(lcAppDatabase).noquote()
+                    << QStringLiteral("The clip store could not be opened afresh: %1").arg(describe(error));
+            }
+        });
+    });
+}
+
+void AppDatabase::recover(db::FileFault fault)
 {
     const QString path = m_pool->path();
-    qCCritical(lcAppDatabase).noquote()
-        << QStringLiteral("The clip store %1 was deleted or replaced while the program ran; the store now there is "
-                          "opened")
-               .arg(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // The -wal and -shm there are the old store's, not the newcomer's: they stay for reopen().
-    if (const std::optional<QString> damage = damageOf(path))
-        setAsideDamaged(path, *damage, QDateTime::currentDateTime(), false);
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (fault) {
+    case db::FileFault::LogRemoved:
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("The log of the clip store %1 was removed while the program ran; the store is opened "
+                              "again")
+                   .arg(path);
+        break;
+    case db::FileFault::CutShort:
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("The clip store %1 was cut short or overwritten while the program ran; what is left "
+                              "of it is set aside and a new store is opened")
+                   .arg(path);
+        break;
+    default:
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("The clip store %1 was deleted or replaced while the program ran; the store now "
+                              "there is opened")
+                   .arg(path);
+    }
+    // Read while the old files are still open: after them only this copy is left. Without a
+    // writer (an earlier try failed) the copy that try made is still here.
     try {
-        m_pool->reopen();
+        m_heldForReplay = m_pool->withWriter([](Connection &writer) { return ClipJournal::take(writer); });
+    } catch (const std::exception &) {
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString setAside;
+    if (fault == db::FileFault::LogRemoved &&
+        (QFileInfo::exists(m_pool->logPath()) || QFileInfo(m_pool->logPath()).isSymLink())) {
+        // Not the store's own log: it must neither be taken for it nor be removed as SQLite
+        // closes the store.
+        const QString aside = setAsideName(path, now) + QStringLiteral("-wal");
+        if (QFile::rename(m_pool->logPath(), aside))
+            qCCritical(lcAppDatabase).noquote()
+                << QStringLiteral("A log that is not the clip store's was moved to %1").arg(aside);
+    }
+    const auto reopenAndMigrate = [&](db::DatabasePool::Closing closing, const std::function<void()> &whileClosed) {
+        m_pool->reopen(closing, whileClosed);
         migrate(*m_pool);
+    };
+    try {
+        if (fault == db::FileFault::CutShort) {
+            // Nothing of it is folded into the file or removed: it is kept whole, log and all.
+            reopenAndMigrate(db::DatabasePool::Closing::KeepFiles, [&] {
+                setAside = setAsideDamaged(path, QStringLiteral("it was cut short or overwritten"), now);
+            });
+        } else {
+            // The old files are closed as SQLite closes a store: a log removed from the folder but
+            // still open goes into the store file first. The -wal and -shm at the path are the old
+            // store's, not a newcomer's.
+            reopenAndMigrate(db::DatabasePool::Closing::Fold, [&] {
+                if (const std::optional<QString> damage = damageOf(path))
+                    setAside = setAsideDamaged(path, *damage, now, false);
+            });
+        }
     } catch (const db::DatabaseError &error) {
         if (!isDamage(error.code()))
             throw;
         // What was put there passed for a store until SQLite read it.
-        setAsideDamaged(path, error.description(), QDateTime::currentDateTime());
-        m_pool->reopen();
-        migrate(*m_pool);
+        setAside = setAsideDamaged(path, error.description(), now);
+        reopenAndMigrate(db::DatabasePool::Closing::Fold, {});
     }
+    m_pool->withWriter([](Connection &writer) { ClipJournal::install(writer); });
+    if (!m_heldForReplay.isEmpty()) {
+        try {
+            const int written = m_pool->write([this, fault](Connection &connection) {
+                return ClipJournal::replay(connection, m_heldForReplay, fault == db::FileFault::LogRemoved);
+            });
+            m_heldForReplay = ClipJournal::Entries();
+            qCInfo(lcAppDatabase).noquote()
+                << QStringLiteral("%1 clips written since the store was last saved whole were written to it again")
+                       .arg(written);
+        } catch (const std::exception &error) {
+            qCCritical(lcAppDatabase).noquote()
+                << QStringLiteral("The latest clips could not be written to the store again: %1").arg(describe(error));
+        }
+    }
+    const QString summary = fault == db::FileFault::LogRemoved ? removedLogSummary() : replacedStoreSummary();
+    const QString body = fault == db::FileFault::LogRemoved ? removedLogBody(path)
+                         : fault == db::FileFault::CutShort ? cutShortStoreBody(path, setAside)
+                                                            : replacedStoreBody(path);
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [path] { platform::DesktopNotifications::show(replacedStoreSummary(), replacedStoreBody(path)); },
+        QCoreApplication::instance(), [summary, body] { platform::DesktopNotifications::show(summary, body); },
         Qt::QueuedConnection);
+}
+
+int AppDatabase::reportFutureDates(DatabasePool &pool, const QDateTime &now)
+{
+    try {
+        const std::optional<db::Row> row = pool.read([&now](Connection &c) {
+            // Texts past the last date of the stored form are no dates at all.
+            return c.fetchOne(QStringLiteral("SELECT count(*), max(created_at) FROM clips WHERE created_at > ? AND "
+                                             "created_at <= ?"),
+                              {StoredDate::toText(now.addDays(1)), StoredDate::toText(StoredDate::latest())});
+        });
+        const int count = row ? int(row->value(0).toLongLong()) : 0;
+        if (count > 0)
+            qCWarning(lcAppDatabase).noquote()
+                << QStringLiteral("%1 clips are dated more than a day ahead of this computer's clock, the latest %2; "
+                                  "what is copied now is dated just after them")
+                       .arg(count)
+                       .arg(row->value(1).toString());
+        return count;
+    } catch (const std::exception &error) {
+        qCWarning(lcAppDatabase).noquote()
+            << QStringLiteral("The dates of the clips could not be looked at: %1").arg(describe(error));
+        return 0;
+    }
+}
+
+void AppDatabase::afterTrim(const ClipRecord::RemovedRows &trimmed, int maxItems, int autoDeleteDays)
+{
+    // A trim this large leaves space worth a look, though most trims free a clip or two.
+    constexpr int kManyTrimmed = 100;
+    if (trimmed.complete) {
+        if (trimmed.clips >= kManyTrimmed)
+            giveSpaceBack();
+        return;
+    }
+    QMutexLocker locker(&m_upkeep->mutex);
+    m_upkeep->trim = std::pair(maxItems, autoDeleteDays);
+    startUpkeep();
+}
+
+void AppDatabase::giveSpaceBack()
+{
+    QMutexLocker locker(&m_upkeep->mutex);
+    m_upkeep->spaceWanted = true;
+    startUpkeep();
+}
+
+void AppDatabase::startUpkeep()
+{
+    if (m_upkeep->running || m_upkeep->stopped)
+        return;
+    m_upkeep->running = true;
+    platform::BackgroundTasks::start([this] { runUpkeep(); });
+}
+
+bool AppDatabase::waitForUpkeep(std::chrono::milliseconds timeout) const
+{
+    const QDeadlineTimer deadline =
+        timeout == std::chrono::milliseconds::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeout);
+    QMutexLocker locker(&m_upkeep->mutex);
+    while (m_upkeep->running) {
+        if (!m_upkeep->idle.wait(&m_upkeep->mutex, deadline))
+            return false;
+    }
+    return true;
+}
+
+void AppDatabase::stopUpkeep()
+{
+    m_upkeep->stopped = true;
+}
+
+void AppDatabase::runUpkeep()
+{
+    const DatabasePool::UpkeepScope upkeep;
+    for (;;) {
+        std::optional<std::pair<int, int>> trim;
+        bool space = false;
+        {
+            QMutexLocker locker(&m_upkeep->mutex);
+            trim = std::exchange(m_upkeep->trim, std::nullopt);
+            space = std::exchange(m_upkeep->spaceWanted, false);
+            if ((!trim && !space) || m_upkeep->stopped) {
+                m_upkeep->running = false;
+                m_upkeep->idle.wakeAll();
+                return;
+            }
+        }
+        try {
+            if (trim)
+                trimInSlices(trim->first, trim->second);
+            if (space)
+                returnFreeSpace();
+        } catch (const std::exception &error) {
+            // The next trim or start tries again.
+            qCWarning(lcAppDatabase).noquote()
+                << QStringLiteral("The upkeep of the clip store stopped: %1").arg(describe(error));
+        }
+    }
+}
+
+void AppDatabase::trimInSlices(int maxItems, int autoDeleteDays)
+{
+    int removed = 0;
+    for (;;) {
+        if (m_upkeep->stopped)
+            return;
+        {
+            // The latest limits asked for win.
+            QMutexLocker locker(&m_upkeep->mutex);
+            if (const std::optional<std::pair<int, int>> newer = std::exchange(m_upkeep->trim, std::nullopt))
+                std::tie(maxItems, autoDeleteDays) = *newer;
+        }
+        m_pool->letWaitingWritesFirst();
+        const ClipRecord::RemovedRows slice = m_pool->write([=](Connection &db) {
+            return ClipRecord::trimToLimit(db, maxItems, autoDeleteDays, QDeadlineTimer(kTrimSlice));
+        });
+        removeImageFiles(slice.imageFiles);
+        removed += slice.clips;
+        if (slice.complete)
+            break;
+    }
+    if (removed == 0)
+        return;
+    qCInfo(lcAppDatabase).noquote()
+        << QStringLiteral("The history was trimmed to its limits: %1 clips removed").arg(removed);
+    AppNotifications::shared().postClipboardDidChange();
+    QMutexLocker locker(&m_upkeep->mutex);
+    m_upkeep->spaceWanted = true;
+}
+
+void AppDatabase::returnFreeSpace()
+{
+    struct Space {
+        qint64 pageSize = 0;
+        qint64 pages = 0;
+        qint64 free = 0;
+        qint64 autoVacuum = 0;
+    };
+    const auto measure = [this] {
+        return m_pool->read([](Connection &c) {
+            Space measured;
+            measured.pageSize = c.fetchValue(QStringLiteral("PRAGMA main.page_size")).toLongLong();
+            measured.pages = c.fetchValue(QStringLiteral("PRAGMA main.page_count")).toLongLong();
+            measured.free = c.fetchValue(QStringLiteral("PRAGMA main.freelist_count")).toLongLong();
+            measured.autoVacuum = c.fetchValue(QStringLiteral("PRAGMA main.auto_vacuum")).toLongLong();
+            return measured;
+        });
+    };
+    Space space = measure();
+    const auto onDisk = [this] { return QFileInfo(m_pool->path()).size() + QFileInfo(m_pool->logPath()).size(); };
+    const qint64 before = onDisk();
+    const bool worth = space.free * space.pageSize >= kLeastSpaceGivenBack &&
+                       space.free * 100 >= space.pages * kLeastSharePercentGivenBack;
+    if (worth) {
+        // The search index keeps what the deleted clips left in it until it is merged: its
+        // pages are freed first.
+        const qint64 clips = m_pool->read(
+            [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toLongLong(); });
+        while (!m_upkeep->stopped) {
+            m_pool->letWaitingWritesFirst();
+            if (!m_pool->write([clips](Connection &db) { return SearchIndex::compactStep(db, clips); }))
+                break;
+        }
+        space = measure();
+    }
+    constexpr int kIncrementalAutoVacuum = 2;
+    // Pages moved per step: a few milliseconds of work.
+    constexpr int kPagesPerStep = 256;
+    if (worth && space.autoVacuum == kIncrementalAutoVacuum) {
+        qint64 left = space.free;
+        while (left > 0 && !m_upkeep->stopped) {
+            m_pool->letWaitingWritesFirst();
+            left = m_pool->write([](Connection &db) {
+                db.executeScript(QStringLiteral("PRAGMA main.incremental_vacuum(%1)").arg(kPagesPerStep));
+                return db.fetchValue(QStringLiteral("PRAGMA main.freelist_count")).toLongLong();
+            });
+        }
+    } else if (worth) {
+        const qint64 held = (space.pages - space.free) * space.pageSize;
+        if (held > kLargestQuickRebuild) {
+            // Every write waits for a rebuild of this size: it waits for a moment nobody writes.
+            while (!m_upkeep->stopped &&
+                   QDeadlineTimer::current().deadline() - m_pool->lastActivity() < kQuietMoment.count())
+                QThread::msleep(250);
+        }
+        if (m_upkeep->stopped)
+            return;
+        m_pool->withWriter([](Connection &writer) {
+            writer.executeScript(QStringLiteral("PRAGMA main.auto_vacuum = INCREMENTAL; VACUUM main"));
+        });
+        qCInfo(lcAppDatabase) << "The clip store was rebuilt to give the space of deleted clips back";
+    }
+    // The log's pages go into the store file (where a vacuum's truncation takes effect) and the
+    // log is emptied; a read under way may keep it a moment longer.
+    if (worth || QFileInfo(m_pool->logPath()).size() > kLeastSpaceGivenBack) {
+        constexpr int kCheckpointTries = 40;
+        for (int tries = 0; tries < kCheckpointTries && !m_upkeep->stopped && !m_pool->checkpoint(); ++tries)
+            QThread::msleep(250);
+    }
+    const qint64 after = onDisk();
+    if (after < before)
+        qCInfo(lcAppDatabase).noquote()
+            << QStringLiteral("The clip store gave %1 KB back to the system").arg((before - after) / 1024);
 }
 
 int AppDatabase::removeImageFiles(const QStringList &relativePaths)
@@ -619,9 +994,11 @@ void AppDatabase::removeRowsInBackground(QObject *context, ClipRecord::RemovedRo
     DatabasePool *pool = m_pool.get();
     pool->runInBackground(
         context,
-        [pool, removal] {
+        [this, pool, removal] {
             const ClipRecord::RemovedRows removed = pool->write(removal);
             removeImageFiles(removed.imageFiles);
+            if (removed.clips > 0)
+                giveSpaceBack();
             return removed;
         },
         std::move(done));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Database/ClipJournal.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/DatabasePool.h"
 
@@ -54,11 +55,9 @@ public:
     static AppDatabase &shared();
 
     // Opens the program's store as openForStart() does and makes it the one shared() gives,
-    // starting the orphan sweep in the background. From then on a store file that vanishes or
-    // is replaced while the program runs is noticed before the next write: the store now at
-    // the path (a new one, when there is none; a damaged file is set aside as at start) is
-    // opened and migrated, the user is told once by a desktop notification, and the write
-    // goes there. Runs once; later calls give the first outcome. Never throws.
+    // keeping it whole from then on (keepWhole()), logging clips dated ahead of the clock
+    // (reportFutureDates()) and starting the orphan sweep and the giving back of free space in
+    // the background. Runs once; later calls give the first outcome. Never throws.
     static StartOutcome openShared(std::chrono::milliseconds lockWait = kLockWait);
 
     // Opens and migrates the store at `databasePath` for the program's start, never throwing:
@@ -100,9 +99,52 @@ public:
     // once, a missing or unreadable file every time.
     static bool isRepeatedRefusal(const std::exception &error);
 
-    // What the user is told when the store was replaced under the running program.
+    // What the user is told when the store was deleted or replaced under the running program,
+    // cut short in place (what was left kept as `setAsidePath`), or robbed of its log.
     static QString replacedStoreSummary();
     static QString replacedStoreBody(const QString &path);
+    static QString cutShortStoreBody(const QString &path, const QString &setAsidePath);
+    static QString removedLogSummary();
+    static QString removedLogBody(const QString &path);
+
+    // Keeps the store whole from now on (openShared() does this for the program's store): the
+    // clips written since its log was last folded in are held (ClipJournal), and a store found
+    // deleted, replaced, cut short or robbed of its log, before a write or when its folder
+    // changes, is handled as a store replaced under the program: what is left of a damaged one
+    // is set aside whole, the store at the path is opened afresh, the clips held are written to
+    // it again, and the user is told once by a desktop notification. Call it once, on the
+    // thread the application runs on. Throws QuellboxError when the journal cannot be kept.
+    void keepWhole();
+
+    // Logs once how many clips are dated more than a day after `now` (a clock that was ahead,
+    // a store from another computer) and the latest such date; new copies are dated after
+    // them (ClipStore::captureDate()). Gives their number. Never throws.
+    static int reportFutureDates(db::DatabasePool &pool, const QDateTime &now);
+
+    // The store's upkeep, one piece after another on a background thread. Each write of it is
+    // short (a slice of a trim, a step of the vacuum), so a capture never waits long for it.
+    // After a save: a trim the save's budget did not finish goes on in slices until the
+    // limits hold, and a trim that removed many clips gives the space back.
+    void afterTrim(const ClipRecord::RemovedRows &trimmed, int maxItems, int autoDeleteDays);
+    // Gives the space deleted rows left in the store back to the system when it is much: a
+    // store that frees pages bit by bit (every store made now) does so in small steps; an older
+    // one is rebuilt once, at once when what it holds is small, else at a quiet moment (no other
+    // write for kQuietMoment), and frees pages bit by bit from then on. The log is then emptied.
+    void giveSpaceBack();
+    // Blocks until the upkeep asked for so far is done; false when `timeout` passed first.
+    bool waitForUpkeep(std::chrono::milliseconds timeout) const;
+    // Stops the upkeep between two of its writes; what it did not do waits for the next trim
+    // or start. For the program's quit.
+    void stopUpkeep();
+
+    // Free space worth giving back: this much, and this share of the store.
+    static constexpr qint64 kLeastSpaceGivenBack = 1024 * 1024;
+    static constexpr int kLeastSharePercentGivenBack = 20;
+    // An older store holding no more than this is rebuilt at once.
+    static constexpr qint64 kLargestQuickRebuild = 8 * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kQuietMoment{3000};
+    // How long one slice of a trim may go on before it lets another write in.
+    static constexpr std::chrono::milliseconds kTrimSlice{40};
 
     // Removes the image files named by stored relative paths (as clip_images.file_path holds
     // them) once their rows are gone. A path the store would refuse to read (absolute, or
@@ -135,13 +177,26 @@ public:
     static SweepReport cleanOrphanedImageFiles(db::DatabasePool &pool, const QString &imagesFolder,
                                                const QDateTime &now, const CreationDateSource &creationDate);
 
+    ~AppDatabase();
+    AppDatabase(const AppDatabase &) = delete;
+    AppDatabase &operator=(const AppDatabase &) = delete;
+
 private:
-    explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool) : m_pool(std::move(pool)) {}
+    struct Upkeep;
+    explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool);
     void removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
                                 RemovalDone done);
     static QString databaseURL();
-    // The pool's file-replaced handler (see openShared()).
-    void openReplacedStore();
+    // The pool's fault handler (see keepWhole()).
+    void recover(db::FileFault fault);
+    void startUpkeep();
+    void runUpkeep();
+    void trimInSlices(int maxItems, int autoDeleteDays);
+    void returnFreeSpace();
 
     std::unique_ptr<db::DatabasePool> m_pool;
+    std::shared_ptr<Upkeep> m_upkeep;
+    // What the journal held when the files went wrong, until it is written to the store again
+    // (a recovery that fails is tried again by the next write). Under the pool's writer.
+    ClipJournal::Entries m_heldForReplay;
 };

@@ -10,11 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -267,15 +269,11 @@ qint64 ClipRecord::getHistorySize(db::Connection &db)
 
 namespace {
 
-// The rows a duplicate removal takes: of each content hash, every row but the newest live copy,
-// or the newest copy when none is live. "Newest" goes by the date the row was captured, read
-// as a date whatever form it was written in, then by id; a row whose date cannot be read
-// counts as the oldest.
-const QString kSupersededCopies =
-    QStringLiteral("SELECT id FROM ("
-                   "SELECT id, ROW_NUMBER() OVER (PARTITION BY content_hash "
-                   "ORDER BY is_deleted <> 0, julianday(created_at) DESC, id DESC) AS place FROM clips"
-                   ") WHERE place > 1");
+// The ids as one JSON array, bound as a single value.
+QString idList(const QStringList &ids)
+{
+    return QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']');
+}
 
 // Adds a stored image file path (clip_images.file_path) unless the row keeps its image inline.
 void addImageFile(QStringList &files, const QVariant &path)
@@ -309,17 +307,89 @@ ClipRecord::RemovedRows removeSelected(db::Connection &db, const QString &select
     }
     if (ids.isEmpty())
         return removed;
-    db.execute(QStringLiteral("DELETE FROM clips WHERE id IN (SELECT value FROM json_each(?))"),
-               {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    db.execute(QStringLiteral("DELETE FROM clips WHERE id IN (SELECT value FROM json_each(?))"), {idList(ids)});
     removed.clips = db.changes();
     return removed;
+}
+
+// How many clips one step of a trim removes before it looks at its budget again: a few tens of
+// milliseconds of work on a busy machine, which is what a capture may wait for.
+constexpr int kTrimStep = 50;
+
+// Removes, `kTrimStep` at a time (or all `excess` says at once, without a budget), what
+// `selection` names: its arguments are `leading` and then the number of rows it gives. Stops
+// when it names fewer or nothing is in excess any more, or, after its first step, when the
+// budget has run out with more to remove (the removal is then not complete).
+void removeInSteps(db::Connection &db, ClipRecord::RemovedRows &removed, const QString &selection,
+                   const QVariantList &leading, const std::function<qint64()> &excess, const QDeadlineTimer &budget)
+{
+    for (bool first = true;; first = false) {
+        const qint64 wanted = excess ? excess() : kTrimStep;
+        if (wanted <= 0)
+            return;
+        if (!first && budget.hasExpired()) {
+            removed.complete = false;
+            return;
+        }
+        const qint64 step = budget.isForever() ? wanted : std::min<qint64>(wanted, kTrimStep);
+        const ClipRecord::RemovedRows taken = removeSelected(db, selection, leading + QVariantList{step});
+        removed.clips += taken.clips;
+        removed.imageFiles += taken.imageFiles;
+        if (taken.clips < step)
+            return;
+    }
 }
 
 } // namespace
 
 ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db)
 {
-    return removeSelected(db, kSupersededCopies, {});
+    // Every copy of each content that has more than one, best first: live before deleted, then
+    // the newest by the date read as a date, whatever form it was written in (a date that
+    // cannot be read counts as the oldest), then by id.
+    const std::vector<db::Row> copies = db.fetchAll(QStringLiteral(
+        "SELECT id, content_hash, folder_id, is_deleted <> 0 FROM clips WHERE content_hash IN (SELECT content_hash "
+        "FROM clips GROUP BY content_hash HAVING count(*) > 1) "
+        "ORDER BY content_hash, is_deleted <> 0, julianday(created_at) DESC, id DESC"));
+    QStringList superseded;
+    std::vector<std::pair<qint64, qint64>> refiled; // clip, folder
+    for (size_t first = 0; first < copies.size();) {
+        const QString hash = copies[first].value(1).toString();
+        size_t end = first;
+        while (end < copies.size() && copies[end].value(1).toString() == hash)
+            ++end;
+        const auto folderOf = [&copies](size_t i) { return copies[i].value(2); };
+        const auto isDeleted = [&copies](size_t i) { return copies[i].value(3).toLongLong() != 0; };
+        // The copy kept, and the folders that hold a copy kept.
+        QVariant keptFolder = folderOf(first);
+        if (!isDeleted(first) && !keptFolder.isValid()) {
+            for (size_t i = first + 1; i < end && !isDeleted(i); ++i) {
+                if (folderOf(i).isValid()) {
+                    keptFolder = folderOf(i);
+                    refiled.emplace_back(copies[first].value(0).toLongLong(), keptFolder.toLongLong());
+                    break;
+                }
+            }
+        }
+        QSet<qint64> filed;
+        if (keptFolder.isValid())
+            filed.insert(keptFolder.toLongLong());
+        for (size_t i = first + 1; i < end; ++i) {
+            // A live copy alone in a folder of its own stays; an unfiled one is a duplicate.
+            const QVariant folder = folderOf(i);
+            if (!isDeleted(first) && !isDeleted(i) && folder.isValid() && !filed.contains(folder.toLongLong())) {
+                filed.insert(folder.toLongLong());
+                continue;
+            }
+            superseded.append(QString::number(copies[i].value(0).toLongLong()));
+        }
+        first = end;
+    }
+    for (const auto &[clip, folder] : refiled)
+        db.execute(QStringLiteral("UPDATE clips SET folder_id = ? WHERE id = ?"), {folder, clip});
+    if (superseded.isEmpty())
+        return {};
+    return removeSelected(db, QStringLiteral("SELECT value FROM json_each(?)"), {idList(superseded)});
 }
 
 ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
@@ -333,33 +403,27 @@ ClipRecord::RemovedRows ClipRecord::deleteAll(db::Connection &db)
     return removed;
 }
 
-ClipRecord::RemovedRows ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays)
+ClipRecord::RemovedRows ClipRecord::trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays,
+                                                QDeadlineTimer budget)
 {
     RemovedRows removed;
-    const auto add = [&removed](const RemovedRows &step) {
-        removed.clips += step.clips;
-        removed.imageFiles += step.imageFiles;
-    };
     if (maxItems > 0) {
-        // The tally says how many clips are over the limit, so the oldest are found from their
-        // end of the date index without stepping over the ones kept; the newest win by date,
-        // then by id.
-        if (const std::optional<qint64> live = ClipTally::liveClips(db)) {
-            if (*live > maxItems)
-                add(removeSelected(db,
-                                   QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at ASC, "
-                                                  "id ASC LIMIT ?"),
-                                   {*live - maxItems}));
-        } else {
-            add(removeSelected(db,
-                               QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC, "
-                                              "id DESC LIMIT -1 OFFSET ?"),
-                               {maxItems}));
-        }
+        // How many clips are over the limit: the tally says so without reading the clips (a
+        // store whose tally was taken out counts them), so the oldest are found from their end
+        // of the date index without stepping over the ones kept. The newest win by date, then id.
+        const auto excess = [&db, maxItems] {
+            const std::optional<qint64> live = ClipTally::liveClips(db);
+            return (live ? *live : getHistorySize(db)) - maxItems;
+        };
+        removeInSteps(
+            db, removed,
+            QStringLiteral("SELECT id FROM clips WHERE is_deleted = 0 ORDER BY created_at ASC, id ASC LIMIT ?"), {},
+            excess, budget);
     }
-    if (autoDeleteDays > 0)
-        add(removeSelected(
-            db, QStringLiteral("SELECT id FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?)"),
-            {QStringLiteral("-%1 days").arg(autoDeleteDays)}));
+    if (autoDeleteDays > 0 && removed.complete)
+        removeInSteps(
+            db, removed,
+            QStringLiteral("SELECT id FROM clips WHERE is_deleted = 1 AND created_at < datetime('now', ?) LIMIT ?"),
+            {QStringLiteral("-%1 days").arg(autoDeleteDays)}, {}, budget);
     return removed;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -109,19 +110,27 @@ struct ClipRecord {
     struct RemovedRows {
         int clips = 0;
         QStringList imageFiles;
+        // False when a trim stopped at its time budget with clips still over the limit.
+        bool complete = true;
     };
-    // Keeps one row per content hash, the newest live one (by date, then id), else the newest,
-    // and deletes the rest with their image rows. Run it inside a write.
+    // Removes the copies of a content that are duplicates of another, with their image rows:
+    // of each content hash the newest live copy (by date, then id) stays, and with it the
+    // newest live copy of each other folder, since copies filed in different folders are
+    // not duplicates of each other; the copy kept takes the folder of the newest filed copy
+    // when it has none of its own. Of a content with no live copy the newest stays. Run it
+    // inside a write.
     static RemovedRows removeDuplicates(db::Connection &db);
     // Deletes every clip, live or not and in every folder, and every image row; folders stay.
     // Run it inside a write.
     static RemovedRows deleteAll(db::Connection &db);
     // Keeps the `maxItems` newest live clips (by date, then id; ClipTally says how many there
     // are, so the clips kept are not read) and purges soft-deleted clips captured more than
-    // `autoDeleteDays` days ago; a value of 0 or less switches its step off. Returns the image
-    // files of the rows it removed, for AppDatabase::removeImageFiles() once the write has
-    // committed.
-    static RemovedRows trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays);
+    // `autoDeleteDays` days ago; a value of 0 or less switches its step off. It removes the
+    // oldest first, a few hundred at a time, and stops between two such steps once `budget`
+    // has run out, saying it is not complete. Returns the image files of the rows it removed,
+    // for AppDatabase::removeImageFiles() once the write has committed.
+    static RemovedRows trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays,
+                                   QDeadlineTimer budget = QDeadlineTimer(QDeadlineTimer::Forever));
 };
 
 Q_DECLARE_METATYPE(ClipRecord)

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMimeDatabase>
 
+#include <algorithm>
 #include <exception>
 
 namespace ClipStore {
@@ -116,6 +117,18 @@ void setMetadata(db::Connection &db, qint64 id, const QString &metadata)
     db.execute(QStringLiteral("UPDATE clips SET metadata = ? WHERE id = ?"), {metadata, id});
 }
 
+QDateTime captureDate(db::Connection &db, const QDateTime &now)
+{
+    const QDateTime utcNow = now.toUTC();
+    // The date index gives it at once; texts sort in time order in the stored forms.
+    const QVariant newest = db.fetchValue(
+        QStringLiteral("SELECT created_at FROM clips WHERE is_deleted = 0 ORDER BY created_at DESC LIMIT 1"));
+    const QDateTime newestDate = newest.isValid() ? StoredDate::fromText(newest.toString()) : QDateTime();
+    if (!newestDate.isValid() || newestDate < utcNow)
+        return utcNow;
+    return std::min(newestDate.addMSecs(1), StoredDate::latest());
+}
+
 std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash)
 {
     const QVariant id = db.fetchValue(ClipRecord::kDuplicateLookup, {hash});
@@ -128,7 +141,7 @@ void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sour
                const std::optional<QString> &sourceIcon)
 {
     db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
-               {StoredDate::toText(QDateTime::currentDateTimeUtc()), ColumnValues::bindable(sourceApp),
+               {StoredDate::toText(captureDate(db)), ColumnValues::bindable(sourceApp),
                 ColumnValues::bindable(sourceIcon), id});
 }
 

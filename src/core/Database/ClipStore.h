@@ -68,9 +68,15 @@ std::optional<StoredMetadata> storedMetadata(db::Connection &db, const QString &
 // Writes only the metadata column of the clip with this row id.
 void setMetadata(db::Connection &db, qint64 id, const QString &metadata);
 
+// The date a capture takes: now, or just after the newest live clip (one step of the stored
+// form, a millisecond) when that one is dated later, as after a clock that was ahead. What was
+// copied last is then the newest by every order the history is shown, trimmed and cleaned up
+// in, and no other clip is dated anew. Run it inside the capture's write.
+QDateTime captureDate(db::Connection &db, const QDateTime &now = QDateTime::currentDateTimeUtc());
+
 // The row id of the live clip with this content hash, if any.
 std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash);
-// A copy of content the history already holds: the clip moves to the top (created now) and
+// A copy of content the history already holds: the clip moves to the top (captureDate()) and
 // takes the new source; everything else of it (uuid, content, folder, image) stays, so no
 // other column is written and a large clip's content is neither read nor written again.
 void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,

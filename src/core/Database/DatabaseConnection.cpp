@@ -9,6 +9,11 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// The log's size, in pages, at which a commit folds it into the store file (SQLite's default).
+constexpr int kLogFoldFrames = 1000;
+// What of the log is kept on disk once it was folded in and starts again from its beginning:
+// one large write (a trim of thousands of clips) must not leave a log of its own size behind.
+constexpr qint64 kLogSizeLimit = 4 * 1024 * 1024;
 
 // Resets a cached statement when a fetch leaves its scope, even by an exception.
 class StatementReset {
@@ -72,10 +77,18 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
         if (!CaseFolding::installSqlFunctions(m_handle))
             fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the case folding to %1").arg(path));
         if (access == Access::ReadWrite) {
+            // A new store gives the pages freed by deletions back to the system bit by bit (see
+            // AppDatabase's upkeep); an older one takes this up when it is next rebuilt. Only a
+            // file with no page yet is asked: the pragma writes to a store that has them, and a
+            // store opened must stay untouched until it is known to be sound.
+            if (fetchValue(QStringLiteral("PRAGMA page_count")).toLongLong() == 0)
+                executeScript(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL"));
             const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
                 throw DatabaseError(SQLITE_ERROR, QStringLiteral("cannot switch %1 to write-ahead logging").arg(path));
-            executeScript(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"));
+            executeScript(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                                         "PRAGMA journal_size_limit = %1;")
+                              .arg(kLogSizeLimit));
         } else {
             executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA query_only = ON;"));
         }
@@ -259,6 +272,37 @@ qint64 Connection::lastInsertRowId() const
 int Connection::changes() const
 {
     return sqlite3_changes(m_handle);
+}
+
+qint64 Connection::totalChanges() const
+{
+    return sqlite3_total_changes64(m_handle);
+}
+
+void Connection::keepFilesOnClose()
+{
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void Connection::setLogFoldedHandler(std::function<void()> folded)
+{
+    m_logFolded = std::move(folded);
+    sqlite3_wal_hook(m_handle, &Connection::afterCommit, this);
+}
+
+int Connection::afterCommit(void *self, sqlite3 *handle, const char *database, int frames)
+{
+    // What SQLite's automatic checkpoint does, plus telling whether the log went in whole:
+    // until then a read still under way on an older state keeps the rest in the log.
+    if (frames < kLogFoldFrames)
+        return SQLITE_OK;
+    int logFrames = 0;
+    int foldedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(handle, database, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+    auto *connection = static_cast<Connection *>(self);
+    if (rc == SQLITE_OK && logFrames == foldedFrames && connection->m_logFolded)
+        connection->m_logFolded();
+    return SQLITE_OK;
 }
 
 } // namespace db

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,8 +74,21 @@ public:
 
     qint64 lastInsertRowId() const;
     int changes() const;
+    // The rows changed since the connection was opened, by every statement and trigger.
+    qint64 totalChanges() const;
+
+    // From now on, closing this connection neither folds the write-ahead log into the store
+    // file nor removes the log, even when it is the last connection: for a store file that
+    // must not be written to any more, whose files are to be kept as they are.
+    void keepFilesOnClose();
+    // Takes over the folding of the write-ahead log into the store file from SQLite's own
+    // automatic checkpoint (at the same size of the log), and calls `folded` on the writing
+    // thread once a commit has left the whole log folded in. ReadWrite connections only.
+    void setLogFoldedHandler(std::function<void()> folded);
 
 private:
+    static int afterCommit(void *self, sqlite3 *handle, const char *database, int frames);
+
     std::vector<Row> fetchRows(const QString &sql, const QVariantList &arguments, int limit);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &arguments);
     void bind(sqlite3_stmt *statement, const QVariantList &arguments);
@@ -83,6 +97,7 @@ private:
     sqlite3 *m_handle = nullptr;
     Access m_access;
     QHash<QString, sqlite3_stmt *> m_statements;
+    std::function<void()> m_logFolded;
 };
 
 } // namespace db

@@ -3,17 +3,21 @@
 #include "core/Database/AppDatabase.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
-
-namespace {
-// Set while this thread runs a pool's file-replaced handler, whose own writes must not ask again.
-thread_local bool t_handlingReplacedFile = false;
-} // namespace
 
 namespace detail {
 
@@ -52,43 +56,179 @@ void DeliveryGate::close()
 
 } // namespace detail
 
-DatabasePool::DatabasePool(const QString &path)
-    : m_path(path), m_writer(std::make_unique<Connection>(path, Connection::Access::ReadWrite))
+namespace {
+
+// Set while this thread makes upkeep writes (DatabasePool::UpkeepScope).
+thread_local bool t_upkeep = false;
+
+// What SQLite keeps beside the store: its log is named after the file it really opens, which
+// is where a link at the path leads.
+QString logPathOf(const QString &path)
 {
-    m_identity = identityOf(path);
+    const QFileInfo info(path);
+    const QString real = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return (real.isEmpty() ? path : real) + QStringLiteral("-wal");
 }
 
-std::optional<DatabasePool::FileIdentity> DatabasePool::identityOf(const QString &path)
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the store file behind `descriptor` begins as a database does.
+bool beginsAsStore(int descriptor)
+{
+    char magic[16] = {};
+    return ::pread(descriptor, magic, sizeof magic, 0) == ssize_t(sizeof magic) &&
+           std::memcmp(magic, "SQLite format 3", sizeof magic) == 0;
+}
+
+// Whether the store file of `size` bytes behind `descriptor` is shorter than its own header
+// says.
+bool isShorterThanItsHeader(int descriptor, qint64 size)
+{
+    unsigned char header[100] = {};
+    if (::pread(descriptor, header, sizeof header, 0) != ssize_t(sizeof header))
+        return true; // no store is shorter than its header
+
+    const auto word = [&header](int at) {
+        return quint32(header[at]) << 24 | quint32(header[at + 1]) << 16 | quint32(header[at + 2]) << 8 |
+               quint32(header[at + 3]);
+    };
+    // The page count in the header counts only while the change counter is the one it was
+    // written with.
+    if (word(24) != word(92))
+        return false;
+    qint64 pageSize = qint64(header[16]) << 8 | header[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    return size < qint64(word(28)) * pageSize;
+}
+
+} // namespace
+
+DatabasePool::UpkeepScope::UpkeepScope() : m_outer(t_upkeep)
+{
+    t_upkeep = true;
+}
+
+DatabasePool::UpkeepScope::~UpkeepScope()
+{
+    t_upkeep = m_outer;
+}
+
+DatabasePool::DatabasePool(const QString &path)
+    : m_path(path), m_logPath(logPathOf(path)),
+      m_writer(std::make_unique<Connection>(path, Connection::Access::ReadWrite))
+{
+    m_writer->setLogFoldedHandler([this] { m_logFolded = true; });
+    openFiles();
+}
+
+void DatabasePool::openFiles()
+{
+    m_files = OpenFiles();
+    m_files.store = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (m_files.store >= 0 && ::fstat(m_files.store, &status) == 0)
+        m_files.storeSize = status.st_size;
+}
+
+void DatabasePool::closeFiles()
+{
+    for (int descriptor : {m_files.store, m_files.log}) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    m_files = OpenFiles();
+}
+
+FileFault DatabasePool::findFault() const
+{
+    // A reopen() that failed is tried again, as for a store replaced.
+    if (!m_writer)
+        return FileFault::Replaced;
+    struct stat opened {};
+    if (m_files.store < 0 || ::fstat(m_files.store, &opened) != 0)
+        return FileFault::None; // nothing to compare with
+    struct stat atPath {};
+    if (::stat(QFile::encodeName(m_path).constData(), &atPath) != 0)
+        return errno == ENOENT ? FileFault::Deleted : FileFault::None;
+    if (opened.st_nlink == 0 || !sameFile(opened, atPath))
+        return FileFault::Replaced;
+    // A store only shrinks by a write of its own (a checkpoint after a vacuum), which leaves
+    // it whole; one overwritten in place no longer begins as a store.
+    const qint64 size = opened.st_size;
+    const bool shrank = size < m_files.storeSize;
+    if ((shrank && (size < 16 || isShorterThanItsHeader(m_files.store, size))) ||
+        (size >= 16 && !beginsAsStore(m_files.store)))
+        return FileFault::CutShort;
+    if (m_files.log >= 0) {
+        struct stat log {};
+        struct stat logAtPath {};
+        if (::fstat(m_files.log, &log) != 0 || log.st_nlink == 0 ||
+            ::stat(QFile::encodeName(m_logPath).constData(), &logAtPath) != 0 || !sameFile(log, logAtPath))
+            return FileFault::LogRemoved;
+    }
+    return FileFault::None;
+}
+
+FileFault DatabasePool::checkFiles()
+{
+    QMutexLocker locker(&m_writerMutex);
+    // The handler's own writes, and a check while it reopens, look at files it deals with.
+    if (m_handlingFault)
+        return FileFault::None;
+    const FileFault fault = findFault();
+    if (fault == FileFault::None || !m_faultHandler)
+        return fault;
+    m_handlingFault = true;
+    const auto handled = qScopeGuard([this] { m_handlingFault = false; });
+    m_faultHandler(fault);
+    return fault;
+}
+
+QMutexLocker<QRecursiveMutex> DatabasePool::lockWriter()
+{
+    ++m_waitingWrites;
+    QMutexLocker locker(&m_writerMutex);
+    --m_waitingWrites;
+    return locker;
+}
+
+void DatabasePool::letWaitingWritesFirst() const
+{
+    // Bounded, so that a steady stream of writes cannot hold the upkeep off for good.
+    const QDeadlineTimer limit(1000);
+    while (m_waitingWrites.load() > 0 && !limit.hasExpired())
+        QThread::msleep(1);
+}
+
+Connection &DatabasePool::writerAfterCheck()
+{
+    checkFiles();
+    if (!m_writer)
+        throwWithoutWriter();
+    return *m_writer;
+}
+
+void DatabasePool::afterGoodWrite()
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
-}
-
-bool DatabasePool::isFileInPlace() const
-{
-    const std::optional<FileIdentity> now = identityOf(m_path);
-    QMutexLocker locker(&m_identityMutex);
-    return now && now == m_identity;
-}
-
-void DatabasePool::keepFileInPlace()
-{
-    if (!m_fileReplaced || t_handlingReplacedFile || isFileInPlace())
-        return;
-    QMutexLocker locker(&m_replacingMutex);
-    // Another writer may have dealt with it meanwhile.
-    if (isFileInPlace())
-        return;
-    t_handlingReplacedFile = true;
-    try {
-        m_fileReplaced();
-    } catch (...) {
-        t_handlingReplacedFile = false;
-        throw;
+    if (m_files.store >= 0 && ::fstat(m_files.store, &status) == 0)
+        m_files.storeSize = status.st_size;
+    if (m_files.store >= 0 && m_files.log < 0)
+        m_files.log = ::open(QFile::encodeName(m_logPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (!t_upkeep)
+        m_lastActivity = QDeadlineTimer::current().deadline();
+    if (std::exchange(m_logFolded, false) && m_logFoldedHandler) {
+        try {
+            m_logFoldedHandler(*m_writer);
+        } catch (const std::exception &error) {
+            qCWarning(lcAppDatabase).noquote()
+                << QStringLiteral("After the log was folded in: %1").arg(QString::fromUtf8(error.what()));
+        }
     }
-    t_handlingReplacedFile = false;
 }
 
 void DatabasePool::throwWithoutWriter() const
@@ -96,45 +236,58 @@ void DatabasePool::throwWithoutWriter() const
     throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the store %1 could not be opened again").arg(m_path));
 }
 
-void DatabasePool::reopen()
+void DatabasePool::reopen(Closing closing, const std::function<void()> &whileClosed)
 {
-    const bool oldFileGone = !isFileInPlace();
     QMutexLocker writerLocker(&m_writerMutex);
+    const FileFault before = findFault();
+    const bool oldFileGone = before == FileFault::Deleted || before == FileFault::Replaced;
     QMutexLocker readersLocker(&m_readersMutex);
     // No reader is handed out meanwhile; those out finish on the old file first.
     m_reopening = true;
+    const auto reopened = qScopeGuard([this] {
+        m_reopening = false;
+        m_readerReleased.wakeAll();
+    });
     const QDeadlineTimer deadline(kReopenReadersWait);
     while (m_idleReaders.size() != m_readers.size()) {
-        if (!m_readerReleased.wait(&m_readersMutex, deadline)) {
-            m_reopening = false;
-            m_readerReleased.wakeAll();
+        if (!m_readerReleased.wait(&m_readersMutex, deadline))
             throw DatabaseError(SQLITE_BUSY, QStringLiteral("reads of the store %1 did not end").arg(m_path));
-        }
+    }
+    if (closing == Closing::KeepFiles) {
+        for (const std::unique_ptr<Connection> &reader : m_readers)
+            reader->keepFilesOnClose();
+        if (m_writer)
+            m_writer->keepFilesOnClose();
     }
     m_idleReaders.clear();
     m_readers.clear();
     m_writer.reset();
+    // Only now that no connection to it is left (see OpenFiles).
+    closeFiles();
+    m_logFolded = false;
     // SQLite leaves them behind when its file was deleted under it; a new file must not take
     // the old one's log for its own.
-    if (oldFileGone) {
+    if (oldFileGone && closing == Closing::Fold) {
         for (const char *suffix : {"-wal", "-shm"})
             QFile::remove(m_path + QLatin1String(suffix));
     }
-    std::unique_ptr<Connection> writer;
-    try {
-        writer = std::make_unique<Connection>(m_path, Connection::Access::ReadWrite);
-    } catch (...) {
-        m_reopening = false;
-        m_readerReleased.wakeAll();
-        throw;
-    }
-    m_writer = std::move(writer);
-    {
-        QMutexLocker identityLocker(&m_identityMutex);
-        m_identity = identityOf(m_path);
-    }
-    m_reopening = false;
-    m_readerReleased.wakeAll();
+    if (whileClosed)
+        whileClosed();
+    m_logPath = logPathOf(m_path);
+    m_writer = std::make_unique<Connection>(m_path, Connection::Access::ReadWrite);
+    m_writer->setLogFoldedHandler([this] { m_logFolded = true; });
+    openFiles();
+}
+
+bool DatabasePool::checkpoint()
+{
+    return withWriter([this](Connection &writer) {
+        const std::optional<Row> row = writer.fetchOne(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
+        const bool whole = row && row->value(0).toLongLong() == 0;
+        if (whole)
+            m_logFolded = true;
+        return whole;
+    });
 }
 
 void DatabasePool::optimize()
@@ -153,10 +306,16 @@ void DatabasePool::optimize()
 DatabasePool::~DatabasePool()
 {
     optimize();
-    // Wait for background work still queued or running, and for any lease still out.
-    QMutexLocker locker(&m_readersMutex);
-    while (m_pendingBackgroundWork > 0 || m_idleReaders.size() != m_readers.size())
-        m_readerReleased.wait(&m_readersMutex);
+    {
+        // Wait for background work still queued or running, and for any lease still out.
+        QMutexLocker locker(&m_readersMutex);
+        while (m_pendingBackgroundWork > 0 || m_idleReaders.size() != m_readers.size())
+            m_readerReleased.wait(&m_readersMutex);
+    }
+    m_idleReaders.clear();
+    m_readers.clear();
+    m_writer.reset();
+    closeFiles();
 }
 
 void DatabasePool::beginBackgroundWork()

@@ -5,10 +5,12 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -52,6 +54,16 @@ template <typename T> struct AsyncResult {
 };
 template <typename T> using ReadResult = AsyncResult<T>;
 
+// What a look at a pool's files found wrong with them (DatabasePool::checkFiles()).
+enum class FileFault {
+    None,
+    Deleted,    // nothing stands at the path any more
+    Replaced,   // another file stands at the path
+    CutShort,   // the file the pool opened lost what its last write left in it (cut short, or
+                // overwritten in place)
+    LogRemoved, // its write-ahead log was removed, or another file put in its place
+};
+
 // One database file in write-ahead-log mode: one writer connection and up to five read-only
 // reader connections. Writes are serialised and each write block is one transaction that
 // commits when the block returns and rolls back when it throws; reads run concurrently with
@@ -69,23 +81,63 @@ public:
     DatabasePool &operator=(const DatabasePool &) = delete;
 
     QString path() const { return m_path; }
+    // Where SQLite keeps the store's write-ahead log.
+    QString logPath() const { return m_logPath; }
 
-    // Whether the path still names the file the pool opened (it may have been deleted, or
-    // another file put in its place, meanwhile).
-    bool isFileInPlace() const;
-    // Runs `handler` before a write that finds the file no longer in place (see
-    // isFileInPlace()), one at a time; the handler may reopen() the pool, and what it throws
-    // fails that write. Set it before the pool is shared between threads.
-    void setFileReplacedHandler(std::function<void()> handler) { m_fileReplaced = std::move(handler); }
-    // Closes every connection to the old file, once the reads still under way on it are done,
-    // and opens the file now at the path (making a new one when there is none). What SQLite
-    // kept beside the old file (its -wal and -shm) goes with it. Throws DatabaseError; the
-    // pool then has no writer until a later reopen() works.
-    void reopen();
+    // Compares the files at the path with those the pool opened: the store's and its log's
+    // device, inode and link count, and the store's size and header against what the last
+    // write left. Runs the fault handler on what it finds, once, then gives it. Done before
+    // every write; call it also when something may have changed the files (the folder that
+    // holds them changed). Throws what the handler throws.
+    FileFault checkFiles();
+    // Runs `handler` on a fault checkFiles() finds, with the writer held (its own writes and
+    // reopen() may be used inside; they look for no fault again); what it throws fails the
+    // write that asked. Set it before the pool is shared between threads.
+    void setFileFaultHandler(std::function<void(FileFault)> handler) { m_faultHandler = std::move(handler); }
+
+    // How reopen() leaves the old files.
+    enum class Closing {
+        Fold,      // as SQLite closes a store: its log folded into the file it opened
+        KeepFiles, // untouched: neither the store file written nor its log removed
+    };
+    // Closes every connection to the old files, once the reads still under way on them are
+    // done, runs `whileClosed`, and opens the file now at the path (making a new one when
+    // there is none). After Fold, what SQLite kept beside an old file that is gone (its -wal
+    // and -shm) goes with it. Throws DatabaseError (or what `whileClosed` throws); the pool then
+    // has no writer until a later reopen() works.
+    void reopen(Closing closing = Closing::Fold, const std::function<void()> &whileClosed = {});
+
+    // Runs `folded` with the writer each time the whole write-ahead log went into the store
+    // file (after a commit or checkpoint()), while the writer is still held. Set it before
+    // the pool is shared between threads.
+    void setLogFoldedHandler(std::function<void(Connection &)> folded) { m_logFoldedHandler = std::move(folded); }
+    // Folds the write-ahead log into the store file and empties the log file, unless a read
+    // still under way keeps a part of it; true when all of it went in. Throws DatabaseError.
+    bool checkpoint();
 
     // Lets SQLite refresh the statistics its query planner uses where they are stale (PRAGMA
     // optimize), on the writer connection outside any transaction. Failures are logged only.
     void optimize();
+
+    // Waits, up to a second, while other writes wait for the writer: the upkeep calls it before
+    // each of its writes, so that a capture waits for at most one of them, never for a row of
+    // them (the writer's lock is not handed out in the order it was asked for).
+    void letWaitingWritesFirst() const;
+
+    // When the latest write ended that was not made as upkeep (a steady clock's
+    // milliseconds, as QDeadlineTimer::current().deadline() counts them); 0 before any.
+    qint64 lastActivity() const { return m_lastActivity.load(); }
+    // While one lives, the writes of its thread are upkeep: they leave lastActivity() alone.
+    class UpkeepScope {
+    public:
+        UpkeepScope();
+        ~UpkeepScope();
+        UpkeepScope(const UpkeepScope &) = delete;
+        UpkeepScope &operator=(const UpkeepScope &) = delete;
+
+    private:
+        bool m_outer;
+    };
 
     // Runs `block` with a read-only connection and returns its value; throws what it throws.
     template <typename F> auto read(F &&block) -> std::invoke_result_t<F, Connection &>
@@ -105,17 +157,33 @@ public:
     // Runs `block` with the writer connection inside one transaction.
     template <typename F> auto write(F &&block) -> std::invoke_result_t<F, Connection &>
     {
-        keepFileInPlace();
-        QMutexLocker locker(&m_writerMutex);
-        if (!m_writer)
-            throwWithoutWriter();
-        Transaction transaction(*m_writer, QStringLiteral("BEGIN IMMEDIATE"));
+        QMutexLocker locker = lockWriter();
+        Connection &writer = writerAfterCheck();
+        Transaction transaction(writer, QStringLiteral("BEGIN IMMEDIATE"));
         if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
-            block(*m_writer);
+            block(writer);
             transaction.commit();
+            afterGoodWrite();
         } else {
-            auto result = block(*m_writer);
+            auto result = block(writer);
             transaction.commit();
+            afterGoodWrite();
+            return result;
+        }
+    }
+
+    // Runs `block` with the writer connection outside any transaction, for what SQLite does
+    // not run inside one (VACUUM); statements of its own commit one by one.
+    template <typename F> auto withWriter(F &&block) -> std::invoke_result_t<F, Connection &>
+    {
+        QMutexLocker locker = lockWriter();
+        Connection &writer = writerAfterCheck();
+        if constexpr (std::is_void_v<std::invoke_result_t<F, Connection &>>) {
+            block(writer);
+            afterGoodWrite();
+        } else {
+            auto result = block(writer);
+            afterGoodWrite();
             return result;
         }
     }
@@ -181,13 +249,24 @@ private:
         bool m_open = true;
     };
 
-    struct FileIdentity {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const FileIdentity &) const = default;
+    // The files as the pool opened them: descriptors of its own (read only; the store's is
+    // closed only once no connection to it is left, as SQLite's locks of a file end with any
+    // descriptor of it), and what the last good write left.
+    struct OpenFiles {
+        int store = -1;
+        int log = -1; // once a write made the log
+        qint64 storeSize = 0;
     };
-    static std::optional<FileIdentity> identityOf(const QString &path);
-    void keepFileInPlace();
+    FileFault findFault() const;
+    // Locks m_writerMutex, counted in m_waitingWrites while it waits.
+    QMutexLocker<QRecursiveMutex> lockWriter();
+    // The writer, after checkFiles(); throws when there is none.
+    Connection &writerAfterCheck();
+    // Notes what a write that committed left: the store's size, the log once there is one,
+    // the time, and whether the log was folded in.
+    void afterGoodWrite();
+    void openFiles();
+    void closeFiles();
     [[noreturn]] void throwWithoutWriter() const;
 
     void beginBackgroundWork();
@@ -196,13 +275,19 @@ private:
     void releaseReader(Connection *connection);
 
     QString m_path;
-    mutable QMutex m_identityMutex;
-    std::optional<FileIdentity> m_identity; // under m_identityMutex
-    std::function<void()> m_fileReplaced;
-    QMutex m_replacingMutex;
+    QString m_logPath;
+    std::function<void(FileFault)> m_faultHandler;
+    std::function<void(Connection &)> m_logFoldedHandler;
     bool m_reopening = false; // under m_readersMutex
+    // The writer, its files and everything below: held by a write, a check and a reopen().
+    QRecursiveMutex m_writerMutex;
     std::unique_ptr<Connection> m_writer;
-    QMutex m_writerMutex;
+    OpenFiles m_files;
+    bool m_handlingFault = false;
+    bool m_logFolded = false;
+    std::atomic<qint64> m_lastActivity{0};
+    // Writes waiting for m_writerMutex (lockWriter()).
+    std::atomic<int> m_waitingWrites{0};
     QMutex m_readersMutex;
     QWaitCondition m_readerReleased;
     std::vector<std::unique_ptr<Connection>> m_readers;

@@ -194,4 +194,27 @@ void ensure(db::DatabasePool &pool)
     }
 }
 
+bool compactStep(db::Connection &db, qint64 clips)
+{
+    // Building it again reads these few previews; a merge step writes about this many pages.
+    constexpr qint64 kMostClipsRebuilt = 5000;
+    constexpr int kPagesPerMerge = 64;
+    if (!isComplete(db))
+        return false;
+    if (clips <= kMostClipsRebuilt) {
+        try {
+            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
+            return false;
+        } catch (const db::DatabaseError &) {
+            // An index that keeps no text of its own cannot be built again from it: it is
+            // merged step by step as a large one is.
+        }
+    }
+    // A negative amount merges every part of the index, step by step, into one, leaving out
+    // what was deleted; a step that changes less than two rows found nothing left to merge.
+    const qint64 before = db.totalChanges();
+    db.execute(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('merge', ?)").arg(kTable), {-kPagesPerMerge});
+    return db.totalChanges() - before >= 2;
+}
+
 } // namespace SearchIndex

@@ -75,6 +75,11 @@ QString toText(const QDateTime &date)
     return date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+QDateTime latest()
+{
+    return QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+}
+
 QString requiredText(const QDateTime &date, const QString &what)
 {
     if (!date.isValid())

@@ -16,6 +16,8 @@ QString toText(const QDateTime &date);
 // for an invalid one, rather than storing an empty text that would sort before every real
 // date. `what` names the row and column in the message, as in "clip without a valid created_at".
 QString requiredText(const QDateTime &date, const QString &what);
+// The latest date the stored form holds: 9999-12-31 23:59:59.999 UTC.
+QDateTime latest();
 // An invalid QDateTime when SQLite reads no date in the text ("now" is no stored date either).
 QDateTime fromText(const QString &text);
 } // namespace StoredDate

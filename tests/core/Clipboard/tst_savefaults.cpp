@@ -200,11 +200,12 @@ private slots:
 
         QVERIFY(copy(QStringLiteral("kept after")));
         QVERIFY(copy(QStringLiteral("and after that")));
-        QCOMPARE(storedTexts(), (QStringList{"kept after", "and after that"}));
+        // The copy made before is written to the new store again.
+        QCOMPARE(storedTexts(), (QStringList{"kept before", "kept after", "and after that"}));
         // In the file at the path, where the next start finds them.
         {
             db::Connection store(storePath(), db::Connection::Access::ReadOnly);
-            QCOMPARE(store.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toLongLong(), qint64(2));
+            QCOMPARE(store.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips")).toLongLong(), qint64(3));
         }
         const QStringList aside =
             QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::Files | QDir::System);

@@ -81,6 +81,11 @@ private slots:
     void trimLimitsOfZeroChangeNothing();
     void trimKeepsTheNewerOfTwoClipsOfOneDate_data();
     void trimKeepsTheNewerOfTwoClipsOfOneDate();
+    void trimStopsAtItsBudgetHavingRemovedTheOldest_data();
+    void trimStopsAtItsBudgetHavingRemovedTheOldest();
+    void trimWithinOneStepIsCompleteWhateverItsBudget();
+    void removeDuplicatesKeepsOneCopyPerFolder_data();
+    void removeDuplicatesKeepsOneCopyPerFolder();
     void tallyFollowsEveryWriteOfTheClips();
     void startMendsADamagedTally_data();
     void startMendsADamagedTally();
@@ -660,6 +665,137 @@ void TestClipRecord::trimKeepsTheNewerOfTwoClipsOfOneDate()
         return found;
     });
     QCOMPARE(left, (QStringList{uuids[2], uuids[3]}));
+}
+
+void TestClipRecord::trimStopsAtItsBudgetHavingRemovedTheOldest_data()
+{
+    QTest::addColumn<bool>("withTally");
+    QTest::newRow("counted by the tally") << true;
+    QTest::newRow("counted by the trim") << false;
+}
+
+void TestClipRecord::trimStopsAtItsBudgetHavingRemovedTheOldest()
+{
+    QFETCH(bool, withTally);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    m_store->pool().write([&](Connection &c) {
+        if (!withTally)
+            c.executeScript(QStringLiteral("DROP TRIGGER clip_tally_insert; DROP TRIGGER clip_tally_delete; "
+                                           "DROP TRIGGER clip_tally_update; DROP TABLE clip_tally;"));
+        for (int i = 0; i < 1000; ++i)
+            fixtures::textClip(QStringLiteral("clip %1").arg(i), start.addSecs(i)).insert(c);
+        // Soft-deleted clips old enough to be purged wait for the limit's step.
+        for (int i = 0; i < 5; ++i)
+            fixtures::textClip(QStringLiteral("deleted %1").arg(i), start.addDays(-40), 1).insert(c);
+    });
+    const auto liveRange = [this] {
+        return m_store->pool().read([](Connection &c) {
+            const db::Row row = *c.fetchOne(QStringLiteral(
+                "SELECT count(*), min(created_at), (SELECT count(*) FROM clips WHERE is_deleted = 1) FROM clips "
+                "WHERE is_deleted = 0"));
+            return QStringLiteral("%1 from %2, %3 deleted")
+                .arg(row.value(0).toLongLong())
+                .arg(row.value(1).toString())
+                .arg(row.value(2).toLongLong());
+        });
+    };
+    // A budget already spent still lets one step through: the oldest clips go, never the newest.
+    const ClipRecord::RemovedRows slice =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 10, 30, QDeadlineTimer(0)); });
+    QVERIFY(!slice.complete);
+    QVERIFY2(slice.clips > 0 && slice.clips < 990, qPrintable(QString::number(slice.clips)));
+    QCOMPARE(liveRange(), QStringLiteral("%1 from %2, 5 deleted")
+                              .arg(1000 - slice.clips)
+                              .arg(StoredDate::toText(start.addSecs(slice.clips))));
+    // Slices until it is complete.
+    int removed = slice.clips;
+    for (bool complete = false; !complete;) {
+        const ClipRecord::RemovedRows next =
+            m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 10, 30, QDeadlineTimer(0)); });
+        removed += next.clips;
+        complete = next.complete;
+    }
+    QCOMPARE(removed, 995);
+    QCOMPARE(liveRange(), QStringLiteral("10 from %1, 0 deleted").arg(StoredDate::toText(start.addSecs(990))));
+}
+
+void TestClipRecord::trimWithinOneStepIsCompleteWhateverItsBudget()
+{
+    // A save's own trim (a clip or a few over the limit, a few deleted clips to purge) is done
+    // in its write even with its budget spent: nothing is handed on to the upkeep.
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    m_store->pool().write([&](Connection &c) {
+        for (int i = 0; i < 53; ++i)
+            fixtures::textClip(QStringLiteral("clip %1").arg(i), start.addSecs(i)).insert(c);
+        for (int i = 0; i < 3; ++i)
+            fixtures::textClip(QStringLiteral("deleted %1").arg(i), start.addDays(-40), 1).insert(c);
+    });
+    const ClipRecord::RemovedRows trimmed =
+        m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 50, 30, QDeadlineTimer(0)); });
+    QVERIFY(trimmed.complete);
+    QCOMPARE(trimmed.clips, 6);
+    QCOMPARE(m_store->pool().read(
+                 [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toInt(); }),
+             50);
+}
+
+void TestClipRecord::removeDuplicatesKeepsOneCopyPerFolder_data()
+{
+    // Each copy: "id:folder" of one content, a folder of "-" for none and a "!" after a
+    // deleted copy; ids follow the dates. What stays: "id:folder".
+    QTest::addColumn<QStringList>("copies");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("the newest takes the folder of an older copy")
+        << QStringList{"1:Work", "2:-"} << QStringList{"2:Work"};
+    QTest::newRow("the folder of the newest filed copy")
+        << QStringList{"1:Work", "2:Home", "3:-"} << QStringList{"1:Work", "3:Home"};
+    QTest::newRow("copies in different folders stay")
+        << QStringList{"1:Work", "2:Home"} << QStringList{"1:Work", "2:Home"};
+    QTest::newRow("older copies in one folder go")
+        << QStringList{"1:Work", "2:Work", "3:Home", "4:-"} << QStringList{"2:Work", "4:Home"};
+    QTest::newRow("unfiled copies beside a filed newest go")
+        << QStringList{"1:-", "2:-", "3:Work"} << QStringList{"3:Work"};
+    QTest::newRow("a deleted copy's folder is not taken") << QStringList{"1:Work!", "2:-"} << QStringList{"2:-"};
+    QTest::newRow("a deleted copy in another folder goes") << QStringList{"1:Home!", "2:Work"} << QStringList{"2:Work"};
+    QTest::newRow("all deleted: the newest") << QStringList{"1:Work!", "2:Home!", "3:-!"} << QStringList{"3:-"};
+}
+
+void TestClipRecord::removeDuplicatesKeepsOneCopyPerFolder()
+{
+    QFETCH(QStringList, copies);
+    QFETCH(QStringList, kept);
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    m_store->pool().write([&](Connection &c) {
+        QHash<QString, qint64> folders;
+        for (const QString &name : {QStringLiteral("Work"), QStringLiteral("Home")})
+            folders.insert(name, fixtures::insertFolder(c, name));
+        // Another content, once, in a folder: untouched.
+        fixtures::textClip(QStringLiteral("other"), start, 0, folders.value(QStringLiteral("Work"))).insert(c);
+        for (const QString &copy : copies) {
+            const QStringList parts = copy.split(QLatin1Char(':'));
+            const bool deleted = parts[1].endsWith(QLatin1Char('!'));
+            const QString folder = deleted ? parts[1].chopped(1) : parts[1];
+            ClipRecord clip =
+                fixtures::textClip(QStringLiteral("same"), start.addSecs(parts[0].toInt()), deleted,
+                                   folders.contains(folder) ? std::optional(folders.value(folder)) : std::nullopt);
+            clip.metadata = parts[0];
+            clip.insert(c);
+        }
+        ClipRecord::removeDuplicates(c);
+    });
+    const QStringList left = m_store->pool().read([](Connection &c) {
+        QStringList found;
+        for (const db::Row &row : c.fetchAll(QStringLiteral(
+                 "SELECT c.metadata, coalesce(f.name, '-') FROM clips c LEFT JOIN folders f ON f.id = c.folder_id "
+                 "WHERE c.content = CAST('same' AS BLOB) ORDER BY c.id")))
+            found.append(row.value(0).toString() + QLatin1Char(':') + row.value(1).toString());
+        return found;
+    });
+    QCOMPARE(left, kept);
+    QCOMPARE(m_store->pool().read([](Connection &c) {
+        return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips WHERE content = CAST('other' AS BLOB)")).toInt();
+    }),
+             1);
 }
 
 void TestClipRecord::tallyFollowsEveryWriteOfTheClips()

@@ -1,0 +1,169 @@
+// The store's upkeep after large removals: a trim beyond one save's share goes on in slices to
+// the limit, and the space that a trim, Clear History or Remove Duplicates frees goes back to
+// the system, the log emptied, in stores that free pages bit by bit and in older ones.
+#include "common/StoreFixtures.h"
+
+#include "core/AppNotifications.h"
+#include "core/Database/AppDatabase.h"
+#include "core/Database/ClipRecord.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace std::chrono_literals;
+using db::Connection;
+
+namespace {
+
+// A store as versions before this one made it: its pages are never given back by themselves.
+void makeOlderStore(const QString &path)
+{
+    sqlite3 *handle = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, "PRAGMA auto_vacuum = NONE; PRAGMA journal_mode = WAL; CREATE TABLE made (x)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+// Clips of about 2 KB each, a second apart, all different unless `copies` makes each twice.
+void fill(db::DatabasePool &pool, int count, int copies = 1)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    pool.write([&](Connection &c) {
+        for (int i = 0; i < count; ++i) {
+            for (int copy = 0; copy < copies; ++copy)
+                fixtures::textClip(QStringLiteral("clip %1 ").arg(i) + QString(2000, QLatin1Char('x')),
+                                   start.addSecs(2 * i + copy))
+                    .insert(c);
+        }
+    });
+}
+
+struct Space {
+    qint64 free = 0;
+    qint64 autoVacuum = 0;
+    qint64 live = 0;
+};
+
+Space space(db::DatabasePool &pool)
+{
+    return pool.read([](Connection &c) {
+        Space measured;
+        measured.free = c.fetchValue(QStringLiteral("PRAGMA main.freelist_count")).toLongLong();
+        measured.autoVacuum = c.fetchValue(QStringLiteral("PRAGMA main.auto_vacuum")).toLongLong();
+        measured.live = ClipRecord::getHistorySize(c);
+        return measured;
+    });
+}
+
+} // namespace
+
+class StoreUpkeepTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void aTrimBeyondOneSaveGoesOnToTheLimit()
+    {
+        m_store = AppDatabase::open(path());
+        fill(m_store->pool(), 3000);
+        QSignalSpy changed(&AppNotifications::shared(), &AppNotifications::clipboardDidChange);
+        // What a save hands on when its own share of the trim did not reach the limit.
+        ClipRecord::RemovedRows begun;
+        begun.complete = false;
+        m_store->afterTrim(begun, 50, 30);
+        QVERIFY(m_store->waitForUpkeep(120s));
+        QCOMPARE(space(m_store->pool()).live, qint64(50));
+        // The newest stay.
+        QCOMPARE(m_store->pool().read([](Connection &c) {
+            return c.fetchValue(QStringLiteral("SELECT min(text_preview) FROM clips")).toString().left(10);
+        }),
+                 QStringLiteral("clip 2950 "));
+        // The history's count follows.
+        QTRY_COMPARE(changed.count(), 1);
+    }
+
+    void freedSpaceGoesBack_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<QString>("removal");
+        QTest::newRow("trim") << false << QStringLiteral("trim");
+        QTest::newRow("trim, older store") << true << QStringLiteral("trim");
+        QTest::newRow("clear history, older store") << true << QStringLiteral("clear");
+        QTest::newRow("remove duplicates") << false << QStringLiteral("duplicates");
+    }
+
+    void freedSpaceGoesBack()
+    {
+        QFETCH(bool, older);
+        QFETCH(QString, removal);
+        if (older)
+            makeOlderStore(path());
+        m_store = AppDatabase::open(path());
+        QCOMPARE(space(m_store->pool()).autoVacuum, older ? 0 : 2);
+        fill(m_store->pool(), 2000, removal == QLatin1String("duplicates") ? 2 : 1);
+        QVERIFY(m_store->pool().checkpoint());
+        const qint64 filled = onDisk();
+
+        if (removal == QLatin1String("trim")) {
+            const ClipRecord::RemovedRows trimmed =
+                m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 50, 30); });
+            m_store->afterTrim(trimmed, 50, 30);
+        } else {
+            QObject context;
+            bool done = false;
+            const AppDatabase::RemovalDone finished = [&done](db::AsyncResult<ClipRecord::RemovedRows> result) {
+                QVERIFY(result.ok());
+                done = true;
+            };
+            if (removal == QLatin1String("clear"))
+                m_store->removeAllClips(&context, finished);
+            else
+                m_store->removeDuplicateClips(&context, finished);
+            QTRY_VERIFY(done);
+        }
+        QVERIFY(m_store->waitForUpkeep(120s));
+
+        // No page left unused, the log empty, and from now on freed pages go back bit by bit.
+        const Space after = space(m_store->pool());
+        QCOMPARE(after.free, qint64(0));
+        QCOMPARE(after.autoVacuum, qint64(2));
+        QCOMPARE(QFileInfo(m_store->pool().logPath()).size(), qint64(0));
+        const qint64 kept = removal == QLatin1String("duplicates") ? 2000 : removal == QLatin1String("trim") ? 50 : 0;
+        QCOMPARE(after.live, kept);
+        // The store's size follows what it holds: half of it, or almost nothing.
+        QVERIFY2(onDisk() < (kept > 50 ? filled * 3 / 4 : filled / 10),
+                 qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
+    }
+
+private:
+    QString path() const { return m_dir->filePath(QStringLiteral("quellbox.db")); }
+    qint64 onDisk() const { return QFileInfo(path()).size() + QFileInfo(m_store->pool().logPath()).size(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppDatabase> m_store;
+};
+
+QTEST_GUILESS_MAIN(StoreUpkeepTest)
+#include "tst_StoreUpkeep.moc"
