@@ -127,8 +127,9 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
         if (entry.kind == ContextMenuEntry::Kind::AIAction) {
             const auto tint =
                 entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
-            action->setIcon(
-                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, darkMenu), entry.filledSymbol));
+            // Drawn when shown: a menu of thousands of actions draws only the lines in view.
+            action->setIcon(platform::SystemSymbols::lazyIcon(entry.symbol, SystemColors::color(tint, darkMenu),
+                                                              entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
         QPointer<ClipCardInteraction> self(this);
