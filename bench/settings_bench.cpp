@@ -6,9 +6,10 @@
 //  - a 1 MiB one-line text pasted into an AI prompt and into the model name: how long the
 //    paste and each later key press hold the main thread (to the frame that shows them), the
 //    writes of settings.json while typing, and the resident memory;
-//  - a settings.json holding thousands of AI actions (each its own fresh process): how long
-//    the settings window takes to open on the AI tab (to its first frame) and the memory that
-//    adds, a key typed into one action's title, and a text card's context menu built and shown.
+//  - a settings.json holding thousands of AI actions (each its own fresh process; the four
+//    built-in actions for comparison): how long the settings window takes to open on the AI tab
+//    (to its first frame) and the memory that adds, a key typed into one action's title (to the
+//    frame that shows it), and a text card's context menu built and shown.
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
 #include "BenchSupport.h"
@@ -299,7 +300,7 @@ QList<AIActionConfig> manyActions(int count)
 
 // The child's part: settings.json with `count` actions is written before the settings are
 // first read, as the program finds it at start; then the window opens on the AI tab. Prints
-// "file_mib open_ms rss_growth_mb edit_ms menu_ms menu_rss_growth_mb".
+// "file_mib open_ms rss_growth_mb edit_ms save_ms menu_ms menu_rss_growth_mb".
 int runManyActionsChild(int count)
 {
     AppSettings written;
@@ -343,6 +344,10 @@ int runManyActionsChild(int count)
     const double editMs = pressAndDraw(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     if (SettingsManager::shared().settings().aiActions.value(0).title != QStringLiteral("Action 0x"))
         return 7;
+    // Of which writing the whole settings file, as every change does.
+    clock.restart();
+    SettingsManager::shared().save();
+    const double saveMs = double(clock.nsecsElapsed()) / 1e6;
 
     // A text card's context menu: built and on screen.
     ClipCardInteraction interaction;
@@ -363,8 +368,8 @@ int runManyActionsChild(int count)
     const double menuRss = residentMegabytes() - menuRssBefore;
     menu->close();
 
-    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth, editMs,
-                menuMs, menuRss);
+    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth,
+                editMs, saveMs, menuMs, menuRss);
     return 0;
 }
 
@@ -374,7 +379,7 @@ void BM_AITabWithManyActions(benchmark::State &state)
         const std::optional<QByteArray> printed =
             bench::runChild(QStringLiteral("many-actions=%1").arg(state.range(0)));
         const QList<QByteArray> figures = printed ? printed->trimmed().split(' ') : QList<QByteArray>();
-        if (figures.size() != 6) {
+        if (figures.size() != 7) {
             state.SkipWithError("the child process gave no figures");
             return;
         }
@@ -382,11 +387,12 @@ void BM_AITabWithManyActions(benchmark::State &state)
         state.counters["open_ms"] = figures.at(1).toDouble();
         state.counters["open_rss_growth_mb"] = figures.at(2).toDouble();
         state.counters["title_key_ms"] = figures.at(3).toDouble();
-        state.counters["card_menu_ms"] = figures.at(4).toDouble();
-        state.counters["card_menu_rss_growth_mb"] = figures.at(5).toDouble();
+        state.counters["settings_save_ms"] = figures.at(4).toDouble();
+        state.counters["card_menu_ms"] = figures.at(5).toDouble();
+        state.counters["card_menu_rss_growth_mb"] = figures.at(6).toDouble();
     }
 }
-BENCHMARK(BM_AITabWithManyActions)->Arg(1000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AITabWithManyActions)->Arg(4)->Arg(1000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

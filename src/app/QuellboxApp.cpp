@@ -8,6 +8,7 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Settings/SettingsManager.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 #include "platform/ProcessMemory.h"
@@ -62,6 +63,14 @@ int QuellboxApp::run()
     connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
             [] { WindowManager::shared().show(); });
     m_delegate->applicationDidFinishLaunching();
+    // At a first start the panel's first frame compiles its shaders, seconds on a software
+    // renderer, and Qt holds the event loop until that frame is drawn: a session ending then
+    // would wait for it. With no copy, store change or settings file write of ours under way,
+    // there is nothing to wait for.
+    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, [] {
+        return ClipboardMonitor::shared().capturesUnderWay() == 0 && platform::BackgroundTasks::isIdle() &&
+               !SettingsManager::shared().hasPendingSave();
+    });
     if (store.kind == AppDatabase::StartOutcome::Kind::SetAside) {
         qCWarning(lcApp).noquote() << store.message();
         StartupMessage::notice(store.message());

@@ -113,6 +113,7 @@ bool SettingsManager::save()
 {
     // Whatever waited is part of this write.
     m_pendingSave.stop();
+    m_savePending = false;
     m_sinceLastSave.start();
     const QString path = filePath();
     if (path.isEmpty())
@@ -172,10 +173,12 @@ void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)>
     m_settings = std::move(copy);
     if (!m_pendingSave.isActive()) {
         const auto since = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : 0);
-        if (!m_sinceLastSave.isValid() || since >= m_saveInterval)
+        if (!m_sinceLastSave.isValid() || since >= m_saveInterval) {
             save();
-        else
+        } else {
             m_pendingSave.start(m_saveInterval - since);
+            m_savePending = true;
+        }
     }
     notifyChanged();
 }

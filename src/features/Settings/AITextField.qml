@@ -34,8 +34,10 @@ TextField {
             border.color: field.activeFocus ? SystemColors.accent : SystemColors.separator
             border.width: field.activeFocus ? 2 : 1
         }
+        // Clear of the text, which starts at the field's very edge.
         FocusRing {
             visible: !field.bordered && field.activeFocus
+            gap: 4
             innerRadius: 3
         }
     }

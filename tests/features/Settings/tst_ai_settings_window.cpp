@@ -916,6 +916,7 @@ private slots:
         QQuickItem *frame = in(card, "actionPromptFrame");
         QQuickItem *scroller = in(card, "actionPromptScroller");
         QQuickItem *area = in(card, "actionPromptArea");
+        QVERIFY(frame && scroller && area);
         QTRY_COMPARE(card->property("expansion").toReal(), 1.0);
         QVERIFY2(frame->height() >= 84 + 12 && frame->height() <= 200 + 12,
                  qPrintable(QString::number(frame->height())));
