@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,24 +60,31 @@ int QuellboxApp::run()
         return kStoreUnusableStatus;
     }
 
+    // Setting up the panel at start takes seconds on a loaded machine, and its first frame,
+    // whose shaders compile on a software renderer, holds the event loop until it is drawn: a
+    // session ending then would wait for both. With no copy, store change or settings file
+    // write of ours under way, there is nothing to wait for. The monitor is asked only once it
+    // is made, on this thread; before that it holds no copy.
+    static std::atomic<const ClipboardMonitor *> monitor = nullptr;
+    const SettingsManager *settings = &SettingsManager::shared();
+    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, [settings] {
+        const ClipboardMonitor *made = monitor.load();
+        return (!made || made->capturesUnderWay() == 0) && platform::BackgroundTasks::isIdle() &&
+               !settings->hasPendingSave();
+    });
+
     m_delegate = std::make_unique<AppDelegate>();
     connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
             [] { WindowManager::shared().show(); });
     m_delegate->applicationDidFinishLaunching();
-    // At a first start the panel's first frame compiles its shaders, seconds on a software
-    // renderer, and Qt holds the event loop until that frame is drawn: a session ending then
-    // would wait for it. With no copy, store change or settings file write of ours under way,
-    // there is nothing to wait for.
-    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, [] {
-        return ClipboardMonitor::shared().capturesUnderWay() == 0 && platform::BackgroundTasks::isIdle() &&
-               !SettingsManager::shared().hasPendingSave();
-    });
+    monitor = &ClipboardMonitor::shared();
     if (store.kind == AppDatabase::StartOutcome::Kind::SetAside) {
         qCWarning(lcApp).noquote() << store.message();
         StartupMessage::notice(store.message());
     }
 
     const int status = QApplication::exec();
+    platform::TerminationSignals::endingInOrder();
     // A copy already taken off the clipboard is still saved; one whose owner is still sending
     // it is not waited for, so no owner can keep the program from ending.
     platform::Pasteboard::general().stopReading();

@@ -24,7 +24,7 @@ int g_signalPipe[2] = {-1, -1};
 // The held-up watch's end of its own pipe; -1 until endIfHeldUp().
 std::atomic<int> g_watchWriteFd = -1;
 volatile std::sig_atomic_t g_requested = 0;
-// The event loop has read the request.
+// The event loop has ended and the quit runs in order (endingInOrder()).
 std::atomic<bool> g_taken = false;
 
 void onSignal(int)
@@ -41,7 +41,6 @@ TerminationSignals::TerminationSignals(int readFd, QObject *parent) : QObject(pa
 {
     auto *notifier = new QSocketNotifier(readFd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [readFd] {
-        g_taken = true;
         char byte;
         [[maybe_unused]] const auto read = ::read(readFd, &byte, 1);
         QCoreApplication::quit();
@@ -66,6 +65,11 @@ void TerminationSignals::quitApplicationOnTermination()
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void TerminationSignals::endingInOrder()
+{
+    g_taken = true;
 }
 
 void TerminationSignals::endIfHeldUp(std::chrono::milliseconds grace, std::function<bool()> nothingUnderWay)

@@ -31,7 +31,9 @@ void say(const char *line)
 }
 
 // The child: "free" keeps its event loop free; "held" holds it up for a minute; "held-with-work"
-// also runs background work that ends when a line comes on its standard input.
+// also runs background work that ends when a line comes on its standard input; "held-after-read"
+// lets the loop read the request, then holds it up in the same pass (as a window's first frame
+// drawn before the loop gets back to its end).
 int runChild(const QString &role)
 {
     TerminationSignals::quitApplicationOnTermination();
@@ -43,8 +45,21 @@ int runChild(const QString &role)
             say("work done");
         });
     }
+    if (role == QLatin1String("held-after-read")) {
+        auto *watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, [watch] {
+            if (!TerminationSignals::wasRequested())
+                return;
+            watch->stop();
+            QCoreApplication::processEvents();
+            say("held");
+            std::this_thread::sleep_for(std::chrono::seconds(60));
+            say("resumed");
+        });
+        watch->start(5);
+    }
     QTimer::singleShot(0, [role] {
-        if (role == QLatin1String("free")) {
+        if (role == QLatin1String("free") || role == QLatin1String("held-after-read")) {
             say("ready");
             return;
         }
@@ -53,6 +68,7 @@ int runChild(const QString &role)
         say("resumed");
     });
     const int status = QCoreApplication::exec();
+    TerminationSignals::endingInOrder();
     say("quit");
     BackgroundTasks::waitForDone();
     return status;
@@ -125,6 +141,19 @@ private slots:
         Child child(QStringLiteral("held"));
         QVERIFY(child.says("held"));
         child.terminate();
+        QVERIFY(child.ended());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(!child.out().contains("resumed"), child.out().constData());
+        QVERIFY(!child.out().contains("quit"));
+    }
+
+    // The loop read the request but is held up before it could end: the end still comes.
+    void aQuitReadButHeldUpDoesNotHoldUpTheEnd()
+    {
+        Child child(QStringLiteral("held-after-read"));
+        QVERIFY(child.says("ready"));
+        child.terminate();
+        QVERIFY(child.says("held"));
         QVERIFY(child.ended());
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(!child.out().contains("resumed"), child.out().constData());

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
@@ -111,9 +112,10 @@ void SettingsManager::load()
 
 bool SettingsManager::save()
 {
-    // Whatever waited is part of this write.
+    // Whatever waited is part of this write, which counts as pending until it is done.
     m_pendingSave.stop();
-    m_savePending = false;
+    m_savePending = true;
+    const auto written = qScopeGuard([this] { m_savePending = false; });
     m_sinceLastSave.start();
     const QString path = filePath();
     if (path.isEmpty())
