@@ -32,8 +32,8 @@ void say(const char *line)
 
 // The child: "free" keeps its event loop free; "held" holds it up for a minute; "held-with-work"
 // also runs background work that ends when a line comes on its standard input; "held-after-read"
-// lets the loop read the request, then holds it up in the same pass (as a window's first frame
-// drawn before the loop gets back to its end).
+// lets the loop read the request, then holds it up before the loop has ended (as a window's
+// first frame drawn in the same pass would).
 int runChild(const QString &role)
 {
     TerminationSignals::quitApplicationOnTermination();
@@ -46,17 +46,11 @@ int runChild(const QString &role)
         });
     }
     if (role == QLatin1String("held-after-read")) {
-        auto *watch = new QTimer(QCoreApplication::instance());
-        QObject::connect(watch, &QTimer::timeout, [watch] {
-            if (!TerminationSignals::wasRequested())
-                return;
-            watch->stop();
-            QCoreApplication::processEvents();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
             say("held");
             std::this_thread::sleep_for(std::chrono::seconds(60));
             say("resumed");
         });
-        watch->start(5);
     }
     QTimer::singleShot(0, [role] {
         if (role == QLatin1String("free") || role == QLatin1String("held-after-read")) {
