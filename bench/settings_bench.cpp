@@ -5,7 +5,11 @@
 //    for) and how long until the tab shows the new count;
 //  - a 1 MiB one-line text pasted into an AI prompt and into the model name: how long the
 //    paste and each later key press hold the main thread (to the frame that shows them), the
-//    writes of settings.json while typing, and the resident memory.
+//    writes of settings.json while typing, and the resident memory;
+//  - a settings.json holding thousands of AI actions (each its own fresh process; the four
+//    built-in actions for comparison): how long the settings window takes to open on the AI tab
+//    (to its first frame) and the memory that adds, a key typed into one action's title (to the
+//    frame that shows it), and a text card's context menu built and shown.
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
 #include "BenchSupport.h"
@@ -17,19 +21,24 @@
 #include "core/Settings/SettingsManager.h"
 #include "features/Settings/AISettingsModel.h"
 #include "features/Settings/GeneralSettingsModel.h"
+#include "features/ThemeShared/ClipCardInteraction.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QQuickItem>
+#include <QSaveFile>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -267,6 +276,124 @@ void BM_PasteIntoModelName(benchmark::State &state)
 }
 BENCHMARK(BM_PasteIntoModelName)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// --- the AI tab over very many actions ---
+
+// `count` actions of ordinary size, as a settings file holds them.
+QList<AIActionConfig> manyActions(int count)
+{
+    QList<AIActionConfig> actions;
+    actions.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        AIActionConfig action;
+        action.id = AIActionConfig::newId();
+        action.title = QStringLiteral("Action %1").arg(i);
+        action.prompt = QStringLiteral("Rewrite the following text as action number %1 would, keeping its meaning and "
+                                       "its language, and answer with the text alone:")
+                            .arg(i);
+        action.icon = i % 2 ? QStringLiteral("sparkles") : QStringLiteral("globe");
+        action.isEnabled = true;
+        action.replaceContent = i % 3 == 0;
+        actions.append(action);
+    }
+    return actions;
+}
+
+// The child's part: settings.json with `count` actions is written before the settings are
+// first read, as the program finds it at start; then the window opens on the AI tab. Prints
+// "file_mib open_ms rss_growth_mb edit_ms save_ms menu_ms menu_rss_growth_mb".
+int runManyActionsChild(int count)
+{
+    AppSettings written;
+    written.aiActions = manyActions(count);
+    const QByteArray bytes = written.encode();
+    QDir().mkpath(QFileInfo(SettingsManager::defaultFilePath()).path());
+    QSaveFile file(SettingsManager::defaultFilePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return 1;
+    if (SettingsManager::shared().settings().aiActions.size() != count)
+        return 2;
+    AppState state;
+    if (!settings_window::startSession(state))
+        return 3;
+
+    // Opening: from the request to the first frame that shows the AI tab.
+    const double rssBefore = residentMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    SettingsWindowManager::shared().show();
+    if (!waitFor([] { return window() && window()->isExposed() && find("aiTab"); }, kLongWaitMs))
+        return 4;
+    bool swapped = false;
+    QObject::connect(window(), &QQuickWindow::frameSwapped, window(), [&] { swapped = true; });
+    find("aiTab")->setProperty("checked", true);
+    if (!waitFor([&] { return swapped && find("aiSettingsForm")->isVisible(); }, kLongWaitMs))
+        return 5;
+    const double openMs = double(clock.nsecsElapsed()) / 1e6;
+    const double rssGrowth = residentMegabytes() - rssBefore;
+
+    // A key typed into the first action's title, to the frame that shows it.
+    auto *model = window()->rootObject()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel"));
+    AIActionListModel *actions = model->actions();
+    actions->toggleExpanded(actions->keys().value(0));
+    QQuickItem *title = nullptr;
+    waitFor([&] { return (title = find("actionNameField")) && title->isVisible(); }, kLongWaitMs);
+    if (!title)
+        return 6;
+    title->forceActiveFocus();
+    waitFor([&] { return title->hasActiveFocus(); }, 5000);
+    const double editMs = pressAndDraw(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    if (SettingsManager::shared().settings().aiActions.value(0).title != QStringLiteral("Action 0x"))
+        return 7;
+    // Of which writing the whole settings file, as every change does.
+    clock.restart();
+    SettingsManager::shared().save();
+    const double saveMs = double(clock.nsecsElapsed()) / 1e6;
+
+    // A text card's context menu: built and on screen.
+    ClipCardInteraction interaction;
+    ClipRecord clip;
+    clip.uuid = ClipRecord::makeUuid();
+    clip.clipType = ClipRecord::kTypeText;
+    clip.content = "some text";
+    clip.textPreview = QStringLiteral("some text");
+    interaction.setClip(clip);
+    const double menuRssBefore = residentMegabytes();
+    clock.restart();
+    std::unique_ptr<QMenu> menu = interaction.buildContextMenu();
+    menu->popup(QPoint(100, 100));
+    if (!waitFor([&] { return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed(); },
+                 kLongWaitMs))
+        return 8;
+    const double menuMs = double(clock.nsecsElapsed()) / 1e6;
+    const double menuRss = residentMegabytes() - menuRssBefore;
+    menu->close();
+
+    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth,
+                editMs, saveMs, menuMs, menuRss);
+    return 0;
+}
+
+void BM_AITabWithManyActions(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const std::optional<QByteArray> printed =
+            bench::runChild(QStringLiteral("many-actions=%1").arg(state.range(0)));
+        const QList<QByteArray> figures = printed ? printed->trimmed().split(' ') : QList<QByteArray>();
+        if (figures.size() != 7) {
+            state.SkipWithError("the child process gave no figures");
+            return;
+        }
+        state.counters["settings_file_mib"] = figures.at(0).toDouble();
+        state.counters["open_ms"] = figures.at(1).toDouble();
+        state.counters["open_rss_growth_mb"] = figures.at(2).toDouble();
+        state.counters["title_key_ms"] = figures.at(3).toDouble();
+        state.counters["settings_save_ms"] = figures.at(4).toDouble();
+        state.counters["card_menu_ms"] = figures.at(5).toDouble();
+        state.counters["card_menu_rss_growth_mb"] = figures.at(6).toDouble();
+    }
+}
+BENCHMARK(BM_AITabWithManyActions)->Arg(4)->Arg(1000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -274,6 +401,11 @@ int main(int argc, char **argv)
     // One thread renders and runs the events, so "the frame after the key" is well defined.
     qputenv("QSG_RENDER_LOOP", "basic");
     QApplication application(argc, argv);
+    // A fresh process for one figure over its own settings file.
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0 && QByteArray(argv[2]).startsWith("many-actions=")) {
+        QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.*.info=false"));
+        return runManyActionsChild(QByteArray(argv[2]).mid(int(qstrlen("many-actions="))).toInt());
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -8,6 +8,7 @@
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
+#include "core/Settings/SettingsManager.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
 #include "platform/ProcessMemory.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,16 +60,31 @@ int QuellboxApp::run()
         return kStoreUnusableStatus;
     }
 
+    // Setting up the panel at start takes seconds on a loaded machine, and its first frame,
+    // whose shaders compile on a software renderer, holds the event loop until it is drawn: a
+    // session ending then would wait for both. With no copy, store change or settings file
+    // write of ours under way, there is nothing to wait for. The monitor is asked only once it
+    // is made, on this thread; before that it holds no copy.
+    static std::atomic<const ClipboardMonitor *> monitor = nullptr;
+    const SettingsManager *settings = &SettingsManager::shared();
+    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, [settings] {
+        const ClipboardMonitor *made = monitor.load();
+        return (!made || made->capturesUnderWay() == 0) && platform::BackgroundTasks::isIdle() &&
+               !settings->hasPendingSave();
+    });
+
     m_delegate = std::make_unique<AppDelegate>();
     connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
             [] { WindowManager::shared().show(); });
     m_delegate->applicationDidFinishLaunching();
+    monitor = &ClipboardMonitor::shared();
     if (store.kind == AppDatabase::StartOutcome::Kind::SetAside) {
         qCWarning(lcApp).noquote() << store.message();
         StartupMessage::notice(store.message());
     }
 
     const int status = QApplication::exec();
+    platform::TerminationSignals::endingInOrder();
     // A copy already taken off the clipboard is still saved; one whose owner is still sending
     // it is not waited for, so no owner can keep the program from ending.
     platform::Pasteboard::general().stopReading();

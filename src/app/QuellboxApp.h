@@ -24,6 +24,9 @@ public:
     // How long quitting waits for reading work under way (card pictures, desktop entries); the
     // program then ends without it.
     static constexpr std::chrono::milliseconds kWorkWaitOnQuit{1500};
+    // How long a termination may wait for the event loop to take it up before the program
+    // ends without it, when nothing of its own is under way (see endIfHeldUp).
+    static constexpr std::chrono::milliseconds kHeldUpGrace{500};
 
     // Prepares the process before the QApplication exists (platform plug-in, window class).
     static void prepareProcess();

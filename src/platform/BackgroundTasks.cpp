@@ -21,6 +21,9 @@ namespace {
 // The highest nice value Linux allows.
 constexpr int kLowestPriority = 19;
 
+// Tasks started and not yet finished.
+std::atomic<int> g_unfinished = 0;
+
 int niceOf(id_t threadId)
 {
     errno = 0;
@@ -66,10 +69,17 @@ QThreadPool &pool()
 
 void BackgroundTasks::start(std::function<void()> task)
 {
+    ++g_unfinished;
     pool().start([task = std::move(task)] {
         lowerCurrentThread();
         task();
+        --g_unfinished;
     });
+}
+
+bool BackgroundTasks::isIdle()
+{
+    return g_unfinished.load() == 0;
 }
 
 void BackgroundTasks::lowerCurrentThreadPriority()

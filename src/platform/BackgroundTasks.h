@@ -21,6 +21,8 @@ public:
     static void lowerCurrentThreadPriority();
     // Waits until every task started so far has finished; false when `msecs` ran out first.
     static bool waitForDone(int msecs = -1);
+    // Whether no task started so far is waiting or running. Callable from any thread.
+    static bool isIdle();
 
     // The calling thread's nice value (higher is lower priority).
     static int currentThreadNiceness();

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -180,6 +181,56 @@ QIcon icon(const QString &symbol, const QColor &color, bool filled)
         result.addPixmap(source.isNull() ? glyphPixmap(glyph(symbol), color, size) : tinted(source, color));
     }
     return result;
+}
+
+namespace {
+
+// icon() put off until something draws it. Every size it offers is one icon() draws, so
+// nothing asks for a picture to learn its size.
+class LazySymbolEngine : public QIconEngine {
+public:
+    LazySymbolEngine(const QString &symbol, const QColor &color, bool filled)
+        : m_symbol(symbol), m_color(color), m_filled(filled)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return drawn().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size.boundedTo(QSize(32, 32)); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(16, 16), QSize(32, 32)}; }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("LazySymbol"); }
+    QIconEngine *clone() const override { return new LazySymbolEngine(*this); }
+
+private:
+    const QIcon &drawn()
+    {
+        if (m_icon.isNull())
+            m_icon = icon(m_symbol, m_color, m_filled);
+        return m_icon;
+    }
+
+    QString m_symbol;
+    QColor m_color;
+    bool m_filled;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon lazyIcon(const QString &symbol, const QColor &color, bool filled)
+{
+    return QIcon(new LazySymbolEngine(symbol, color, filled));
 }
 
 } // namespace SystemSymbols

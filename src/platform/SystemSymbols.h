@@ -28,6 +28,9 @@ QString glyph(const QString &symbol);
 QPixmap tinted(const QPixmap &source, const QColor &color);
 // The symbol at 16 px (and 32 px for dense screens) in `color`. Needs a QGuiApplication.
 QIcon icon(const QString &symbol, const QColor &color, bool filled = false);
+// As icon(), drawn only when first painted or asked for a picture, and then kept: a menu of
+// thousands of lines draws only the lines it shows. Main thread.
+QIcon lazyIcon(const QString &symbol, const QColor &color, bool filled = false);
 
 } // namespace SystemSymbols
 

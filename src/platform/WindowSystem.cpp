@@ -155,10 +155,10 @@ bool WindowSystem::isKeyboardFocusIn(const QByteArray &eventType, const void *me
     return reinterpret_cast<const xcb_focus_in_event_t *>(event)->detail != XCB_NOTIFY_DETAIL_POINTER;
 }
 
-void WindowSystem::showWithoutActivating(QWindow *window)
+void WindowSystem::showWithoutActivating(QWindow *window, bool without)
 {
     if (window)
-        window->setProperty("_q_showWithoutActivating", true);
+        window->setProperty("_q_showWithoutActivating", without);
 }
 
 } // namespace platform

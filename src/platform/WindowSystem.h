@@ -30,8 +30,9 @@ public:
     // go; a caller showing a window again waits for this to turn false.
     static bool isBeingWithdrawn(QWindow *window);
 
-    // Shows the window without giving it the keyboard, now or on later show() calls.
-    static void showWithoutActivating(QWindow *window);
+    // Shows the window without giving it the keyboard, now or on later show() calls; with
+    // `without` false, later show() calls give it the keyboard again.
+    static void showWithoutActivating(QWindow *window, bool without = true);
 
     // True when the X server's keyboard focus is on a top-level window of this process. Asks the
     // server, so it is right even before Qt has read the focus events already on their way.

@@ -51,9 +51,13 @@ WindowManager::WindowManager()
     connect(&m_warmUpLimit, &QTimer::timeout, this, &WindowManager::endWarmUp);
     // A theme chosen in the settings shows at once: the panel moves to the new theme's height
     // when it is up, and comes up in the new theme when it is not.
+    // Chosen in a window the panel is kept beside and that holds the keyboard, the panel
+    // shows without taking it, so the choice can go on there (with the arrow keys, say).
     connect(&SettingsManager::shared(), &SettingsManager::uiThemeChosen, this, [this] {
         if (m_panel && m_panel->isVisible())
             positionPanel(true);
+        else if (m_keptBeside && QGuiApplication::focusWindow() == m_keptBeside)
+            showBeside(m_keptBeside);
         else
             show();
     });
@@ -248,6 +252,17 @@ void WindowManager::repositionIfVisible()
 
 void WindowManager::show()
 {
+    showPanel(true);
+}
+
+void WindowManager::showBeside(QWindow *window)
+{
+    showPanel(false);
+    keepBeside(window);
+}
+
+void WindowManager::showPanel(bool takeKeyboard)
+{
     if (!m_panel)
         return;
     endWarmUp();
@@ -265,7 +280,9 @@ void WindowManager::show()
     }
     m_hidingPress = 0;
     // A showing of its own (the hot key, the tray) is kept beside nothing; see keepBeside().
+    m_shownWithoutKeyboard = false;
     keepBeside(nullptr);
+    m_shownWithoutKeyboard = !takeKeyboard;
     // A hide still fading out must not order the panel out after this.
     m_fade->stop();
     m_resignKeyCheck.stop();
@@ -286,10 +303,13 @@ void WindowManager::orderPanelFront()
 {
     if (!m_panel->isVisible())
         platform::WindowSystem::setOnAllDesktops(m_panel);
+    platform::WindowSystem::showWithoutActivating(m_panel, m_shownWithoutKeyboard);
     m_panel->show();
     m_panel->raise();
-    m_panel->activateWhenExposed();
-    focusPanelForKeyboardInput();
+    if (!m_shownWithoutKeyboard) {
+        m_panel->activateWhenExposed();
+        focusPanelForKeyboardInput();
+    }
 
     m_fade->setDuration(kFadeInMs);
     m_fade->setEasingCurve(WindowAnimations::easeOut());
@@ -313,6 +333,9 @@ void WindowManager::keepBeside(QWindow *window)
         });
     } else if (isPanelVisible() && m_panelHeldKeyboard && !m_panel->isActive()) {
         m_resignKeyCheck.start();
+    } else if ((isPanelVisible() || isShowingUnderWay()) && m_shownWithoutKeyboard && !m_panelHeldKeyboard) {
+        // Shown only for the window it stood beside, it would now cover whatever the user does.
+        hide();
     }
 }
 
@@ -322,6 +345,7 @@ void WindowManager::hide()
         return;
     disconnect(m_keptBesideHiding);
     m_keptBeside = nullptr;
+    m_shownWithoutKeyboard = false;
     m_showGate->cancel();
     ClipPreviewPanel &preview = ClipPreviewPanel::shared();
     preview.hide();

@@ -50,6 +50,11 @@ public:
     // Places the panel, gives it the keyboard and fades it in. A panel that opens with no
     // clip selected selects the newest one, so Return pastes it.
     void show();
+    // As show(), for a choice made in `window` (a theme on the settings window's Themes tab):
+    // the panel comes up without taking the keyboard, so the next key still goes to `window`,
+    // and stays up beside it (keepBeside()); once that ends it hides, unless it has been given
+    // the keyboard meanwhile.
+    void showBeside(QWindow *window);
     void hide();
 
     // The panel is on screen for the user (its warm-up draw at start does not count).
@@ -84,7 +89,8 @@ public:
 
 private:
     WindowManager();
-    // Maps the panel, gives it the keyboard and fades it in.
+    void showPanel(bool takeKeyboard);
+    // Maps the panel, gives it the keyboard (unless shown beside) and fades it in.
     void orderPanelFront();
     void focusPanelForKeyboardInput();
     void panelDidResignKey();
@@ -105,6 +111,8 @@ private:
     // Whether the panel has had the keyboard since its latest show(): until then a report of
     // focus loss or of the program going inactive is left over from an earlier showing.
     bool m_panelHeldKeyboard = false;
+    // The latest showing left the keyboard where it was (showBeside()).
+    bool m_shownWithoutKeyboard = false;
     bool m_warmingUp = false;
     Qt::WindowFlags m_panelFlags;
     QTimer m_warmUpLimit;

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QScreen>
@@ -109,6 +111,8 @@ private slots:
     void aiFirstResultOpensWithoutTakingKeyboard();
     void aiNextResultReusesWindowWithFreshSheet();
     void aiLongAnswerScrollsInsideFixedSheet();
+    void aiScrollBarOnlyForAnAnswerTallerThanItsPlace_data();
+    void aiScrollBarOnlyForAnAnswerTallerThanItsPlace();
     void aiClosingClearsResultAndReopensInPlace();
     void aiCopyWritesAnOrdinaryCopyAndClearsResult();
 
@@ -349,6 +353,41 @@ void AuxiliaryWindowsTest::aiLongAnswerScrollsInsideFixedSheet()
     QVERIFY(buttonRect.top() > scroll->mapToScene(QPointF(0, scroll->height())).y());
     QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
     window->resize(520, 380);
+}
+
+void AuxiliaryWindowsTest::aiScrollBarOnlyForAnAnswerTallerThanItsPlace_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("scrollBar");
+    QString longAnswer;
+    for (int line = 0; line < 40; ++line)
+        longAnswer += QStringLiteral("Line %1 of a long answer\n").arg(line);
+    QTest::newRow("one line") << QStringLiteral("It works.") << false << false;
+    QTest::newRow("one line under the banner") << QStringLiteral("It works.") << true << false;
+    QTest::newRow("waiting text") << QStringLiteral("Thinking…") << false << false;
+    QTest::newRow("forty lines") << longAnswer << false << true;
+    // One unbroken line wraps into many.
+    QTest::newRow("one long line") << QString(3000, u'a') << false << true;
+}
+
+void AuxiliaryWindowsTest::aiScrollBarOnlyForAnAnswerTallerThanItsPlace()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    QFETCH(bool, scrollBar);
+    AIResultWindowManager &manager = AIResultWindowManager::shared();
+    manager.show(AIResultState(QStringLiteral("Explain"), answer, replaced));
+    StandardWindow *window = manager.window();
+    QVERIFY(staysOnScreen(window));
+    QQuickItem *scroll = item(window, "resultScroll");
+    QVERIFY(scroll);
+    auto *bar =
+        QQmlProperty(scroll, QStringLiteral("ScrollBar.vertical"), qmlContext(scroll)).read().value<QQuickItem *>();
+    QVERIFY(bar);
+    QTRY_COMPARE(scroll->property("contentHeight").toReal() > scroll->height(), scrollBar);
+    QTRY_COMPARE(bar->isVisible(), scrollBar);
+    manager.hide();
 }
 
 void AuxiliaryWindowsTest::aiClosingClearsResultAndReopensInPlace()

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
@@ -111,8 +112,10 @@ void SettingsManager::load()
 
 bool SettingsManager::save()
 {
-    // Whatever waited is part of this write.
+    // Whatever waited is part of this write, which counts as pending until it is done.
     m_pendingSave.stop();
+    m_savePending = true;
+    const auto written = qScopeGuard([this] { m_savePending = false; });
     m_sinceLastSave.start();
     const QString path = filePath();
     if (path.isEmpty())
@@ -172,10 +175,12 @@ void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)>
     m_settings = std::move(copy);
     if (!m_pendingSave.isActive()) {
         const auto since = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : 0);
-        if (!m_sinceLastSave.isValid() || since >= m_saveInterval)
+        if (!m_sinceLastSave.isValid() || since >= m_saveInterval) {
             save();
-        else
+        } else {
             m_pendingSave.start(m_saveInterval - since);
+            m_savePending = true;
+        }
     }
     notifyChanged();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -47,7 +48,8 @@ public:
     // Writes at once a value that still waits for its turn; nothing when none waits. The
     // program does so when it quits.
     void flush();
-    bool hasPendingSave() const { return m_pendingSave.isActive(); }
+    // Also while the file is being written; callable from any thread.
+    bool hasPendingSave() const { return m_savePending.load(); }
     // The save interval of updateWhileTyping(); tests take another.
     void setSaveInterval(std::chrono::milliseconds interval) { m_saveInterval = interval; }
 
@@ -90,4 +92,6 @@ private:
     std::chrono::milliseconds m_saveInterval = kTypingSaveInterval;
     QElapsedTimer m_sinceLastSave;
     QTimer m_pendingSave;
+    // Whether m_pendingSave runs or save() is writing, for other threads.
+    std::atomic<bool> m_savePending = false;
 };

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Quellbox
 
 // The AI result window's content for one state of an AI action: an optional banner saying the
-// clip's text was replaced, the text itself (scrolling, selectable), and "Copy", which copies
-// the text and closes the window. The sheet keeps a fixed 400 × 300 and sits centred in the
-// window. A new sheet is built for every result.
+// clip's text was replaced, the text itself (selectable; scrolling, with a scroll bar, only
+// when it is taller than its place), and "Copy", which copies the text and closes the window.
+// The sheet keeps a fixed 400 × 300 and sits centred in the window. A new sheet is built for
+// every result.
 Rectangle {
     id: root
 
@@ -62,10 +63,12 @@ Rectangle {
         }
 
         ScrollView {
+            id: resultScroll
             objectName: "resultScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.policy: resultScroll.contentHeight > resultScroll.availableHeight ? ScrollBar.AlwaysOn
+                                                                                                 : ScrollBar.AlwaysOff
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
             TextArea {

@@ -31,12 +31,17 @@ TextClipPreviewModel::Shown TextClipPreviewModel::shownText(const QString &text)
 
 QString TextClipPreviewModel::charactersText(qsizetype count)
 {
-    return QCoreApplication::translate("TextClipPreviewRenderer", "%1 characters").arg(QString::number(count));
+    // One of a thing is singular.
+    const char *text = count == 1 ? QT_TRANSLATE_NOOP("TextClipPreviewRenderer", "%1 character")
+                                  : QT_TRANSLATE_NOOP("TextClipPreviewRenderer", "%1 characters");
+    return QCoreApplication::translate("TextClipPreviewRenderer", text).arg(QString::number(count));
 }
 
 QString TextClipPreviewModel::wordsText(qsizetype count)
 {
-    return QCoreApplication::translate("TextClipPreviewRenderer", "%1 words").arg(QString::number(count));
+    const char *text = count == 1 ? QT_TRANSLATE_NOOP("TextClipPreviewRenderer", "%1 word")
+                                  : QT_TRANSLATE_NOOP("TextClipPreviewRenderer", "%1 words");
+    return QCoreApplication::translate("TextClipPreviewRenderer", text).arg(QString::number(count));
 }
 
 TextClipPreviewModel::TextClipPreviewModel(QObject *parent) : QObject(parent) {}

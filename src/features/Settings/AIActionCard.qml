@@ -4,7 +4,9 @@ import Quellbox
 
 // One AI action as a card: its header, and under it while expanded its editor. A click on
 // the header (anywhere but the trash) expands or collapses it, animated; a collapsed card's
-// editor is hidden and takes no room.
+// editor is hidden and takes no room. Tab walks the header, the trash and, while expanded,
+// the editor's controls; leaving the card either way is the list's to route, since the card
+// before or after may not be made yet.
 Item {
     id: card
 
@@ -18,6 +20,20 @@ Item {
     required property bool replaceContent
     required property bool isExpanded
     property AIActionListModel actions
+
+    signal leftForward
+    signal leftBackward
+    // The trash was pressed while it held the keyboard; the card is about to go.
+    signal deletedByKeyboard
+
+    function firstStop(): Item {
+        return header
+    }
+    function lastStop(): Item {
+        if (editorPlace.visible)
+            return editor.lastStop()
+        return header.deleteButton
+    }
 
     // 0 collapsed … 1 expanded; the editor's share of its height.
     property real expansion: isExpanded ? 1 : 0
@@ -47,6 +63,7 @@ Item {
         spacing: 0
 
         AIActionCardHeader {
+            id: header
             Layout.fillWidth: true
             title: card.title
             icon: card.icon
@@ -54,11 +71,18 @@ Item {
             replaceContent: card.replaceContent
             isExpanded: card.isExpanded
             onToggled: card.actions.toggleExpanded(card.actionKey)
-            onDeleteRequested: card.actions.deleteAction(card.actionKey)
+            onDeleteRequested: {
+                if (header.deleteButton.activeFocus)
+                    card.deletedByKeyboard()
+                card.actions.deleteAction(card.actionKey)
+            }
+            onLeftForward: card.leftForward()
+            onLeftBackward: card.leftBackward()
         }
 
         // The editor's place, as tall as the editor times the expansion.
         Item {
+            id: editorPlace
             objectName: "actionEditorPlace"
             Layout.fillWidth: true
             Layout.preferredHeight: editor.implicitHeight * card.expansion
@@ -76,6 +100,7 @@ Item {
                 icon: card.icon
                 isEnabled: card.isEnabled
                 replaceContent: card.replaceContent
+                onLeftForward: card.leftForward()
             }
         }
     }

@@ -5,7 +5,9 @@ import Quellbox
 
 // The one-line header of an AI action's card: the chevron, the action's symbol (orange when
 // its answer replaces the clip), its title, a "Disabled" badge, the replace marker, and the
-// trash. The whole header takes clicks; the trash takes its own.
+// trash. The whole header takes clicks; the trash takes its own. Both take the keyboard with
+// Tab: Space or Return on the header expands or collapses the card, on the trash deletes it.
+// Shift+Tab before the header, and Tab after the trash of a collapsed card, leave the card.
 Item {
     id: header
 
@@ -14,12 +16,29 @@ Item {
     property bool isEnabled: true
     property bool replaceContent: false
     property bool isExpanded: false
+    readonly property alias deleteButton: deleteButton
 
     signal toggled
     signal deleteRequested
+    signal leftForward
+    signal leftBackward
 
     objectName: "actionHeader"
     implicitHeight: row.implicitHeight + 16
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: header.title
+
+    Keys.onSpacePressed: header.toggled()
+    Keys.onReturnPressed: header.toggled()
+    Keys.onEnterPressed: header.toggled()
+    Keys.onBacktabPressed: header.leftBackward()
+
+    FocusRing {
+        visible: header.activeFocus
+        gap: -2
+        innerRadius: 10
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -97,17 +116,29 @@ Item {
             Layout.fillWidth: true
         }
         AbstractButton {
+            id: deleteButton
+
             objectName: "deleteActionButton"
             implicitWidth: 16
             implicitHeight: 16
             focusPolicy: Qt.TabFocus
             Accessible.name: qsTr("Delete")
             onClicked: header.deleteRequested()
+            Keys.onTabPressed: event => {
+                event.accepted = !header.isExpanded
+                if (event.accepted)
+                    header.leftForward()
+            }
 
             contentItem: SystemSymbolIcon {
                 symbol: "trash"
                 pointSize: 10
                 color: Qt.rgba(SystemColors.red.r, SystemColors.red.g, SystemColors.red.b, 0.7)
+            }
+
+            FocusRing {
+                visible: deleteButton.visualFocus
+                innerRadius: 4
             }
         }
     }

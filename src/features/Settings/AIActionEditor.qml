@@ -7,7 +7,9 @@ import Quellbox
 // prompt, and the "Enabled" and "Replace Content" switches. Every change is stored at once,
 // keystroke by keystroke; the shown values always come back from the stored action. The
 // prompt keeps to its bound, with a caption when an edit or a paste went past it; a paste
-// goes in already cut, since the editor would lay out a larger text whole first.
+// goes in already cut, since the editor would lay out a larger text whole first. The prompt
+// editor grows with its text up to a bound and then scrolls inside; Tab in it moves on to the
+// next control instead of typing a tab. Tab after the last switch leaves the card.
 ColumnLayout {
     id: editor
 
@@ -18,6 +20,15 @@ ColumnLayout {
     required property string icon
     required property bool isEnabled
     required property bool replaceContent
+    // The prompt editor's height bounds, its frame's padding excluded.
+    readonly property int promptMinHeight: 84
+    readonly property int promptMaxHeight: 200
+
+    signal leftForward
+
+    function lastStop(): Item {
+        return replaceSwitch
+    }
 
     component Divider: Rectangle {
         Layout.fillWidth: true
@@ -84,57 +95,75 @@ ColumnLayout {
     Divider {}
 
     Rectangle {
+        objectName: "actionPromptFrame"
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
         Layout.topMargin: 10
         Layout.bottomMargin: 10
-        implicitHeight: Math.max(84, promptArea.implicitHeight) + 12
+        implicitHeight: Math.min(editor.promptMaxHeight, Math.max(editor.promptMinHeight, promptArea.implicitHeight)) + 12
         radius: 8
         color: SystemColors.controlBackground
-        border.color: Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
-                              SystemColors.secondaryLabel.b, 0.2 * SystemColors.secondaryLabel.a)
-        border.width: 1
+        border.color: promptArea.activeFocus ? SystemColors.accent
+                                             : Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
+                                                       SystemColors.secondaryLabel.b, 0.2 * SystemColors.secondaryLabel.a)
+        border.width: promptArea.activeFocus ? 2 : 1
 
-        TextArea {
-            id: promptArea
+        // A longer prompt scrolls here, following the cursor, so the card keeps its size.
+        Flickable {
+            id: promptScroller
 
-            // The last edit went past the bound and was cut.
-            property bool wasCut: false
-
-            objectName: "actionPromptArea"
+            objectName: "actionPromptScroller"
             anchors.fill: parent
             anchors.margins: 6
-            padding: 0
-            textFormat: TextEdit.PlainText
-            wrapMode: editor.actions.wrapsAnywhere(editor.prompt) ? TextEdit.WrapAnywhere : TextEdit.Wrap
-            font.family: "JetBrains Mono"
-            font.pixelSize: 13
-            color: SystemColors.label
-            selectionColor: SystemColors.accent
-            selectedTextColor: "white"
-            selectByMouse: true
-            background: null
-            text: editor.prompt
-            onTextChanged: {
-                if (text === editor.prompt)
-                    return
-                // Storing may set the text back from the settings at once.
-                const edited = length
-                const kept = editor.actions.setPrompt(editor.actionKey, text)
-                if (kept < length)
-                    remove(kept, length)
-                wasCut = kept < edited
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: promptScroller.contentHeight > promptScroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
-            Keys.onPressed: event => {
-                if (!event.matches(StandardKey.Paste))
-                    return
-                event.accepted = true
-                const paste = editor.actions.promptPaste(length, selectionEnd - selectionStart)
-                if (selectionEnd > selectionStart)
-                    remove(selectionStart, selectionEnd)
-                insert(cursorPosition, paste.text)
-                wasCut = paste.wasCut
+
+            TextArea.flickable: TextArea {
+                id: promptArea
+
+                // The last edit went past the bound and was cut.
+                property bool wasCut: false
+
+                objectName: "actionPromptArea"
+                padding: 0
+                rightPadding: 10
+                textFormat: TextEdit.PlainText
+                wrapMode: editor.actions.wrapsAnywhere(editor.prompt) ? TextEdit.WrapAnywhere : TextEdit.Wrap
+                font.family: "JetBrains Mono"
+                font.pixelSize: 13
+                color: SystemColors.label
+                selectionColor: SystemColors.accent
+                selectedTextColor: "white"
+                selectByMouse: true
+                background: null
+                text: editor.prompt
+                onTextChanged: {
+                    if (text === editor.prompt)
+                        return
+                    // Storing may set the text back from the settings at once.
+                    const edited = length
+                    const kept = editor.actions.setPrompt(editor.actionKey, text)
+                    if (kept < length)
+                        remove(kept, length)
+                    wasCut = kept < edited
+                }
+                Keys.onPressed: event => {
+                    if (!event.matches(StandardKey.Paste))
+                        return
+                    event.accepted = true
+                    const paste = editor.actions.promptPaste(length, selectionEnd - selectionStart)
+                    if (selectionEnd > selectionStart)
+                        remove(selectionStart, selectionEnd)
+                    insert(cursorPosition, paste.text)
+                    wasCut = paste.wasCut
+                }
+                // A tab typed into a prompt would be sent along with it; Tab moves on instead.
+                Keys.onTabPressed: promptArea.nextItemInFocusChain(true)?.forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: promptArea.nextItemInFocusChain(false)?.forceActiveFocus(Qt.BacktabFocusReason)
             }
         }
     }
@@ -201,10 +230,12 @@ ColumnLayout {
                 Layout.fillWidth: true
             }
             SettingsSwitch {
+                id: replaceSwitch
                 objectName: "actionReplaceSwitch"
                 value: editor.replaceContent
                 Accessible.name: qsTr("Replace Content")
                 onEdited: value => editor.actions.setReplaceContent(editor.actionKey, value)
+                Keys.onTabPressed: editor.leftForward()
             }
         }
         SettingsCaption {

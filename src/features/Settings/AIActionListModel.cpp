@@ -5,6 +5,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,6 +23,7 @@ AIActionListModel::AIActionListModel(QObject *parent) : QAbstractListModel(paren
 {
     m_actions = settingsManager().settings().aiActions;
     m_keys = keysOf(m_actions);
+    indexKeys();
     connect(&settingsManager(), &SettingsManager::settingsChanged, this, &AIActionListModel::sync);
 }
 
@@ -80,51 +85,110 @@ QStringList AIActionListModel::keysOf(const QList<AIActionConfig> &actions)
     return keys;
 }
 
+void AIActionListModel::indexKeys()
+{
+    m_rowOfKey.clear();
+    m_rowOfKey.reserve(m_keys.size());
+    for (qsizetype row = 0; row < m_keys.size(); ++row)
+        m_rowOfKey.insert(m_keys.at(row), row);
+}
+
+void AIActionListModel::resetTo(const QList<AIActionConfig> &actions, const QStringList &keys)
+{
+    beginResetModel();
+    m_actions = actions;
+    m_keys = keys;
+    indexKeys();
+    endResetModel();
+}
+
 void AIActionListModel::sync()
 {
     const QList<AIActionConfig> &next = settingsManager().settings().aiActions;
-    const QStringList nextKeys = keysOf(next);
+    // Most settings changes are not to the actions; the list then is the very one held here.
+    if (next.isSharedWith(m_actions))
+        return;
     const qsizetype countBefore = m_actions.size();
+    const auto reportCount = qScopeGuard([&] {
+        if (m_actions.size() != countBefore)
+            emit countChanged();
+    });
+
+    // The same actions in the same places (an edit): only the rows that differ are reported.
+    const bool sameIds = next.size() == m_actions.size() &&
+                         std::equal(next.cbegin(), next.cend(), m_actions.cbegin(),
+                                    [](const AIActionConfig &a, const AIActionConfig &b) { return a.id == b.id; });
+    if (sameIds) {
+        const QList<AIActionConfig> before = std::exchange(m_actions, next);
+        for (qsizetype row = 0; row < next.size(); ++row) {
+            if (before.at(row) == next.at(row))
+                continue;
+            const QModelIndex changed = index(int(row));
+            emit dataChanged(changed, changed);
+        }
+        return;
+    }
+
+    const QStringList nextKeys = keysOf(next);
+    QHash<QString, qsizetype> nextRowOfKey;
+    nextRowOfKey.reserve(nextKeys.size());
+    for (qsizetype row = 0; row < nextKeys.size(); ++row)
+        nextRowOfKey.insert(nextKeys.at(row), row);
+
+    // The rows that stay must keep their order, and few rows may come and go; else afresh.
+    qsizetype kept = 0;
+    qsizetype lastPlace = -1;
+    bool inOrder = true;
+    for (const QString &key : std::as_const(m_keys)) {
+        const qsizetype place = nextRowOfKey.value(key, -1);
+        if (place < 0)
+            continue;
+        inOrder = inOrder && place > lastPlace;
+        lastPlace = place;
+        ++kept;
+    }
+    const qsizetype changes = (m_keys.size() - kept) + (nextKeys.size() - kept);
+    if (!inOrder || changes > kLargestStepwiseChange) {
+        resetTo(next, nextKeys);
+        return;
+    }
 
     for (qsizetype row = m_keys.size() - 1; row >= 0; --row) {
-        if (nextKeys.contains(m_keys.at(row)))
+        if (nextRowOfKey.contains(m_keys.at(row)))
             continue;
         beginRemoveRows({}, int(row), int(row));
         m_keys.removeAt(row);
         m_actions.removeAt(row);
         endRemoveRows();
     }
+    // What is left is in the new order: every place where the lists differ is a new row.
+    for (qsizetype row = 0; row < nextKeys.size(); ++row) {
+        if (row < m_keys.size() && m_keys.at(row) == nextKeys.at(row))
+            continue;
+        beginInsertRows({}, int(row), int(row));
+        m_keys.insert(row, nextKeys.at(row));
+        m_actions.insert(row, next.at(row));
+        endInsertRows();
+    }
+    indexKeys();
+    const QList<AIActionConfig> before = std::exchange(m_actions, next);
+    for (qsizetype row = 0; row < next.size(); ++row) {
+        if (before.at(row) == next.at(row))
+            continue;
+        const QModelIndex changed = index(int(row));
+        emit dataChanged(changed, changed);
+    }
+}
 
-    QStringList kept;
-    for (const QString &key : nextKeys) {
-        if (m_keys.contains(key))
-            kept.append(key);
-    }
-    if (kept != m_keys) {
-        beginResetModel();
-        m_actions = next;
-        m_keys = nextKeys;
-        endResetModel();
-    } else {
-        // What is left is in the new order: every place where the lists differ is a new row.
-        for (qsizetype row = 0; row < nextKeys.size(); ++row) {
-            if (row < m_keys.size() && m_keys.at(row) == nextKeys.at(row))
-                continue;
-            beginInsertRows({}, int(row), int(row));
-            m_keys.insert(row, nextKeys.at(row));
-            m_actions.insert(row, next.at(row));
-            endInsertRows();
-        }
-        for (qsizetype row = 0; row < next.size(); ++row) {
-            if (m_actions.at(row) == next.at(row))
-                continue;
-            m_actions[row] = next.at(row);
-            const QModelIndex changed = index(int(row));
-            emit dataChanged(changed, changed);
-        }
-    }
-    if (m_actions.size() != countBefore)
-        emit countChanged();
+qsizetype AIActionListModel::storedRowOf(const QString &key) const
+{
+    const QList<AIActionConfig> &stored = settingsManager().settings().aiActions;
+    // This list follows the settings at every change, so a key's row here is its row there.
+    const qsizetype row = m_rowOfKey.value(key, -1);
+    if (row >= 0 && row < stored.size() && stored.size() == m_actions.size() &&
+        stored.at(row).id == m_actions.at(row).id)
+        return row;
+    return keysOf(stored).indexOf(key);
 }
 
 void AIActionListModel::writeActions(const QList<AIActionConfig> &actions, Save save)
@@ -138,16 +202,19 @@ void AIActionListModel::writeActions(const QList<AIActionConfig> &actions, Save 
 
 void AIActionListModel::editAction(const QString &key, const std::function<void(AIActionConfig &)> &change, Save save)
 {
-    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
-    const qsizetype row = keysOf(actions).indexOf(key);
+    const qsizetype row = storedRowOf(key);
     if (row < 0)
         return;
-    AIActionConfig edited = actions.at(row);
+    AIActionConfig edited = settingsManager().settings().aiActions.at(row);
     change(edited);
-    if (edited == actions.at(row))
+    if (edited == settingsManager().settings().aiActions.at(row))
         return;
-    actions[row] = edited;
-    writeActions(actions, save);
+    // Only this action changes; the settings report it, and sync() reports its row alone.
+    const auto changeOne = [&](AppSettings &settings) { settings.aiActions[row] = edited; };
+    if (save == Save::WhileTyping)
+        settingsManager().updateWhileTyping(changeOne);
+    else
+        settingsManager().update(changeOne);
 }
 
 QString AIActionListModel::promptLimitText() const
@@ -226,17 +293,17 @@ void AIActionListModel::restoreDefaults()
 
 void AIActionListModel::deleteAction(const QString &key)
 {
-    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
-    const qsizetype row = keysOf(actions).indexOf(key);
+    const qsizetype row = storedRowOf(key);
     if (row < 0)
         return;
+    QList<AIActionConfig> actions = settingsManager().settings().aiActions;
     actions.removeAt(row);
     writeActions(actions);
 }
 
 void AIActionListModel::toggleExpanded(const QString &key)
 {
-    const qsizetype row = m_keys.indexOf(key);
+    const qsizetype row = m_rowOfKey.value(key, -1);
     if (row < 0)
         return;
     const QString id = m_actions.at(row).id;

@@ -3,6 +3,7 @@
 #include "core/AI/AIActionConfig.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
@@ -12,9 +13,12 @@
 
 // The AI actions of the shared settings as the AI settings tab edits them: one row per action
 // in stored order, kept in step with the settings (rows are inserted, removed and changed by
-// key, so an open editor keeps its place), plus which cards are expanded. Every verb writes
-// only the settings' `aiActions`; a list change is saved at once, typed text a few times a
-// second at most. A prompt is kept to AIActionConfig::kMaxPromptLength. Main thread.
+// key, so an open editor keeps its place; a change of order or of many rows at once starts the
+// list afresh), plus which cards are expanded. Every verb writes only the settings'
+// `aiActions`; an edit changes only its own action and reports only its own row, so its cost
+// does not grow with the list (the settings file is still written whole). A list change is
+// saved at once, typed text a few times a second at most. A prompt is kept to
+// AIActionConfig::kMaxPromptLength. Main thread.
 //
 // Rows are addressed by key: the action's id, or for a later action carrying an id already
 // used above it (a hand-edited file), the id followed by "#" and its ordinal, so every card
@@ -49,6 +53,10 @@ public:
     const QStringList &keys() const { return m_keys; }
     // The row keys of a list of actions.
     static QStringList keysOf(const QList<AIActionConfig> &actions);
+
+    // More rows than this inserted and removed at once start the list afresh: one reset is
+    // cheaper for a view than thousands of single changes.
+    static constexpr qsizetype kLargestStepwiseChange = 64;
 
     // Runs of more characters than this without a space or line break make the prompt
     // editor wrap anywhere: wrapping at word boundaries over such a run takes time that grows
@@ -88,8 +96,12 @@ signals:
 
 private:
     // Follows the settings' list: rows gone are removed, new ones inserted, changed ones
-    // reported; only a change of order rebuilds the whole list.
+    // reported; only a change of order, or of many rows, rebuilds the whole list.
     void sync();
+    void resetTo(const QList<AIActionConfig> &actions, const QStringList &keys);
+    void indexKeys();
+    // The row of `key` in the shared settings' list; -1 when it is not there.
+    qsizetype storedRowOf(const QString &key) const;
     // Changes the action `key` names in the shared settings, which saves; nothing for an
     // unknown key.
     enum class Save { Now, WhileTyping };
@@ -98,5 +110,6 @@ private:
 
     QList<AIActionConfig> m_actions;
     QStringList m_keys;
+    QHash<QString, qsizetype> m_rowOfKey;
     QSet<QString> m_expandedIds;
 };

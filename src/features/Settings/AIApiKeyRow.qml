@@ -49,6 +49,8 @@ SettingsRow {
                     elide: Text.ElideRight
                 }
                 AbstractButton {
+                    id: revealButton
+
                     objectName: "revealKeyButton"
                     implicitWidth: 20
                     implicitHeight: 20
@@ -61,6 +63,11 @@ SettingsRow {
                         symbol: row.settingsModel.isKeyRevealed ? "eye.slash" : "eye"
                         pointSize: 12
                         color: SystemColors.secondaryLabel
+                    }
+
+                    FocusRing {
+                        visible: revealButton.visualFocus
+                        innerRadius: 4
                     }
                 }
             }

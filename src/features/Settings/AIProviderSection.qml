@@ -3,11 +3,22 @@ import QtQuick.Layouts
 import Quellbox
 
 // "Provider Settings": the provider, the API key, the model name (with a caption when an edit
-// went past its bound) and, for a custom provider only, its base URL.
+// went past its bound) and, for a custom provider only, its base URL. Tab leaving the section
+// forwards and Shift+Tab leaving it backwards are the tab's to route.
 SettingsSection {
     id: section
 
     required property AISettingsModel settingsModel
+
+    signal leftForward
+    signal leftBackward
+
+    function firstStop(): Item {
+        return providerPicker
+    }
+    function lastStop(): Item {
+        return section.settingsModel.showsBaseUrl ? baseUrlField : modelField
+    }
 
     title: qsTr("Provider Settings")
 
@@ -19,12 +30,14 @@ SettingsSection {
             Layout.fillWidth: true
         }
         SettingsPicker {
+            id: providerPicker
             objectName: "providerPicker"
             Layout.preferredWidth: 150
             model: section.settingsModel.providerChoices
             selectedIndex: section.settingsModel.providerIndex
             Accessible.name: qsTr("Provider:")
             onChosen: index => section.settingsModel.chooseProvider(index)
+            Keys.onBacktabPressed: section.leftBackward()
         }
     }
 
@@ -56,6 +69,11 @@ SettingsSection {
                     maximumLength: section.settingsModel.maxModelNameLength + 1
                     text: section.settingsModel.modelName
                     Accessible.name: qsTr("Model Name:")
+                    Keys.onTabPressed: event => {
+                        event.accepted = !section.settingsModel.showsBaseUrl
+                        if (event.accepted)
+                            section.leftForward()
+                    }
                     onTextEdited: {
                         // Storing may set the text back from the settings at once.
                         const edited = length
@@ -83,11 +101,13 @@ SettingsSection {
             text: qsTr("Base URL:")
         }
         AITextField {
+            id: baseUrlField
             objectName: "baseUrlField"
             Layout.fillWidth: true
             text: section.settingsModel.baseUrl
             Accessible.name: qsTr("Base URL:")
             onTextEdited: section.settingsModel.setBaseUrl(text)
+            Keys.onTabPressed: section.leftForward()
         }
     }
 

@@ -42,6 +42,7 @@ class AISettingsModel : public QObject {
 
     // The hint under the action list, styled text with its one link.
     Q_PROPERTY(QString iconNamesHint READ iconNamesHint CONSTANT)
+    Q_PROPERTY(QString iconNamesUrl READ iconNamesUrl CONSTANT)
     Q_PROPERTY(AIActionListModel *actions READ actions CONSTANT)
 
 public:
@@ -72,6 +73,7 @@ public:
     bool isRevealPending() const { return m_pendingReveal != 0; }
 
     QString iconNamesHint() const;
+    QString iconNamesUrl() const { return kIconNamesUrl; }
     AIActionListModel *actions() { return &m_actions; }
 
     // The tab came on screen: asks the keyring whether a key is stored, which may change the

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Quellbox
 
 // A one-line text field of the AI tab: with the rounded border of a form field, or plain (no
-// border, no padding) where it sits inside a card or a row that frames it already.
+// border, no padding) where it sits inside a card or a row that frames it already. While it
+// holds the keyboard, the border turns accent, or a plain field gets the accent ring.
 TextField {
     id: field
 
@@ -21,13 +22,23 @@ TextField {
     selectedTextColor: "white"
     selectByMouse: true
 
-    background: Rectangle {
+    background: Item {
         implicitWidth: 120
         implicitHeight: 22
-        visible: field.bordered
-        radius: 5
-        color: SystemColors.controlBackground
-        border.color: field.activeFocus ? SystemColors.accent : SystemColors.separator
-        border.width: 1
+
+        Rectangle {
+            anchors.fill: parent
+            visible: field.bordered
+            radius: 5
+            color: SystemColors.controlBackground
+            border.color: field.activeFocus ? SystemColors.accent : SystemColors.separator
+            border.width: field.activeFocus ? 2 : 1
+        }
+        // Clear of the text, which starts at the field's very edge.
+        FocusRing {
+            visible: !field.bordered && field.activeFocus
+            gap: 4
+            innerRadius: 3
+        }
     }
 }

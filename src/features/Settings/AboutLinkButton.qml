@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Quellbox
 
 // One of the About tab's links: a small capsule with its title, tinted with the accent colour
-// while the pointer is over it. A click reports `clicked`; the view opens the page.
+// while the pointer is over it. A click, or Space while it holds the keyboard (it takes it with
+// Tab and shows the ring), reports `clicked`; the view opens the page.
 AbstractButton {
     id: button
 
@@ -16,7 +17,7 @@ AbstractButton {
 
     objectName: "aboutLink_" + title
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     leftPadding: 14
     rightPadding: 14
     topPadding: 7
@@ -29,6 +30,11 @@ AbstractButton {
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
+    }
+
+    FocusRing {
+        visible: button.visualFocus
+        innerRadius: height / 2 - gap - border.width
     }
 
     contentItem: Text {

@@ -93,9 +93,12 @@ SettingsRow {
     }
 
     AbstractButton {
+        id: deleteButton
+
         objectName: "deleteFolderButton"
         implicitWidth: 20
         implicitHeight: 20
+        focusPolicy: Qt.TabFocus
         Accessible.name: qsTr("Delete")
         onClicked: row.foldersModel.requestDelete(row.folderId)
 
@@ -105,6 +108,11 @@ SettingsRow {
             color: SystemColors.red
         }
         background: Item {}
+
+        FocusRing {
+            visible: deleteButton.visualFocus
+            innerRadius: 4
+        }
     }
 
     // Over the whole row, outside its layout.

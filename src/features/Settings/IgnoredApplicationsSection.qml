@@ -45,9 +45,12 @@ SettingsSection {
                 elide: Text.ElideRight
             }
             AbstractButton {
+                id: removeButton
+
                 objectName: "removeIgnoredApplication"
                 implicitWidth: 20
                 implicitHeight: 20
+                focusPolicy: Qt.TabFocus
                 Accessible.name: qsTr("Remove")
                 onClicked: section.settingsModel.removeIgnoredApp(entry.modelData.name)
 
@@ -57,6 +60,11 @@ SettingsSection {
                     color: SystemColors.red
                 }
                 background: Item {}
+
+                FocusRing {
+                    visible: removeButton.visualFocus
+                    innerRadius: 4
+                }
             }
         }
     }

@@ -25,8 +25,13 @@ Button {
         implicitHeight: 22
         radius: 5
         color: button.down ? Qt.darker(button.faceColor, 1.15) : button.faceColor
-        border.color: button.visualFocus ? SystemColors.accent : SystemColors.separator
-        border.width: button.visualFocus ? 2 : 1
+        border.color: SystemColors.separator
+        border.width: 1
+
+        FocusRing {
+            visible: button.visualFocus
+            innerRadius: parent.radius
+        }
     }
 
     contentItem: Text {

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // A grouped settings form: its sections stacked from the top with room around them,
-// scrolling when they are taller than the page.
+// scrolling when they are taller than the page, and to whatever control Tab moves to.
 Flickable {
     id: form
 
@@ -23,5 +23,9 @@ Flickable {
         y: form.margin
         width: form.width - 2 * form.margin
         spacing: form.sectionSpacing
+    }
+
+    KeepFocusInView {
+        flickable: form
     }
 }

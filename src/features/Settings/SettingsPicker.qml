@@ -43,8 +43,13 @@ ComboBox {
         implicitWidth: 120
         radius: 5
         color: SystemColors.control
-        border.color: picker.visualFocus ? SystemColors.accent : SystemColors.separator
+        border.color: SystemColors.separator
         border.width: 1
+
+        FocusRing {
+            visible: picker.visualFocus
+            innerRadius: parent.radius
+        }
     }
 
     Item {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Quellbox
 
 // An on/off switch bound to `value`. A flip reports `edited` and leaves `value` the only
-// source of the switch's state, so a change the program refuses flips it back.
+// source of the switch's state, so a change the program refuses flips it back. With the
+// keyboard on it (Tab), a ring stands around it, on or off; Space flips it.
 Switch {
     id: control
 
@@ -30,7 +31,11 @@ Switch {
         radius: height / 2
         color: control.checked ? SystemColors.accent : Qt.rgba(SystemColors.label.r, SystemColors.label.g,
                                                                   SystemColors.label.b, 0.15)
-        border.color: control.visualFocus ? SystemColors.accent : "transparent"
+
+        FocusRing {
+            visible: control.visualFocus
+            innerRadius: parent.radius
+        }
 
         Rectangle {
             x: control.checked ? parent.width - width - 1 : 1

@@ -7,12 +7,17 @@ import Quellbox
 // page is 550 × 620 and lives as long as the window, so switching tabs never resizes the
 // window and each page keeps its state. A page is on screen while the window is shown with
 // its tab selected (SettingsPage.appeared / disappeared).
+//
+// Tabs switch by a click, by Ctrl+Tab and Ctrl+Shift+Tab (next and previous, round the
+// ends) and by Ctrl+1 to Ctrl+5. A switch takes the keyboard to the page shown, so nothing
+// typed afterwards reaches a control of a page no longer shown; Tab then walks its controls.
 Rectangle {
     id: root
 
     readonly property int pageWidth: 550
     readonly property int pageHeight: 620
     readonly property int tabBarHeight: 56
+    readonly property int tabCount: 5
     readonly property bool windowShown: Window.window !== null && Window.window.visible
     readonly property alias currentIndex: pages.currentIndex
 
@@ -21,6 +26,19 @@ Rectangle {
         const button = tabs.children[index] as SettingsTabButton
         if (button)
             button.checked = true
+    }
+
+    // A key switches tabs unless a popup (a dialog, an open list of choices) holds the keyboard;
+    // the keyboard goes to the page shown, also when its tab was already the selected one.
+    function switchByKey(index: int) {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === Overlay.overlay)
+                return
+        }
+        const shown = (index + tabCount) % tabCount
+        selectTab(shown)
+        const page = pages.children[shown] as SettingsPage
+        page?.takeKeyboard()
     }
 
     implicitWidth: pageWidth
@@ -40,6 +58,35 @@ Rectangle {
 
     ButtonGroup {
         id: tabGroup
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Tab"
+        onActivated: root.switchByKey(root.currentIndex + 1)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+Tab"
+        onActivated: root.switchByKey(root.currentIndex - 1)
+    }
+    Shortcut {
+        sequence: "Ctrl+1"
+        onActivated: root.switchByKey(0)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        onActivated: root.switchByKey(1)
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        onActivated: root.switchByKey(2)
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        onActivated: root.switchByKey(3)
+    }
+    Shortcut {
+        sequence: "Ctrl+5"
+        onActivated: root.switchByKey(4)
     }
 
     ColumnLayout {
@@ -105,6 +152,9 @@ Rectangle {
             Layout.preferredWidth: root.pageWidth
             Layout.preferredHeight: root.pageHeight
             currentIndex: (tabGroup.checkedButton as SettingsTabButton)?.tabIndex ?? 0
+
+            // The page left may hold the keyboard in one of its fields: it moves to the page shown.
+            onCurrentIndexChanged: (children[currentIndex] as SettingsPage)?.takeKeyboard()
 
             GeneralSettingsView {
                 isOnScreen: root.windowShown && pages.currentIndex === 0

@@ -16,11 +16,16 @@ Rectangle {
     implicitHeight: 22
     radius: 5
     color: SystemColors.control
-    border.color: recorderModel.isRecording || recorder.activeFocus ? SystemColors.accent : SystemColors.separator
+    border.color: recorderModel.isRecording ? SystemColors.accent : SystemColors.separator
     border.width: recorderModel.isRecording ? 2 : 1
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label.text
+
+    FocusRing {
+        visible: recorder.activeFocus
+        innerRadius: recorder.radius
+    }
 
     ShortcutRecorderModel {
         id: recorderModel
@@ -44,6 +49,8 @@ Rectangle {
         }
     }
 
+    // While recording, every combination is the recorder's, those that switch tabs too.
+    Keys.onShortcutOverride: event => event.accepted = recorderModel.isRecording
     Keys.onPressed: event => {
         if (recorderModel.handleKeyPress(event.key, event.modifiers, event.nativeScanCode)) {
             event.accepted = true

@@ -29,9 +29,13 @@ public:
     Q_INVOKABLE void disappeared();
     // Makes `id` the theme in use: marks it and stores it (SettingsManager::chooseUiTheme), so
     // the panel redraws in it and is placed again at its height (animated) when it is shown, or
-    // shows; the panel then stays beside the settings window while this tab is shown. Choosing
-    // the theme already in use does all of this again.
+    // shows, leaving the keyboard with the settings window; the panel then stays beside the
+    // settings window while this tab is shown. Choosing the theme already in use does all of
+    // this again.
     Q_INVOKABLE void selectTheme(const QString &id);
+    // The arrow keys on the list: chooses the theme `step` rows below the marked one (above
+    // for a negative step), stopping at the first and the last; nothing past them.
+    Q_INVOKABLE void selectAdjacentTheme(int step);
 
 signals:
     void selectedThemeChanged();

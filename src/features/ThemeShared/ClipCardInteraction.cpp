@@ -8,6 +8,7 @@
 #include "platform/SystemSymbols.h"
 #include "platform/X11ForeignTimeGuard.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
@@ -15,6 +16,10 @@
 #include <QMimeData>
 #include <QQuickWindow>
 #include <QStyleHints>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 using ThemeClipCardLogic::ContextMenuEntry;
 
@@ -106,6 +111,32 @@ void ClipCardInteraction::handleClick(Qt::KeyboardModifiers modifiers)
     m_actions.onPaste();
 }
 
+namespace {
+
+// The AI action lines of one menu: a page of them at a time, the next page in a submenu of the
+// last made when it opens, so thousands of actions never turn into thousands of lines at once
+// (nor into a menu spread over the screen in columns).
+struct ActionPages : std::enable_shared_from_this<ActionPages> {
+    QList<ContextMenuEntry> lines;
+    std::function<void(QMenu *, const ContextMenuEntry &)> addLine;
+
+    void add(QMenu *into, qsizetype from)
+    {
+        const qsizetype end = std::min(from + ClipCardInteraction::kMenuActionsPerPage, lines.size());
+        for (qsizetype i = from; i < end; ++i)
+            addLine(into, lines.at(i));
+        if (end == lines.size())
+            return;
+        QMenu *more = into->addMenu(QCoreApplication::translate("ClipCardInteraction", "More Actions"));
+        QObject::connect(more, &QMenu::aboutToShow, more, [pages = shared_from_this(), more, end] {
+            if (more->isEmpty())
+                pages->add(more, end);
+        });
+    }
+};
+
+} // namespace
+
 std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
 {
     // The menu may outlive what this card shows now (a recycled delegate): its lines act on the
@@ -116,27 +147,38 @@ std::unique_ptr<QMenu> ClipCardInteraction::buildContextMenu()
     // Icons are tinted for the menu they sit on, which draws in the application palette: a
     // label-coloured icon is the menu's own text colour, never the card's.
     const bool darkMenu = ColorScheme::effectiveDark(QString(), menu->palette());
-    const QList<ContextMenuEntry> entries =
-        ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
-    for (const ContextMenuEntry &entry : entries) {
+    QPointer<ClipCardInteraction> self(this);
+    const auto addLine = [self, clip, cardActions, darkMenu](QMenu *into, const ContextMenuEntry &entry) {
         if (entry.kind == ContextMenuEntry::Kind::Separator) {
-            menu->addSeparator();
-            continue;
+            into->addSeparator();
+            return;
         }
-        QAction *action = menu->addAction(entry.title);
+        QAction *action = into->addAction(entry.title);
         if (entry.kind == ContextMenuEntry::Kind::AIAction) {
             const auto tint =
                 entry.tint == ContextMenuEntry::Tint::Orange ? SystemColors::Name::Orange : SystemColors::Name::Label;
-            action->setIcon(
-                platform::SystemSymbols::icon(entry.symbol, SystemColors::color(tint, darkMenu), entry.filledSymbol));
+            // Drawn when shown: only the lines in view are drawn.
+            action->setIcon(platform::SystemSymbols::lazyIcon(entry.symbol, SystemColors::color(tint, darkMenu),
+                                                              entry.filledSymbol));
             action->setIconVisibleInMenu(true);
         }
-        QPointer<ClipCardInteraction> self(this);
         connect(action, &QAction::triggered, action, [self, entry, clip, cardActions] {
             if (self)
                 self->runMenuEntry(entry, clip, cardActions);
         });
-    }
+    };
+    const QList<ContextMenuEntry> entries =
+        ThemeClipCardLogic::contextMenuEntries(clip, ThemeClipCardLogic::contextMenuAIActions());
+    const qsizetype actionLines =
+        std::find_if(entries.cbegin(), entries.cend(),
+                     [](const ContextMenuEntry &entry) { return entry.kind != ContextMenuEntry::Kind::AIAction; }) -
+        entries.cbegin();
+    auto pages = std::make_shared<ActionPages>();
+    pages->lines = entries.mid(0, actionLines);
+    pages->addLine = addLine;
+    pages->add(menu.get(), 0);
+    for (qsizetype i = actionLines; i < entries.size(); ++i)
+        addLine(menu.get(), entries.at(i));
     return menu;
 }
 

@@ -71,6 +71,10 @@ public:
     // What one click does, with the modifiers held at it.
     void handleClick(Qt::KeyboardModifiers modifiers);
 
+    // The AI actions a menu lists itself; more wait in its last line, "More Actions", a
+    // submenu made only when opened, which lists the next ones the same way.
+    static constexpr qsizetype kMenuActionsPerPage = 30;
+
     // The context menu of the current clip, built afresh, not shown. Its actions run as a
     // shown menu's do.
     std::unique_ptr<QMenu> buildContextMenu();

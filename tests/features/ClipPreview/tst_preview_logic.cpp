@@ -129,10 +129,12 @@ private slots:
         QTest::addColumn<QString>("characters");
         QTest::addColumn<QString>("words");
 
+        // One of either is singular.
         const auto row = [](const char *name, const QByteArray &content, int characters, int words) {
             QTest::newRow(name) << content << QString::fromUtf8(content) << false
-                                << QStringLiteral("%1 characters").arg(characters)
-                                << QStringLiteral("%1 words").arg(words);
+                                << (characters == 1 ? QStringLiteral("1 character")
+                                                    : QStringLiteral("%1 characters").arg(characters))
+                                << (words == 1 ? QStringLiteral("1 word") : QStringLiteral("%1 words").arg(words));
         };
         row("two words", "hello  world\n", 13, 2);
         row("blank", "  \n\t \r\n ", 7, 0);
@@ -210,7 +212,7 @@ private slots:
         TextClipPreviewModel model;
         model.setClipRecordVariant(QVariant::fromValue(preview::textClip(text.toUtf8())));
         QTRY_COMPARE(model.charactersText(), characters);
-        QCOMPARE(model.wordsText(), QStringLiteral("1 words"));
+        QCOMPARE(model.wordsText(), QStringLiteral("1 word"));
         QCOMPARE(model.text().size(), shownLength);
         QVERIFY(text.startsWith(model.text()));
         QCOMPARE(model.isTruncated(), truncated);

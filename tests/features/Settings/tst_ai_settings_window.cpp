@@ -80,6 +80,43 @@ QStringList cardTitles()
     return textsOf(cards(), "title");
 }
 
+// Every item named `name` below `item` in the visual tree, shown or not.
+int madeBelow(QQuickItem *item, const QString &name)
+{
+    int made = 0;
+    for (QQuickItem *child : item->childItems())
+        made += (child->objectName() == name ? 1 : 0) + madeBelow(child, name);
+    return made;
+}
+
+// The card that holds `item`; nullptr when none does.
+QQuickItem *cardOf(QQuickItem *item)
+{
+    while (item && item->objectName() != QLatin1String("actionCard"))
+        item = item->parentItem();
+    return item;
+}
+
+// Presses the keys and waits until the settings window has had every release.
+void pressAndWait(std::initializer_list<xcb_keysym_t> keysyms)
+{
+    int releases = 0;
+    struct Counter : QObject {
+        int *count;
+        explicit Counter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                ++*count;
+            return false;
+        }
+    } counter(&releases);
+    window()->installEventFilter(&counter);
+    pressCombination(keysyms);
+    QVERIFY(QTest::qWaitFor([&] { return releases >= int(keysyms.size()); }, kQuellboxTryTimeoutMs));
+    window()->removeEventFilter(&counter);
+}
+
 QQuickItem *in(QQuickItem *item, const char *name)
 {
     return findBelow(item, QString::fromLatin1(name));
@@ -117,7 +154,8 @@ void scrollTo(QQuickItem *item)
         contentY -= shown.top() - place.top() + 10;
     else
         return;
-    form->setProperty("contentY", std::max<qreal>(0, contentY));
+    // A list's content starts above 0 when it has a header.
+    form->setProperty("contentY", std::max(form->property("originY").toReal(), contentY));
     settle();
 }
 
@@ -253,7 +291,7 @@ private:
         };
         QTRY_VERIFY(settled());
         if (QQuickItem *form = find("aiSettingsForm")) {
-            form->setProperty("contentY", 0);
+            form->setProperty("contentY", form->property("originY"));
             settle();
         }
     }
@@ -760,7 +798,7 @@ private slots:
         typeText(QStringLiteral("Be short:\nno lists"));
         QTRY_COMPARE(settings().aiActions.at(0).prompt, QStringLiteral("Be short:\nno lists"));
         QTRY_COMPARE(storedAction(0).value(QStringLiteral("prompt")).toString(), QStringLiteral("Be short:\nno lists"));
-        QVERIFY(in(card, "actionPromptArea")->parentItem()->height() >= 84 + 12);
+        QVERIFY(in(card, "actionPromptFrame")->height() >= 84 + 12);
 
         // Nothing else of the action changed, and no other action.
         const AIActionConfig &edited = settings().aiActions.at(0);
@@ -840,7 +878,7 @@ private slots:
         }
         QVERIFY(storedFile().value(QStringLiteral("aiActions")).isArray());
         QCOMPARE(storedFile().value(QStringLiteral("aiActions")).toArray().size(), 0);
-        QVERIFY(!find("actionCardsRow")->isVisible());
+        QVERIFY(!find("actionsBoxTop")->isVisible());
         QVERIFY(find("addActionButton")->isVisible() && find("iconNamesHint")->isVisible());
 
         // Restoring brings exactly the four built-in actions back, unasked.
@@ -860,6 +898,103 @@ private slots:
         QTRY_COMPARE(cards().size(), 4);
         QVERIFY(cards().at(2)->property("isExpanded").toBool());
         QTRY_VERIFY(in(cards().at(2), "actionEditor")->isVisible());
+    }
+
+    // The longest prompt kept does not make its editor (or the tab) as tall as its text: the
+    // editor keeps to its bound and scrolls inside, following the cursor, and the controls
+    // under it stay in reach.
+    void aLongPromptScrollsInsideABoundedEditor()
+    {
+        QString prompt;
+        while (prompt.size() < AIActionConfig::kMaxPromptLength)
+            prompt += QStringLiteral("Summarize the following text in plain words. ");
+        prompt.truncate(AIActionConfig::kMaxPromptLength);
+        SettingsManager::shared().update([&](AppSettings &s) { s.aiActions[0].prompt = prompt; });
+        openAITab();
+        QQuickItem *card = cards().at(0);
+        expand(card);
+        QQuickItem *frame = in(card, "actionPromptFrame");
+        QQuickItem *scroller = in(card, "actionPromptScroller");
+        QQuickItem *area = in(card, "actionPromptArea");
+        QVERIFY(frame && scroller && area);
+        QTRY_COMPARE(card->property("expansion").toReal(), 1.0);
+        QVERIFY2(frame->height() >= 84 + 12 && frame->height() <= 200 + 12,
+                 qPrintable(QString::number(frame->height())));
+        QVERIFY(scroller->property("contentHeight").toReal() > 20 * scroller->height());
+        QVERIFY(card->height() < 500);
+        QQuickItem *enabled = in(card, "actionEnabledSwitch");
+        QVERIFY(enabled->mapToScene(QPointF()).y() - frame->mapToScene(QPointF(0, frame->height())).y() < 60);
+
+        // Ctrl+End takes the cursor, and the view, to the end of the prompt; Ctrl+Home back.
+        clickShown(frame);
+        QTRY_VERIFY(area->hasActiveFocus());
+        pressAndWait({XK_Control_L, XK_End});
+        QTRY_COMPARE(area->property("cursorPosition").toInt(), prompt.size());
+        const auto cursorShown = [&] {
+            const QRectF cursor = area->property("cursorRectangle").toRectF();
+            const qreal top = scroller->property("contentY").toReal();
+            return cursor.top() >= top - 1 && cursor.bottom() <= top + scroller->height() + 1;
+        };
+        QTRY_VERIFY(scroller->property("contentY").toReal() > 0);
+        QTRY_VERIFY(cursorShown());
+        pressAndWait({XK_Control_L, XK_Home});
+        QTRY_COMPARE(scroller->property("contentY").toReal(), 0.0);
+        QCOMPARE(settings().aiActions.at(0).prompt, prompt);
+    }
+
+    // A settings file with hundreds of actions: the tab makes only the cards in view (and a
+    // few around), and the keyboard still reaches the last one, which is made when it comes to
+    // it. An edit reports its own row alone; a card deleted from the keyboard hands the
+    // keyboard on.
+    void manyActionsMakeOnlyTheCardsInView()
+    {
+        constexpr int kActions = 600;
+        QList<AIActionConfig> many;
+        for (int i = 0; i < kActions; ++i)
+            many.append(action(QStringLiteral("Action %1").arg(i), QStringLiteral("globe")));
+        SettingsManager::shared().update([&](AppSettings &s) { s.aiActions = many; });
+        openAITab();
+        QQuickItem *list = find("aiSettingsForm");
+        QCOMPARE(list->property("count").toInt(), kActions);
+        const int made = madeBelow(window()->contentItem(), QStringLiteral("actionCard"));
+        QVERIFY2(made > 0 && made <= 40, qPrintable(QString::number(made)));
+
+        // Shift+Tab from "Add Action" goes to the last card's trash, which was not made before.
+        QQuickItem *add = find("addActionButton");
+        add->forceActiveFocus(Qt::TabFocusReason);
+        pressAndWait({XK_Shift_L, XK_Tab});
+        QTRY_COMPARE(window()->activeFocusItem()->objectName(), QStringLiteral("deleteActionButton"));
+        QQuickItem *last = cardOf(window()->activeFocusItem());
+        QVERIFY(last);
+        QCOMPARE(last->property("index").toInt(), kActions - 1);
+        QCOMPARE(last->property("title").toString(), QStringLiteral("Action %1").arg(kActions - 1));
+        pressAndWait({XK_Tab});
+        QTRY_VERIFY(add->hasActiveFocus());
+        QVERIFY(madeBelow(window()->contentItem(), QStringLiteral("actionCard")) <= 40);
+
+        // One title edited: its row alone is reported, and the file holds it.
+        AIActionListModel *actions = aiModel()->actions();
+        QSignalSpy changed(actions, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(actions, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(actions, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(actions, &QAbstractItemModel::rowsRemoved);
+        actions->setTitle(many.at(kActions - 1).id, QStringLiteral("Last"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), kActions - 1);
+        QCOMPARE(reset.count() + inserted.count() + removed.count(), 0);
+        QTRY_COMPARE(storedAction(kActions - 1).value(QStringLiteral("title")).toString(), QStringLiteral("Last"));
+        QCOMPARE(storedAction(kActions - 2).value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Action %1").arg(kActions - 2));
+        QTRY_COMPARE(last->property("title").toString(), QStringLiteral("Last"));
+
+        // The trash pressed from the keyboard: the card goes, the one before takes the keyboard.
+        add->forceActiveFocus(Qt::TabFocusReason);
+        pressAndWait({XK_Shift_L, XK_Tab});
+        QTRY_COMPARE(window()->activeFocusItem()->objectName(), QStringLiteral("deleteActionButton"));
+        pressAndWait({XK_space});
+        QTRY_COMPARE(settings().aiActions.size(), kActions - 1);
+        QTRY_COMPARE(window()->activeFocusItem()->objectName(), QStringLiteral("actionHeader"));
+        QCOMPARE(cardOf(window()->activeFocusItem())->property("index").toInt(), kActions - 2);
     }
 
     void cardsFollowTheContextMenu()

@@ -234,6 +234,21 @@ private slots:
         expectToggleOn({XK_Control_L, XK_Alt_L, XK_k});
     }
 
+    // The keys that switch the window's tabs are the recorder's while it records.
+    void keysThatSwitchTabsAreRecordedWhileRecording()
+    {
+        for (const std::initializer_list<xcb_keysym_t> &keys :
+             {std::initializer_list<xcb_keysym_t>{XK_Control_L, XK_3},
+              std::initializer_list<xcb_keysym_t>{XK_Control_L, XK_Tab}}) {
+            startRecording();
+            type(keys);
+            QVERIFY(!isRecording());
+            QVERIFY(find("generalSettingsView")->isVisible());
+            QVERIFY(!find("aiSettingsView")->isVisible() && !find("themeSettingsView")->isVisible());
+        }
+        QCOMPARE(shownText(), QStringLiteral("Ctrl+Tab"));
+    }
+
     void aShortcutAnotherProgramHoldsIsNotKept()
     {
         // The other program holds Ctrl+Alt+J with NumLock on; the user types it with NumLock off.

@@ -372,6 +372,56 @@ private slots:
         QCOMPARE(fileActions.first()->text(), QStringLiteral("Delete"));
     }
 
+    // Many actions: a page of them in the menu, the next page in its last line, "More
+    // Actions", made only when that submenu opens, and so on; "Delete" stays in the menu.
+    void manyActionsComeAPageAtATime()
+    {
+        QList<AIActionConfig> many;
+        for (int i = 0; i < 70; ++i)
+            many.append(aiAction(QStringLiteral("Action %1").arg(i), QStringLiteral("globe"), true, false));
+        SettingsManager::shared().update([&](AppSettings &settings) { settings.aiActions = many; });
+        const auto restore = qScopeGuard([] {
+            SettingsManager::shared().update([](AppSettings &settings) { settings.aiActions = testActions(); });
+        });
+        // A page holds 30 actions: with the separator and "Delete" it fits a small screen.
+        const int page = 30;
+
+        std::unique_ptr<QMenu> menu = m_card->buildContextMenu();
+        QStringList listed;
+        QMenu *level = menu.get();
+        QList<int> lineCounts;
+        while (level) {
+            QMenu *next = nullptr;
+            lineCounts.append(int(level->actions().size()));
+            for (QAction *action : level->actions()) {
+                if (action->menu()) {
+                    QCOMPARE(action->text(), QStringLiteral("More Actions"));
+                    next = action->menu();
+                    // Nothing of the next page is made before it opens.
+                    QVERIFY(next->isEmpty());
+                    emit next->aboutToShow();
+                } else if (!action->isSeparator() && action->text().startsWith(QLatin1String("Action "))) {
+                    QVERIFY(!action->icon().isNull());
+                    listed.append(action->text());
+                }
+            }
+            level = next;
+        }
+        QStringList expected;
+        for (const AIActionConfig &action : many)
+            expected.append(action.title);
+        QCOMPARE(listed, expected);
+        // 30 actions, "More Actions", the separator and "Delete"; then 30 and "More Actions";
+        // then the last 10.
+        QCOMPARE(lineCounts, (QList<int>{page + 3, page + 1, 10}));
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("Delete"));
+
+        // "Delete" still deletes.
+        QSignalSpy deletes(m_card, &ClipCardInteraction::deleteRequested);
+        menu->actions().last()->trigger();
+        QCOMPARE(deletes.count(), 1);
+    }
+
     void aRightClickOpensANativeMenuWhoseDeleteDeletes()
     {
         QSignalSpy deletes(m_card, &ClipCardInteraction::deleteRequested);
