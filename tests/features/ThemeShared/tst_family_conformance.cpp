@@ -533,6 +533,70 @@ private slots:
         QTRY_VERIFY(!card->property("copied").toBool());
     }
 
+    // A long text on a card ends its last drawn line clear of the size badge, and in "…"; a
+    // text that all shows ends without one, though it ends in a line break.
+    void cardTextEndsClearOfTheBadge_data() { addFamilyRows(); }
+    void cardTextEndsClearOfTheBadge()
+    {
+        // 1,220 characters of prose as a capture keeps them: the first 300 in the preview, the
+        // whole count beside it.
+        QString prose;
+        while (prose.size() < 1220)
+            prose += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit sed. ");
+        prose.truncate(1220);
+        ClipRecord longText = strip::makeClip(QStringLiteral("LONG"), prose, -2);
+        longText.characterCount = 1220;
+        const ClipRecord allShown =
+            strip::makeClip(QStringLiteral("ALLSHOWN"), QStringLiteral("print(sum(range(10)))\n"), -1);
+        const auto removal = qScopeGuard([this] {
+            AppDatabase::shared().pool().write([](db::Connection &db) {
+                db.execute(QStringLiteral("DELETE FROM clips WHERE uuid IN (?, ?)"),
+                           {QStringLiteral("LONG"), QStringLiteral("ALLSHOWN")});
+            });
+            AppNotifications::shared().postClipboardDidChange();
+            (void)QTest::qWaitFor([this] { return m_state.clips().value(0).uuid == numbered(0); }, 5000);
+        });
+        AppDatabase::shared().pool().write([&](db::Connection &db) {
+            ClipRecord first = longText;
+            first.insert(db);
+            ClipRecord second = allShown;
+            second.insert(db);
+        });
+        AppNotifications::shared().postClipboardDidChange();
+        QTRY_COMPARE(m_state.clips().value(0).uuid, QStringLiteral("LONG"));
+        showFamily();
+
+        const auto sceneRect = [](QQuickItem *item, QRectF rect) { return item->mapRectToScene(rect); };
+        QQuickItem *card = cardOf(cell(0));
+        QVERIFY(card);
+        QQuickItem *text = theme::item(card, QStringLiteral("cardText"));
+        QQuickItem *badge = theme::item(card, QStringLiteral("cardBadge"));
+        if (!badge)
+            badge = theme::item(card, QStringLiteral("cardBadgeText"));
+        QVERIFY(text && badge && badge->isVisible());
+        QTRY_VERIFY(text->property("shownLineCount").toInt() >= 2);
+        QVERIFY(theme::waitForFrame(panel()));
+        const QRectF lastLine = sceneRect(text, text->property("lastLineRect").toRectF());
+        const QRectF badgeBox = sceneRect(badge, QRectF(0, 0, badge->width(), badge->height()));
+        QVERIFY2(!lastLine.isEmpty() && !lastLine.intersects(badgeBox),
+                 qPrintable(QStringLiteral("the last line at %1,%2 %3×%4, the badge at %5,%6 %7×%8")
+                                .arg(lastLine.x())
+                                .arg(lastLine.y())
+                                .arg(lastLine.width())
+                                .arg(lastLine.height())
+                                .arg(badgeBox.x())
+                                .arg(badgeBox.y())
+                                .arg(badgeBox.width())
+                                .arg(badgeBox.height())));
+        QVERIFY2(text->property("endsInEllipsis").toBool(), "the last line shown of a longer text ends in \"…\"");
+
+        QQuickItem *whole = theme::item(cardOf(cell(1)), QStringLiteral("cardText"));
+        QVERIFY(whole);
+        QTRY_VERIFY(whole->property("shownLineCount").toInt() >= 1);
+        QCOMPARE(whole->property("shownLineCount").toInt(), whole->property("lineCount").toInt());
+        QVERIFY2(!whole->property("endsInEllipsis").toBool(), "a text shown whole ends without \"…\"");
+    }
+
     // Ctrl+F opens the search with the caret in it; Escape closes it and the strip has the keys.
     void searchTakesAndGivesBackTheKeyboard_data() { addFamilyRows(); }
     void searchTakesAndGivesBackTheKeyboard()
