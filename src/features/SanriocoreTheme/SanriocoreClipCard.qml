@@ -90,6 +90,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: 18
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardBackground"
