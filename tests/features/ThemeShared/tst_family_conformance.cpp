@@ -18,6 +18,7 @@
 #include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <functional>
 
 #include <X11/keysym.h>
 
@@ -322,6 +325,42 @@ private:
 
     // The bar's control named `name`, as the family names it.
     static QQuickItem *control(const char *name) { return theme::inPanel(name); }
+
+    // The text of the tooltip the panel shows now, or nothing: a tooltip is a popup, its
+    // text a Text in the popup's item.
+    static QString shownToolTip()
+    {
+        const std::function<QString(QQuickItem *, bool)> search = [&search](QQuickItem *item, bool inPopup) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return QString();
+            inPopup = inPopup || item->inherits("QQuickPopupItem");
+            if (inPopup && item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                return item->property("text").toString();
+            for (QQuickItem *child : item->childItems()) {
+                const QString found = search(child, inPopup);
+                if (!found.isEmpty())
+                    return found;
+            }
+            return QString();
+        };
+        return search(panel()->contentItem(), false);
+    }
+
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    // Points the pointer at `control`, once it stands still; true once the control's own tooltip
+    // shows `hint`.
+    static bool hoverShowsHint(QQuickItem *control, const QString &hint)
+    {
+        if (!theme::waitUntilStill(control))
+            return false;
+        FakeInput::moveTo(theme::screenCentreOf(control));
+        return QTest::qWaitFor([&] { return shownToolTip() == hint; }, kQuellboxTryTimeoutMs);
+    }
 
     // Where the keyboard is: the strip, the search field, or somewhere else in the bar.
     static bool keyboardIn(QQuickItem *item)
@@ -813,6 +852,32 @@ private slots:
 
         // The settings button shows the settings window in place of the panel.
         theme::openSettingsFromTheBar();
+    }
+
+    // Every control of the bar says what it does, to assistive technology and in a tooltip on
+    // hover: controls a family draws alike (one glyph on one disc) are told apart.
+    void barControlsSayWhatTheyDo_data() { addFamilyRows(); }
+    void barControlsSayWhatTheyDo()
+    {
+        showFamily();
+        const QList<std::pair<const char *, QString>> controls = {{"searchButton", QStringLiteral("Search")},
+                                                                  {"newFolderButton", QStringLiteral("New Folder")},
+                                                                  {"settingsButton", QStringLiteral("Settings")}};
+        for (const auto &[name, hint] : controls) {
+            QQuickItem *button = control(name);
+            QVERIFY2(button, name);
+            QCOMPARE(accessibleName(button), hint);
+            QVERIFY2(hoverShowsHint(button, hint), name);
+        }
+        FakeInput::moveTo(QPoint(960, 100));
+        QTRY_COMPARE(shownToolTip(), QString());
+
+        m_state.setShowSearch(true);
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = control("searchClearButton")) && close->isEnabled());
+        QCOMPARE(accessibleName(close), QStringLiteral("Close Search"));
+        QVERIFY(hoverShowsHint(close, QStringLiteral("Close Search")));
+        FakeInput::moveTo(QPoint(960, 100));
     }
 
     // After each folder dialog closes, the arrows act on the strip again.
