@@ -128,6 +128,7 @@ ThemeClipCard {
         }
 
         Text {
+            id: motifGlyph
             objectName: "cardMotif"
             anchors.right: parent.right
             anchors.top: parent.top
@@ -146,6 +147,9 @@ ThemeClipCard {
             SanriocoreCardHeader {
                 id: header
                 width: parent.width
+                // The copy button ends clear of the motif in the corner, 4 before it; whole
+                // points, as the header's row lays its pieces at whole pixels.
+                trailingInset: Math.max(12, Math.ceil(motifGlyph.anchors.rightMargin + motifGlyph.width + 4))
                 colors: card.colors
                 content: card.content
                 onCopyRequested: card.copy()

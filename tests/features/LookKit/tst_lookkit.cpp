@@ -613,6 +613,8 @@ private slots:
         QTest::newRow("Noto Serif semibold")
             << QStringLiteral("Noto Serif") << int(QFont::DemiBold) << QStringLiteral("SemiBold");
         QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans") << int(QFont::Normal) << QStringLiteral("Book");
+        QTest::newRow("Noto Sans Symbols2")
+            << QStringLiteral("Noto Sans Symbols2") << int(QFont::Normal) << QStringLiteral("Regular");
         QTest::newRow("Noto Serif CJK JP light shows regular")
             << QStringLiteral("Noto Serif CJK JP") << int(QFont::Light) << QStringLiteral("Regular");
         QTest::newRow("Noto Color Emoji")

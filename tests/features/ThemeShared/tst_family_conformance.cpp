@@ -6,6 +6,7 @@
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
 #include "common/FolderRequests.h"
+#include "common/PointerScript.h"
 
 #include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
@@ -13,6 +14,7 @@
 #include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "features/LookKit/ThemeMetrics.h"
+#include "features/ThemeShared/ClipCardInteraction.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
@@ -360,6 +362,18 @@ private:
             return false;
         FakeInput::moveTo(theme::screenCentreOf(control));
         return QTest::qWaitFor([&] { return shownToolTip() == hint; }, kQuellboxTryTimeoutMs);
+    }
+
+    // Where the picture of a running drag shows on the screen: the window that carries it.
+    // Invalid when no drag shows one.
+    static QRect dragImageGeometry()
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->isVisible() &&
+                QLatin1String(window->metaObject()->className()) == QLatin1String("QShapedPixmapWindow"))
+                return window->geometry();
+        }
+        return {};
     }
 
     // Where the keyboard is: the strip, the search field, or somewhere else in the bar.
@@ -878,6 +892,63 @@ private slots:
         QCOMPARE(accessibleName(close), QStringLiteral("Close Search"));
         QVERIFY(hoverShowsHint(close, QStringLiteral("Close Search")));
         FakeInput::moveTo(QPoint(960, 100));
+    }
+
+    // A card dragged onto a folder pill hangs under the pointer, clear of the pill, wherever the
+    // card was grabbed: the pill under the pointer and its drop outline stay in view.
+    void dragImageLeavesThePillInView_data() { addFamilyRows(); }
+    void dragImageLeavesThePillInView()
+    {
+        const QList<qint64> ids = storeTwoFolders();
+        QVERIFY(!ids.isEmpty());
+        const auto removal = qScopeGuard([&] { removeFolders(ids); });
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        QQuickItem *work = nullptr;
+        QTRY_VERIFY((work = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Work"))));
+        QVERIFY(theme::waitUntilStill(work));
+        QQuickItem *dragged = cardOf(cell(1));
+        auto *source = qobject_cast<ClipCardInteraction *>(cell(1));
+        QVERIFY(dragged && source);
+        // Grabbed in its upper half, held over the pill's top edge: a picture held where it was
+        // grabbed would lie over the whole pill.
+        const auto onScreen = [](QQuickItem *item, QPointF point) {
+            return panel()->mapToGlobal(item->mapToScene(point)).toPoint();
+        };
+        const QPoint grab = onScreen(dragged, QPointF(dragged->width() / 2, dragged->height() / 4));
+        const QPoint target = onScreen(work, QPointF(work->width() / 2, 2));
+        FolderPillViewModel *look = theme::lookOf(work);
+        QRect image;
+        PointerScript script;
+        script.startAt(grab)
+            .moveTo(grab + QPoint(0, -16))
+            .moveTo(target)
+            .waitUntil([look] { return look->isDropTarget(); })
+            .waitUntil([&image] { return (image = dragImageGeometry()).isValid(); })
+            .waitUntil([] {
+                FakeInput::key(XK_Escape);
+                return true;
+            })
+            .release();
+        script.start(source);
+        QTRY_VERIFY(script.isFinished() && !PointerScript::dragRunningBelow(source));
+        QVERIFY(!script.cancelledDrag());
+        // The pill with the drop outline round it, 3 past its edge at most.
+        const QRect pill = QRect(onScreen(work, QPointF()), onScreen(work, QPointF(work->width(), work->height())))
+                               .adjusted(-3, -3, 3, 3);
+        QVERIFY2(!image.intersects(pill),
+                 qPrintable(QStringLiteral("the picture at %1,%2 %3×%4, the pill at %5,%6 %7×%8")
+                                .arg(image.x())
+                                .arg(image.y())
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(pill.x())
+                                .arg(pill.y())
+                                .arg(pill.width())
+                                .arg(pill.height())));
+        // Let go of with Escape: the clip stays where it was.
+        QTRY_COMPARE(m_state.dragTargetFolderId(), std::nullopt);
+        QCOMPARE(m_state.clips().value(1).folderId, std::nullopt);
     }
 
     // After each folder dialog closes, the arrows act on the strip again.
