@@ -93,10 +93,16 @@ void ClipPreviewPanel::showWhole(const ClipRecord &clip)
     }
 
     const QSize size(kWidth, kHeight);
-    if (QScreen *screen = PanelPlacement::screenForCursor())
-        setGeometry(QRect(PanelPlacement::centredOrigin(screen->availableGeometry(), size), size));
-    else
+    if (QScreen *screen = PanelPlacement::screenForCursor()) {
+        // Above the pop-up panel where the panel, which floats over it, would cover it.
+        QRect panelFrame;
+        if (PopupPanel *panel = WindowManager::shared().panel();
+            panel && panel->isVisible() && panel->screen() == screen)
+            panelFrame = panel->geometry();
+        setGeometry(QRect(PanelPlacement::previewOrigin(screen->availableGeometry(), size, panelFrame), size));
+    } else {
         resize(size);
+    }
 
     setShowing(true);
     // Closed a moment ago (Space twice, say): mapped again once the window manager is done

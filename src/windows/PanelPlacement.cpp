@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 QRect PanelPlacement::panelFrame(const QRect &screenFrame, const QRect &visibleFrame, bool alignWithScreenBottom,
                                  int height)
 {
@@ -17,6 +19,16 @@ QPoint PanelPlacement::centredOrigin(const QRect &visibleFrame, const QSize &siz
 {
     return QPoint(visibleFrame.x() + (visibleFrame.width() - size.width()) / 2,
                   visibleFrame.y() + (visibleFrame.height() - size.height()) / 2);
+}
+
+QPoint PanelPlacement::previewOrigin(const QRect &visibleFrame, const QSize &size, const QRect &panelFrame)
+{
+    QPoint origin = centredOrigin(visibleFrame, size);
+    if (panelFrame.isEmpty() || !QRect(origin, size).intersects(panelFrame))
+        return origin;
+    const int above = panelFrame.top() - kPanelEdgeMargin - size.height();
+    origin.setY(std::max(visibleFrame.top(), std::min(origin.y(), above)));
+    return origin;
 }
 
 int PanelPlacement::screenIndexAt(const QList<QRect> &screenFrames, const QPoint &point)

@@ -24,6 +24,11 @@ public:
     // The top-left corner that centres a window of `size` on `visibleFrame`.
     static QPoint centredOrigin(const QRect &visibleFrame, const QSize &size);
 
+    // The preview's top-left corner on `visibleFrame`: centred, or, where the pop-up panel at
+    // `panelFrame` (empty when it is not on that screen) would cover part of it, raised to end
+    // the margin above the panel's top, though never above the visible frame's top.
+    static QPoint previewOrigin(const QRect &visibleFrame, const QSize &size, const QRect &panelFrame);
+
     // The index of the first frame that contains `point` (the left and top edges belong to a
     // frame, the right and bottom ones do not); -1 when none does.
     static int screenIndexAt(const QList<QRect> &screenFrames, const QPoint &point);

@@ -150,6 +150,25 @@ public:
 
     QString message() const { return m_message; }
 
+    // The box, in pixels, of the pixels of `item`'s box within `tolerance` of `ink` in every
+    // colour channel: how large a glyph is drawn. Empty when none is.
+    QRectF inkBox(const QQuickItem *item, const QColor &ink, int tolerance = 80) const
+    {
+        const QRect box = QRect(pixelOf(item, QPointF()), pixelOf(item, QPointF(item->width(), item->height())))
+                              .intersected(m_image.rect());
+        QRectF inked;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor seen = m_image.pixelColor(x, y);
+                if (std::abs(seen.red() - ink.red()) <= tolerance &&
+                    std::abs(seen.green() - ink.green()) <= tolerance &&
+                    std::abs(seen.blue() - ink.blue()) <= tolerance)
+                    inked |= QRectF(x, y, 1, 1);
+            }
+        }
+        return inked;
+    }
+
     // Saves the grab beside the test's working folder (or in QUELLBOX_PROBE_DIR) and returns
     // the path.
     QString save() const

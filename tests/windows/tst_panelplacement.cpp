@@ -12,6 +12,8 @@ private slots:
     void screenIndexAt_data();
     void screenIndexAt();
     void centredOrigin();
+    void previewOrigin_data();
+    void previewOrigin();
 };
 
 namespace {
@@ -89,6 +91,32 @@ void PanelPlacementTest::centredOrigin()
     QCOMPARE(PanelPlacement::centredOrigin(QRect(0, 0, 1920, 1040), preview), QPoint(650, 270));
     QCOMPARE(PanelPlacement::centredOrigin(QRect(1920, 0, 2560, 1400), preview), QPoint(2890, 450));
     QCOMPARE(PanelPlacement::centredOrigin(QRect(0, 32, 1920, 1048), preview), QPoint(650, 306));
+}
+
+void PanelPlacementTest::previewOrigin_data()
+{
+    QTest::addColumn<QRect>("visible");
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1920, 1080);
+    // Centred, the preview runs from 290 to 790.
+    QTest::newRow("no panel") << screen << QRect() << QPoint(650, 290);
+    QTest::newRow("a low panel clear of it") << screen << QRect(8, 850, 1904, 222) << QPoint(650, 290);
+    QTest::newRow("a panel that touches it") << screen << QRect(8, 790, 1904, 282) << QPoint(650, 290);
+    // A 302-high panel reaches 20 into the centred preview: raised to end 8 above it.
+    QTest::newRow("a panel that would cover its foot") << screen << QRect(8, 770, 1904, 302) << QPoint(650, 262);
+    QTest::newRow("a tall panel") << screen << QRect(8, 400, 1904, 672) << QPoint(650, 0);
+    QTest::newRow("a tall panel under a top bar")
+        << QRect(0, 32, 1920, 1048) << QRect(8, 200, 1904, 872) << QPoint(650, 32);
+}
+
+// The preview stands above the pop-up panel that would cover it, on the same screen.
+void PanelPlacementTest::previewOrigin()
+{
+    QFETCH(QRect, visible);
+    QFETCH(QRect, panel);
+    QFETCH(QPoint, expected);
+    QCOMPARE(PanelPlacement::previewOrigin(visible, QSize(620, 500), panel), expected);
 }
 
 QTEST_GUILESS_MAIN(PanelPlacementTest)

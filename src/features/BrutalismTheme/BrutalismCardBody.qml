@@ -78,13 +78,15 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: badge.top
+        anchors.bottom: sizeBadge.top
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         anchors.topMargin: 8
         anchors.bottomMargin: 4
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("Inter", 13, Font.Medium)
         color: body.colors.inkBlack
     }
@@ -108,7 +110,7 @@ Item {
     }
 
     BrutalismLabelBox {
-        id: badge
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

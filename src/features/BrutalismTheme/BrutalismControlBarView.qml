@@ -33,6 +33,7 @@ ThemeControlBar {
     searchButton: Component {
         BrutalismSquareButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             glyphSize: 15
             onClicked: ThemeControlBarActions.openSearch()
@@ -55,6 +56,7 @@ ThemeControlBar {
             BrutalismSquareButton {
                 id: newFolderButton
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 glyph: qsTr("+")
                 glyphSize: 16
                 fillColor: newFolderButton.colors.punchYellow
@@ -63,6 +65,7 @@ ThemeControlBar {
 
             BrutalismSquareButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 glyphSize: 13
                 onClicked: ThemeControlBarActions.openSettings()

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square button of the Brutalism bar: a heavy glyph (or a system symbol) centred in a box of
 // 30 by 26 on a fill, under a 2-point ink stroke centred on its edge. Plain and never
 // focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string glyph
@@ -15,7 +14,6 @@ T.AbstractButton {
 
     readonly property BrutalismPalette colors: BrutalismPalette {}
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 30
     implicitHeight: 26
 

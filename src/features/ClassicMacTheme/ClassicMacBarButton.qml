@@ -1,14 +1,12 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A button of the Classic Mac control bar ("FIND", "NEW", "CFG"): its label, 12 bold, in a
 // white box padded 8 by 4 with a border and a hard black shadow 1 right and 1 down. Plain and
 // never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
 

@@ -12,6 +12,8 @@ Rectangle {
     required property bool isSelected
     // How far above the area's foot the text's last line ends (the badge sits there).
     property real textBottomInset: 8
+    // The card's size badge, which the text's lines end above.
+    property Item sizeBadge: null
 
     color: body.isSelected ? "transparent" : "white"
 
@@ -73,6 +75,8 @@ Rectangle {
         height: Math.max(0, body.height - 8 - body.textBottomInset)
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: body.sizeBadge
         color: "black"
         font: ThemeFonts.content("DejaVu Sans", 11)
     }

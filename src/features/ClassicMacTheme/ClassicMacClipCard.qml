@@ -89,6 +89,7 @@ ThemeClipCard {
                 isSelected: card.isSelected
                 // The text's last line ends above the badge, clear of the cut.
                 textBottomInset: 8 + badge.height + 4
+                sizeBadge: badge
             }
         }
 

@@ -21,6 +21,7 @@ ThemeControlBar {
     searchButton: Component {
         ClassicMacBarButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             text: qsTr("FIND")
             onClicked: ThemeControlBarActions.openSearch()
         }
@@ -36,12 +37,14 @@ ThemeControlBar {
 
             ClassicMacBarButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 text: qsTr("NEW")
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             ClassicMacBarButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 text: qsTr("CFG")
                 onClicked: ThemeControlBarActions.openSettings()
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Classic Mac search box, shown while AppState.showSearch is true: exactly 300 wide, white
@@ -58,11 +57,11 @@ Rectangle {
             font.pixelSize: 12
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: closeButton
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: Text {

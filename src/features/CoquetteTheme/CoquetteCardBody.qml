@@ -76,9 +76,11 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            height: Math.max(0, badge.y - frame.y - 4)
+            height: Math.max(0, sizeBadge.y - frame.y - 4)
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: {
                 const italic = ThemeFonts.content("Inter", 12, Font.Light)
                 italic.italic = true
@@ -107,7 +109,7 @@ Item {
     }
 
     Item {
-        id: badge
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

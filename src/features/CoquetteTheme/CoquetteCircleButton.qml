@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round button of the Coquette bar: a mauve glyph (or system symbol) centred in 26 × 26 on a
 // cherry circle with a rose outline straddling its edge, each at the opacity the bar gives.
 // Plain and never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string glyph
@@ -17,7 +16,6 @@ T.AbstractButton {
 
     readonly property CoquettePalette colors: CoquettePalette {}
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 26
     implicitHeight: 26
 

@@ -84,6 +84,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: 12
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardBackground"

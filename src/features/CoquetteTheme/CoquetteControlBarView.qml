@@ -15,6 +15,7 @@ ThemeControlBar {
     searchButton: Component {
         CoquetteCircleButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             glyph: qsTr("♡")
             glyphSize: 14
             glyphOpacity: 1
@@ -40,6 +41,7 @@ ThemeControlBar {
 
             CoquetteCircleButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: qsTr("✦")
                 glyphSize: 13
@@ -51,6 +53,7 @@ ThemeControlBar {
 
             CoquetteCircleButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "gearshape.fill"
                 glyphSize: 12

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Coquette search field, shown while AppState.showSearch is true: 270 wide on a night
@@ -71,9 +70,9 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             objectName: "searchClearButton"
-            focusPolicy: Qt.NoFocus
+            hint: qsTr("Close Search")
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Text {

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square control of the Cyberpunk bar: a monospaced glyph or a system symbol in `tone`,
 // centred on black at 0.6 inside a 1-point border of `tone`, with a glow of `tone` at 0.3
 // (radius 4). 36 × 36 unless the bar sizes it otherwise. Plain and never focusable, so the
 // keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property color tone
@@ -16,7 +15,6 @@ T.AbstractButton {
 
     readonly property CyberpunkPalette colors: CyberpunkPalette {}
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 36
     implicitHeight: 36
 

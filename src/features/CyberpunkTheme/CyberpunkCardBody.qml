@@ -65,6 +65,8 @@ Rectangle {
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("JetBrains Mono", 13, Font.Medium)
             color: body.textColor
         }
@@ -89,6 +91,7 @@ Rectangle {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

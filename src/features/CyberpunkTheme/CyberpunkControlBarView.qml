@@ -29,6 +29,7 @@ ThemeControlBar {
         CyberpunkBoxButton {
             id: toggle
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             tone: toggle.colors.neonCyan
             // The 16-point symbol's box, 18 square, padded 8 on every side.
@@ -49,6 +50,7 @@ ThemeControlBar {
             CyberpunkBoxButton {
                 id: newFolder
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 glyph: "[+]"
                 glyphSize: 14
                 tone: newFolder.colors.terminalGreen
@@ -58,6 +60,7 @@ ThemeControlBar {
             CyberpunkBoxButton {
                 id: settings
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 tone: settings.colors.steelGrey
                 onClicked: ThemeControlBarActions.openSettings()

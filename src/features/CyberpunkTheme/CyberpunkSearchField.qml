@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Cyberpunk search box, shown while AppState.showSearch is true: 300 wide, a terminal
@@ -71,11 +70,11 @@ Item {
             font.weight: Font.Bold
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: abort
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: Text {

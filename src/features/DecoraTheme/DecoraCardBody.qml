@@ -87,6 +87,8 @@ Item {
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.85)
         }
@@ -111,6 +113,7 @@ Item {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

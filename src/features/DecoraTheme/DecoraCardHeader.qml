@@ -14,10 +14,13 @@ Item {
     required property ThemeClipCardContent content
     required property color accent
 
-    // The tag's text: exact kinds get their own, any other kind shows upper-cased.
-    readonly property string tag: content.clipType === "image" ? qsTr("IMG ✦")
-                                : content.clipType === "text" ? qsTr("TXT ★")
-                                : ThemeText.upperCased(content.clipType)
+    // The tag's word and glyph: exact kinds get their own, any other kind shows upper-cased
+    // without a glyph.
+    readonly property string tagWord: content.clipType === "image" ? qsTr("IMG")
+                                    : content.clipType === "text" ? qsTr("TXT")
+                                    : ThemeText.upperCased(content.clipType)
+    readonly property string tagGlyph: content.clipType === "image" ? qsTr("✦")
+                                     : content.clipType === "text" ? qsTr("★") : ""
 
     signal copyRequested()
 
@@ -36,7 +39,7 @@ Item {
 
         Item {
             objectName: "cardTag"
-            implicitWidth: tagText.implicitWidth + 10
+            implicitWidth: tagRow.implicitWidth + 10
             implicitHeight: tagText.implicitHeight + 4
 
             ThemeShape {
@@ -46,16 +49,37 @@ Item {
                 fillColor: header.accent
             }
 
-            Text {
-                id: tagText
-                objectName: "cardTagText"
+            Row {
+                id: tagRow
                 anchors.centerIn: parent
-                text: header.tag
-                textFormat: Text.PlainText
-                font.family: "Inter"
-                font.pixelSize: 8
-                font.weight: Font.Black
-                color: "black"
+                // A space of the word's font.
+                spacing: 2
+
+                Text {
+                    id: tagText
+                    objectName: "cardTagText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: header.tagWord
+                    textFormat: Text.PlainText
+                    font.family: "Inter"
+                    font.pixelSize: 8
+                    font.weight: Font.Black
+                    color: "black"
+                }
+
+                // At 8 points the four-pointed star of the fonts that have it blurs into a "+":
+                // it is drawn from the symbol font, as large as it needs to read as a star.
+                Text {
+                    objectName: "cardTagGlyph"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    text: header.tagGlyph
+                    textFormat: Text.PlainText
+                    font.family: header.content.clipType === "image" ? "Noto Sans Symbols2" : "Inter"
+                    font.pixelSize: header.content.clipType === "image" ? 11 : 8
+                    font.weight: header.content.clipType === "image" ? Font.Normal : Font.Black
+                    color: "black"
+                }
             }
         }
 

@@ -69,6 +69,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.04
+        shownScale: card.scale
 
         // Centred on the edge: the clip leaves its inner half, 0.75 (selected 1.25) points.
         ThemeShape {

@@ -20,6 +20,7 @@ ThemeControlBar {
     searchButton: Component {
         DecoraSquareButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             glyph: qsTr("★")
             glyphSize: 14
             neon: colors.hotPink
@@ -43,6 +44,7 @@ ThemeControlBar {
 
             DecoraSquareButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 glyph: qsTr("+")
                 glyphSize: 16
                 neon: colors.elecBlue
@@ -51,6 +53,7 @@ ThemeControlBar {
 
             DecoraSquareButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 glyphSize: 13
                 neon: colors.lavPurple

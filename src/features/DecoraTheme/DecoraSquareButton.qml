@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square button of the Decora bar: a heavy neon glyph (or a system symbol) centred in 28 × 28
 // on the bar's black at 0.7, rounded by 5, under a 1.5-point outline in the glyph's neon.
 // Plain and never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string glyph
@@ -16,7 +15,6 @@ T.AbstractButton {
 
     readonly property DecoraPalette colors: DecoraPalette {}
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 28
     implicitHeight: 28
 

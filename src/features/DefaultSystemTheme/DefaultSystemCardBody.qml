@@ -65,6 +65,8 @@ Item {
             height: fade.y - frame.y
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("JetBrains Mono", 13)
             color: SystemColors.label
         }
@@ -91,6 +93,7 @@ Item {
     }
 
     Text {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -1,15 +1,13 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round button of the default control bar: a white symbol on a 28-point circle of white at
 // 0.2. Plain and never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string symbol
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 28
     implicitHeight: 28
 

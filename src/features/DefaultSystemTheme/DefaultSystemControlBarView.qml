@@ -24,6 +24,7 @@ ThemeControlBar {
     searchButton: Component {
         DefaultSystemCircleButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
             NumberAnimation on opacity {
@@ -44,12 +45,14 @@ ThemeControlBar {
 
             DefaultSystemCircleButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             DefaultSystemCircleButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 onClicked: ThemeControlBarActions.openSettings()
             }

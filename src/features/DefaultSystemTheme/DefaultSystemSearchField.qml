@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The default control bar's search field, shown while AppState.showSearch is true: a glass
@@ -66,11 +65,11 @@ Rectangle {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: clear
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: 15
             implicitHeight: 15
             contentItem: SystemSymbolIcon {

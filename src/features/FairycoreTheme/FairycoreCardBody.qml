@@ -74,6 +74,8 @@ Item {
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: body.colors.withAlpha(body.colors.rosewater, 0.88)
         }
@@ -98,6 +100,7 @@ Item {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

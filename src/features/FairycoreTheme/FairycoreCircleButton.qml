@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round button of the Fairycore bar: a glyph (or system symbol) in `tint` (sage unless the
 // button names another colour of `colors`) centred in 26 × 26 on a circle of the tint at
 // `fillOpacity`, outlined in it at `outlineOpacity`, the outline straddling the edge. Plain and never focusable, so the keyboard stays with the strip or the
 // search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string glyph
@@ -22,7 +21,6 @@ T.AbstractButton {
         return Qt.rgba(tint.r, tint.g, tint.b, alpha)
     }
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 26
     implicitHeight: 26
 

@@ -108,6 +108,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardBase"

@@ -16,6 +16,7 @@ ThemeControlBar {
     searchButton: Component {
         FairycoreCircleButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             glyph: qsTr("✦")
             glyphSize: 13
             onClicked: ThemeControlBarActions.openSearch()
@@ -38,6 +39,7 @@ ThemeControlBar {
 
             FairycoreCircleButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: qsTr("✦")
                 glyphSize: 12
@@ -47,6 +49,7 @@ ThemeControlBar {
             FairycoreCircleButton {
                 id: settingsButton
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "gearshape.fill"
                 glyphSize: 12

@@ -88,6 +88,8 @@ Item {
         anchors.topMargin: 8
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         lineSpacing: 3
         font: ThemeFonts.content("Inter", 13)
         color: body.colors.inkBlue
@@ -107,6 +109,7 @@ Item {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -65,6 +65,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardBackground"

@@ -24,6 +24,7 @@ ThemeControlBar {
     searchButton: Component {
         FrutigerAeroOrbButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             symbolSize: 14
             tint: colors.skyBlue
@@ -41,6 +42,7 @@ ThemeControlBar {
 
             FrutigerAeroOrbButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                     symbol: "plus"
                 symbolSize: 15
                 tint: colors.leafGreen
@@ -49,6 +51,7 @@ ThemeControlBar {
 
             FrutigerAeroOrbButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                     symbol: "gearshape.fill"
                 symbolSize: 14
                 tint: colors.skyBlue

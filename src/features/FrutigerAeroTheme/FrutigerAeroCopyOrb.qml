@@ -4,8 +4,8 @@ import Quellbox
 
 // The card's copy button: a 22-point glossy orb, white to the accent at 0.5 with the blue copy
 // glyph, or leaf green with a white checkmark while the clip is marked copied; a white
-// highlight ellipse (14 × 8) sits 5 above its centre and a faint shadow below it. Never
-// focusable; the pointing hand shows over it.
+// highlight ellipse (14 × 8, faint under the checkmark) sits 5 above its centre and a faint
+// shadow below it. Never focusable; the pointing hand shows over it.
 T.AbstractButton {
     id: orb
 
@@ -46,7 +46,9 @@ T.AbstractButton {
             width: 14
             height: 8
             shape: ThemeShape.Ellipse
-            fillColor: Qt.rgba(1, 1, 1, 0.55)
+            // The white checkmark of a copy lies across it: faint then, so that the mark shows
+            // whole rather than white on white.
+            fillColor: Qt.rgba(1, 1, 1, orb.copied ? 0.15 : 0.55)
         }
     }
 

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A glossy orb of the Frutiger Aero bar: a 34-point disc from white at 0.95 (top leading) to
 // its tint at 0.6 (bottom trailing) with a white highlight ellipse (22 × 12) 9 above its centre,
 // the symbol in deep blue, and a soft blue shadow under the whole. Plain and never focusable,
 // so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: orb
 
     readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
@@ -14,7 +13,6 @@ T.AbstractButton {
     property real symbolSize: 14
     property color tint: colors.skyBlue
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 34
     implicitHeight: 34
 

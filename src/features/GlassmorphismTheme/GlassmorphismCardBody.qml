@@ -81,19 +81,21 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: badge.top
+        anchors.bottom: sizeBadge.top
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         anchors.bottomMargin: 4
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("Inter", 14)
         color: body.primary(0.7)
         lineSpacing: 3
     }
 
     Rectangle {
-        id: badge
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

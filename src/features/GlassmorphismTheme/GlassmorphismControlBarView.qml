@@ -32,6 +32,7 @@ ThemeControlBar {
     searchButton: Component {
         GlassmorphismGlassButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
             NumberAnimation on opacity {
@@ -54,12 +55,14 @@ ThemeControlBar {
 
             GlassmorphismGlassButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             GlassmorphismGlassButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 onClicked: ThemeControlBarActions.openSettings()
             }

@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round glass button of the Glassmorphism bar: the symbol on a 36-point disc of white at 0.2
 // with a white gradient ring and a faint shadow. Plain and never focusable, so the keyboard
 // stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string symbol
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 36
     implicitHeight: 36
 

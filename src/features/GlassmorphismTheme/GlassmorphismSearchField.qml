@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Glassmorphism search capsule, shown while AppState.showSearch is true: 300 wide, glass
@@ -78,11 +77,11 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: close
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: SystemSymbolIcon {

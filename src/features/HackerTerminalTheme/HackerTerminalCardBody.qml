@@ -89,6 +89,8 @@ Item {
         anchors.margins: 10
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("JetBrains Mono", 12)
         color: body.textColor
     }
@@ -112,6 +114,7 @@ Item {
     }
 
     Text {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -74,6 +74,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.04
+        shownScale: card.scale
 
         Rectangle {
             objectName: "cardGround"

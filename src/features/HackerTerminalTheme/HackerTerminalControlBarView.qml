@@ -29,6 +29,7 @@ ThemeControlBar {
         HackerTerminalKey {
             id: searchKey
             objectName: "searchButton"
+            hint: qsTr("Search")
             text: "$_"
             pixelSize: 13
             horizontalPadding: 10
@@ -50,6 +51,7 @@ ThemeControlBar {
             HackerTerminalKey {
                 id: newFolderKey
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 anchors.verticalCenter: parent.verticalCenter
                 text: "[+]"
                 pixelSize: 13
@@ -61,6 +63,7 @@ ThemeControlBar {
             HackerTerminalKey {
                 id: settingsKey
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 anchors.verticalCenter: parent.verticalCenter
                 text: "[CFG]"
                 pixelSize: 11

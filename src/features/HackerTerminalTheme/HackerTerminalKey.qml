@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A key of the Hacker Terminal bar: a bold JetBrains Mono label, padded, on the near-black green
 // ground under a hairline frame. Plain and never focusable, so the keyboard stays with the strip
 // or the search field; the pointer turns into the pointing hand over it.
-T.AbstractButton {
+ThemeBarButton {
     id: key
 
     property real pixelSize: 13
@@ -14,7 +13,6 @@ T.AbstractButton {
 
     readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
 
-    focusPolicy: Qt.NoFocus
     horizontalPadding: 8
     verticalPadding: 4
     implicitWidth: implicitContentWidth + leftPadding + rightPadding

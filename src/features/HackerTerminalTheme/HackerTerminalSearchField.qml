@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Hacker Terminal prompt row, shown while AppState.showSearch is true: 280 wide on the
@@ -61,11 +60,11 @@ Item {
             font.weight: Font.Medium
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: close
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: Text {

@@ -72,6 +72,8 @@ Item {
             anchors.margins: 12
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.65)
             lineSpacing: 4
@@ -95,6 +97,7 @@ Item {
         }
 
         Text {
+            id: sizeBadge
             objectName: "cardBadgeText"
             anchors.left: parent.left
             anchors.bottom: parent.bottom

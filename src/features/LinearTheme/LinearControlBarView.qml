@@ -25,6 +25,7 @@ ThemeControlBar {
     searchButton: Component {
         LinearIconButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
         }
@@ -40,12 +41,14 @@ ThemeControlBar {
 
             LinearIconButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             LinearIconButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape"
                 onClicked: ThemeControlBarActions.openSettings()
             }

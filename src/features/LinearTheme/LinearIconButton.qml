@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square icon button of the Linear bar: the symbol in white at 0.7 on a 28-point tile of
 // white at 0.04, rounded by 6, with a white 0.08 hairline. Plain and never focusable, so the
 // keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string symbol
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 28
     implicitHeight: 28
 

@@ -80,12 +80,15 @@ Item {
         anchors.rightMargin: 12
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("Inter", 13)
         color: body.primary(0.65)
         lineSpacing: 2.5
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -28,6 +28,7 @@ ThemeControlBar {
     searchButton: Component {
         LiquidGlassIconButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
         }
@@ -43,12 +44,14 @@ ThemeControlBar {
 
             LiquidGlassIconButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             LiquidGlassIconButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 onClicked: ThemeControlBarActions.openSettings()
             }

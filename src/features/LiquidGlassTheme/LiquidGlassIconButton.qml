@@ -1,16 +1,14 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round glass button of the Liquid Glass bar: the symbol on a 34-point circle of the
 // ultra-thin material under white at 0.14, ringed by a white-to-blue gradient. Plain and never
 // focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     property string symbol
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 34
     implicitHeight: 34
 

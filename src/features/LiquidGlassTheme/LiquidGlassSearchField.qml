@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Liquid Glass search capsule, shown while AppState.showSearch is true: 290 wide, of the
@@ -81,11 +80,11 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: close
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: SystemSymbolIcon {

@@ -1,10 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellbox
 
 // The indeterminate progress spinner: eight spokes fading round a circle, stepping an eighth of
 // a turn every 1/12 s while `running` and its window shows (a hidden panel's spinner costs no
-// wake-ups). Its size is its box (20 by default). A family shows it as an image placeholder:
+// wake-ups). Its size is its box (20 by default). Its spokes are drawn outside any texture the
+// spinner lies in (a card cut to its corners): a step redraws the spokes alone, not the card
+// round them. A family shows it as an image placeholder:
 //
 //     placeholder: Component { Item { ThemeSpinner { anchors.centerIn: parent } } }
 //
@@ -29,27 +32,32 @@ Item {
         onTriggered: spinner.step = (spinner.step + 1) % 8
     }
 
-    Repeater {
-        model: 8
+    ThemeUnlayered {
+        id: face
+        objectName: "spinnerFace"
 
-        Rectangle {
-            id: spoke
+        Repeater {
+            model: 8
 
-            required property int index
-            readonly property real side: Math.min(spinner.width, spinner.height)
+            Rectangle {
+                id: spoke
 
-            x: spinner.width / 2 - width / 2
-            y: spinner.height / 2 - side / 2
-            width: Math.max(1.5, side * 0.1)
-            height: side * 0.28
-            radius: width / 2
-            color: spinner.color
-            // The spoke the step points at is the brightest; the ones behind it fade.
-            opacity: 0.25 + 0.75 * ((index - spinner.step + 8) % 8) / 7
-            transform: Rotation {
-                origin.x: spoke.width / 2
-                origin.y: spoke.side / 2
-                angle: spoke.index * 45
+                required property int index
+                readonly property real side: Math.min(face.width, face.height)
+
+                x: face.width / 2 - width / 2
+                y: face.height / 2 - side / 2
+                width: Math.max(1.5, side * 0.1)
+                height: side * 0.28
+                radius: width / 2
+                color: spinner.color
+                // The spoke the step points at is the brightest; the ones behind it fade.
+                opacity: 0.25 + 0.75 * ((index - spinner.step + 8) % 8) / 7
+                transform: Rotation {
+                    origin.x: spoke.width / 2
+                    origin.y: spoke.side / 2
+                    angle: spoke.index * 45
+                }
             }
         }
     }

@@ -69,6 +69,8 @@ Rectangle {
         anchors.margins: 8
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("JetBrains Mono", 11)
         color: "black"
     }
@@ -102,6 +104,7 @@ Rectangle {
     }
 
     PixelArtLabelBox {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

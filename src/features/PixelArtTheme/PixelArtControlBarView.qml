@@ -27,6 +27,7 @@ ThemeControlBar {
     searchButton: Component {
         PixelArtTile {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             padding: 8
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -45,6 +46,7 @@ ThemeControlBar {
 
             PixelArtTile {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 glyph: qsTr("+")
                 fillColor: Qt.rgba(0.2, 0.8, 0.2, 1)
                 onClicked: ThemeControlBarActions.newFolder()
@@ -52,6 +54,7 @@ ThemeControlBar {
 
             PixelArtTile {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 fillColor: Qt.rgba(0.7, 0.7, 0.7, 1)
                 onClicked: ThemeControlBarActions.openSettings()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Pixel Art search field, shown while AppState.showSearch is true: exactly 300 wide, white
@@ -80,11 +79,11 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: close
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: Text {

@@ -1,19 +1,17 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square tile of the Pixel Art bar: a glyph or a system symbol in black, centred on a flat
 // fill under a 3-point black border inside its edge, over a hard black shadow 4 right and 4
 // down. 36 × 36 unless the tile takes its content's size and a padding. Plain, with no hover
 // look, and never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: tile
 
     property string glyph
     property string symbol
     property color fillColor: "white"
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 36
     implicitHeight: 36
 

@@ -11,6 +11,9 @@ Item {
 
     required property SanriocorePalette colors
     required property ThemeClipCardContent content
+    // From the trailing edge to the copy button: more than the row's own 12 where the card
+    // keeps something of its own in that corner.
+    property real trailingInset: 12
 
     signal copyRequested()
 
@@ -32,7 +35,7 @@ Item {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 12
-        anchors.rightMargin: 12
+        anchors.rightMargin: header.trailingInset
         spacing: 7
 
         ThemeSourceIcon {

@@ -90,6 +90,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: 18
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardBackground"
@@ -127,6 +128,7 @@ ThemeClipCard {
         }
 
         Text {
+            id: motifGlyph
             objectName: "cardMotif"
             anchors.right: parent.right
             anchors.top: parent.top
@@ -145,6 +147,9 @@ ThemeClipCard {
             SanriocoreCardHeader {
                 id: header
                 width: parent.width
+                // The copy button ends clear of the motif in the corner, 4 before it; whole
+                // points, as the header's row lays its pieces at whole pixels.
+                trailingInset: Math.max(12, Math.ceil(motifGlyph.anchors.rightMargin + motifGlyph.width + 4))
                 colors: card.colors
                 content: card.content
                 onCopyRequested: card.copy()

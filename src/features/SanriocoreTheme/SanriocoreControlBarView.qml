@@ -16,6 +16,7 @@ ThemeControlBar {
     searchButton: Component {
         SanriocoreDiscButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             glyphSize: 15
             onClicked: ThemeControlBarActions.openSearch()
             NumberAnimation on opacity {
@@ -51,6 +52,7 @@ ThemeControlBar {
 
             SanriocoreDiscButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 anchors.verticalCenter: parent.verticalCenter
                 glyphSize: 14
                 onClicked: ThemeControlBarActions.newFolder()
@@ -58,6 +60,7 @@ ThemeControlBar {
 
             SanriocoreDiscButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "gearshape.fill"
                 glyphSize: 13

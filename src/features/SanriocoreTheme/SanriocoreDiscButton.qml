@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A round button of the Sanriocore bar: a rose "✦" (or a system symbol in the bar's purple)
 // centred in 28 × 28 on a pastel disc. Plain and never focusable, so the keyboard stays with
 // the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     readonly property SanriocorePalette colors: SanriocorePalette {}
@@ -14,7 +13,6 @@ T.AbstractButton {
     property string symbol
     property color discColor: colors.withAlpha(colors.petalPink, 0.6)
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 28
     implicitHeight: 28
 

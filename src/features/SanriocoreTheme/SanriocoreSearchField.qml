@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Sanriocore search capsule, shown while AppState.showSearch is true: 280 wide, petal pink
@@ -72,9 +71,9 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             objectName: "searchClearButton"
-            focusPolicy: Qt.NoFocus
+            hint: qsTr("Close Search")
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Text {

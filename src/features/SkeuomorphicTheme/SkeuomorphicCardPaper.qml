@@ -101,6 +101,8 @@ Item {
         anchors.topMargin: 8
         visible: !paper.content.isImage && !paper.content.isFile
         text: visible ? paper.content.bodyText : ""
+        continues: visible && paper.content.bodyTextContinues
+        badge: sizeBadge
         font: ThemeFonts.content("Noto Serif", 12.5)
         color: paper.ink
         lineSpacing: 4
@@ -120,6 +122,7 @@ Item {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

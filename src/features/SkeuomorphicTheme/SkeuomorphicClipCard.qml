@@ -58,6 +58,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.03
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardPaper"

@@ -22,6 +22,7 @@ ThemeControlBar {
     searchButton: Component {
         SkeuomorphicLeatherTile {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             pointSize: 14
             onClicked: ThemeControlBarActions.openSearch()
@@ -38,6 +39,7 @@ ThemeControlBar {
 
             SkeuomorphicLeatherTile {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 pointSize: 14
                 onClicked: ThemeControlBarActions.newFolder()
@@ -45,6 +47,7 @@ ThemeControlBar {
 
             SkeuomorphicLeatherTile {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 pointSize: 13
                 onClicked: ThemeControlBarActions.openSettings()

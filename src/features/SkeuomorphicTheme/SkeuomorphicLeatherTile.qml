@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A leather tile of the Skeuomorphic bar: a gold-stamped symbol centred on 30 × 26 points of
 // leather darkening downwards, rounded by 4, under a dark rim straddling its edge, over a small
 // soft shadow 2 below. Plain and never focusable, so the keyboard stays with the strip or the
 // search field.
-T.AbstractButton {
+ThemeBarButton {
     id: tile
 
     property string symbol
@@ -16,7 +15,6 @@ T.AbstractButton {
     readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
     readonly property color stampGold: Qt.rgba(0.85, 0.68, 0.3, 1)
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 30
     implicitHeight: 26
 

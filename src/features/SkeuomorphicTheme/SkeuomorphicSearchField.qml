@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // The Skeuomorphic search field, shown while AppState.showSearch is true: 280 wide, a strip of
@@ -83,11 +82,11 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             id: close
             objectName: "searchClearButton"
+            hint: qsTr("Close Search")
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: SystemSymbolIcon {

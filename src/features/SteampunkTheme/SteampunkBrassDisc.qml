@@ -1,18 +1,16 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A brass disc button of the Steampunk bar: the symbol, 15 points in black at 0.8, on a disc
 // 30 across shading from light brass at its top to dark brass at its foot, over a shadow 2
 // below. Plain and never focusable, so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     readonly property SteampunkPalette colors: SteampunkPalette {}
 
     property string symbol
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 30
     implicitHeight: 30
 

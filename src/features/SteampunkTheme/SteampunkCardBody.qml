@@ -82,6 +82,8 @@ Item {
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("Noto Serif", 13, Font.Medium)
             color: body.colors.ink
             lineSpacing: 2
@@ -106,6 +108,7 @@ Item {
     }
 
     Text {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

@@ -69,6 +69,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.02
+        shownScale: card.scale
 
         Rectangle {
             objectName: "cardPaper"

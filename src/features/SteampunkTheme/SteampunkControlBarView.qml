@@ -17,6 +17,7 @@ ThemeControlBar {
     searchButton: Component {
         SteampunkBrassDisc {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             onClicked: ThemeControlBarActions.openSearch()
         }
@@ -38,12 +39,14 @@ ThemeControlBar {
 
             SteampunkBrassDisc {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             SteampunkBrassDisc {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 onClicked: ThemeControlBarActions.openSettings()
             }

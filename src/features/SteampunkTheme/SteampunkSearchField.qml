@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Steampunk search group, shown while AppState.showSearch is true: 300 wide, black at 0.4
@@ -71,9 +70,9 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             objectName: "searchClearButton"
-            focusPolicy: Qt.NoFocus
+            hint: qsTr("Close Search")
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: SystemSymbolIcon {

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/SystemColors.h"
+#include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
@@ -235,6 +236,14 @@ QPixmap ClipCardInteraction::dragPixmap() const
     return pixmap;
 }
 
+QPoint ClipCardInteraction::dragHotSpot(QPointF pressPosition, qreal barHeight)
+{
+    // The pointer stands above the image's top edge, where the card was grabbed across, and
+    // far enough above it that a folder pill under the pointer and its drop outline stay in
+    // view: twice the bar's height, since a family's pills may stand past the bar.
+    return QPoint(qRound(pressPosition.x()), -qCeil(2 * barHeight + kDragImageGap));
+}
+
 void ClipCardInteraction::startDrag()
 {
     if (m_clip.uuid.isEmpty())
@@ -246,7 +255,7 @@ void ClipCardInteraction::startDrag()
     const QPixmap pixmap = dragPixmap();
     if (!pixmap.isNull()) {
         drag->setPixmap(pixmap);
-        drag->setHotSpot(m_pressPosition.toPoint());
+        drag->setHotSpot(dragHotSpot(m_pressPosition, ThemeMetrics::instance()->controlBarHeight()));
     }
     // Copy only: a file manager must never take a dragged file clip as a request to move the
     // user's files.

@@ -40,6 +40,8 @@ class ClipCardInteraction : public QQuickItem {
 public:
     // Two clicks at most this far apart paste (the limit itself included).
     static constexpr std::chrono::milliseconds kDoubleClickInterval{280};
+    // How far below twice the bar's height the drag image's top edge hangs under the pointer.
+    static constexpr qreal kDragImageGap = 4;
     // The time of a click; any monotonic clock whose values are above zero.
     using Clock = std::function<std::chrono::nanoseconds()>;
 
@@ -86,6 +88,9 @@ public:
     std::unique_ptr<QMimeData> makeDragMimeData() const;
     // Drags the current clip out; returns when the drop or the cancel ends the drag.
     Q_INVOKABLE void startDrag();
+    // Where the pointer holds the drag image of a card pressed at `pressPosition`, for a bar
+    // `barHeight` high: above the image's top edge, clear of the pill under the pointer.
+    static QPoint dragHotSpot(QPointF pressPosition, qreal barHeight);
 
 private:
     void giveKeyboardToStrip();

@@ -5,13 +5,17 @@ import Quellbox
 
 // Shows its children cut to a shape, antialiased (an item's own `clip` is square). The
 // content is drawn into a texture at `layerScale` × the screen's pixel density, so a card that
-// grows keeps sharp edges: set it to the largest scale the clip is shown at.
+// grows keeps sharp edges: set it to the largest scale the clip is shown at. A card that grows
+// only while selected or hovered gives its scale now as `shownScale`: at rest (1) the texture
+// is drawn at the screen's own pixels, since one drawn larger and shrunk back smears hairlines
+// and text over two rows.
 //
 //   shape, radius, topLeftRadius, topRightRadius, bottomRightRadius, bottomLeftRadius,
 //   chamfer, inset      the mask's outline, as ThemeShape takes them
 //   points, closed      a polyline outline (shape: ThemeShape.Polyline), as ThemeShape takes
 //                       it (closed here by default): stair corners, a notched tab
 //   layerScale          the largest scale the clip is shown at (1)
+//   shownScale          the scale the clip is shown at now (layerScale)
 //
 // Every frame in which anything inside moves passes through the mask, so a clip holds as little
 // as it can: a container's clip holds its backdrop only, never the bar and the strip; a card
@@ -34,13 +38,16 @@ Item {
     property alias closed: mask.closed
     property alias inset: mask.inset
     property real layerScale: 1
+    property real shownScale: layerScale
 
     // The outline is the item's box: nothing to mask.
     readonly property bool square: mask.shape === ThemeShape.Rectangle && mask.radius <= 0 && mask.topLeftRadius <= 0 &&
                                    mask.topRightRadius <= 0 && mask.bottomRightRadius <= 0 &&
                                    mask.bottomLeftRadius <= 0 && mask.inset === 0
-    readonly property size textureSize: Qt.size(Math.ceil(width * layerScale * Screen.devicePixelRatio),
-                                                Math.ceil(height * layerScale * Screen.devicePixelRatio))
+    // Grown at all, the largest scale: the texture is not drawn anew at every step of a growth.
+    readonly property real textureScale: shownScale > 1.001 ? layerScale : 1
+    readonly property size textureSize: Qt.size(Math.ceil(width * textureScale * Screen.devicePixelRatio),
+                                                Math.ceil(height * textureScale * Screen.devicePixelRatio))
 
     Item {
         id: body

@@ -10,6 +10,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 ThemeClipCardContent::ThemeClipCardContent(QObject *parent) : QObject(parent)
 {
     connect(&ThemeCopyMarks::shared(), &ThemeCopyMarks::markChanged, this, [this](const QString &uuid) {
@@ -19,20 +21,55 @@ ThemeClipCardContent::ThemeClipCardContent(QObject *parent) : QObject(parent)
     updateBadgeText();
 }
 
+namespace {
+
+// The clip's content as text, or nothing when it is not UTF-8. Content held only in part may
+// end inside a character: that tail is left unread.
+QString contentText(const ClipRecord &clip)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           clip.isContentPartial ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(clip.content);
+    if (decoder.hasError())
+        text.clear();
+    return text;
+}
+
+bool holdsMoreThanWhiteSpace(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+}
+
+// Whether a text clip's whole text goes on past `shown`, the beginning of `read` (its preview
+// or its content), with more than white space.
+bool textGoesOnPast(const ClipRecord &clip, const QString &read, const QString &shown)
+{
+    if (holdsMoreThanWhiteSpace(QStringView(read).mid(shown.size())))
+        return true;
+    if (clip.clipType != ClipRecord::kTypeText || !clip.textPreview)
+        return false;
+    // The preview holds only the beginning of the text: the content, or its count, tells the rest.
+    if (!clip.isContentPartial) {
+        const QString whole = contentText(clip);
+        if (whole.startsWith(shown))
+            return holdsMoreThanWhiteSpace(QStringView(whole).mid(shown.size()));
+        return GraphemeText::count(whole) > GraphemeText::count(shown);
+    }
+    return !clip.characterCount || *clip.characterCount > GraphemeText::count(shown);
+}
+
+} // namespace
+
 QString ThemeClipCardContent::bodyText(const ClipRecord &clip, int limit)
 {
-    QString text;
-    if (clip.textPreview) {
-        text = *clip.textPreview;
-    } else {
-        // Content held only in part may end inside a character: that tail is left unread.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               clip.isContentPartial ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
-        text = decoder.decode(clip.content);
-        if (decoder.hasError())
-            text.clear();
-    }
-    return GraphemeText::prefix(text, std::max(0, limit));
+    const QString read = clip.textPreview ? *clip.textPreview : contentText(clip);
+    return GraphemeText::prefix(read, std::max(0, limit));
+}
+
+bool ThemeClipCardContent::bodyTextContinues(const ClipRecord &clip, int limit)
+{
+    const QString read = clip.textPreview ? *clip.textPreview : contentText(clip);
+    return textGoesOnPast(clip, read, GraphemeText::prefix(read, std::max(0, limit)));
 }
 
 QString ThemeClipCardContent::sourceName(const ClipRecord &clip, NameCase fallbackCase)
@@ -169,9 +206,11 @@ void ThemeClipCardContent::markCopied()
 void ThemeClipCardContent::updateBodyText()
 {
     const QString text = bodyText(m_clip, m_characterLimit);
-    if (text == m_bodyText)
+    const bool continues = bodyTextContinues(m_clip, m_characterLimit);
+    if (text == m_bodyText && continues == m_bodyTextContinues)
         return;
     m_bodyText = text;
+    m_bodyTextContinues = continues;
     emit bodyTextChanged();
 }
 

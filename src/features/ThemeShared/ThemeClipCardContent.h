@@ -18,6 +18,7 @@
 //
 //   nameFallbackCase   how the kind is cased when the clip has no source application:
 //                      UpperCase ("TEXT", the default) or Capitalized ("Text")
+//   bodyText, bodyTextContinues  the body text, and whether the clip's text goes on past it
 //   textBadgePrefix, imageBadgePrefix, textBadgeSuffix, imageBadgeSuffix
 //                      written before and after the number of the size badge: a text's
 //                      characters ("L:" and "" give "L:42"; the default "42 chars"), an image's
@@ -45,6 +46,7 @@ class ThemeClipCardContent : public QObject {
     Q_PROPERTY(bool isImage READ isImage NOTIFY clipRecordChanged)
     Q_PROPERTY(bool isFile READ isFile NOTIFY clipRecordChanged)
     Q_PROPERTY(QString bodyText READ bodyText NOTIFY bodyTextChanged)
+    Q_PROPERTY(bool bodyTextContinues READ bodyTextContinues NOTIFY bodyTextChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeTextChanged)
     Q_PROPERTY(int accentIndex READ accentIndex NOTIFY sourceNameChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY sourceNameChanged)
@@ -61,6 +63,10 @@ public:
     // The body text of a clip: its stored preview, else its content when that is valid UTF-8,
     // else nothing; cut to `limit` user-perceived characters.
     static QString bodyText(const ClipRecord &clip, int limit);
+    // Whether the clip's whole text goes on past its body text with more than white space (the
+    // card then marks the end of what it shows with "…"): a text clip's preview holds only the
+    // first 300 characters, and the body may be cut shorter still.
+    static bool bodyTextContinues(const ClipRecord &clip, int limit);
     // The source application's name as stored, else the clip's kind in the given case.
     static QString sourceName(const ClipRecord &clip, NameCase fallbackCase = NameCase::UpperCase);
 
@@ -93,6 +99,7 @@ public:
     bool isImage() const { return m_clip.clipType == ClipRecord::kTypeImage; }
     bool isFile() const { return m_clip.clipType == ClipRecord::kTypeFile; }
     QString bodyText() const { return m_bodyText; }
+    bool bodyTextContinues() const { return m_bodyTextContinues; }
     QString badgeText() const { return m_badgeText; }
     int accentIndex() const;
     QColor accentColor() const;
@@ -133,5 +140,6 @@ private:
     QString m_imagePrefix;
     QString m_textPrefix;
     QString m_bodyText;
+    bool m_bodyTextContinues = false;
     QString m_badgeText;
 };

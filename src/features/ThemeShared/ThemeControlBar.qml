@@ -11,6 +11,8 @@ import Quellbox
 //
 //   searchButton      shown while AppState.showSearch is false; its press calls
 //                     ThemeControlBarActions.openSearch()
+//   (every button here, the field's close control too, is a ThemeBarButton whose hint says
+//   what it does: "Search", "New Folder", "Settings", "Close Search")
 //   searchField       shown while AppState.showSearch is true, made anew at each opening; holds
 //                     a ThemeSearchInput (which takes the keyboard as it appears and closes the
 //                     search on Escape) and a close control that calls

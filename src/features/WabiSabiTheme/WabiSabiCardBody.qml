@@ -70,6 +70,8 @@ Item {
         anchors.topMargin: 8
         visible: !body.content.isImage && !body.content.isFile
         text: visible ? body.content.bodyText : ""
+        continues: visible && body.content.bodyTextContinues
+        badge: sizeBadge
         font: body.colors.serif(12.5, Font.Light)
         color: body.colors.withAlpha(body.colors.inkDark, 0.85)
         lineSpacing: 5
@@ -89,6 +91,7 @@ Item {
     }
 
     Text {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

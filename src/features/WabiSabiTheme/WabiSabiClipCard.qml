@@ -75,6 +75,7 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.02
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardPaper"

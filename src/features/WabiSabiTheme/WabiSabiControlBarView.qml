@@ -16,6 +16,7 @@ ThemeControlBar {
     searchButton: Component {
         WabiSabiRingButton {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "magnifyingglass"
             ringOpacity: 0.5
             onClicked: ThemeControlBarActions.openSearch()
@@ -38,12 +39,14 @@ ThemeControlBar {
 
             WabiSabiRingButton {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 onClicked: ThemeControlBarActions.newFolder()
             }
 
             WabiSabiRingButton {
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape"
                 onClicked: ThemeControlBarActions.openSettings()
             }

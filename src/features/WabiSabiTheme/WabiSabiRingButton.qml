@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A ring button of the Wabi-sabi bar: a hairline circle of light ink, 26 across, around a
 // mid-ink symbol. Plain and never focusable, so the keyboard stays with the strip or the search
 // field.
-T.AbstractButton {
+ThemeBarButton {
     id: button
 
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
@@ -13,7 +12,6 @@ T.AbstractButton {
     property string symbol
     property real ringOpacity: 0.45
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 26
     implicitHeight: 26
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Wabi-sabi search field, shown while AppState.showSearch is true: 270 wide, warm paper at
@@ -70,9 +69,9 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             objectName: "searchClearButton"
-            focusPolicy: Qt.NoFocus
+            hint: qsTr("Close Search")
             implicitWidth: implicitContentWidth
             implicitHeight: implicitContentHeight
             contentItem: SystemSymbolIcon {

@@ -84,6 +84,8 @@ Item {
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile
             text: visible ? body.content.bodyText : ""
+            continues: visible && body.content.bodyTextContinues
+            badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: body.colors.withAlpha(body.colors.lightText, 0.8)
         }
@@ -108,6 +110,7 @@ Item {
     }
 
     Item {
+        id: sizeBadge
         objectName: "cardBadge"
         anchors.left: parent.left
         anchors.bottom: parent.bottom

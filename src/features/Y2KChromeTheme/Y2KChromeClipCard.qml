@@ -76,42 +76,13 @@ ThemeClipCard {
         anchors.fill: parent
         radius: card.cornerRadius
         layerScale: 1.04
+        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardPlate"
             anchors.fill: parent
             radius: card.cornerRadius
             fillColor: card.colors.withAlpha(card.colors.navyBase, 0.85)
-        }
-
-        // Both borders are centred on the edge; the clip leaves their inner halves.
-        ThemeShape {
-            objectName: "cardBorder"
-            anchors.fill: parent
-            visible: card.selection < 1
-            opacity: 1 - card.selection
-            radius: card.cornerRadius
-            strokeWidth: card.borderWidth
-            strokeGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(1, 1)
-                colors: [card.colors.withAlpha(card.accent, 0.35), card.colors.withAlpha(card.accent, 0.15)]
-            }
-        }
-
-        ThemeShape {
-            objectName: "cardSelectedBorder"
-            anchors.fill: parent
-            visible: card.selection > 0
-            opacity: card.selection
-            radius: card.cornerRadius
-            strokeWidth: card.borderWidth
-            strokeGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(1, 1)
-                colors: [card.colors.withAlpha(card.colors.holoPink, 0.9), card.colors.withAlpha(card.colors.violet, 0.9),
-                         card.colors.withAlpha(card.colors.holoBlue, 0.9)]
-            }
         }
 
         ThemeShape {
@@ -159,6 +130,37 @@ ThemeClipCard {
                 clipRecord: card.clipRecord
                 content: card.content
                 accent: card.accent
+            }
+        }
+
+        // Over the header's tint and the content's ground, which would tint them: both borders are
+        // centred on the edge, and the clip leaves their inner halves.
+        ThemeShape {
+            objectName: "cardBorder"
+            anchors.fill: parent
+            visible: card.selection < 1
+            opacity: 1 - card.selection
+            radius: card.cornerRadius
+            strokeWidth: card.borderWidth
+            strokeGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [card.colors.withAlpha(card.accent, 0.35), card.colors.withAlpha(card.accent, 0.15)]
+            }
+        }
+
+        ThemeShape {
+            objectName: "cardSelectedBorder"
+            anchors.fill: parent
+            visible: card.selection > 0
+            opacity: card.selection
+            radius: card.cornerRadius
+            strokeWidth: card.borderWidth
+            strokeGradient: ThemeGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(1, 1)
+                colors: [card.colors.withAlpha(card.colors.holoPink, 0.9), card.colors.withAlpha(card.colors.violet, 0.9),
+                         card.colors.withAlpha(card.colors.holoBlue, 0.9)]
             }
         }
     }

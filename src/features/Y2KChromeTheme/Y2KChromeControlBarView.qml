@@ -24,6 +24,7 @@ ThemeControlBar {
     searchButton: Component {
         Y2KChromeIconTile {
             objectName: "searchButton"
+            hint: qsTr("Search")
             symbol: "sparkles"
             symbolSize: 14
             onClicked: ThemeControlBarActions.openSearch()
@@ -46,6 +47,7 @@ ThemeControlBar {
 
             Y2KChromeIconTile {
                 objectName: "newFolderButton"
+                hint: qsTr("New Folder")
                 symbol: "plus"
                 symbolSize: 13
                 onClicked: ThemeControlBarActions.newFolder()
@@ -54,6 +56,7 @@ ThemeControlBar {
             Y2KChromeIconTile {
                 id: settingsTile
                 objectName: "settingsButton"
+                hint: qsTr("Settings")
                 symbol: "gearshape.fill"
                 symbolSize: 13
                 tint: settingsTile.colors.chromeSilver

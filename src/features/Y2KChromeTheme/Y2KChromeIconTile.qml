@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Quellbox
 
 // A square tile of the Y2K Chrome bar, 28 × 28 and rounded by 6: a system symbol in `tint`
 // (violet unless the tile names another) at `symbolOpacity`, on the tint at `fillOpacity`,
 // outlined in it at `strokeOpacity`, the outline straddling the edge. Plain and never focusable,
 // so the keyboard stays with the strip or the search field.
-T.AbstractButton {
+ThemeBarButton {
     id: tile
 
     readonly property Y2KChromePalette colors: Y2KChromePalette {}
@@ -17,7 +16,6 @@ T.AbstractButton {
     property real fillOpacity: 0.12
     property real strokeOpacity: 0.35
 
-    focusPolicy: Qt.NoFocus
     implicitWidth: 28
     implicitHeight: 28
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Y2K Chrome search field, shown while AppState.showSearch is true: 290 wide on navy at 0.8
@@ -77,9 +76,9 @@ Item {
             }
         }
 
-        T.AbstractButton {
+        ThemeBarButton {
             objectName: "searchClearButton"
-            focusPolicy: Qt.NoFocus
+            hint: qsTr("Close Search")
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             contentItem: Text {

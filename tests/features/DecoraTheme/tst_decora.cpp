@@ -289,14 +289,15 @@ private slots:
         QVERIFY2(towardsAccent(below) > 0.01, qPrintable(describe(below)));
     }
 
-    // The header: the tag by kind ("TXT ★" and "IMG ✦" for the exact kinds, else the kind
-    // upper-cased), the icon 13 × 13 at 0.85 only when it reads (no gap otherwise), the name in
+    // The header: the tag by kind ("TXT" and "IMG" with their "★" and "✦" for the exact kinds,
+    // else the kind upper-cased), the icon 13 × 13 at 0.85 only when it reads (no gap otherwise), the name in
     // one line, the copy button at the trailing edge; a kind that is not exactly "image" or
     // "file" is drawn as text.
     void cardHeader_data()
     {
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("glyph");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("icon");
 
@@ -312,24 +313,29 @@ private slots:
         const ClipRecord longName =
             theme::textClip(QStringLiteral("a"), QStringLiteral("An Application With A Very Long Name Indeed"));
 
-        QTest::newRow("text without a source")
-            << theme::textClip(QStringLiteral("a")) << QStringLiteral("TXT ★") << QStringLiteral("TEXT") << false;
-        QTest::newRow("image") << theme::imageClip() << QStringLiteral("IMG ✦") << QStringLiteral("IMAGE") << false;
-        QTest::newRow("file") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE")
+        QTest::newRow("text without a source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TXT")
+                                               << QStringLiteral("★") << QStringLiteral("TEXT") << false;
+        QTest::newRow("image") << theme::imageClip() << QStringLiteral("IMG") << QStringLiteral("✦")
+                               << QStringLiteral("IMAGE") << false;
+        QTest::newRow("file") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE") << QString()
                               << QStringLiteral("FILE") << false;
-        QTest::newRow("kind Image") << otherCase << QStringLiteral("IMAGE") << QStringLiteral("IMAGE") << false;
-        QTest::newRow("a readable icon") << withIcon << QStringLiteral("TXT ★") << QStringLiteral("Terminal") << true;
+        QTest::newRow("kind Image") << otherCase << QStringLiteral("IMAGE") << QString() << QStringLiteral("IMAGE")
+                                    << false;
+        QTest::newRow("a readable icon") << withIcon << QStringLiteral("TXT") << QStringLiteral("★")
+                                         << QStringLiteral("Terminal") << true;
         QTest::newRow("an icon that is not base64")
-            << badIcon << QStringLiteral("TXT ★") << QStringLiteral("Terminal") << false;
+            << badIcon << QStringLiteral("TXT") << QStringLiteral("★") << QStringLiteral("Terminal") << false;
         QTest::newRow("an icon that is not an image")
-            << notImage << QStringLiteral("TXT ★") << QStringLiteral("Terminal") << false;
-        QTest::newRow("a long name") << longName << QStringLiteral("TXT ★") << longName.sourceApp.value() << false;
+            << notImage << QStringLiteral("TXT") << QStringLiteral("★") << QStringLiteral("Terminal") << false;
+        QTest::newRow("a long name") << longName << QStringLiteral("TXT") << QStringLiteral("★")
+                                     << longName.sourceApp.value() << false;
     }
     void cardHeader()
     {
         onlyWithCompositor();
         QFETCH(ClipRecord, clip);
         QFETCH(QString, tag);
+        QFETCH(QString, glyph);
         QFETCH(QString, name);
         QFETCH(bool, icon);
         QVERIFY(showCard());
@@ -344,6 +350,16 @@ private slots:
         QCOMPARE(tagText->property("color").value<QColor>(), QColor(Qt::black));
         QCOMPARE(QQmlProperty::read(tagText, QStringLiteral("font.pixelSize")).toInt(), 8);
         QCOMPARE(QQmlProperty::read(tagText, QStringLiteral("font.weight")).toInt(), int(QFont::Black));
+        QQuickItem *tagGlyph = cardPart("cardTagGlyph");
+        QCOMPARE(tagGlyph->isVisible(), !glyph.isEmpty());
+        QCOMPARE(tagGlyph->property("text").toString(), glyph);
+        if (glyph == QLatin1String("✦")) {
+            // The sparkle reads as a four-pointed star, not a "+": drawn at least 7 pixels across
+            // and high, black on the accent.
+            const QRectF box = m_shown->probe().inkBox(tagGlyph, Qt::black);
+            QVERIFY2(box.width() >= 7 && box.height() >= 7,
+                     qPrintable(QStringLiteral("%1 × %2").arg(box.width()).arg(box.height())));
+        }
         QCOMPARE(label->property("text").toString(), name);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.pixelSize")).toInt(), 11);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));

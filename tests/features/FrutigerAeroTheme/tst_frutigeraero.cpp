@@ -252,8 +252,8 @@ private slots:
     }
 
     // The copy orb: white to the accent at 0.5 with the deep blue copy glyph; while the clip is
-    // marked copied, leaf green with a white checkmark; its highlight a 14 × 8 ellipse (not a
-    // capsule) 5 above the centre.
+    // marked copied, leaf green with a white checkmark, its highlight faint; the highlight a
+    // 14 × 8 ellipse (not a capsule) 5 above the centre.
     void copyOrb_data() { theme::addSchemeRows(); }
     void copyOrb()
     {
@@ -296,6 +296,10 @@ private slots:
         QCOMPARE(symbol->property("color").value<QColor>(), QColor(Qt::white));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(orb, plain, orbColour(plain, withAlpha(kLeafGreen, 0.9), withAlpha(kLeafGreen, 0.6)), 6),
+                 qPrintable(m_shown->probe().message()));
+        // The white checkmark reaches up into the highlight, which turns faint so that it shows.
+        QVERIFY2(probe(orb, lit,
+                       over(white(0.15), orbColour(lit, withAlpha(kLeafGreen, 0.9), withAlpha(kLeafGreen, 0.6))), 6),
                  qPrintable(m_shown->probe().message()));
 
         theme::verifyKitTimerEndsCopyMark(card(), press);

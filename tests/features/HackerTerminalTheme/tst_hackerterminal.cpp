@@ -147,11 +147,10 @@ private slots:
 
     // --- the card ---
 
-    // Each state's look: the title row's ground; the marker (and so the title) in the accent,
-    // matrix green idle, near-white selected; the text dim green idle, matrix green selected;
-    // the frame's inner half (0.5 px of dim green at 0.5 idle, 0.75 px of matrix green selected);
-    // the glow only round the selected card; the scale 1, 1.01 under the pointer, 1.04 selected
-    // (also when hovered too).
+    // Each state's look: the title row's ground (and at rest its crisp rule); the marker (and so the title) in the
+    // accent, matrix green idle, near-white selected; the text dim green idle, matrix green selected; the frame's inner
+    // half (0.5 px of dim green at 0.5 idle, 0.75 px of matrix green selected); the glow only round the selected card;
+    // the scale 1, 1.01 under the pointer, 1.04 selected (also when hovered too).
     void cardLooks_data() { theme::addCardStateRows(1.01, 1.04); }
     void cardLooks()
     {
@@ -173,6 +172,16 @@ private slots:
         QQuickItem *row = cardPart("cardTitleRow");
         QCOMPARE(row->height(), 28.0);
         QVERIFY2(matches(row, {150, 4}, QColor::fromRgbF(0, 0.08f, 0)), qPrintable(m_shown->probe().message()));
+        // At rest the rule under the title is one crisp row of dim green at 0.5 on the row's
+        // ground, between the ground and the black below: a card drawn larger and shrunk back
+        // to its size would smear it over two.
+        if (!selected && !hovered) {
+            const QColor ground = QColor::fromRgbF(0, 0.08f, 0);
+            QVERIFY2(matches(row, {150, 26.5}, ground), qPrintable(m_shown->probe().message()));
+            QVERIFY2(matches(row, {150, 27.5}, over(withAlpha(kDimGreen, 0.5), ground)),
+                     qPrintable(m_shown->probe().message()));
+            QVERIFY2(matches(row, {150, 28.5}, kBlack, 4), qPrintable(m_shown->probe().message()));
+        }
         const QColor accent = selected ? kBrightWhite : kMatrixGreen;
         QQuickItem *marker = cardPart("cardMarker");
         QCOMPARE(QSizeF(marker->width(), marker->height()), QSizeF(6, 12));

@@ -500,6 +500,68 @@ private slots:
         QTRY_VERIFY(spinner->property("step").toInt() != step);
     }
 
+    // A spinner in a card cut to its corners, or in a layer, draws its spokes outside the
+    // texture it lies in (a step redraws the spokes, not the card), yet they show where the
+    // spinner stands, follow it when the card moves, and hide with it. Where no texture lies
+    // round it, the spokes stay in the spinner.
+    void spinnerDrawsOutsideTextures_data()
+    {
+        QTest::addColumn<QByteArray>("around");
+        QTest::addColumn<QByteArray>("host");
+        const QByteArray content = R"(Rectangle { anchors.fill: parent; color: "#dddddd" }
+            Item { x: 20; y: 20; width: 120; height: 80
+                ThemeSpinner { objectName: "spinner"; anchors.centerIn: parent; width: 40; height: 40; color: "black" } })";
+        QTest::newRow("cut to its corners")
+            << R"(ThemeClip { objectName: "box"; x: 20; y: 40; width: 160; height: 120; radius: 16
+                  )" +
+                   content + "}"
+            << QByteArray("box");
+        QTest::newRow("in a layer") << R"(Item { objectName: "box"; x: 20; y: 40; width: 160; height: 120
+                  Item { anchors.fill: parent; layer.enabled: true
+                  )" + content + "} }"
+                                    << QByteArray("box");
+        QTest::newRow("plain") << R"(Item { objectName: "box"; x: 20; y: 40; width: 160; height: 120
+                  )" + content + "}"
+                               << QByteArray("spinner");
+    }
+    void spinnerDrawsOutsideTextures()
+    {
+        QFETCH(QByteArray, around);
+        QFETCH(QByteArray, host);
+        QVERIFY(show(around));
+        QQuickItem *spinner = item("spinner");
+        auto *face = spinner->findChild<QQuickItem *>(QStringLiteral("spinnerFace"));
+        QVERIFY(face);
+        QTRY_COMPARE(face->parentItem(), item(host.constData()));
+
+        const auto darkIn = [this](const QRect &box) {
+            const QImage shown = m_probe->image().copy(box);
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    dark += shown.pixelColor(x, y).red() < 100;
+            }
+            return dark;
+        };
+        const auto shownBox = [spinner] { return spinner->mapRectToScene(spinner->boundingRect()).toRect(); };
+        const QRect before = shownBox();
+        QCOMPARE(before, QRect(80, 80, 40, 40));
+        QVERIFY2(darkIn(before) > 20, qPrintable(QString::number(darkIn(before))));
+        const QImage first = m_probe->image().copy(before);
+        QTRY_VERIFY(m_probe->grab() && m_probe->image().copy(before) != first);
+
+        item("box")->setX(220);
+        QVERIFY(m_probe->grab());
+        const QRect after = shownBox();
+        QCOMPARE(after, QRect(280, 80, 40, 40));
+        QVERIFY2(darkIn(after) > 20, qPrintable(QString::number(darkIn(after))));
+        QCOMPARE(darkIn(before), 0);
+
+        spinner->setVisible(false);
+        QVERIFY(m_probe->grab());
+        QCOMPARE(darkIn(after), 0);
+    }
+
     // Selection and hover progress animate on the given curves; a card reused for another clip
     // takes its new state's values at once.
     // A source icon drawn without smoothing keeps each icon pixel a hard square; smoothed, the
@@ -613,6 +675,8 @@ private slots:
         QTest::newRow("Noto Serif semibold")
             << QStringLiteral("Noto Serif") << int(QFont::DemiBold) << QStringLiteral("SemiBold");
         QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans") << int(QFont::Normal) << QStringLiteral("Book");
+        QTest::newRow("Noto Sans Symbols2")
+            << QStringLiteral("Noto Sans Symbols2") << int(QFont::Normal) << QStringLiteral("Regular");
         QTest::newRow("Noto Serif CJK JP light shows regular")
             << QStringLiteral("Noto Serif CJK JP") << int(QFont::Light) << QStringLiteral("Regular");
         QTest::newRow("Noto Color Emoji")

@@ -435,6 +435,59 @@ private slots:
         QCOMPARE(badgeChanges.isEmpty(), plain == withPrefixes);
     }
 
+    // Whether a card's text goes on past what it shows: only a text whose rest, in its
+    // preview, its content or its count, holds more than white space.
+    void cardBodyContinues_data()
+    {
+        QTest::addColumn<ClipRecord>("clip");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("continues");
+        const auto text = [](const QString &whole) {
+            ClipRecord clip;
+            clip.clipType = QStringLiteral("text");
+            clip.content = whole.toUtf8();
+            clip.textPreview = ClipRecord::previewOfText(whole);
+            clip.characterCount = whole.size();
+            return clip;
+        };
+        QTest::newRow("short") << text(QStringLiteral("Meeting at 3")) << 300 << false;
+        QTest::newRow("a final line break") << text(QStringLiteral("print(1)\n")) << 300 << false;
+        QString prose;
+        while (prose.size() < 1220)
+            prose += QStringLiteral("Lorem ipsum dolor sit amet. ");
+        prose.truncate(1220);
+        QTest::newRow("1,220 characters") << text(prose) << 300 << true;
+        QTest::newRow("white space past the preview")
+            << text(QString(300, QLatin1Char('w')) + QStringLiteral("\n \n")) << 300 << false;
+        QTest::newRow("a family's shorter cut") << text(QStringLiteral("Meeting at 3")) << 7 << true;
+        QTest::newRow("cut before white space only") << text(QStringLiteral("Meeting   ")) << 8 << false;
+        ClipRecord partial = text(prose);
+        partial.content.truncate(16);
+        partial.isContentPartial = true;
+        QTest::newRow("content in part, counted") << partial << 300 << true;
+        partial.characterCount.reset();
+        QTest::newRow("content in part, not counted") << partial << 300 << true;
+        ClipRecord noPreview = text(prose);
+        noPreview.textPreview.reset();
+        QTest::newRow("no preview") << noPreview << 300 << true;
+        ClipRecord image;
+        image.clipType = QStringLiteral("image");
+        image.textPreview = ClipRecord::kImagePreview;
+        QTest::newRow("image") << image << 300 << false;
+    }
+    void cardBodyContinues()
+    {
+        QFETCH(ClipRecord, clip);
+        QFETCH(int, limit);
+        QFETCH(bool, continues);
+        clip.uuid = QStringLiteral("6F1C2A0E-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
+        QCOMPARE(ThemeClipCardContent::bodyTextContinues(clip, limit), continues);
+        ThemeClipCardContent content;
+        content.setCharacterLimit(limit);
+        content.setClip(clip);
+        QCOMPARE(content.bodyTextContinues(), continues);
+    }
+
     // Hairlines of an odd number of device pixels move half a device pixel onto whole rows.
     void pixelAlignment_data()
     {

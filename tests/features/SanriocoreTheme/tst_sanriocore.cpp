@@ -248,6 +248,32 @@ private slots:
                  qPrintable(QString::number(yellow) + QStringLiteral(" pixels; ") + m_shown->probe().save()));
     }
 
+    // The heart copy button ends clear of the motif in the corner, whichever motif the clip
+    // picks; the name gives way to both.
+    void copyButtonClearsTheMotif()
+    {
+        ONLY_WITHOUT_COMPOSITOR();
+        QVERIFY(showCard());
+        QQuickItem *glyph = cardPart("cardMotif");
+        QQuickItem *button = cardPart("cardCopyButton");
+        QQuickItem *label = cardPart("cardSourceName");
+        const auto inCard = [this](QQuickItem *part) {
+            return part->mapRectToItem(card(), QRectF(0, 0, part->width(), part->height()));
+        };
+        for (int motif = 0; motif < int(kMotifs.size()); ++motif) {
+            showClip(clipWithMotif(motif));
+            QVERIFY(m_shown->probe().grab());
+            const QRectF motifBox = inCard(glyph);
+            const QRectF buttonBox = inCard(button);
+            QVERIFY2(buttonBox.right() + 4 <= motifBox.left() + 0.01,
+                     qPrintable(QStringLiteral("%1: the button ends at %2, the motif starts at %3")
+                                    .arg(kMotifs[motif])
+                                    .arg(buttonBox.right())
+                                    .arg(motifBox.left())));
+            QVERIFY(inCard(label).right() <= buttonBox.left());
+        }
+    }
+
     void cardHeaderNames_data() { theme::addHeaderRows(); }
 
     // The name as stored (the kind upper-cased without a source) in bold plum on one line; the

@@ -2,9 +2,9 @@
 // driven by real pointer and key input (drags included), over the real store of the test's
 // private home, with the pop-up panel's root view loaded so its folder filter and clip list
 // follow the tab's changes.
-#include "PointerScript.h"
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/PointerScript.h"
 #include "common/WindowsTestMain.h"
 
 #include "common/StoreFixtures.h"

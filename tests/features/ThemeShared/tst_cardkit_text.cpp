@@ -10,7 +10,8 @@
 
 // The kit's clip text on a real window: the lines it shows are whole, and below the last of
 // them nothing of the text is drawn, whatever the box's height and line heights; the last
-// ends in "…" only when the text goes on; the spacing is added between lines.
+// ends in "…" only when the text goes on; the spacing is added between lines; the lines end
+// above the card's badge.
 class CardKitTextTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,11 @@ private slots:
     void marksTheEndOnlyWhenTheTextGoesOn();
     void addsTheSpacingBetweenLines();
     void emojiDrawInColour();
+    void whiteSpaceAtTheEndIsNoText_data();
+    void whiteSpaceAtTheEndIsNoText();
+    void marksTheBeginningOfALongerText();
+    void linesEndAboveTheBadge_data();
+    void linesEndAboveTheBadge();
 
 private:
     QQuickItem *makeText(const QString &text, qreal height, const QByteArray &extra = {});
@@ -221,6 +227,122 @@ void CardKitTextTest::emojiDrawInColour()
         }
         return coloured > 20;
     }());
+}
+
+void CardKitTextTest::whiteSpaceAtTheEndIsNoText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a final line break") << QStringLiteral("first line\nsecond line\n");
+    QTest::newRow("blank lines and spaces") << QStringLiteral("first line\nsecond line\n\n  \n\t");
+}
+
+// A text that ends in a line break (most copied code does) shows whole in a box for its lines,
+// without a mark: the break adds no line that would go on past the box.
+void CardKitTextTest::whiteSpaceAtTheEndIsNoText()
+{
+    QFETCH(QString, text);
+    QQuickItem *item = makeText(text, 40);
+    QVERIFY(item);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 2);
+    QCOMPARE(item->property("lineCount").toInt(), 2);
+    QVERIFY(!item->property("truncated").toBool());
+    QVERIFY(!item->property("endsInEllipsis").toBool());
+    QVERIFY(!item->findChild<QQuickItem *>(QStringLiteral("clipTextLabel"))->property("truncated").toBool());
+}
+
+// The beginning of a longer text ends in "…" though all of it fits, drawn as a text that says
+// so; cut short by the box, its last line shown ends in one "…", not two.
+void CardKitTextTest::marksTheBeginningOfALongerText()
+{
+    QQuickItem *item = makeText(QStringLiteral("first line\nsecond line \n"), 80, "continues: true");
+    QVERIFY(item);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 2);
+    QVERIFY(!item->property("truncated").toBool());
+    QVERIFY(item->property("endsInEllipsis").toBool());
+    const auto drawnAs = [this](const QString &reference, int height) {
+        QQmlComponent component(UiEngine::shared());
+        component.setData("import QtQuick\nimport Quellbox\n"
+                          "Text { x: 10; y: 130; width: 200; color: \"black\"; textFormat: Text.PlainText;"
+                          " font: ThemeFonts.content(\"JetBrains Mono\", 13) }",
+                          QUrl(QStringLiteral("qrc:/tst_cardkit_text/reference.qml")));
+        std::unique_ptr<QQuickItem> shown(qobject_cast<QQuickItem *>(component.create()));
+        if (!shown)
+            return false;
+        shown->setProperty("text", reference);
+        shown->setParentItem(m_view->contentItem());
+        return QTest::qWaitFor([&] {
+            const QImage shot = m_view->grabWindow();
+            return !shot.isNull() && shot.copy(10, 10, 200, height) == shot.copy(10, 130, 200, height);
+        });
+    };
+    QVERIFY(drawnAs(QStringLiteral("first line\nsecond line\u2026"), 60));
+
+    item->setHeight(20);
+    QTRY_COMPARE(item->property("shownLineCount").toInt(), 1);
+    QVERIFY(item->property("endsInEllipsis").toBool());
+    QVERIFY(drawnAs(QStringLiteral("first line\u2026"), 20));
+}
+
+void CardKitTextTest::linesEndAboveTheBadge_data()
+{
+    // Where the badge stands in the box's parent (the box: 10, 10, 200 × 200), and where the
+    // lines may reach down to at most, in the box.
+    QTest::addColumn<QRectF>("badge");
+    QTest::addColumn<qreal>("reach");
+    QTest::newRow("across the foot, leading") << QRectF(10, 150, 60, 16) << 140.0 - 2;
+    QTest::newRow("across the foot, trailing") << QRectF(150, 170, 60, 16) << 160.0 - 2;
+    QTest::newRow("beside the box") << QRectF(214, 100, 20, 16) << 200.0;
+    QTest::newRow("below the box") << QRectF(10, 214, 60, 16) << 200.0;
+}
+
+// The card's badge keeps the lines above it where it lies across the box, and follows it as it
+// moves or hides.
+void CardKitTextTest::linesEndAboveTheBadge()
+{
+    QFETCH(QRectF, badge);
+    QFETCH(qreal, reach);
+    QStringList forty;
+    for (int i = 1; i <= 40; ++i)
+        forty.append(QStringLiteral("line %1").arg(i));
+    QQmlComponent component(UiEngine::shared());
+    component.setData("import QtQuick\nimport Quellbox\n"
+                      "Item { anchors.fill: parent\n"
+                      "  ThemeClipText { objectName: \"text\"; x: 10; y: 10; width: 200; height: 200;"
+                      " color: \"black\"; font: ThemeFonts.content(\"JetBrains Mono\", 13); badge: sizeBadge }\n"
+                      "  Rectangle { id: sizeBadge; objectName: \"badge\"; color: \"red\" }\n}",
+                      QUrl(QStringLiteral("qrc:/tst_cardkit_text/badge.qml")));
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    auto *text = scene->findChild<QQuickItem *>(QStringLiteral("text"));
+    auto *box = scene->findChild<QQuickItem *>(QStringLiteral("badge"));
+    box->setPosition(badge.topLeft());
+    box->setSize(badge.size());
+    text->setProperty("text", forty.join(QLatin1Char('\n')));
+    scene->setParentItem(m_view->contentItem());
+
+    const auto lastLineBottom = [text] {
+        const QRectF last = text->property("lastLineRect").toRectF();
+        return last.bottom();
+    };
+    QTRY_VERIFY(text->property("shownLineCount").toInt() > 0);
+    QVERIFY2(lastLineBottom() <= reach, qPrintable(QString::number(lastLineBottom())));
+    QVERIFY2(lastLineBottom() > reach - 20, qPrintable(QString::number(lastLineBottom())));
+    QVERIFY(text->property("shownHeight").toReal() <= reach);
+    // No ink of the text's below the badge's top, across the box.
+    const QImage shot = m_view->grabWindow();
+    for (int y = qCeil(10 + reach) + 1; y < 210; ++y) {
+        for (int x = 10; x < 210; ++x) {
+            const QColor seen = shot.pixelColor(x, y);
+            QVERIFY2(seen == Qt::white || seen == Qt::red, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+
+    // Hidden, the badge holds no line back; shown again higher up, it holds more.
+    box->setVisible(false);
+    QTRY_VERIFY(text->property("shownHeight").toReal() > 200 - 20);
+    box->setVisible(true);
+    box->setY(60);
+    QTRY_VERIFY(text->property("shownHeight").toReal() <= (badge.x() < 210 ? 48 : 200));
 }
 
 QTEST_MAIN(CardKitTextTest)

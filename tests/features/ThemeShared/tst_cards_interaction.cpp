@@ -4,6 +4,7 @@
 #include "app/AppStateForeign.h"
 #include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
+#include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
@@ -468,12 +469,16 @@ private slots:
         bool sawDrag = false;
         QString dragged;
         QStringList draggedUuids;
+        QPoint hotSpot;
+        QSize imageSize;
         // The drag runs its own loop until the button comes up: look at it, then let go. The
         // timer goes with this scope, before what it writes to.
         QObject scope;
         QTimer::singleShot(200, &scope, [&] {
             if (QDrag *drag = m_card->findChild<QDrag *>()) {
                 sawDrag = true;
+                hotSpot = drag->hotSpot();
+                imageSize = drag->pixmap().deviceIndependentSize().toSize();
                 dragged = drag->mimeData()->text();
                 draggedUuids =
                     ClipDragProvider::decodeClipUuids(drag->mimeData()->data(ClipDragProvider::kClipUuidsMimeType));
@@ -486,6 +491,11 @@ private slots:
         QTRY_VERIFY(sawDrag);
         QCOMPARE(dragged, QStringLiteral("some text"));
         QCOMPARE(draggedUuids, QStringList{m_clip.uuid});
+        // The card's picture hangs under the pointer, at the point across where it was grabbed,
+        // its top edge lower than the bar's height: a pill under the pointer shows whole.
+        QCOMPARE(imageSize, QSize(qRound(m_card->width()), qRound(m_card->height())));
+        QCOMPARE(hotSpot.x(), qRound(m_card->mapFromScene(kOnCard).x()));
+        QVERIFY2(-hotSpot.y() > ThemeMetrics::instance()->controlBarHeight(), qPrintable(QString::number(hotSpot.y())));
         QCOMPARE(strip->property("contentX").toReal(), 0.0);
         QCOMPARE(selects.count(), 0);
         // The card takes clicks as before once the drag is over.

@@ -6,6 +6,7 @@
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
 #include "common/FolderRequests.h"
+#include "common/PointerScript.h"
 
 #include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
@@ -13,11 +14,13 @@
 #include "core/Folders/FolderOperations.h"
 #include "core/Theme/ThemeFamilies.h"
 #include "features/LookKit/ThemeMetrics.h"
+#include "features/ThemeShared/ClipCardInteraction.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
 #include "windows/UiEngine.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +28,8 @@
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <functional>
 
 #include <X11/keysym.h>
 
@@ -323,6 +328,54 @@ private:
     // The bar's control named `name`, as the family names it.
     static QQuickItem *control(const char *name) { return theme::inPanel(name); }
 
+    // The text of the tooltip the panel shows now, or nothing: a tooltip is a popup, its
+    // text a Text in the popup's item.
+    static QString shownToolTip()
+    {
+        const std::function<QString(QQuickItem *, bool)> search = [&search](QQuickItem *item, bool inPopup) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return QString();
+            inPopup = inPopup || item->inherits("QQuickPopupItem");
+            if (inPopup && item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+                return item->property("text").toString();
+            for (QQuickItem *child : item->childItems()) {
+                const QString found = search(child, inPopup);
+                if (!found.isEmpty())
+                    return found;
+            }
+            return QString();
+        };
+        return search(panel()->contentItem(), false);
+    }
+
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    // Points the pointer at `control`, once it stands still; true once the control's own tooltip
+    // shows `hint`.
+    static bool hoverShowsHint(QQuickItem *control, const QString &hint)
+    {
+        if (!theme::waitUntilStill(control))
+            return false;
+        FakeInput::moveTo(theme::screenCentreOf(control));
+        return QTest::qWaitFor([&] { return shownToolTip() == hint; }, kQuellboxTryTimeoutMs);
+    }
+
+    // Where the picture of a running drag shows on the screen: the window that carries it.
+    // Invalid when no drag shows one.
+    static QRect dragImageGeometry()
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->isVisible() &&
+                QLatin1String(window->metaObject()->className()) == QLatin1String("QShapedPixmapWindow"))
+                return window->geometry();
+        }
+        return {};
+    }
+
     // Where the keyboard is: the strip, the search field, or somewhere else in the bar.
     static bool keyboardIn(QQuickItem *item)
     {
@@ -531,6 +584,70 @@ private slots:
         // returns.
         theme::verifyKitTimerEndsCopyMark(card, [&] { theme::pressAtCentre(panel(), button); });
         QTRY_VERIFY(!card->property("copied").toBool());
+    }
+
+    // A long text on a card ends its last drawn line clear of the size badge, and in "…"; a
+    // text that all shows ends without one, though it ends in a line break.
+    void cardTextEndsClearOfTheBadge_data() { addFamilyRows(); }
+    void cardTextEndsClearOfTheBadge()
+    {
+        // 1,220 characters of prose as a capture keeps them: the first 300 in the preview, the
+        // whole count beside it.
+        QString prose;
+        while (prose.size() < 1220)
+            prose += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit sed. ");
+        prose.truncate(1220);
+        ClipRecord longText = strip::makeClip(QStringLiteral("LONG"), prose, -2);
+        longText.characterCount = 1220;
+        const ClipRecord allShown =
+            strip::makeClip(QStringLiteral("ALLSHOWN"), QStringLiteral("print(sum(range(10)))\n"), -1);
+        const auto removal = qScopeGuard([this] {
+            AppDatabase::shared().pool().write([](db::Connection &db) {
+                db.execute(QStringLiteral("DELETE FROM clips WHERE uuid IN (?, ?)"),
+                           {QStringLiteral("LONG"), QStringLiteral("ALLSHOWN")});
+            });
+            AppNotifications::shared().postClipboardDidChange();
+            (void)QTest::qWaitFor([this] { return m_state.clips().value(0).uuid == numbered(0); }, 5000);
+        });
+        AppDatabase::shared().pool().write([&](db::Connection &db) {
+            ClipRecord first = longText;
+            first.insert(db);
+            ClipRecord second = allShown;
+            second.insert(db);
+        });
+        AppNotifications::shared().postClipboardDidChange();
+        QTRY_COMPARE(m_state.clips().value(0).uuid, QStringLiteral("LONG"));
+        showFamily();
+
+        const auto sceneRect = [](QQuickItem *item, QRectF rect) { return item->mapRectToScene(rect); };
+        QQuickItem *card = cardOf(cell(0));
+        QVERIFY(card);
+        QQuickItem *text = theme::item(card, QStringLiteral("cardText"));
+        QQuickItem *badge = theme::item(card, QStringLiteral("cardBadge"));
+        if (!badge)
+            badge = theme::item(card, QStringLiteral("cardBadgeText"));
+        QVERIFY(text && badge && badge->isVisible());
+        QTRY_VERIFY(text->property("shownLineCount").toInt() >= 2);
+        QVERIFY(theme::waitForFrame(panel()));
+        const QRectF lastLine = sceneRect(text, text->property("lastLineRect").toRectF());
+        const QRectF badgeBox = sceneRect(badge, QRectF(0, 0, badge->width(), badge->height()));
+        QVERIFY2(!lastLine.isEmpty() && !lastLine.intersects(badgeBox),
+                 qPrintable(QStringLiteral("the last line at %1,%2 %3×%4, the badge at %5,%6 %7×%8")
+                                .arg(lastLine.x())
+                                .arg(lastLine.y())
+                                .arg(lastLine.width())
+                                .arg(lastLine.height())
+                                .arg(badgeBox.x())
+                                .arg(badgeBox.y())
+                                .arg(badgeBox.width())
+                                .arg(badgeBox.height())));
+        QVERIFY2(text->property("endsInEllipsis").toBool(), "the last line shown of a longer text ends in \"…\"");
+
+        QQuickItem *whole = theme::item(cardOf(cell(1)), QStringLiteral("cardText"));
+        QVERIFY(whole);
+        QTRY_VERIFY(whole->property("shownLineCount").toInt() >= 1);
+        QCOMPARE(whole->property("shownLineCount").toInt(), whole->property("lineCount").toInt());
+        QVERIFY2(!whole->property("endsInEllipsis").toBool(), "a text shown whole ends without \"…\"");
     }
 
     // Ctrl+F opens the search with the caret in it; Escape closes it and the strip has the keys.
@@ -749,6 +866,89 @@ private slots:
 
         // The settings button shows the settings window in place of the panel.
         theme::openSettingsFromTheBar();
+    }
+
+    // Every control of the bar says what it does, to assistive technology and in a tooltip on
+    // hover: controls a family draws alike (one glyph on one disc) are told apart.
+    void barControlsSayWhatTheyDo_data() { addFamilyRows(); }
+    void barControlsSayWhatTheyDo()
+    {
+        showFamily();
+        const QList<std::pair<const char *, QString>> controls = {{"searchButton", QStringLiteral("Search")},
+                                                                  {"newFolderButton", QStringLiteral("New Folder")},
+                                                                  {"settingsButton", QStringLiteral("Settings")}};
+        for (const auto &[name, hint] : controls) {
+            QQuickItem *button = control(name);
+            QVERIFY2(button, name);
+            QCOMPARE(accessibleName(button), hint);
+            QVERIFY2(hoverShowsHint(button, hint), name);
+        }
+        FakeInput::moveTo(QPoint(960, 100));
+        QTRY_COMPARE(shownToolTip(), QString());
+
+        m_state.setShowSearch(true);
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = control("searchClearButton")) && close->isEnabled());
+        QCOMPARE(accessibleName(close), QStringLiteral("Close Search"));
+        QVERIFY(hoverShowsHint(close, QStringLiteral("Close Search")));
+        FakeInput::moveTo(QPoint(960, 100));
+    }
+
+    // A card dragged onto a folder pill hangs under the pointer, clear of the pill, wherever the
+    // card was grabbed: the pill under the pointer and its drop outline stay in view.
+    void dragImageLeavesThePillInView_data() { addFamilyRows(); }
+    void dragImageLeavesThePillInView()
+    {
+        const QList<qint64> ids = storeTwoFolders();
+        QVERIFY(!ids.isEmpty());
+        const auto removal = qScopeGuard([&] { removeFolders(ids); });
+        showFamily();
+        QQuickItem *bar = slot("controlBar");
+        QQuickItem *work = nullptr;
+        QTRY_VERIFY((work = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Work"))));
+        QVERIFY(theme::waitUntilStill(work));
+        QQuickItem *dragged = cardOf(cell(1));
+        auto *source = qobject_cast<ClipCardInteraction *>(cell(1));
+        QVERIFY(dragged && source);
+        // Grabbed in its upper half, held over the pill's top edge: a picture held where it was
+        // grabbed would lie over the whole pill.
+        const auto onScreen = [](QQuickItem *item, QPointF point) {
+            return panel()->mapToGlobal(item->mapToScene(point)).toPoint();
+        };
+        const QPoint grab = onScreen(dragged, QPointF(dragged->width() / 2, dragged->height() / 4));
+        const QPoint target = onScreen(work, QPointF(work->width() / 2, 2));
+        FolderPillViewModel *look = theme::lookOf(work);
+        QRect image;
+        PointerScript script;
+        script.startAt(grab)
+            .moveTo(grab + QPoint(0, -16))
+            .moveTo(target)
+            .waitUntil([look] { return look->isDropTarget(); })
+            .waitUntil([&image] { return (image = dragImageGeometry()).isValid(); })
+            .waitUntil([] {
+                FakeInput::key(XK_Escape);
+                return true;
+            })
+            .release();
+        script.start(source);
+        QTRY_VERIFY(script.isFinished() && !PointerScript::dragRunningBelow(source));
+        QVERIFY(!script.cancelledDrag());
+        // The pill with the drop outline round it, 3 past its edge at most.
+        const QRect pill = QRect(onScreen(work, QPointF()), onScreen(work, QPointF(work->width(), work->height())))
+                               .adjusted(-3, -3, 3, 3);
+        QVERIFY2(!image.intersects(pill),
+                 qPrintable(QStringLiteral("the picture at %1,%2 %3×%4, the pill at %5,%6 %7×%8")
+                                .arg(image.x())
+                                .arg(image.y())
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(pill.x())
+                                .arg(pill.y())
+                                .arg(pill.width())
+                                .arg(pill.height())));
+        // Let go of with Escape: the clip stays where it was.
+        QTRY_COMPARE(m_state.dragTargetFolderId(), std::nullopt);
+        QCOMPARE(m_state.clips().value(1).folderId, std::nullopt);
     }
 
     // After each folder dialog closes, the arrows act on the strip again.

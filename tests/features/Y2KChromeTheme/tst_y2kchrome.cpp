@@ -101,7 +101,7 @@ private slots:
     void initTestCase() { startFamilyWithWork(stripClips(QStringLiteral("Burn a mix CD"))); }
 
     // Each state's plate and sheen (probed in the body, where nothing else draws), the border's
-    // inner half along the left edge (1 point of the holographic gradient when selected, half a
+    // inner half along the left edge, over the body's shade (1 point of the holographic gradient when selected, half a
     // point of the accent at 0.35 → 0.15 otherwise) and the scale, once the motion has settled;
     // selected wins over the pointer; the card is navy in both schemes. The shadow, probed on
     // its own below, is hidden so the plate shows up to its edge.
@@ -147,24 +147,51 @@ private slots:
                 const QColor c = between(withAlpha(accent, 0.35), withAlpha(accent, 0.15), t);
                 return withAlpha(c, c.alphaF() * 0.5);
             }();
-        QVERIFY2(probe(card(), edge, over(bodyShade, over(sheenAt(at), over(border, plate))), 8),
+        QVERIFY2(probe(card(), edge, over(border, over(bodyShade, over(sheenAt(at), plate))), 8),
                  qPrintable(m_shown->probe().message()));
         QCOMPARE(cardPart("cardSelectedBorder")->isVisible(), selected);
         QCOMPARE(cardPart("cardBorder")->isVisible(), !selected);
     }
 
-    // The selected border runs from pink at the top-left to blue at the bottom-right.
-    void selectedBorderRunsPinkToBlue()
+    // The selected border lies over the header's wash, whatever the card's accent: along the top
+    // it is the holographic gradient over what lies under it (the wash once turned a blue or
+    // teal card's border lilac there), and it runs from pink at the top-left to blue at the
+    // bottom-right.
+    void selectedBorderLiesOverTheHeader_data()
+    {
+        QTest::addColumn<int>("accent");
+        for (int accent = 0; accent < int(kAccents.size()); ++accent)
+            QTest::addRow("accent %d", accent) << accent;
+    }
+    void selectedBorderLiesOverTheHeader()
     {
         ONLY_WITHOUT_COMPOSITOR();
+        QFETCH(int, accent);
         QVERIFY(showCard());
         cardPart("cardShadow")->setVisible(false);
-        showClip(clipWithAccent(0), true);
+        showClip(clipWithAccent(accent), true);
         settle(true, false);
-        const QColor topLeft = m_shown->probe().colourAt(card(), {20, 0.1});
-        // Above the bottom fade, which covers the border along the foot.
+        const QList<QPointF> top = {{20, 0.1}, {kCardWidth / 2, 0.1}, {kCardWidth - 20, 0.1}};
+        QList<QColor> shown;
+        for (const QPointF point : top)
+            shown.append(m_shown->probe().colourAt(card(), point));
+        const QColor topLeft = shown.first();
         const QColor bottomRight = m_shown->probe().colourAt(card(), {kCardWidth - 1, 150});
-        // Under the header's violet wash the pink still leads at the top-left.
+
+        QQuickItem *border = cardPart("cardSelectedBorder");
+        border->setVisible(false);
+        QVERIFY(m_shown->probe().grab());
+        for (qsizetype i = 0; i < top.size(); ++i) {
+            const QColor under = m_shown->probe().colourAt(card(), top[i]);
+            const qreal t = diagonal(pixelCentreIn(card(), top[i]), kCardWidth, kCardHeight);
+            const QColor expected =
+                over(along({withAlpha(kHoloPink, 0.9), withAlpha(kViolet, 0.9), withAlpha(kHoloBlue, 0.9)}, t), under);
+            QVERIFY2(theme::closeTo(shown[i], expected, 8),
+                     qPrintable(QStringLiteral("at %1: %2, expected %3")
+                                    .arg(top[i].x())
+                                    .arg(describe(shown[i]), describe(expected))));
+        }
+        border->setVisible(true);
         QVERIFY2(topLeft.red() > topLeft.blue() && bottomRight.blue() > bottomRight.red() + 40,
                  qPrintable(describe(topLeft) + " / " + describe(bottomRight)));
     }

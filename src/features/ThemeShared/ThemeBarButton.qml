@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+
+// The root of every family's bar control (search, new folder, settings, the search field's
+// close button): a plain button that never takes the keyboard, whose `hint` says what it does,
+// as its tooltip on hover and as its name for assistive technology. Two controls a family draws
+// alike (the same glyph on the same disc) are told apart by it.
+//
+//     FairycoreCircleButton {          // a family's button, built on ThemeBarButton
+//         hint: qsTr("New Folder")
+//         onClicked: ThemeControlBarActions.newFolder()
+//     }
+T.AbstractButton {
+    id: button
+
+    property string hint
+
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: hint
+    ToolTip.text: hint
+    ToolTip.visible: hint !== "" && hovered
+    ToolTip.delay: 600
+}
