@@ -51,7 +51,8 @@ SettingsPage {
         }
 
         function giveKeyboard(stop: Item, forward: bool) {
-            stop?.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            if (stop)
+                stop.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
         }
 
         // Gives the keyboard to the first control of the card at `index` (its last one when
