@@ -1,0 +1,262 @@
+#pragma once
+
+#include "Contrast.h"
+#include "PixelProbe.h"
+#include "ThemeFixtures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+// Whether the texts a window shows can be read against what lies behind them, as the user sees
+// it. The window is drawn twice, as it is and with every text that carries information faded
+// out (its opacity held at 0 by a Binding, which gives the text its own opacity back after), so
+// the second frame holds the very pixels behind each glyph. The pixels a text changes between the
+// two frames are its glyphs; each is measured as the text's own colour (at its opacity and its
+// parents') drawn over the ground pixel behind it. Antialiasing only thins a glyph's edge, whose
+// ground is the same, so it cannot lower a reading.
+//
+//     contrast::Probe probe(window);
+//     const QList<contrast::Reading> readings = probe.read(root);
+//     for (const contrast::Reading &reading : readings)
+//         QVERIFY2(reading.readable(), qPrintable(reading.describe()));
+//
+// A text carries information when it holds a letter or a digit; a text of symbols only (a star, a
+// sparkle, a ribbon, an icon) is decoration. On a translucent window (a compositor shows the
+// desktop through it) each pixel is taken over both a black and a white desktop, the worse of the
+// two counting.
+namespace contrast {
+
+// One text as measured.
+struct Reading {
+    QQuickItem *item = nullptr;
+    QString text;
+    QString path; // the item's named ancestors, for a failure's message
+    QColor ink;   // the text's colour at its effective opacity
+    QColor ground; // the median ground behind its glyphs
+    double ratio = 0; // met by nine in ten of its glyph pixels
+    double needed = 4.5;
+    int glyphPixels = 0;
+
+    bool readable() const { return ratio >= needed; }
+    QString describe() const
+    {
+        return QStringLiteral("\"%1\" (%2): %3 on %4, %5:1 (needs %6:1, %7 glyph pixels)")
+            .arg(text.left(40), path, theme::describe(ink), theme::describe(ground))
+            .arg(ratio, 0, 'f', 2)
+            .arg(needed)
+            .arg(glyphPixels);
+    }
+};
+
+// True when `text` holds a letter or a digit.
+inline bool carriesInformation(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The opacity `item` is drawn at: its own times its parents'.
+inline qreal effectiveOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Large text (at least 18.66 px bold, or 24 px) reads at 3:1.
+inline double neededFor(const QQuickItem *item)
+{
+    const QFont font = item->property("font").value<QFont>();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen && screen->logicalDotsPerInch() > 0 ? screen->logicalDotsPerInch() : 96;
+    const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72;
+    const bool bold = font.weight() >= QFont::Bold;
+    return pixels >= 24 || (bold && pixels >= 18.66) ? 3.0 : 4.5;
+}
+
+inline QString pathOf(const QQuickItem *item)
+{
+    QStringList names;
+    for (; item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty())
+            names.prepend(item->objectName());
+    }
+    return names.mid(std::max<qsizetype>(0, names.size() - 3)).join(QLatin1Char('/'));
+}
+
+// A pixel of a grab as the user sees it over a desktop of `desktop`.
+inline QColor seenOver(const QColor &pixel, const QColor &desktop)
+{
+    return pixel.alpha() == 255 ? pixel : theme::over(pixel, desktop);
+}
+
+class Probe {
+public:
+    explicit Probe(QQuickWindow *window) : m_window(window) {}
+
+    // Every text under `root` that carries information and shows, as measured; none when the
+    // window would not draw (a failed check says so).
+    QList<Reading> read(QQuickItem *root)
+    {
+        QList<QQuickItem *> texts;
+        collect(root, texts);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QImage shown, bare, again;
+            if (!grab(shown) || !fadeOut(texts) || !grab(bare) || !restore() || !grab(again))
+                return {};
+            m_shown = shown;
+            m_bare = bare;
+            // Something moved between the two frames (an animation still running): once more.
+            if (sameAround(texts, shown, again))
+                return measure(texts);
+        }
+        return measure(texts);
+    }
+
+    const QImage &shown() const { return m_shown; }
+    const QImage &bare() const { return m_bare; }
+
+    // Saves both frames beside the test's working folder and returns the first path.
+    QString save(const QString &stem) const
+    {
+        const QString path = QDir::temp().filePath(stem + QStringLiteral("-shown.png"));
+        m_shown.save(path);
+        m_bare.save(QDir::temp().filePath(stem + QStringLiteral("-bare.png")));
+        return path;
+    }
+
+private:
+    static bool isText(const QQuickItem *item)
+    {
+        return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    }
+
+    static void collect(QQuickItem *item, QList<QQuickItem *> &texts)
+    {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (isText(item) && carriesInformation(item->property("text").toString()) && effectiveOpacity(item) > 0.02)
+            texts.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, texts);
+    }
+
+    bool grab(QImage &image)
+    {
+        if (!theme::waitForFrame(m_window))
+            return false;
+        image = m_window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        return !image.isNull();
+    }
+
+    bool fadeOut(const QList<QQuickItem *> &texts)
+    {
+        QQmlEngine *engine = qmlEngine(texts.isEmpty() ? nullptr : texts.first());
+        if (!engine)
+            return texts.isEmpty();
+        QQmlComponent component(engine);
+        component.setData("import QtQml\nBinding { property: \"opacity\"; value: 0 }\n", QUrl());
+        for (QQuickItem *text : texts) {
+            QObject *binding = component.create();
+            if (!binding)
+                return false;
+            binding->setProperty("target", QVariant::fromValue<QObject *>(text));
+            m_bindings.emplace_back(binding);
+        }
+        return true;
+    }
+
+    // Gives each text its own opacity (its binding, or its value) back.
+    bool restore()
+    {
+        for (const std::unique_ptr<QObject> &binding : m_bindings)
+            binding->setProperty("when", false);
+        m_bindings.clear();
+        return true;
+    }
+
+    QRect boxOf(QQuickItem *text) const
+    {
+        const qreal ratio = m_window->effectiveDevicePixelRatio();
+        const QRectF scene = text->mapRectToScene(text->boundingRect().united(QRectF(0, 0, text->width(), text->height())));
+        const QRectF pixels(scene.topLeft() * ratio, scene.size() * ratio);
+        return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(m_shown.rect());
+    }
+
+    bool sameAround(const QList<QQuickItem *> &texts, const QImage &first, const QImage &second) const
+    {
+        for (QQuickItem *text : texts) {
+            const QRect box = boxOf(text);
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    if (!theme::closeTo(first.pixelColor(x, y), second.pixelColor(x, y), 2))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    QList<Reading> measure(const QList<QQuickItem *> &texts) const
+    {
+        QList<Reading> readings;
+        for (QQuickItem *text : texts) {
+            Reading reading;
+            reading.item = text;
+            reading.text = text->property("text").toString();
+            reading.path = pathOf(text);
+            reading.ink = text->property("color").value<QColor>();
+            reading.ink.setAlphaF(float(reading.ink.alphaF() * effectiveOpacity(text)));
+            reading.needed = neededFor(text);
+            std::vector<double> ratios;
+            std::vector<QRgb> grounds;
+            const QRect box = boxOf(text);
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const QColor with = m_shown.pixelColor(x, y);
+                    const QColor without = m_bare.pixelColor(x, y);
+                    if (theme::closeTo(with, without, 6))
+                        continue;
+                    double worst = 100;
+                    for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+                        const QColor ground = seenOver(without, desktop);
+                        worst = std::min(worst, contrast::ratio(reading.ink, ground));
+                        if (without.alpha() == 255)
+                            break;
+                    }
+                    ratios.push_back(worst);
+                    grounds.push_back(without.rgba());
+                }
+            }
+            reading.glyphPixels = int(ratios.size());
+            if (ratios.empty())
+                continue; // covered, cut away or outside the window: nothing of it shows
+            std::vector<double> sorted = ratios;
+            std::sort(sorted.begin(), sorted.end());
+            reading.ratio = sorted[sorted.size() / 10];
+            std::sort(grounds.begin(), grounds.end(),
+                      [](QRgb a, QRgb b) { return theme::luma(QColor(a)) < theme::luma(QColor(b)); });
+            reading.ground = QColor::fromRgba(grounds[grounds.size() / 2]);
+            readings.append(reading);
+        }
+        return readings;
+    }
+
+    QQuickWindow *m_window;
+    QImage m_shown;
+    QImage m_bare;
+    std::vector<std::unique_ptr<QObject>> m_bindings;
+};
+
+} // namespace contrast
