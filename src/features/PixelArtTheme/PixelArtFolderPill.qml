@@ -24,7 +24,8 @@ ThemeFolderPill {
 
     readonly property real hover: hovered ? 1 : 0
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color pillColor: folderId === null ? Qt.rgba(0.8, 0.8, 0.8, 1) : ThemeClipCardLogic.appColor(label)
+    // "All"'s grey is deep enough for its white name when selected.
+    readonly property color pillColor: folderId === null ? Qt.rgba(0.45, 0.45, 0.45, 1) : ThemeClipCardLogic.appColor(label)
     readonly property color fill: ThemeMix.color(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
     readonly property color textColor: ThemeMix.color(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1), shownSelection)
     readonly property real shadowOffset: mixedLook("shadowOffset")

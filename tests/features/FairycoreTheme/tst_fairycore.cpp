@@ -808,7 +808,7 @@ Item {
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("wander..."));
-        QVERIFY(theme::closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.25f)));
+        QVERIFY(theme::closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.55f)));
         QCOMPARE(inPanel("searchField")->width(), 270.0);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
         QVERIFY(inPanel("searchField")->height() <= 30);

@@ -432,7 +432,7 @@ private slots:
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
-        QVERIFY(closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.25f)));
+        QVERIFY(closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.6f)));
         QVERIFY(closeColors(input->property("color").value<QColor>(), kDeepBlue));
         QTRY_COMPARE(inPanel("searchGroup")->width(), 290.0);
         QTRY_VERIFY(!inPanel("searchButton"));

@@ -450,7 +450,7 @@ private slots:
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search clips..."));
-        QVERIFY(closeColors(colorOf(prompt), white(0.25)));
+        QVERIFY(closeColors(colorOf(prompt), white(0.55)));
         QVERIFY(closeColors(colorOf(input), white(0.9)));
         QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 13);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);

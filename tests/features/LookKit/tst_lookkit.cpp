@@ -720,8 +720,8 @@ private slots:
             property color followed: SystemColors.placeholder })"));
         QObject *colors = item("colors");
         const auto colour = [colors](const char *name) { return colors->property(name).value<QColor>(); };
-        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
-        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.55f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.6f));
         using Name = SystemColors::Name;
         const struct {
             const char *property;
@@ -741,8 +741,8 @@ private slots:
         // A change of scheme leaves the fixed ones as they are and moves the followed one.
         setScheme(dark ? QStringLiteral("light") : QStringLiteral("dark"));
         QTRY_COMPARE(colour("followed"), SystemColors::color(Name::Placeholder, !dark));
-        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
-        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.55f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.6f));
     }
 
     // A look's own fallbacks come before fontconfig's pick: "字" in a serif text takes the

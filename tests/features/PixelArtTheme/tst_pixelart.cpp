@@ -461,7 +461,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("SEARCH"));
-            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)));
+            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.6f)));
             QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.family")).toString(),
                      QStringLiteral("JetBrains Mono"));
             QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 14);
@@ -499,7 +499,7 @@ private slots:
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
         QVERIFY(m_shown->probe().grab());
         // Moved 2 right and down: the fill from 2 + 4 in.
-        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(204, 204, 204)),
+        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(115, 115, 115)),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, {2 + 3.5, all->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, {2 + 1.5, all->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));

@@ -440,7 +440,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
-            QVERIFY2(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)),
+            QVERIFY2(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.6f)),
                      qPrintable(describe(colorOf(prompt))));
             QCOMPARE(fontOf(input).family(), QStringLiteral("Noto Serif"));
             QCOMPARE(fontOf(input).pixelSize(), 13);

@@ -607,7 +607,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search Archive..."));
-            QVERIFY(closeColors(colorOf(prompt), theme::white(0.25)));
+            QVERIFY(closeColors(colorOf(prompt), theme::white(0.55)));
             QVERIFY(closeColors(colorOf(input), kBrassLight));
             const QFont font = input->property("font").value<QFont>();
             QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
