@@ -6,44 +6,46 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QString>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Whether the texts a window shows can be read against what lies behind them, as the user sees
-// it. The window is drawn twice, as it is and with every text that carries information faded
-// out (its opacity held at 0 by a Binding, which gives the text its own opacity back after), so
-// the second frame holds the very pixels behind each glyph. The pixels a text changes between the
-// two frames are its glyphs; each is measured as the text's own colour (at its opacity and its
-// parents') drawn over the ground pixel behind it. Antialiasing only thins a glyph's edge, whose
-// ground is the same, so it cannot lower a reading.
+// it. The window is drawn as it is and again with the texts that carry information faded out
+// (each one's opacity held at 0 by a Binding, which gives the text its own opacity back after;
+// texts whose boxes meet fade in different frames), so those frames hold the very pixels behind
+// each glyph. The pixels a text changes between the frames are its glyphs; each is measured as
+// the text's own colour (at its opacity and its parents') drawn over the ground pixel behind it.
+// Antialiasing only thins a glyph's edge, whose ground is the same, so it cannot lower a reading.
 //
 //     contrast::Probe probe(window);
 //     const QList<contrast::Reading> readings = probe.read(root);
 //     for (const contrast::Reading &reading : readings)
 //         QVERIFY2(reading.readable(), qPrintable(reading.describe()));
 //
-// A text carries information when it holds a letter or a digit; a text of symbols only (a star, a
-// sparkle, a ribbon, an icon) is decoration. On a translucent window (a compositor shows the
-// desktop through it) each pixel is taken over both a black and a white desktop, the worse of the
-// two counting.
+// A text carries information when it holds a letter or a digit; a text of symbols only (a star,
+// a sparkle, a ribbon, an icon) is decoration, and so is a copy of a text drawn under it (a hard
+// shadow, an outline): the copy on top is the one read. On a translucent window (a compositor
+// shows the desktop through it) each pixel is taken over both a black and a white desktop, the
+// worse of the two counting.
 namespace contrast {
 
 // One text as measured.
 struct Reading {
     QQuickItem *item = nullptr;
     QString text;
-    QString path; // the item's named ancestors, for a failure's message
-    QColor ink;   // the text's colour at its effective opacity
-    QColor ground; // the median ground behind its glyphs
+    QString path;     // the item's named ancestors, for a failure's message
+    QColor ink;       // the text's colour at its effective opacity
+    QColor ground;    // the median ground behind its glyphs
     double ratio = 0; // met by nine in ten of its glyph pixels
     double needed = 4.5;
     int glyphPixels = 0;
@@ -111,28 +113,45 @@ public:
     {
         QList<QQuickItem *> texts;
         collect(root, texts);
+        texts = withoutCopiesUnderneath(texts);
+        const QList<QList<QQuickItem *>> rounds = apart(texts);
         for (int attempt = 0; attempt < 5; ++attempt) {
-            QImage shown, bare, again;
-            if (!grab(shown) || !fadeOut(texts) || !grab(bare) || !restore() || !grab(again))
+            QImage shown, again;
+            QList<QImage> bare;
+            if (!grab(shown))
+                return {};
+            for (const QList<QQuickItem *> &round : rounds) {
+                QImage image;
+                if (!fadeOut(round) || !grab(image) || !restore())
+                    return {};
+                bare.append(image);
+            }
+            if (!grab(again))
                 return {};
             m_shown = shown;
             m_bare = bare;
-            // Something moved between the two frames (an animation still running): once more.
+            // Something moved between the frames (an animation still running): once more.
             if (sameAround(texts, shown, again))
-                return measure(texts);
+                break;
         }
-        return measure(texts);
+        QList<Reading> readings;
+        for (qsizetype round = 0; round < rounds.size(); ++round) {
+            for (QQuickItem *text : rounds.at(round)) {
+                if (const std::optional<Reading> reading = measure(text, m_bare.at(round)))
+                    readings.append(*reading);
+            }
+        }
+        return readings;
     }
 
-    const QImage &shown() const { return m_shown; }
-    const QImage &bare() const { return m_bare; }
-
-    // Saves both frames beside the test's working folder and returns the first path.
+    // Saves the frame as shown and the first without texts in the temporary folder and returns
+    // the first path.
     QString save(const QString &stem) const
     {
         const QString path = QDir::temp().filePath(stem + QStringLiteral("-shown.png"));
         m_shown.save(path);
-        m_bare.save(QDir::temp().filePath(stem + QStringLiteral("-bare.png")));
+        if (!m_bare.isEmpty())
+            m_bare.first().save(QDir::temp().filePath(stem + QStringLiteral("-bare.png")));
         return path;
     }
 
@@ -150,6 +169,52 @@ private:
             texts.append(item);
         for (QQuickItem *child : item->childItems())
             collect(child, texts);
+    }
+
+    static QRectF sceneBoxOf(const QQuickItem *text)
+    {
+        return text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    }
+
+    // The texts in drawing order, less each that a later text holding the same words covers for
+    // the most part: a shadow or an outline under the text it copies is left as it is drawn.
+    static QList<QQuickItem *> withoutCopiesUnderneath(const QList<QQuickItem *> &texts)
+    {
+        QList<QQuickItem *> read;
+        for (qsizetype index = 0; index < texts.size(); ++index) {
+            const QRectF box = sceneBoxOf(texts.at(index));
+            const bool copy = std::any_of(texts.begin() + index + 1, texts.end(), [&](const QQuickItem *later) {
+                const QRectF shared = box.intersected(sceneBoxOf(later));
+                return later->property("text") == texts.at(index)->property("text") &&
+                       shared.width() * shared.height() >= 0.5 * box.width() * box.height();
+            });
+            if (!copy)
+                read.append(texts.at(index));
+        }
+        return read;
+    }
+
+    // The texts in rounds whose boxes do not meet, so the pixels a round changes inside a text's
+    // box are that text's own (not those of a text above or below it, such as a card's under
+    // another one the list keeps for reuse).
+    QList<QList<QQuickItem *>> apart(const QList<QQuickItem *> &texts) const
+    {
+        QList<QList<QQuickItem *>> rounds;
+        QList<QList<QRect>> boxes;
+        for (QQuickItem *text : texts) {
+            const QRect box = boxOf(text);
+            qsizetype round = 0;
+            while (round < rounds.size() && std::any_of(boxes.at(round).begin(), boxes.at(round).end(),
+                                                        [&](const QRect &other) { return other.intersects(box); }))
+                ++round;
+            if (round == rounds.size()) {
+                rounds.append(QList<QQuickItem *>());
+                boxes.append(QList<QRect>());
+            }
+            rounds[round].append(text);
+            boxes[round].append(box);
+        }
+        return rounds;
     }
 
     bool grab(QImage &image)
@@ -189,15 +254,17 @@ private:
     QRect boxOf(QQuickItem *text) const
     {
         const qreal ratio = m_window->effectiveDevicePixelRatio();
-        const QRectF scene = text->mapRectToScene(text->boundingRect().united(QRectF(0, 0, text->width(), text->height())));
+        const QRectF scene =
+            text->mapRectToScene(text->boundingRect().united(QRectF(0, 0, text->width(), text->height())));
         const QRectF pixels(scene.topLeft() * ratio, scene.size() * ratio);
-        return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(m_shown.rect());
+        const QRect window(QPoint(0, 0), (QSizeF(m_window->size()) * ratio).toSize());
+        return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(window);
     }
 
     bool sameAround(const QList<QQuickItem *> &texts, const QImage &first, const QImage &second) const
     {
         for (QQuickItem *text : texts) {
-            const QRect box = boxOf(text);
+            const QRect box = boxOf(text).intersected(first.rect());
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 for (int x = box.left(); x <= box.right(); ++x) {
                     if (!theme::closeTo(first.pixelColor(x, y), second.pixelColor(x, y), 2))
@@ -208,54 +275,50 @@ private:
         return true;
     }
 
-    QList<Reading> measure(const QList<QQuickItem *> &texts) const
+    // None when nothing of the text shows (covered, cut away or outside the window).
+    std::optional<Reading> measure(QQuickItem *text, const QImage &bare) const
     {
-        QList<Reading> readings;
-        for (QQuickItem *text : texts) {
-            Reading reading;
-            reading.item = text;
-            reading.text = text->property("text").toString();
-            reading.path = pathOf(text);
-            reading.ink = text->property("color").value<QColor>();
-            reading.ink.setAlphaF(float(reading.ink.alphaF() * effectiveOpacity(text)));
-            reading.needed = neededFor(text);
-            std::vector<double> ratios;
-            std::vector<QRgb> grounds;
-            const QRect box = boxOf(text);
-            for (int y = box.top(); y <= box.bottom(); ++y) {
-                for (int x = box.left(); x <= box.right(); ++x) {
-                    const QColor with = m_shown.pixelColor(x, y);
-                    const QColor without = m_bare.pixelColor(x, y);
-                    if (theme::closeTo(with, without, 6))
-                        continue;
-                    double worst = 100;
-                    for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
-                        const QColor ground = seenOver(without, desktop);
-                        worst = std::min(worst, contrast::ratio(reading.ink, ground));
-                        if (without.alpha() == 255)
-                            break;
-                    }
-                    ratios.push_back(worst);
-                    grounds.push_back(without.rgba());
+        Reading reading;
+        reading.item = text;
+        reading.text = text->property("text").toString();
+        reading.path = pathOf(text);
+        reading.ink = text->property("color").value<QColor>();
+        reading.ink.setAlphaF(float(reading.ink.alphaF() * effectiveOpacity(text)));
+        reading.needed = neededFor(text);
+        std::vector<double> ratios;
+        std::vector<QRgb> grounds;
+        const QRect box = boxOf(text).intersected(m_shown.rect()).intersected(bare.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor with = m_shown.pixelColor(x, y);
+                const QColor without = bare.pixelColor(x, y);
+                if (theme::closeTo(with, without, 6))
+                    continue;
+                double worst = 100;
+                for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+                    const QColor ground = seenOver(without, desktop);
+                    worst = std::min(worst, contrast::ratio(reading.ink, ground));
+                    if (without.alpha() == 255)
+                        break;
                 }
+                ratios.push_back(worst);
+                grounds.push_back(without.rgba());
             }
-            reading.glyphPixels = int(ratios.size());
-            if (ratios.empty())
-                continue; // covered, cut away or outside the window: nothing of it shows
-            std::vector<double> sorted = ratios;
-            std::sort(sorted.begin(), sorted.end());
-            reading.ratio = sorted[sorted.size() / 10];
-            std::sort(grounds.begin(), grounds.end(),
-                      [](QRgb a, QRgb b) { return theme::luma(QColor(a)) < theme::luma(QColor(b)); });
-            reading.ground = QColor::fromRgba(grounds[grounds.size() / 2]);
-            readings.append(reading);
         }
-        return readings;
+        reading.glyphPixels = int(ratios.size());
+        if (ratios.empty())
+            return std::nullopt;
+        std::sort(ratios.begin(), ratios.end());
+        reading.ratio = ratios[ratios.size() / 10];
+        std::sort(grounds.begin(), grounds.end(),
+                  [](QRgb a, QRgb b) { return theme::luma(QColor(a)) < theme::luma(QColor(b)); });
+        reading.ground = QColor::fromRgba(grounds[grounds.size() / 2]);
+        return reading;
     }
 
     QQuickWindow *m_window;
     QImage m_shown;
-    QImage m_bare;
+    QList<QImage> m_bare;
     std::vector<std::unique_ptr<QObject>> m_bindings;
 };
 

@@ -684,8 +684,8 @@ private slots:
                     db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {clip.uuid});
             });
             removeFolders(folders);
-            (void)QTest::qWaitFor([this] { return !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0); },
-                                  10000);
+            (void)QTest::qWaitFor(
+                [this] { return !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0); }, 10000);
         });
         showFamily();
         QTRY_VERIFY(m_state.clips().size() > 5 && m_state.clips().first().uuid == added.last().uuid);
@@ -708,7 +708,8 @@ private slots:
             if (failed)
                 unreadable.append(QStringLiteral("  the panel is saved as ") +
                                   probe.save(QStringLiteral("contrast-%1-%2-%3")
-                                                 .arg(onlyPart(), scheme, QString(when).replace(QLatin1Char(' '), QLatin1Char('-')))));
+                                                 .arg(onlyPart(), scheme,
+                                                      QString(when).replace(QLatin1Char(' '), QLatin1Char('-')))));
             return !readings.isEmpty();
         };
         // One card clicked (selected), the pointer then resting on another.
@@ -728,7 +729,8 @@ private slots:
         FakeInput::moveTo(QPoint(960, 100));
 
         // A folder selected: its name and count on the selected pill, "All" on an idle one.
-        QQuickItem *work = visualChild(slot("controlBar"), QStringLiteral("folderPill"), "name", QStringLiteral("Work"));
+        QQuickItem *work =
+            visualChild(slot("controlBar"), QStringLiteral("folderPill"), "name", QStringLiteral("Work"));
         QVERIFY(work);
         theme::click(work);
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(folders.first()));
