@@ -257,8 +257,10 @@ private:
         const QRectF scene =
             text->mapRectToScene(text->boundingRect().united(QRectF(0, 0, text->width(), text->height())));
         const QRectF pixels(scene.topLeft() * ratio, scene.size() * ratio);
-        const QRect window(QPoint(0, 0), (QSizeF(m_window->size()) * ratio).toSize());
-        return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(window);
+        // The window's outermost pixels hold its frame, drawn over whatever the strip scrolls
+        // under it: a glyph there is seen through the frame, not against it.
+        const QRect inside = QRect(QPoint(0, 0), (QSizeF(m_window->size()) * ratio).toSize()).adjusted(4, 4, -4, -4);
+        return pixels.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(inside);
     }
 
     bool sameAround(const QList<QQuickItem *> &texts, const QImage &first, const QImage &second) const

@@ -393,8 +393,11 @@ private:
         const QList<qint64> ids = {theme::storeFolder(QStringLiteral("Work"), 1),
                                    theme::storeFolder(QStringLiteral("Ideas"), 2)};
         AppNotifications::shared().postClipboardDidChange();
-        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, 5000))
+        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, kQuellboxTryTimeoutMs)) {
+            // Gone again, so the next row can store them anew.
+            removeFolders(ids);
             return {};
+        }
         return ids;
     }
     void removeFolders(const QList<qint64> &ids)
@@ -405,7 +408,7 @@ private:
                 db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id});
         });
         AppNotifications::shared().postClipboardDidChange();
-        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, kQuellboxTryTimeoutMs);
     }
 
 private slots:
@@ -685,7 +688,8 @@ private slots:
             });
             removeFolders(folders);
             (void)QTest::qWaitFor(
-                [this] { return !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0); }, 10000);
+                [this] { return !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0); },
+                kQuellboxTryTimeoutMs);
         });
         showFamily();
         QTRY_VERIFY(m_state.clips().size() > 5 && m_state.clips().first().uuid == added.last().uuid);
