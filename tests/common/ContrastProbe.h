@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +27,9 @@
 // each glyph. The pixels a text changes between the frames are its glyphs; each is measured as
 // the text's own colour (at its opacity and its parents') drawn over the ground pixel behind it.
 // Antialiasing only thins a glyph's edge, whose ground is the same, so it cannot lower a reading.
+// An effect that draws a copy of a text (a glow made from it) fades with it. A text that changes
+// no pixel (drawn in its ground's own colour, white on a white picture) is found by drawing it
+// once more in black or white, and read in its own colour as before.
 //
 //     contrast::Probe probe(window);
 //     const QList<contrast::Reading> readings = probe.read(root);
@@ -122,7 +126,7 @@ public:
                 return {};
             for (const QList<QQuickItem *> &round : rounds) {
                 QImage image;
-                if (!fadeOut(round) || !grab(image) || !restore())
+                if (!hold(round, "opacity", 0) || !grab(image) || !restore())
                     return {};
                 bare.append(image);
             }
@@ -135,9 +139,35 @@ public:
                 break;
         }
         QList<Reading> readings;
+        QList<QQuickItem *> unseen;
+        QHash<QQuickItem *, qsizetype> roundOf;
         for (qsizetype round = 0; round < rounds.size(); ++round) {
             for (QQuickItem *text : rounds.at(round)) {
-                if (const std::optional<Reading> reading = measure(text, m_bare.at(round)))
+                roundOf.insert(text, round);
+                if (const std::optional<Reading> reading = measure(text, m_shown, m_bare.at(round), m_bare.at(round)))
+                    readings.append(*reading);
+                else
+                    unseen.append(text);
+            }
+        }
+        // A text that changed no pixel is covered, cut away, or drawn in its ground's own
+        // colour: drawn once more in black or white, whichever is further from its colour, it
+        // shows which it is.
+        QList<QQuickItem *> light, dark;
+        for (QQuickItem *text : unseen)
+            (theme::luma(text->property("color").value<QColor>()) > 127 ? light : dark).append(text);
+        QList<QPair<QList<QQuickItem *>, QColor>> marks;
+        for (const QList<QQuickItem *> &round : apart(light))
+            marks.append({round, QColor(Qt::black)});
+        for (const QList<QQuickItem *> &round : apart(dark))
+            marks.append({round, QColor(Qt::white)});
+        for (const auto &[round, mark] : marks) {
+            QImage marked;
+            if (!hold(round, "color", mark) || !grab(marked) || !restore())
+                return {};
+            for (QQuickItem *text : round) {
+                if (const std::optional<Reading> reading =
+                        measure(text, marked, m_shown, m_bare.at(roundOf.value(text))))
                     readings.append(*reading);
             }
         }
@@ -165,7 +195,8 @@ private:
     {
         if (!item->isVisible() || item->opacity() <= 0)
             return;
-        if (isText(item) && carriesInformation(item->property("text").toString()) && effectiveOpacity(item) > 0.02)
+        if (isText(item) && carriesInformation(item->property("text").toString()) &&
+            effectiveOpacity(item) * item->property("color").value<QColor>().alphaF() > 0.02)
             texts.append(item);
         for (QQuickItem *child : item->childItems())
             collect(child, texts);
@@ -225,24 +256,43 @@ private:
         return !image.isNull();
     }
 
-    bool fadeOut(const QList<QQuickItem *> &texts)
+    // The effects that draw a copy of `text` (a glow or a shadow made from it as their source):
+    // they show its glyphs, so they fade with it.
+    void copiesOf(QQuickItem *item, const QQuickItem *text, QList<QQuickItem *> &copies) const
+    {
+        for (const char *name : {"source", "sourceItem"}) {
+            if (item != text && item->property(name).value<QObject *>() == text)
+                copies.append(item);
+        }
+        for (QQuickItem *child : item->childItems())
+            copiesOf(child, text, copies);
+    }
+
+    // Holds `property` of each text at `value` (and, for opacity, of the effects copying it).
+    bool hold(const QList<QQuickItem *> &texts, const char *property, const QVariant &value)
     {
         QQmlEngine *engine = qmlEngine(texts.isEmpty() ? nullptr : texts.first());
         if (!engine)
             return texts.isEmpty();
         QQmlComponent component(engine);
-        component.setData("import QtQml\nBinding { property: \"opacity\"; value: 0 }\n", QUrl());
-        for (QQuickItem *text : texts) {
+        component.setData(QByteArray("import QtQml\nBinding { property: \"") + property + "\" }\n", QUrl());
+        QList<QQuickItem *> targets = texts;
+        if (qstrcmp(property, "opacity") == 0) {
+            for (QQuickItem *text : texts)
+                copiesOf(m_window->contentItem(), text, targets);
+        }
+        for (QQuickItem *target : targets) {
             QObject *binding = component.create();
             if (!binding)
                 return false;
-            binding->setProperty("target", QVariant::fromValue<QObject *>(text));
+            binding->setProperty("value", value);
+            binding->setProperty("target", QVariant::fromValue<QObject *>(target));
             m_bindings.emplace_back(binding);
         }
         return true;
     }
 
-    // Gives each text its own opacity (its binding, or its value) back.
+    // Gives each held property its own binding, or its value, back.
     bool restore()
     {
         for (const std::unique_ptr<QObject> &binding : m_bindings)
@@ -277,8 +327,11 @@ private:
         return true;
     }
 
-    // None when nothing of the text shows (covered, cut away or outside the window).
-    std::optional<Reading> measure(QQuickItem *text, const QImage &bare) const
+    // The text's glyphs are the pixels that differ between `with` and `without`; each is read
+    // as the text's colour over the same pixel of `ground`. None when nothing of the text shows
+    // (covered, cut away or outside the window).
+    std::optional<Reading> measure(QQuickItem *text, const QImage &with, const QImage &without,
+                                   const QImage &ground) const
     {
         Reading reading;
         reading.item = text;
@@ -289,22 +342,20 @@ private:
         reading.needed = neededFor(text);
         std::vector<double> ratios;
         std::vector<QRgb> grounds;
-        const QRect box = boxOf(text).intersected(m_shown.rect()).intersected(bare.rect());
+        const QRect box = boxOf(text).intersected(with.rect()).intersected(without.rect()).intersected(ground.rect());
         for (int y = box.top(); y <= box.bottom(); ++y) {
             for (int x = box.left(); x <= box.right(); ++x) {
-                const QColor with = m_shown.pixelColor(x, y);
-                const QColor without = bare.pixelColor(x, y);
-                if (theme::closeTo(with, without, 6))
+                if (theme::closeTo(with.pixelColor(x, y), without.pixelColor(x, y), 6))
                     continue;
+                const QColor behind = ground.pixelColor(x, y);
                 double worst = 100;
                 for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
-                    const QColor ground = seenOver(without, desktop);
-                    worst = std::min(worst, contrast::ratio(reading.ink, ground));
-                    if (without.alpha() == 255)
+                    worst = std::min(worst, contrast::ratio(reading.ink, seenOver(behind, desktop)));
+                    if (behind.alpha() == 255)
                         break;
                 }
                 ratios.push_back(worst);
-                grounds.push_back(without.rgba());
+                grounds.push_back(behind.rgba());
             }
         }
         reading.glyphPixels = int(ratios.size());
