@@ -344,10 +344,10 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
         QCOMPARE(font.pixelSize(), 11);
         QCOMPARE(font.weight(), QFont::Bold);
-        QVERIFY(closeColors(colorOf(shown), withAlpha(kInk, 0.6)));
+        QVERIFY(closeColors(colorOf(shown), withAlpha(kInk, 0.75)));
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(12, 198 - 8));
         QVERIFY(m_shown->probe().grab());
-        QVERIFY(pixelsLike(m_shown->probe(), shown, over(withAlpha(kInk, 0.6), kPaper), 30) > 5);
+        QVERIFY(pixelsLike(m_shown->probe(), shown, over(withAlpha(kInk, 0.75), kPaper), 30) > 5);
     }
 
     // A picture is multiplied by the sepia tint, its alpha kept: white shows (255, 242, 204), a
@@ -460,7 +460,7 @@ private slots:
     // The pills on the bar, 30 high: without folders only "Master Ledger", selected: polished
     // brass (light at its top, dark at its foot) with bold Noto Serif 13 in black at 0.8, and
     // no count. The pill stands about 34 high, past the bar, and shows whole, top and bottom.
-    // With folders: their names as stored, the count from one clip on ("1234" in full) at 0.8,
+    // With folders: their names as stored, the count from one clip on ("1234" in full) as the name,
     // none at 0; unselected dark leather to black with brass type and a dark brass outline.
     void pills_data() { theme::addSchemeRows(); }
     void pills()
@@ -505,7 +505,7 @@ private slots:
         QQuickItem *count = partOf(work, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("1234"));
-        QCOMPARE(count->opacity(), 0.8);
+        QCOMPARE(count->opacity(), 1.0);
         QCOMPARE(count->property("font").value<QFont>().pixelSize(), 11);
         QVERIFY(!partOf(empty, "folderPillCount")->isVisible());
         QTRY_COMPARE(work->mapToScene(QPointF()).x() - all->mapToScene(QPointF(all->width(), 0)).x(), 12.0);
