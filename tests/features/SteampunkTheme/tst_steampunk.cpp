@@ -298,16 +298,17 @@ private slots:
         // Text reaches into the fade, which pales it: its darkest pixel there is far lighter
         // than above the fade; at the very foot only paper shows.
         QVERIFY(shown->property("shownHeight").toReal() + 46 > 198 - 40 + 20);
-        const auto darkestIn = [&](int top, int bottom) {
+        // Right of the badge, which stands in the fade at full strength.
+        const auto darkestIn = [&](int top, int bottom, int left) {
             int darkest = 255;
             for (int y = top; y < bottom; ++y) {
-                for (int x = 10; x < 220; ++x)
+                for (int x = left; x < 220; ++x)
                     darkest = std::min(darkest, luma(at(card(), {x + 0.5, y + 0.5})));
             }
             return darkest;
         };
-        const int aboveFade = darkestIn(60, 150);
-        const int inFade = darkestIn(176, 186);
+        const int aboveFade = darkestIn(60, 150, 10);
+        const int inFade = darkestIn(176, 186, 80);
         QVERIFY2(inFade > aboveFade + 25, qPrintable(QStringLiteral("%1 against %2").arg(inFade).arg(aboveFade)));
         for (qreal x = 80.5; x < 220; x += 1) {
             const QColor seen = at(card(), {x, 196.5});
