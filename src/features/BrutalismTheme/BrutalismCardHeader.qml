@@ -4,13 +4,15 @@ import QtQuick.Templates as T
 import Quellbox
 
 // The Brutalism card's header band: 30 high in the card's colour, holding the source icon (or
-// the name's first letter in a box), the name upper-cased and the boxed copy button.
+// the name's first letter in a box), the name upper-cased and the boxed copy button. The band's
+// ink is black, or white on the deep colours (red, blue, violet), where black cannot be read.
 Rectangle {
     id: header
 
     required property ThemeClipCardContent content
 
     readonly property BrutalismPalette colors: BrutalismPalette {}
+    readonly property color ink: ThemeInk.on(header.content.accentColor, "white", header.colors.inkBlack)
 
     signal copyRequested()
 
@@ -48,7 +50,7 @@ Rectangle {
                 font.family: "Inter"
                 font.weight: Font.Black
                 font.pixelSize: 11
-                color: header.colors.inkBlack
+                color: header.ink
             }
         }
 
@@ -60,7 +62,7 @@ Rectangle {
             font.family: "Inter"
             font.weight: Font.Black
             font.pixelSize: 11
-            color: header.colors.inkBlack
+            color: header.ink
             maximumLineCount: 1
             elide: Text.ElideRight
         }
@@ -76,10 +78,10 @@ Rectangle {
                 objectName: "cardCopyLabel"
                 text: header.content.copied ? qsTr("✓") : qsTr("COPY")
                 pixelSize: 9
-                textColor: header.colors.inkBlack
+                textColor: header.ink
                 fillColor: header.content.copied ? header.colors.withAlpha(header.colors.inkBlack, 0.15) : "transparent"
                 strokeWidth: 1.5
-                strokeColor: header.colors.inkBlack
+                strokeColor: header.ink
             }
 
             onClicked: header.copyRequested()

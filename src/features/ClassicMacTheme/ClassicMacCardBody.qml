@@ -14,6 +14,8 @@ Rectangle {
     property real textBottomInset: 8
     // The card's size badge, which the text's lines end above.
     property Item sizeBadge: null
+    // The system gray darkened to read at 4.5:1 on the white card (the plain gray gives 3.3:1).
+    readonly property color detailGray: "#74747A"
 
     color: body.isSelected ? "transparent" : "white"
 
@@ -55,7 +57,7 @@ Rectangle {
         }
     }
 
-    // The card is white in either scheme: the files in black, their details in gray.
+    // The card is white in either scheme: the files in black, their details in a deep gray.
     ThemeClipFileView {
         objectName: "cardFiles"
         anchors.fill: parent
@@ -63,7 +65,7 @@ Rectangle {
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 8
         labelColor: "black"
-        secondaryLabelColor: SystemColors.gray
+        secondaryLabelColor: body.detailGray
     }
 
     // As many lines as fit, the last one ending in an ellipsis when the text goes on.

@@ -137,7 +137,8 @@ Item {
             font.pixelSize: 9
             font.weight: Font.Medium
             font.italic: true
-            color: body.colors.withAlpha(body.colors.blushLight, 0.7)
+            // 0.9, not 0.7: 5:1 on the selected card's plate, not 3.7:1.
+            color: body.colors.withAlpha(body.colors.blushLight, 0.9)
         }
     }
 }

@@ -11,7 +11,7 @@ Item {
 
     required property CoquettePalette colors
     required property ThemeClipCardContent content
-    property color nameColor: colors.dustyMauve
+    property color nameColor: colors.mauveText
 
     signal copyRequested()
 

@@ -14,12 +14,12 @@ ThemeClipCard {
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property var idleLook: ({
             top: colors.withAlpha(colors.cherryDark, 0.55), bottom: colors.withAlpha(colors.nightBase, 0.9),
-            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.dustyMauve, ribbonOpacity: 0.3,
+            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
             shadowOpacity: 0.14, shadowRadius: 5, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
             top: colors.withAlpha(colors.cherryDark, 0.8), bottom: colors.withAlpha(colors.nightBase, 0.95),
-            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.dustyMauve, ribbonOpacity: 0.3,
+            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
             shadowOpacity: 0.28, shadowRadius: 5, shadowY: 2, scale: 1.02
         })
     readonly property var selectedLook: ({

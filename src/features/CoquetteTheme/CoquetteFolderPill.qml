@@ -2,7 +2,7 @@ import QtQuick
 import Quellbox
 
 // The Coquette folder pill: a cherry plate rounded by 4 with a rose hairline, the italic name
-// and the clip count; the selected pill ("All" while no folder is chosen) is fuller, shows a
+// and the clip count in a light mauve; the selected pill ("All" while no folder is chosen) is fuller, shows a
 // "✦" and its name in cream semibold, and a pill under a dragged clip is outlined in mauve. The
 // kit's pill gives the click, the menu and the drop.
 ThemeFolderPill {
@@ -57,8 +57,7 @@ ThemeFolderPill {
             font.pixelSize: 11
             font.italic: true
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.dustyMauve, 0.65),
-                                  pill.colors.withAlpha(pill.colors.barCreamText, 1), pill.selection)
+            color: ThemeMix.color(pill.colors.mauveText, pill.colors.barCreamText, pill.selection)
         }
 
         Text {
@@ -70,7 +69,7 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Medium
-            color: pill.colors.withAlpha(pill.colors.dustyMauve, 0.5)
+            color: pill.colors.mauveText
         }
     }
 }

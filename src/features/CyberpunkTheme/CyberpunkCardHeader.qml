@@ -101,7 +101,8 @@ Rectangle {
                 font.family: "JetBrains Mono"
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                color: header.content.copied ? header.colors.neonYellow : header.colors.withAlpha(header.accent, 0.8)
+                // At 0.9: the selected card's pink at 0.8 reads at only 3.9:1 on the button's black.
+                color: header.content.copied ? header.colors.neonYellow : header.colors.withAlpha(header.accent, 0.9)
             }
 
             onClicked: header.copyRequested()

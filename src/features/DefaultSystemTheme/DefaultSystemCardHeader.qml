@@ -5,11 +5,13 @@ import Quellbox
 
 // The default card's header strip: 28 high in the card's accent colour, rounded with the card
 // at the top, holding the source icon (when the clip has a readable one), the source name and
-// the copy button with its "copied" mark.
+// the copy button with its "copied" mark. The name and the copy symbol are white, or black on
+// the light accents (yellow, green, cyan), where white cannot be read.
 Item {
     id: header
 
     required property ThemeClipCardContent content
+    readonly property color ink: ThemeInk.on(header.content.accentColor)
 
     signal copyRequested()
 
@@ -55,7 +57,7 @@ Item {
             font.weight: Font.Bold
             font.capitalization: Font.AllUppercase
             font.letterSpacing: 1.0
-            color: "white"
+            color: header.ink
             maximumLineCount: 1
             elide: Text.ElideRight
         }
@@ -75,7 +77,7 @@ Item {
             contentItem: SystemSymbolIcon {
                 objectName: "cardCopySymbol"
                 symbol: header.content.copied ? "checkmark" : "doc.on.doc"
-                color: header.content.copied ? SystemColors.green : "white"
+                color: header.content.copied ? SystemColors.green : header.ink
                 pointSize: 12
             }
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Quellbox
 
-// A round button of the default control bar: a white symbol on a 28-point circle of white at
-// 0.2. Plain and never focusable, so the keyboard stays with the strip or the search field.
+// A round button of the default control bar: a symbol on a 28-point circle of white at 0.2,
+// white on the dark panel and the label colour on the light one, as the search field's. Plain
+// and never focusable, so the keyboard stays with the strip or the search field.
 ThemeBarButton {
     id: button
 
@@ -18,7 +19,7 @@ ThemeBarButton {
     }
     contentItem: SystemSymbolIcon {
         symbol: button.symbol
-        color: "white"
+        color: ColorScheme.effectiveDark ? "white" : SystemColors.label
         pointSize: 14
     }
 }

@@ -48,7 +48,8 @@ Rectangle {
                 visible: input.isEmpty
                 text: qsTr("Search")
                 font: input.font
-                color: field.inkAt(0.8)
+                // White at 0.8 fades to 3.7:1 where a light window shows through the dark panel.
+                color: field.inkAt(ColorScheme.effectiveDark ? 1 : 0.8)
             }
 
             ThemeSearchInput {

@@ -17,21 +17,21 @@ ThemeClipCard {
             fill: colors.cardBase, glow: colors.withAlpha(colors.moonBlue, 0.08),
             outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
             outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
-            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heather, 0.85),
+            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heatherText, 0.85),
             shadow: colors.withAlpha(colors.midnightForest, 0.25), shadowRadius: 5, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
             fill: colors.cardHover, glow: colors.withAlpha(colors.moonBlue, 0.08),
             outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
             outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
-            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heather, 0.85),
+            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heatherText, 0.85),
             shadow: colors.withAlpha(colors.midnightForest, 0.5), shadowRadius: 5, shadowY: 2, scale: 1.02
         })
     readonly property var selectedLook: ({
             fill: colors.forestDeep, glow: colors.withAlpha(colors.amber, 0.18),
             outlineStart: colors.withAlpha(colors.amber, 0.9), outlineEnd: colors.withAlpha(colors.sage, 0.6),
             outlineWidth: 2, sparkle: colors.withAlpha(colors.amber, 0.6),
-            name: colors.amber, badge: colors.withAlpha(colors.amber, 0.9),
+            name: colors.amberText, badge: colors.withAlpha(colors.amberText, 0.9),
             shadow: colors.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
         })
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]

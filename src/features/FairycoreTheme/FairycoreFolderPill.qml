@@ -64,7 +64,7 @@ ThemeFolderPill {
             font.weight: Font.DemiBold
             // Heather at 0.45 would all but vanish there.
             color: ThemeMix.color(pill.colors.withAlpha(pill.colors.rosewater, 0.7),
-                                  pill.colors.withAlpha(pill.colors.amber, 0.8), pill.shownSelection)
+                                  pill.colors.withAlpha(pill.colors.amberText, 0.8), pill.shownSelection)
         }
     }
 }

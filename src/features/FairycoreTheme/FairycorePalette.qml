@@ -13,6 +13,10 @@ QtObject {
     readonly property color rosewater: Qt.rgba(0.94, 0.83, 0.8, 1)
     readonly property color heather: Qt.rgba(0.47, 0.48, 0.61, 1)
     readonly property color moonBlue: Qt.rgba(0.55, 0.65, 0.9, 1)
+    // Heather and amber lightened for text, which then reads at 4.8:1 on the forest (heather's
+    // badge at 2.1:1, amber's names, badges and counts at 3.3:1 before).
+    readonly property color heatherText: "#CACAD8"
+    readonly property color amberText: "#DDBF9B"
 
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)

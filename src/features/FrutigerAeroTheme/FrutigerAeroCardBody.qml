@@ -126,6 +126,14 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.08)
         }
 
+        // White frost under the tint, so a dark picture does not show through the badge.
+        ThemeShape {
+            objectName: "cardBadgeFrost"
+            anchors.fill: parent
+            shape: ThemeShape.Capsule
+            fillColor: Qt.rgba(1, 1, 1, 0.85)
+        }
+
         ThemeShape {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
@@ -148,7 +156,7 @@ Item {
             font.family: "Inter"
             font.pixelSize: 10
             font.weight: Font.DemiBold
-            color: body.colors.deepBlue
+            color: body.colors.deepBlueText
         }
     }
 }

@@ -7,8 +7,8 @@ import Quellbox
 
 // The Frutiger Aero card's header bar, 34 high: the accent at 0.9 deepening to deep blue at
 // 0.85, a white gloss over its upper half, and in a row the source icon (or a white document
-// symbol when the clip has no readable one), the name in white with a blue shadow, and the copy
-// orb at the trailing end.
+// symbol when the clip has no readable one), the name in deep ink with a white shadow (white can
+// not be read on the glassy blue), and the copy orb at the trailing end.
 Item {
     id: header
 
@@ -79,13 +79,13 @@ Item {
             font.family: "Inter"
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: "white"
+            color: header.colors.nameInk
             layer.enabled: true
             layer.effect: DropShadow {
                 radius: 1
                 samples: 3
                 verticalOffset: 1
-                color: header.colors.withAlpha(header.colors.deepBlue, 0.6)
+                color: Qt.rgba(1, 1, 1, 0.5)
             }
         }
 

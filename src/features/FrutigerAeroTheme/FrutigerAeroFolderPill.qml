@@ -17,7 +17,7 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color foreground: ThemeMix.color(colors.deepBlue, Qt.rgba(1, 1, 1, 1), shownSelection)
+    readonly property color foreground: ThemeMix.color(colors.deepBlueText, Qt.rgba(1, 1, 1, 1), shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -53,7 +53,7 @@ ThemeFolderPill {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 0)
             end: Qt.point(0.5, 1)
-            colors: [pill.colors.skyBlue, pill.colors.deepBlue]
+            colors: [pill.colors.selectedSkyBlue, pill.colors.deepBlue]
         }
     }
 

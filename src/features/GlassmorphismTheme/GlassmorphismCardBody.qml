@@ -71,6 +71,8 @@ Item {
         visible: body.content.isFile
         clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 12
+        // Stronger than the scheme's secondary type, which reads at 4.5:1 at best on the glass.
+        secondaryLabelColor: body.primary(0.75)
     }
 
     // As many whole lines as fit above the badge, three points apart beyond the font's own
@@ -90,7 +92,8 @@ Item {
         continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("Inter", 14)
-        color: body.primary(0.7)
+        // 0.75, not 0.7: 4.4:1 where the frost is lightest.
+        color: body.primary(0.75)
         lineSpacing: 3
     }
 
@@ -104,7 +107,10 @@ Item {
         width: badgeText.implicitWidth + 16
         height: badgeText.implicitHeight + 8
         radius: height / 2
-        color: Qt.rgba(1, 1, 1, 0.2)
+        // Nearly whole (white, or dark in the dark scheme) and the words stronger, so the size
+        // reads over any picture: at white 0.2 it read at 1.4:1 over a black one.
+        readonly property real shade: ColorScheme.effectiveDark ? 0 : 1
+        color: Qt.rgba(shade, shade, shade, 0.85)
         antialiasing: true
 
         Text {
@@ -116,7 +122,7 @@ Item {
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: body.primary(0.6)
+            color: body.primary(0.75)
         }
     }
 }

@@ -20,6 +20,9 @@ ThemeClipCard {
         })
 
     readonly property real cornerRadius: 16
+    // The glass is white, and dark in the dark scheme: white glass under white type left it at
+    // 2 to 3.5:1.
+    readonly property real glassShade: ColorScheme.effectiveDark ? 0 : 1
 
     function look(name) {
         return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
@@ -67,14 +70,14 @@ ThemeClipCard {
         objectName: "cardPlate"
         anchors.fill: parent
         radius: card.cornerRadius
-        fillColor: Qt.rgba(1, 1, 1, 0.1)
+        fillColor: Qt.rgba(card.glassShade, card.glassShade, card.glassShade, 0.1)
     }
 
     ThemeShape {
         objectName: "cardTint"
         anchors.fill: parent
         radius: card.cornerRadius
-        fillColor: Qt.rgba(1, 1, 1, card.tint)
+        fillColor: Qt.rgba(card.glassShade, card.glassShade, card.glassShade, card.tint)
     }
 
     GlassmorphismCardHeader {

@@ -46,8 +46,11 @@ ThemeFolderPill {
         objectName: "folderPillCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: Qt.rgba(1, 1, 1, Math.max(0, ThemeMix.number(pill.idleLook.fill, pill.selectedLook.fill,
-                                                                pill.selection)))
+        // In the dark scheme the unselected glass is dark: white over the panel left the
+        // white names at 3.9:1. Selected, it is white under the black name in either scheme.
+        readonly property real idleShade: ColorScheme.effectiveDark ? 0 : 1
+        fillColor: ThemeMix.color(Qt.rgba(idleShade, idleShade, idleShade, pill.idleLook.fill),
+                                  Qt.rgba(1, 1, 1, pill.selectedLook.fill), pill.selection)
     }
 
     Row {

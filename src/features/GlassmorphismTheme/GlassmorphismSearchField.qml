@@ -29,7 +29,8 @@ Item {
         objectName: "searchCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: Qt.rgba(1, 1, 1, 0.2)
+        // Dark glass in the dark scheme, where white glass left the prompt at 2.8:1.
+        fillColor: ColorScheme.effectiveDark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(1, 1, 1, 0.2)
     }
 
     Row {

@@ -81,8 +81,8 @@ ThemeFolderPill {
             textFormat: Text.PlainText
             font.family: "JetBrains Mono"
             font.pixelSize: 10
+            // Whole, not at 0.7: the dim green at 0.7 reads at only 3.5:1 on the black.
             color: pill.foreground
-            opacity: 0.7
         }
     }
 }

@@ -92,7 +92,9 @@ Item {
             fillGradient: ThemeGradient {
                 start: Qt.point(0.5, 0)
                 end: Qt.point(0.5, 1)
-                colors: [Qt.rgba(body.fill.r, body.fill.g, body.fill.b, 0), body.fill]
+                // Whole fill over the lower half, where the badge stands: a light picture
+                // under a half-faded fill left its white type at 1.7:1.
+                colors: [Qt.rgba(body.fill.r, body.fill.g, body.fill.b, 0), body.fill, body.fill]
             }
         }
 
@@ -108,7 +110,8 @@ Item {
             font.family: "Inter"
             font.pixelSize: 10
             font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, 0.4)
+            // 0.55, not 0.4: 5:1 on the card's fill, not 3.8:1.
+            color: Qt.rgba(1, 1, 1, 0.55)
         }
     }
 }

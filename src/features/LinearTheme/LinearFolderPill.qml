@@ -75,7 +75,8 @@ ThemeFolderPill {
             visible: pill.look.showsCount
             text: pill.look.countText
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.4)
+            // 0.55, not 0.4: 5:1 on the selected tab's white 0.12, not 3.5:1.
+            color: Qt.rgba(1, 1, 1, 0.55)
             font.family: "Inter"
             font.pixelSize: 11
         }

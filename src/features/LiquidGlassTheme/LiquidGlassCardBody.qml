@@ -83,7 +83,8 @@ Item {
         continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("Inter", 13)
-        color: body.primary(0.65)
+        // 0.7, not 0.65: 4.4:1 on the dark glass where a compositor shows the desktop through.
+        color: body.primary(0.7)
         lineSpacing: 2.5
     }
 
@@ -102,6 +103,9 @@ Item {
             anchors.fill: parent
             material: ThemeMaterial.UltraThin
             shape: ThemeShape.Capsule
+            // Nearly whole (white, or dark in the dark scheme), so the size reads over any
+            // picture: the thin frost alone left it at 1.5:1 over a white one.
+            fillColor: ColorScheme.effectiveDark ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, 0.85)
             strokeColor: Qt.rgba(1, 1, 1, 0.4)
             strokeWidth: 0.5
         }
@@ -115,7 +119,7 @@ Item {
             font.family: "Inter"
             font.pointSize: ThemeText.pointSize(10.5)
             font.weight: Font.Medium
-            color: body.primary(0.55)
+            color: body.primary(0.75)
         }
     }
 }

@@ -75,8 +75,11 @@ ThemeClipCard {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [Qt.rgba(0.78, 0.88, 1.0, card.look("tintTop")), Qt.rgba(1.0, 0.8, 0.95, card.look("tintMiddle")),
-                Qt.rgba(1, 1, 1, 0)]
+            // The same blue and pink, far darker in the dark scheme: the pale ones under the
+            // white type left it at 3.4:1.
+            readonly property real lightness: ColorScheme.effectiveDark ? 0.3 : 1
+            colors: [Qt.rgba(0.78 * lightness, 0.88 * lightness, 1.0 * lightness, card.look("tintTop")),
+                Qt.rgba(1.0 * lightness, 0.8 * lightness, 0.95 * lightness, card.look("tintMiddle")), Qt.rgba(1, 1, 1, 0)]
         }
     }
 
@@ -87,7 +90,9 @@ ThemeClipCard {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 0)
             end: Qt.point(0.5, 0.28)
-            colors: [Qt.rgba(1, 1, 1, 0.3), Qt.rgba(1, 1, 1, 0)]
+            // Dark in the dark scheme: a white sheen under the white name left it at 2.6:1.
+            readonly property real shade: ColorScheme.effectiveDark ? 0 : 1
+            colors: [Qt.rgba(shade, shade, shade, 0.3), Qt.rgba(1, 1, 1, 0)]
         }
     }
 

@@ -48,7 +48,9 @@ ThemeFolderPill {
         objectName: "folderPillCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: Qt.rgba(1, 1, 1, pill.lookOf("fill"))
+        // Dark glass in the dark scheme, where white glass left the white names at 2.8:1.
+        readonly property real shade: ColorScheme.effectiveDark ? 0 : 1
+        fillColor: Qt.rgba(shade, shade, shade, pill.lookOf("fill"))
     }
 
     Row {

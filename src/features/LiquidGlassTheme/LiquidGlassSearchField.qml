@@ -28,7 +28,8 @@ Item {
         objectName: "searchCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: Qt.rgba(1, 1, 1, 0.12)
+        // Dark glass in the dark scheme, where white glass left the prompt at 3:1.
+        fillColor: ColorScheme.effectiveDark ? Qt.rgba(0, 0, 0, 0.12) : Qt.rgba(1, 1, 1, 0.12)
         strokeWidth: 1
         strokeGradient: LiquidGlassRimGradient {
             colors: [Qt.rgba(1, 1, 1, 0.7), Qt.rgba(0.7, 0.85, 1.0, 0.3), Qt.rgba(1, 1, 1, 0.08)]

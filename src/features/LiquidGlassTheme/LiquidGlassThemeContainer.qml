@@ -67,7 +67,9 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0.5, 0)
                 end: Qt.point(0.5, 0.35)
-                colors: [Qt.rgba(1, 1, 1, 0.26), Qt.rgba(1, 1, 1, 0.05), Qt.rgba(1, 1, 1, 0)]
+                // Dark in the dark scheme: a white sheen there left the bar's white type at 3:1.
+                readonly property real shade: ColorScheme.effectiveDark ? 0 : 1
+                colors: [Qt.rgba(shade, shade, shade, 0.26), Qt.rgba(shade, shade, shade, 0.05), Qt.rgba(1, 1, 1, 0)]
             }
         }
 

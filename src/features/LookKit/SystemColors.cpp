@@ -24,7 +24,8 @@ QColor SystemColors::color(Name name, bool dark)
     case Name::Label:
         return dark ? white(0.85) : black(0.85);
     case Name::SecondaryLabel:
-        return dark ? white(0.55) : black(0.5);
+        // At 0.5 a light scheme's secondary text read at only 3.9:1 on cream and paper cards.
+        return dark ? white(0.55) : black(0.6);
     case Name::TertiaryLabel:
         return dark ? white(0.25) : black(0.26);
     case Name::QuaternaryLabel:
@@ -53,7 +54,8 @@ QColor SystemColors::color(Name name, bool dark)
     case Name::ControlBackground:
         return dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xFF, 0xFF, 0xFF);
     case Name::Placeholder:
-        return dark ? white(0.25) : black(0.25);
+        // A prompt is read before anything is typed: 4.5:1 on the fields' grounds, not 1.8:1.
+        return dark ? white(0.55) : black(0.6);
     case Name::ThinMaterial:
         return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.62f) : white(0.62);
     case Name::UltraThinMaterial:

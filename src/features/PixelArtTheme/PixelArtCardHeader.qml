@@ -6,11 +6,13 @@ import Quellbox
 // The Pixel Art card's title strip: 32 high in the card's colour under a 3-point black border,
 // holding the source icon (14 × 14, only when the clip has a readable one), the name in white
 // capitals with a hard black shadow, and the "CPY" button, green "OK" while the clip is marked
-// copied.
+// copied. On the light colours (yellow, green, cyan), where white cannot be read, the name is
+// black and its shadow white.
 Rectangle {
     id: header
 
     required property ThemeClipCardContent content
+    readonly property color ink: ThemeInk.on(header.content.accentColor)
 
     signal copyRequested()
 
@@ -47,7 +49,7 @@ Rectangle {
                 text: name.text
                 textFormat: Text.PlainText
                 font: name.font
-                color: "black"
+                color: Qt.colorEqual(header.ink, "white") ? "black" : "white"
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }
@@ -61,7 +63,7 @@ Rectangle {
                 font.family: "JetBrains Mono"
                 font.weight: Font.Bold
                 font.pixelSize: 11
-                color: "white"
+                color: header.ink
                 maximumLineCount: 1
                 elide: Text.ElideRight
             }

@@ -5,8 +5,8 @@ import Quellbox
 // clip on, black on white under a 3-point black border, over a hard black shadow whose far
 // edge always lies 4 right of and below the pill's place. Under the pointer it lifts 2 up and
 // left over a shadow 6 away, at once; selected it sinks 2 right and down onto a shadow 2 away,
-// takes its name's colour (grey for "ALL") with white type and a white line 2 to 4 points in,
-// over 100 ms, linearly. A clip dragged over a folder's pill outlines it in yellow across its
+// takes its name's colour (grey for "ALL") with white type (black on the light colours, where
+// white cannot be read) and a white line 2 to 4 points in, over 100 ms, linearly. A clip dragged over a folder's pill outlines it in yellow across its
 // edge. The kit's pill gives the click, the menu and the drop, always with the stored name.
 ThemeFolderPill {
     id: pill
@@ -24,9 +24,10 @@ ThemeFolderPill {
 
     readonly property real hover: hovered ? 1 : 0
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color pillColor: folderId === null ? Qt.rgba(0.8, 0.8, 0.8, 1) : ThemeClipCardLogic.appColor(label)
+    // "All"'s grey is deep enough for its white name when selected.
+    readonly property color pillColor: folderId === null ? Qt.rgba(0.45, 0.45, 0.45, 1) : ThemeClipCardLogic.appColor(label)
     readonly property color fill: ThemeMix.color(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
-    readonly property color textColor: ThemeMix.color(Qt.rgba(0, 0, 0, 1), Qt.rgba(1, 1, 1, 1), shownSelection)
+    readonly property color textColor: ThemeMix.color(Qt.rgba(0, 0, 0, 1), ThemeInk.on(pillColor), shownSelection)
     readonly property real shadowOffset: mixedLook("shadowOffset")
     readonly property real pillOffset: mixedLook("pillOffset")
     // The yellow outline reaches 2 past the edge, and the shadow copies it.

@@ -77,7 +77,7 @@ Item {
             continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
-            color: body.colors.withAlpha(body.colors.cardPlum, 0.8)
+            color: body.colors.cardPlum
         }
     }
 
@@ -108,7 +108,7 @@ Item {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
-            fillColor: body.colors.withAlpha(body.colors.roseAccent, 0.75)
+            fillColor: body.colors.withAlpha(body.colors.badgeRose, 0.75)
         }
 
         Text {

@@ -16,7 +16,7 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.8)
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color textColor: ThemeMix.color(colors.barPurple, colors.barPlum, shownSelection)
+    readonly property color textColor: ThemeMix.color(colors.pillNamePurple, colors.barPlum, shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 20
@@ -74,7 +74,7 @@ ThemeFolderPill {
                 font.family: "Inter"
                 font.pixelSize: 9
                 font.weight: Font.Bold
-                color: pill.colors.withAlpha(pill.textColor, 0.7)
+                color: pill.textColor
             }
         }
     }

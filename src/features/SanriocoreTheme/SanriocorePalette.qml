@@ -11,6 +11,10 @@ QtObject {
     readonly property color cardPlum: Qt.rgba(0.35, 0.2, 0.35, 1)
     readonly property color barPlum: Qt.rgba(0.35, 0.23, 0.35, 1)
     readonly property color barPurple: Qt.rgba(0.77, 0.63, 0.77, 1)
+    // The bar's purple deepened until an idle pill's name reads on its pink.
+    readonly property color pillNamePurple: Qt.rgba(0.5, 0.31, 0.5, 1)
+    // The badge's rose deepened until its white text reads.
+    readonly property color badgeRose: Qt.rgba(0.71, 0, 0.33, 1)
 
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)

@@ -13,6 +13,8 @@ Item {
 
     readonly property color ink: Qt.rgba(0.18, 0.12, 0.06, 1)
     readonly property color badgeBrown: Qt.rgba(0.55, 0.38, 0.22, 1)
+    // The badge's brown a shade deeper and whole, for 5.5:1 on the paper (2.6:1 at 0.7).
+    readonly property color badgeInk: "#775230"
 
     // Lines at 20 + 18k while they lie above the paper's bottom edge.
     ThemePattern {
@@ -140,7 +142,7 @@ Item {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Bold
-            color: Qt.rgba(paper.badgeBrown.r, paper.badgeBrown.g, paper.badgeBrown.b, 0.7)
+            color: paper.badgeInk
         }
 
         // Centred on the edge.

@@ -14,6 +14,10 @@ ThemeFolderPill {
     readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
     readonly property color stampGold: Qt.rgba(0.85, 0.68, 0.3, 1)
     readonly property color paperTone: Qt.rgba(0.95, 0.91, 0.83, 1)
+    // The two leathers darkened for the tab's type, which then reads at 4.7:1 or more on the
+    // paper, on the count's shade and on the gold (3.1, 2.5 and 3.9:1 in the leathers).
+    readonly property color leatherMidText: "#301F10"
+    readonly property color leatherDarkText: "#2E1C0D"
 
     // The looks of the pill, unselected → selected.
     readonly property var idleLook: ({
@@ -24,7 +28,7 @@ ThemeFolderPill {
         })
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color textColor: ThemeMix.color(leatherMid, leatherDark, shownSelection)
+    readonly property color textColor: ThemeMix.color(leatherMidText, leatherDarkText, shownSelection)
     readonly property color fillTop: ThemeMix.color(withAlpha(paperTone, 0.7), withAlpha(stampGold, 0.85),
                                                     shownSelection)
     readonly property color fillBottom: ThemeMix.color(withAlpha(paperTone, 0.4), withAlpha(stampGold, 0.55),

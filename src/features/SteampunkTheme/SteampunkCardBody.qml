@@ -121,6 +121,7 @@ Item {
         font.family: "Noto Serif"
         font.pixelSize: 11
         font.weight: Font.Bold
-        color: body.colors.withAlpha(body.colors.ink, 0.6)
+        // At 0.75, not 0.6: 5.4:1 on the parchment, not 3.6:1.
+        color: body.colors.withAlpha(body.colors.ink, 0.75)
     }
 }

@@ -69,8 +69,8 @@ ThemeFolderPill {
             visible: pill.look.showsCount
             text: pill.look.countText
             textFormat: Text.PlainText
+            // Whole, not at 0.8: on the selected pill's brass the count read at only 3.8:1.
             color: pill.textColor
-            opacity: 0.8
             font.family: "Noto Serif"
             font.pixelSize: 11
             font.weight: Font.Medium

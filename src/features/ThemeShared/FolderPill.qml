@@ -6,9 +6,12 @@ import Quellbox
 
 // The default theme's folder pill: a capsule with the folder's colour dot, its name and its
 // clip count; "All" (folderId null) has no dot and no count. The kit's pill gives the click,
-// the menu and the drop.
+// the menu and the drop. Its type is white on the dark panel and the label colour on the light
+// one, whose veiled grey leaves white at about 2:1.
 ThemeFolderPill {
     id: pill
+
+    readonly property color ink: ColorScheme.effectiveDark ? "white" : SystemColors.label
 
     implicitWidth: labelRow.implicitWidth + 16
     implicitHeight: labelRow.implicitHeight + 12
@@ -85,7 +88,7 @@ ThemeFolderPill {
                 width: Math.min(implicitWidth, pill.maximumLabelWidth)
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                color: "white"
+                color: pill.ink
                 font.family: "Inter"
                 font.pixelSize: 13
                 font.weight: Font.Medium
@@ -98,7 +101,7 @@ ThemeFolderPill {
                 // A baseline offset of 5: the glyphs sit 5 above the bottom of a frame 5 taller.
                 bottomPadding: 5
                 text: pill.look.countText
-                color: "white"
+                color: pill.ink
                 font.family: "Inter"
                 font.pixelSize: 9
                 font.weight: Font.DemiBold

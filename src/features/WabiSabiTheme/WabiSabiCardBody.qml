@@ -100,6 +100,6 @@ Item {
         text: body.content.badgeText
         textFormat: Text.PlainText
         font: body.colors.serif(9, Font.Light)
-        color: body.colors.withAlpha(body.colors.inkLight, 0.6)
+        color: body.colors.inkText
     }
 }

@@ -67,7 +67,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: header.colors.serif(12, Font.Normal)
-                color: header.content.copied ? header.colors.rustAccent : header.colors.inkLight
+                color: header.content.copied ? header.colors.rustAccent : header.colors.inkText
             }
 
             onClicked: header.copyRequested()

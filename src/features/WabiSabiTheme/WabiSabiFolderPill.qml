@@ -13,7 +13,7 @@ ThemeFolderPill {
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
-    readonly property color textColor: ThemeMix.color(colors.inkLight, colors.inkDark, shownSelection)
+    readonly property color textColor: ThemeMix.color(colors.inkText, colors.inkDark, shownSelection)
 
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
@@ -66,7 +66,6 @@ ThemeFolderPill {
             textFormat: Text.PlainText
             font: pill.colors.serif(10, Font.Light)
             color: pill.textColor
-            opacity: 0.6
         }
     }
 }

@@ -62,7 +62,7 @@ Item {
             font.pixelSize: 10
             font.weight: Font.Bold
             font.letterSpacing: 1.5
-            color: header.accent
+            color: header.colors.readable(header.accent)
         }
 
         T.AbstractButton {

@@ -67,7 +67,8 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Bold
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.4), pill.colors.holoPink,
+            // 0.55, not 0.4: 5:1 on the navy, not 3.3:1.
+            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.55), pill.colors.selectedCountPink,
                                   pill.shownSelection)
         }
     }

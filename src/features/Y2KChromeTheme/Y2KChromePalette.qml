@@ -11,6 +11,21 @@ QtObject {
     readonly property color lightText: Qt.rgba(0.91, 0.91, 1, 1)
     readonly property color limeGlow: Qt.rgba(0.5, 1, 0, 1)
     readonly property var accents: [violet, holoPink, holoBlue, Qt.rgba(0.42, 0, 0.91, 1), Qt.rgba(0, 0.87, 0.8, 1)]
+    // Each accent as type on the navy: violet, blue and purple lightened (4.5, 4.4 and 2.2:1 as
+    // they are), the pink and teal as they are.
+    readonly property var accentTexts: [Qt.rgba(159 / 255, 159 / 255, 249 / 255, 1), holoPink,
+        Qt.rgba(71 / 255, 169 / 255, 1, 1), Qt.rgba(184 / 255, 112 / 255, 1, 1), accents[4]]
+    // The pink lightened for the selected pill's count, on its pink and violet wash (3.3:1).
+    readonly property color selectedCountPink: "#FFADD6"
+
+    // The type colour of `accent`: its lightened form when it is one of the accents.
+    function readable(accent: color): color {
+        for (let index = 0; index < accents.length; ++index) {
+            if (Qt.colorEqual(accents[index], accent))
+                return accentTexts[index]
+        }
+        return accent
+    }
 
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)

@@ -235,28 +235,31 @@ private slots:
 
     // The name is the source as stored (the kind upper-cased without one), shown upper-cased;
     // the letter box holds its first character; the header takes the colour of the stored name.
+    // Name and letter are black, but white on the deep colours (blue, red, violet), where black
+    // reads at 2.1 to 4.4:1.
     void nameLetterAndHeaderColour_data()
     {
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("shownName");
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QColor>("header");
+        QTest::addColumn<QColor>("ink");
 
-        QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
-                                   << QStringLiteral("T") << headerColourOf(QStringLiteral("TEXT"));
+        QTest::newRow("no source: blue") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
+                                         << QStringLiteral("T") << headerColourOf(QStringLiteral("TEXT")) << kWhite;
         QTest::newRow("empty source: hue 0") << theme::textClip(QStringLiteral("a"), QString()) << QString()
-                                             << QString() << QColor::fromHsvF(0, 1, 0.9f);
+                                             << QString() << QColor::fromHsvF(0, 1, 0.9f) << kWhite;
         QTest::newRow("colour of the stored case")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("mail")) << QStringLiteral("MAIL")
-            << QStringLiteral("M") << headerColourOf(QStringLiteral("mail"));
-        QTest::newRow("first character is a cluster")
+            << QStringLiteral("M") << headerColourOf(QStringLiteral("mail")) << kWhite;
+        QTest::newRow("first character is a cluster: yellow")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("éclair").normalized(QString::NormalizationForm_D))
             << QStringLiteral("ÉCLAIR").normalized(QString::NormalizationForm_D)
             << QStringLiteral("É").normalized(QString::NormalizationForm_D)
-            << headerColourOf(QStringLiteral("éclair").normalized(QString::NormalizationForm_D));
+            << headerColourOf(QStringLiteral("éclair").normalized(QString::NormalizationForm_D)) << kBlack;
         QTest::newRow("letter upper-cased in full")
             << theme::textClip(QStringLiteral("a"), QStringLiteral("ßeta")) << QStringLiteral("SSETA")
-            << QStringLiteral("SS") << headerColourOf(QStringLiteral("ßeta"));
+            << QStringLiteral("SS") << headerColourOf(QStringLiteral("ßeta")) << kWhite;
     }
 
     void nameLetterAndHeaderColour()
@@ -265,11 +268,14 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(QString, letter);
         QFETCH(QColor, header);
+        QFETCH(QColor, ink);
 
         theme::PixelProbe probe(m_cardWindow.get());
         QVERIFY(showSettled(probe, clip));
         QCOMPARE(part("cardSourceName")->property("text").toString(), shownName);
         QCOMPARE(part("cardLetter")->property("text").toString(), letter);
+        QCOMPARE(part("cardSourceName")->property("color").value<QColor>(), ink);
+        QCOMPARE(part("cardLetter")->property("color").value<QColor>(), ink);
         QVERIFY(part("cardLetterBox")->isVisible());
         QVERIFY(!part("cardSourceIcon")->isVisible());
         QCOMPARE(QQmlProperty::read(part("cardSourceName"), QStringLiteral("font.weight")).toInt(), int(QFont::Black));

@@ -29,6 +29,8 @@ namespace {
 const QColor kBackdrop(96, 96, 96);
 const QColor kCyan = QColor::fromRgbF(0, 1, 1);
 const QColor kPink = QColor::fromRgbF(1, 0, 0.8f);
+// The lighter pink of the selected "ROOT_DIR", readable on its own tint and glow.
+const QColor kSelectedPink(0xFF, 0x4D, 0xDB);
 const QColor kYellow = QColor::fromRgbF(1, 1, 0);
 const QColor kGreen = QColor::fromRgbF(0, 1, 0);
 const QColor kGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
@@ -120,7 +122,7 @@ private slots:
             {"cardGrid", "color", accentAt(0.08)},
             {"cardSourceName", "color", accent},
             {"cardFallbackSymbol", "color", accent},
-            {"cardCopyLabel", "color", accentAt(0.8)},
+            {"cardCopyLabel", "color", accentAt(0.9)},
             {"cardCopyBackground", "border.color", accentAt(0.5)},
             {"frameTop", "strokeColor", accent},
             {"frameBottom", "strokeColor", accent},
@@ -350,7 +352,7 @@ private slots:
         theme::verifyKitTimerEndsCopyMark(card(), press);
         QTRY_VERIFY(!card()->property("copied").toBool());
         QCOMPARE(label->property("text").toString(), QStringLiteral("CPY"));
-        QVERIFY(closeColors(colourOf(label), withAlpha(accent, 0.8)));
+        QVERIFY(closeColors(colourOf(label), withAlpha(accent, 0.9)));
         QVERIFY(m_shown->probe().grab());
         QVERIFY2(probe(button, border, idleBorder, 2), qPrintable(m_shown->probe().message()));
         QVERIFY2(!closeTo(idleBorder, kYellow, 60), qPrintable(describe(idleBorder)));
@@ -400,8 +402,9 @@ private slots:
         }
     }
 
-    // The pills over the grey: "> ROOT_DIR" selected in pink on pink at 0.2 with a glow, the
-    // folders upper-cased in cyan at 0.6 on black at 0.6, the count as "[3]" only from one clip
+    // The pills over the grey: "> ROOT_DIR" selected in a lighter pink on pink at 0.2 (over
+    // black at 0.6) with a glow, "ROOT_DIR" idle in pink at 0.9, the folders upper-cased in cyan
+    // at 0.6 on black at 0.6, the count as "[3]" only from one clip
     // on; a folder selected, "> WORK [3]" in full cyan; a drag over a folder draws its yellow
     // outline, never round "ROOT_DIR".
     void pills_data() { theme::addSchemeRows(); }
@@ -425,7 +428,7 @@ private slots:
         QVERIFY(m_shown->probe().grab());
 
         QCOMPARE(name(all)->property("text").toString(), QStringLiteral("> ROOT_DIR"));
-        QCOMPARE(colourOf(name(all)), kPink);
+        QCOMPARE(colourOf(name(all)), kSelectedPink);
         QVERIFY(!count(all)->isVisible());
         QCOMPARE(name(work)->property("text").toString(), QStringLiteral("WORK"));
         QVERIFY(closeColors(colourOf(name(work)), withAlpha(kCyan, 0.6)));
@@ -439,14 +442,15 @@ private slots:
         QCOMPARE(QQmlProperty::read(count(work), QStringLiteral("font.pixelSize")).toInt(), 10);
 
         // Inside the border, left of the label: the ground over its own faint shadow (selected:
-        // the glow at 0.5 of a ground at 0.2) or the grey; on the border itself the neon (at 0.3
-        // unselected).
+        // the glow at 0.5 of a ground at 0.2, over the black at 0.6) or the grey; on the border
+        // itself the neon (at 0.3 unselected, over the black).
         const QPointF ground(7, all->height() / 2), border(0.5, all->height() / 2);
-        QVERIFY2(probe(all, ground, stacked(kBackdrop, {withAlpha(kPink, 0.1), withAlpha(kPink, 0.2)}), 4),
+        QVERIFY2(probe(all, ground, stacked(kBackdrop, {black(0.6), withAlpha(kPink, 0.1), withAlpha(kPink, 0.2)}), 4),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, border, over(kPink, kBackdrop)), qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(work, ground, over(black(0.6), kBackdrop)), qPrintable(m_shown->probe().message()));
-        QVERIFY2(probe(work, border, over(withAlpha(kCyan, 0.3), kBackdrop)), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(work, border, over(withAlpha(kCyan, 0.3), over(black(0.6), kBackdrop))),
+                 qPrintable(m_shown->probe().message()));
 
         m_state.setSelectedFolderId(m_workId);
         QVERIFY(settled(work, 1) && settled(all, 0));
@@ -454,8 +458,8 @@ private slots:
         QCOMPARE(name(work)->property("text").toString(), QStringLiteral("> WORK"));
         QCOMPARE(colourOf(name(work)), kCyan);
         QCOMPARE(name(all)->property("text").toString(), QStringLiteral("ROOT_DIR"));
-        QVERIFY(closeColors(colourOf(name(all)), withAlpha(kPink, 0.6)));
-        QVERIFY2(probe(work, ground, stacked(kBackdrop, {withAlpha(kCyan, 0.1), withAlpha(kCyan, 0.2)}), 4),
+        QVERIFY(closeColors(colourOf(name(all)), withAlpha(kPink, 0.9)));
+        QVERIFY2(probe(work, ground, stacked(kBackdrop, {black(0.6), withAlpha(kCyan, 0.1), withAlpha(kCyan, 0.2)}), 4),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, ground, over(black(0.6), kBackdrop)), qPrintable(m_shown->probe().message()));
 

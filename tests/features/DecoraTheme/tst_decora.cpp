@@ -783,7 +783,7 @@ DecoraThemeContainer { objectName: "container"; width: 800 }
         QQuickItem *prompt = inPanel("searchPrompt");
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("FIND!!"));
         QVERIFY(prompt->isVisible());
-        QVERIFY(sameColour(prompt->property("color").value<QColor>(), withAlpha(Qt::white, 0.25)));
+        QVERIFY(sameColour(prompt->property("color").value<QColor>(), withAlpha(Qt::white, 0.55)));
         QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
         QCOMPARE(input->property("color").value<QColor>(), QColor(Qt::white));
 

@@ -199,19 +199,25 @@ private slots:
     {
         QTest::addColumn<ClipRecord>("clip");
         QTest::addColumn<QString>("name");
+        // White, but black on the light accents, where white reads at 1.5 to 3.6:1.
+        QTest::addColumn<QColor>("ink");
 
-        QTest::newRow("source application")
-            << theme::textClip(QStringLiteral("a"), QStringLiteral("Safari")) << QStringLiteral("Safari");
-        QTest::newRow("present but empty") << theme::textClip(QStringLiteral("a"), QString()) << QString();
-        QTest::newRow("text without source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT");
-        QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("IMAGE");
-        QTest::newRow("file without source") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE");
+        QTest::newRow("source application") << theme::textClip(QStringLiteral("a"), QStringLiteral("Safari"))
+                                            << QStringLiteral("Safari") << QColor(Qt::black);
+        QTest::newRow("present but empty")
+            << theme::textClip(QStringLiteral("a"), QString()) << QString() << QColor(Qt::white);
+        QTest::newRow("text without source")
+            << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT") << QColor(Qt::white);
+        QTest::newRow("image without source") << theme::imageClip() << QStringLiteral("IMAGE") << QColor(Qt::white);
+        QTest::newRow("file without source")
+            << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE") << QColor(Qt::black);
     }
 
     void sourceNameAndColour()
     {
         QFETCH(ClipRecord, clip);
         QFETCH(QString, name);
+        QFETCH(QColor, ink);
 
         show(clip);
         QQuickItem *label = part("cardSourceName");
@@ -221,6 +227,8 @@ private slots:
         QCOMPARE(label->property("maximumLineCount").toInt(), 1);
         QCOMPARE(label->property("elide").toInt(), int(Qt::ElideRight));
         QCOMPARE(read("cardHeaderStrip", "color").value<QColor>(), accentOf(name));
+        QCOMPARE(label->property("color").value<QColor>(), ink);
+        QCOMPARE(part("cardCopySymbol")->property("color").value<QColor>(), ink);
     }
 
     void longSourceNameEndsInAnEllipsis()

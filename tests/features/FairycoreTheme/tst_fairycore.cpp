@@ -38,6 +38,9 @@ const QColor kSage = QColor::fromRgbF(0.51f, 0.59f, 0.49f);
 const QColor kAmber = QColor::fromRgbF(0.78f, 0.59f, 0.35f);
 const QColor kRosewater = QColor::fromRgbF(0.94f, 0.83f, 0.8f);
 const QColor kHeather = QColor::fromRgbF(0.47f, 0.48f, 0.61f);
+// Heather and amber lightened for type on the forest.
+const QColor kHeatherText(0xCA, 0xCA, 0xD8);
+const QColor kAmberText(0xDD, 0xBF, 0x9B);
 const QColor kMoonBlue = QColor::fromRgbF(0.55f, 0.65f, 0.9f);
 // What the cards and pills are shown on: a neutral grey, so an amber or midnight tint shows as
 // a shift between red and blue.
@@ -233,8 +236,8 @@ private slots:
             const char *property;
             QVariant expected;
         } looks[] = {
-            {"cardSourceName", "color", selected ? kAmber : withAlpha(kRosewater, 0.8)},
-            {"cardBadgeText", "color", selected ? withAlpha(kAmber, 0.9) : withAlpha(kHeather, 0.85)},
+            {"cardSourceName", "color", selected ? kAmberText : withAlpha(kRosewater, 0.8)},
+            {"cardBadgeText", "color", selected ? withAlpha(kAmberText, 0.9) : withAlpha(kHeatherText, 0.85)},
             {"cardShadow", "color",
              selected  ? withAlpha(kAmber, 0.4)
              : hovered ? withAlpha(kMidnightForest, 0.5)
@@ -609,7 +612,7 @@ private slots:
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QCOMPARE(weight(all), int(QFont::Normal));
         QVERIFY(theme::closeColors(part(ideas, "folderPillCount")->property("color").value<QColor>(),
-                                   withAlpha(kAmber, 0.8)));
+                                   withAlpha(kAmberText, 0.8)));
         m_state.setSelectedFolderId(std::nullopt);
         m_state.setFolders(before);
     }
@@ -808,7 +811,7 @@ Item {
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("wander..."));
-        QVERIFY(theme::closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.25f)));
+        QVERIFY(theme::closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.55f)));
         QCOMPARE(inPanel("searchField")->width(), 270.0);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 270.0);
         QVERIFY(inPanel("searchField")->height() <= 30);

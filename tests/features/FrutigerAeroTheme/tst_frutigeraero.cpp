@@ -27,6 +27,11 @@ const QColor kSkyBlue = QColor::fromRgbF(0.28f, 0.66f, 0.95f);
 const QColor kAqua = QColor::fromRgbF(0.1f, 0.82f, 0.9f);
 const QColor kLeafGreen = QColor::fromRgbF(0.35f, 0.85f, 0.3f);
 const QColor kDeepBlue = QColor::fromRgbF(0.08f, 0.35f, 0.75f);
+// Shades that type reads on: deep blue for badges and idle pills, the ink of the card names,
+// and the sky blue at the top of the selected pill under its white name.
+const QColor kDeepBlueText(0x10, 0x48, 0x9A);
+const QColor kNameInk(0x0A, 0x18, 0x30);
+const QColor kSelectedSkyBlue(0x0F, 0x7C, 0xCF);
 const QColor kIceBlue = QColor::fromRgbF(0.78f, 0.92f, 1.0f);
 const QColor kInkBlue = QColor::fromRgbF(0.08f, 0.18f, 0.38f);
 // What the card and the pills are shown on: a mid grey, so blue shadows and white rims show.
@@ -159,7 +164,7 @@ private slots:
     }
 
     // The header: the icon when it decodes, else the white document symbol; the name (or the
-    // kind upper-cased) in white, one line, ending in an ellipsis before the copy orb, which keeps
+    // kind upper-cased) in deep ink, one line, ending in an ellipsis before the copy orb, which keeps
     // its place at the trailing end, centred in the 34-point bar.
     void cardHeader_data() { theme::addHeaderRows(); }
     void cardHeader()
@@ -174,7 +179,7 @@ private slots:
         QVERIFY(closeColors(symbol->property("color").value<QColor>(), white(0.9)));
         QCOMPARE(symbol->property("pointSize").toReal(), 12.0);
         QTRY_COMPARE(label->mapToItem(card(), QPointF()).x(), icon ? 10.0 + 15 + 6 : 10.0 + symbol->width() + 6);
-        QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(label->property("color").value<QColor>(), kNameInk);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.pixelSize")).toInt(), 12);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.weight")).toInt(), int(QFont::DemiBold));
         QCOMPARE(label->property("lineCount").toInt(), 1);
@@ -189,7 +194,7 @@ private slots:
     // The content: the first 300 characters of a text in ink blue, 10 in from the sides and 8
     // below the header; an unreadable text shows nothing, with the fade and the badge still
     // there; pictures (rounded by 6, a sky-blue spinner while missing) and files inset by 10; the
-    // badge 10 in and 8 up, with its suffix, in deep blue.
+    // badge 10 in and 8 up, with its suffix, in a deeper blue.
     void cardContent()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -207,7 +212,7 @@ private slots:
         QQuickItem *badge = cardPart("cardBadge");
         QQuickItem *badgeText = cardPart("cardBadgeText");
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("301 chars"));
-        QVERIFY(closeColors(badgeText->property("color").value<QColor>(), kDeepBlue));
+        QVERIFY(closeColors(badgeText->property("color").value<QColor>(), kDeepBlueText));
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(10, 200 - 8));
         QCOMPARE(badge->height(), badgeText->height() + 6);
 
@@ -310,9 +315,9 @@ private slots:
                  qPrintable(m_shown->probe().message()));
     }
 
-    // The pills over the grey backdrop. Without folders only "All", selected: sky blue deepening
-    // to deep blue, white text, no count. With folders the others are frosted with deep blue
-    // text, a count only from one clip on; the rim is 1.5, and 2.5 only on the folder a clip is
+    // The pills over the grey backdrop. Without folders only "All", selected: a deeper sky blue
+    // deepening to deep blue, white text, no count. With folders the others are frosted with a
+    // deeper blue text, a count only from one clip on; the rim is 1.5, and 2.5 only on the folder a clip is
     // dragged over, never on "All".
     void pills_data() { theme::addSchemeRows(); }
     void pills()
@@ -339,8 +344,9 @@ private slots:
         QVERIFY(m_shown->probe().grab());
         // Beside the name, clear of the rim.
         const QPointF beside(8, all->height() / 2);
-        QVERIFY2(probe(all, beside, between(kSkyBlue, kDeepBlue, pixelCentre(all, beside).y() / all->height()), 4),
-                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(
+            probe(all, beside, between(kSelectedSkyBlue, kDeepBlue, pixelCentre(all, beside).y() / all->height()), 4),
+            qPrintable(m_shown->probe().message()));
         // Its deep blue shadow reaches below the 36-high bar, and shows there.
         const QColor belowBar = at(bar, {all->mapToItem(bar, QPointF(all->width() / 2, 0)).x(), 37.5});
         QVERIFY2(belowBar.blue() - belowBar.red() >= 4, qPrintable(describe(belowBar)));
@@ -350,7 +356,7 @@ private slots:
         QTRY_VERIFY((work = folderPill(bar, m_workId)) && (empty = folderPill(bar, m_emptyId)));
         QTRY_VERIFY(work->property("settled").toBool());
         QVERIFY(m_shown->probe().grab());
-        QVERIFY(closeColors(nameColour(work), kDeepBlue));
+        QVERIFY(closeColors(nameColour(work), kDeepBlueText));
         QVERIFY(piece(work, "folderPillCount")->isVisible());
         QCOMPARE(piece(work, "folderPillCountText")->property("text").toString(), QStringLiteral("3"));
         QVERIFY(!piece(empty, "folderPillCount")->isVisible());
@@ -367,7 +373,7 @@ private slots:
         QCOMPARE(rim(all), 1.5);
         m_state.setSelectedFolderId(m_workId);
         QTRY_VERIFY(closeColors(nameColour(work), QColor(Qt::white)));
-        QTRY_VERIFY(closeColors(nameColour(all), kDeepBlue));
+        QTRY_VERIFY(closeColors(nameColour(all), kDeepBlueText));
         QCOMPARE(rim(work), 2.5);
         m_state.setDragTargetFolderId(std::nullopt);
         QTRY_COMPARE(rim(work), 1.5);
@@ -432,7 +438,7 @@ private slots:
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
-        QVERIFY(closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.25f)));
+        QVERIFY(closeColors(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.6f)));
         QVERIFY(closeColors(input->property("color").value<QColor>(), kDeepBlue));
         QTRY_COMPARE(inPanel("searchGroup")->width(), 290.0);
         QTRY_VERIFY(!inPanel("searchButton"));

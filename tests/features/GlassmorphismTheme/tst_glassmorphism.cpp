@@ -66,7 +66,9 @@ private slots:
         QColor glass = over(QColor::fromRgbF(0, 0, 0, 0.1f), kBackdrop);
         if (selected)
             glass = over(withAlpha(SystemColors::color(SystemColors::Name::Blue, dark()), 0.3), glass);
-        glass = over(white(selected ? 0.3 : 0.1), over(white(0.1), glass));
+        // White glass, dark in the dark scheme.
+        const auto pane = [&](qreal alpha) { return dark() ? QColor::fromRgbF(0, 0, 0, float(alpha)) : white(alpha); };
+        glass = over(pane(selected ? 0.3 : 0.1), over(pane(0.1), glass));
         QVERIFY2(m_shown->probe().matches(card(), {160, 110}, glass, 4), qPrintable(m_shown->probe().message()));
         QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
     }
@@ -131,8 +133,9 @@ private slots:
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
 
-    // The body: the first 300 characters of a text in the primary colour at 0.7; pictures and
-    // files inset by 12, a spinner while a picture is missing; the badge with its suffix.
+    // The body: the first 300 characters of a text in the primary colour at 0.75; pictures and
+    // files inset by 12, a spinner while a picture is missing; the badge with its suffix in the
+    // primary colour at 0.75 on a capsule white at 0.85 (dark in the dark scheme).
     void cardBody()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -141,13 +144,16 @@ private slots:
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
-        QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.7)));
+        QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.75)));
         QCOMPARE(QQmlProperty::read(shown, QStringLiteral("font.pixelSize")).toInt(), 14);
         QCOMPARE(shown->mapToItem(card(), QPointF()).x(), 12.0);
         QCOMPARE(shown->width(), 220.0 - 24);
         QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("301 chars"));
         QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 200 - 12));
+        QVERIFY(closeColors(cardPart("cardBadgeText")->property("color").value<QColor>(), primary(0.75)));
+        QVERIFY(closeColors(badge->property("color").value<QColor>(),
+                            dark() ? QColor::fromRgbF(0, 0, 0, 0.85f) : white(0.85)));
 
         QVERIFY(showsPicture(12, 8));
         QVERIFY(showsWhilePictureMissing());
@@ -204,7 +210,7 @@ private slots:
     }
 
     // The pills over the grey backdrop: "All" selected (white at 0.4, black text, rim 2), the
-    // others white at 0.15 in the primary colour at 0.8, rim 1; a count only from 1 clip on;
+    // others white at 0.15 (dark in the dark scheme) in the primary colour at 0.8, rim 1; a count only from 1 clip on;
     // a drag widens the rim of the folder it is over, never that of "All".
     void pills_data() { theme::addSchemeRows(); }
     void pills()
@@ -242,7 +248,8 @@ private slots:
         const QPointF beside(10, all->height() / 2);
         QVERIFY2(m_shown->probe().matches(all, beside, over(white(0.4), shaded), 4),
                  qPrintable(m_shown->probe().message()));
-        QVERIFY2(m_shown->probe().matches(work, beside, over(white(0.15), shaded), 4),
+        QVERIFY2(m_shown->probe().matches(work, beside,
+                                          over(dark() ? QColor::fromRgbF(0, 0, 0, 0.15f) : white(0.15), shaded), 4),
                  qPrintable(m_shown->probe().message()));
         QVERIFY(all->height() <= 36 && work->height() <= 36);
 

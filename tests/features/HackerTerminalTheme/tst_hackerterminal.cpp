@@ -603,7 +603,7 @@ private slots:
         QVERIFY(pixelsLike(probe, partOf(all, "folderPillMark"), kMatrixGreen, 40) > 2);
     }
 
-    // Folders show as "/" and the name upper-cased, the count "(n)" at 0.7 only from one clip
+    // Folders show as "/" and the name upper-cased, the count "(n)" only from one clip
     // on, in dim green until chosen; a press selects with the 150 ms ease and leaves the
     // keyboard with the strip. The pills are 8 apart and fit the bar, glow included.
     void pillsShowPathsAndCounts()
@@ -620,7 +620,7 @@ private slots:
         QQuickItem *count = partOf(work, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("(12)"));
-        QCOMPARE(count->opacity(), 0.7);
+        QCOMPARE(count->opacity(), 1.0);
         QVERIFY(!partOf(ideas, "folderPillCount")->isVisible());
         QVERIFY(!partOf(work, "folderPillMark")->isVisible());
         QVERIFY(closeColors(partOf(work, "folderPillName")->property("color").value<QColor>(), kDimGreen));

@@ -97,12 +97,14 @@ private slots:
         QCOMPARE(shadow->property("offsetY").toReal(), shadowY);
         QCOMPARE(shadow->property("offsetX").toReal(), 0.0);
 
-        // The fill, and the fade's foot in the same colour.
+        // The fill, and the fade's lower half (under the badge) in the same colour.
         const QColor fill = hovered ? kHoverColour : kCardColour;
         QVERIFY2(m_shown->probe().matches(card(), {200, 120}, fill, 2), qPrintable(m_shown->probe().message()));
         QVERIFY2(m_shown->probe().matches(card(), {120, 195}, fill, 2), qPrintable(m_shown->probe().message()));
         const QVariantList fadeColours =
             cardPart("cardFade")->property("fillGradient").value<QObject *>()->property("colors").toList();
+        QCOMPARE(fadeColours.size(), 3);
+        QVERIFY(closeColors(fadeColours.at(1).value<QColor>(), fill));
         QVERIFY(closeColors(fadeColours.last().value<QColor>(), fill));
         QCOMPARE(fadeColours.first().value<QColor>().alphaF(), 0.0f);
         QVERIFY2(m_shown->probe().matches(card(), {120, 36.5}, over(white(0.1), over(white(0.08), fill)), 2),
@@ -212,7 +214,7 @@ private slots:
 
     // The body: up to 400 characters of text in white at 0.65, 12 regular, 4 more between lines;
     // pictures and files inset by 12 (a small spinner while a picture is missing, file names in
-    // the dark scheme's label colours); the badge 12 in and 10 up, white at 0.4.
+    // the dark scheme's label colours); the badge 12 in and 10 up, white at 0.55.
     void cardBody_data()
     {
         QTest::addColumn<QString>("scheme");
@@ -244,7 +246,7 @@ private slots:
         QCOMPARE(shown->property("lineSpacing").toReal(), 4.0);
         QCOMPARE(shown->mapToItem(card(), QPointF()), QPointF(12, 36 + 1 + 12));
         QCOMPARE(QSizeF(shown->width(), shown->height()), QSizeF(240 - 24, 198 - 36 - 1 - 24));
-        QVERIFY(closeColors(colorOf(badge), white(0.4)));
+        QVERIFY(closeColors(colorOf(badge), white(0.55)));
         QCOMPARE(QQmlProperty::read(badge, QStringLiteral("font.pixelSize")).toInt(), 10);
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(12, 198 - 10));
 
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(outline(work), 0.0f);
         QVERIFY(named(work, "folderPillCount")->isVisible());
         QCOMPARE(named(work, "folderPillCount")->property("text").toString(), QStringLiteral("3"));
-        QVERIFY(closeColors(colorOf(named(work, "folderPillCount")), white(0.4)));
+        QVERIFY(closeColors(colorOf(named(work, "folderPillCount")), white(0.55)));
         QVERIFY(!named(empty, "folderPillCount")->isVisible());
         QVERIFY(all->height() <= 28 && work->height() <= 28);
 
@@ -450,7 +452,7 @@ private slots:
         QQuickItem *prompt = inPanel("searchPrompt");
         QVERIFY(prompt->isVisible());
         QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search clips..."));
-        QVERIFY(closeColors(colorOf(prompt), white(0.25)));
+        QVERIFY(closeColors(colorOf(prompt), white(0.55)));
         QVERIFY(closeColors(colorOf(input), white(0.9)));
         QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 13);
         QTRY_COMPARE(inPanel("searchGroup")->width(), 300.0);

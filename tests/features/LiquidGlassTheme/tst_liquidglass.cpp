@@ -47,7 +47,8 @@ private slots:
 
     // The glass of each state at the card's centre, over the grey backdrop: the shadow (black
     // at 0.08) and, when selected, the glow ((0.5, 0.7, 1) at 0.35) show through the thin
-    // material and the tint's middle stop ((1, 0.8, 0.95) at 0.04, selected 0.14); the scale is
+    // material and the tint's middle stop ((1, 0.8, 0.95) at 0.04, selected 0.14, at 0.3 of its
+    // lightness in the dark scheme); the scale is
     // 1, 1.015 under the pointer, 1.04 selected, hovered or not.
     void cardStates_data() { theme::addCardStateRows(1.015, 1.04); }
     void cardStates()
@@ -65,14 +66,16 @@ private slots:
         if (selected)
             glass = over(QColor::fromRgbF(0.5f, 0.7f, 1, 0.35f), glass);
         glass = over(named(SystemColors::Name::ThinMaterial), glass);
-        glass = over(QColor::fromRgbF(1, 0.8f, 0.95f, selected ? 0.14f : 0.04f), glass);
+        const float lightness = dark() ? 0.3f : 1;
+        glass = over(QColor::fromRgbF(lightness, 0.8f * lightness, 0.95f * lightness, selected ? 0.14f : 0.04f), glass);
         QVERIFY2(m_shown->probe().matches(card(), {110, 100}, glass, 4), qPrintable(m_shown->probe().message()));
         QCOMPARE(cardPart("cardGlow")->isVisible(), selected);
     }
 
     // The rim straddles the edge: 1 point idle, 1.5 selected, brighter at the top-leading
     // corner than at the bottom-trailing one; the blue glow shows only round the selected
-    // card; the sheen lights the top of the card.
+    // card; the sheen lights the top of the card (darkens it in the dark scheme, under white
+    // type).
     void cardRimSheenAndGlow_data() { theme::addSchemeRows(); }
     void cardRimSheenAndGlow()
     {
@@ -92,9 +95,10 @@ private slots:
         QVERIFY2(idleLift > 10, qPrintable(QString::number(idleLift)));
         const QColor idleBeside = at(card(), {-3, 100});
         QVERIFY2(std::abs(idleBeside.blue() - idleBeside.red()) <= 3, qPrintable(describe(idleBeside)));
-        // The sheen: white at 0.3 fading out by 28 % of the height.
+        // The sheen: white (black in the dark scheme) at 0.3 fading out by 28 % of the height.
         const int sheenTop = luma(at(card(), {150, 20})), sheenGone = luma(at(card(), {150, 80}));
-        QVERIFY2(sheenTop > sheenGone + 8, qPrintable(QStringLiteral("%1 / %2").arg(sheenTop).arg(sheenGone)));
+        QVERIFY2(dark() ? sheenGone > sheenTop + 8 : sheenTop > sheenGone + 8,
+                 qPrintable(QStringLiteral("%1 / %2").arg(sheenTop).arg(sheenGone)));
 
         card()->setProperty("isSelected", true);
         waitForLook(1.04);
@@ -133,7 +137,7 @@ private slots:
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
     }
 
-    // The body: the first 300 characters of a text in the primary colour at 0.65, 13 pixels,
+    // The body: the first 300 characters of a text in the primary colour at 0.7, 13 pixels,
     // 2.5 between lines more than the font's own; pictures and files inset by 10, a spinner
     // while a picture is missing; the badge with its suffix at 10.5, 10 in from the corner.
     void cardBody()
@@ -144,7 +148,7 @@ private slots:
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
-        QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.65)));
+        QVERIFY(closeColors(shown->property("color").value<QColor>(), primary(0.7)));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font.pixelSize(), 13);
         QCOMPARE(shown->property("lineSpacing").toReal(), 2.5);
@@ -153,7 +157,7 @@ private slots:
         QQuickItem *badgeText = cardPart("cardBadgeText");
         QCOMPARE(badgeText->property("text").toString(), QStringLiteral("301 chars"));
         QCOMPARE(QQmlProperty::read(badgeText, QStringLiteral("font.pointSize")).toReal(), ThemeText::pointSize(10.5));
-        QVERIFY(closeColors(badgeText->property("color").value<QColor>(), primary(0.55)));
+        QVERIFY(closeColors(badgeText->property("color").value<QColor>(), primary(0.75)));
         QQuickItem *badge = cardPart("cardBadge");
         QCOMPARE(badge->mapToItem(card(), QPointF(0, badge->height())), QPointF(10, 200 - 10));
 
@@ -267,17 +271,21 @@ private slots:
         for (QQuickItem *p : {all, work})
             QVERIFY2(p->height() >= 42 && p->height() <= 46, qPrintable(QString::number(p->height())));
 
-        // Whole above and below the 36-point bar: the rim on top, the frost at the foot.
-        QVERIFY2(luma(at(all, {all->width() / 2, 0.5})) > luma(kBackdrop) + 5,
+        // Whole above and below the 36-point bar: the rim on top (lighter than the backdrop, or in
+        // the dark scheme than the dark fill under it), the frost at the foot.
+        QVERIFY2(luma(at(all, {all->width() / 2, 0.5})) >
+                     (dark() ? luma(at(all, {all->width() / 2, 4})) : luma(kBackdrop)) + 5,
                  qPrintable(describe(at(all, {all->width() / 2, 0.5}))));
         QVERIFY2(!theme::closeTo(at(work, {work->width() / 2, work->height() - 2}), kBackdrop, 4),
                  qPrintable(describe(at(work, {work->width() / 2, work->height() - 2}))));
-        // The capsule's fill beside the name, over the frost; its round end leaves the corner bare.
+        // The capsule's fill (white, dark in the dark scheme) beside the name, over the frost; its
+        // round end leaves the corner bare.
         const QColor frosted = over(named(SystemColors::Name::UltraThinMaterial), kBackdrop);
+        const auto glass = [&](qreal alpha) { return dark() ? QColor::fromRgbF(0, 0, 0, float(alpha)) : white(alpha); };
         const QPointF beside(12, all->height() / 2);
-        QVERIFY2(m_shown->probe().matches(all, beside, over(white(0.38), frosted), 4),
+        QVERIFY2(m_shown->probe().matches(all, beside, over(glass(0.38), frosted), 4),
                  qPrintable(m_shown->probe().message()));
-        QVERIFY2(m_shown->probe().matches(work, beside, over(white(0.08), frosted), 4),
+        QVERIFY2(m_shown->probe().matches(work, beside, over(glass(0.08), frosted), 4),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(m_shown->probe().matches(work, {2, 2}, kBackdrop, 2), qPrintable(m_shown->probe().message()));
 

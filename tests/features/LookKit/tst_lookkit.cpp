@@ -1,12 +1,15 @@
 // The look kit's items as the screen shows them (Xvfb, OpenGL): each piece drawn alone on a
 // white window and probed pixel by pixel, plus the symbols and fonts the styled families name.
+#include "common/Contrast.h"
 #include "common/PixelProbe.h"
 #include "common/ThemeFixtures.h"
 
+#include "core/AppColorIndex.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeBlurBehind.h"
 #include "features/LookKit/ThemeFonts.h"
 #include "features/LookKit/ThemeGeometry.h"
+#include "features/LookKit/ThemeInk.h"
 #include "features/LookKit/ThemePaintedItem.h"
 #include "platform/SystemSymbols.h"
 
@@ -720,8 +723,8 @@ private slots:
             property color followed: SystemColors.placeholder })"));
         QObject *colors = item("colors");
         const auto colour = [colors](const char *name) { return colors->property(name).value<QColor>(); };
-        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
-        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.55f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.6f));
         using Name = SystemColors::Name;
         const struct {
             const char *property;
@@ -741,8 +744,38 @@ private slots:
         // A change of scheme leaves the fixed ones as they are and moves the followed one.
         setScheme(dark ? QStringLiteral("light") : QStringLiteral("dark"));
         QTRY_COMPARE(colour("followed"), SystemColors::color(Name::Placeholder, !dark));
-        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.25f));
-        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.25f));
+        QCOMPARE(colour("darkPlaceholder"), QColor::fromRgbF(1, 1, 1, 0.55f));
+        QCOMPARE(colour("lightPlaceholder"), QColor::fromRgbF(0, 0, 0, 0.6f));
+    }
+
+    // Text on a palette colour takes white or the dark ink, whichever stands out more: on each
+    // of the fifteen colours it reads at 4.5:1 (white on neither the yellows nor the greens, black
+    // on neither the blues nor the violets). A look's own inks come back as given, from QML too.
+    void inkOnPaletteColours()
+    {
+        QStringList inks;
+        for (int index = 0; index < Color::kAppPaletteSize; ++index) {
+            const QColor ground = Color::appColor(index);
+            const QColor ink = ThemeInk::on(ground);
+            inks.append(ink == QColor(Qt::white)   ? QStringLiteral("W")
+                        : ink == QColor(Qt::black) ? QStringLiteral("B")
+                                                   : ink.name());
+            QVERIFY2(
+                contrast::ratio(ink, ground) >= 4.5,
+                qPrintable(
+                    QStringLiteral("%1 on %2: %3:1").arg(ink.name(), ground.name()).arg(contrast::ratio(ink, ground))));
+        }
+        QCOMPARE(inks.join(QString()), QStringLiteral("WBBBBBBBBWWWWBW"));
+
+        QVERIFY(show(R"(Item {
+            objectName: "inks"
+            property color whiteOnBlue: ThemeInk.on("#0000E6")
+            property color ownDarkOnYellow: ThemeInk.on("#E6B800", "#FFF8E0", "#202020")
+            property color ownLightOnRed: ThemeInk.on("#E60000", "#FFF8E0", "#202020") })"));
+        QObject *colors = item("inks");
+        QCOMPARE(colors->property("whiteOnBlue").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(colors->property("ownDarkOnYellow").value<QColor>(), QColor(0x20, 0x20, 0x20));
+        QCOMPARE(colors->property("ownLightOnRed").value<QColor>(), QColor(0xFF, 0xF8, 0xE0));
     }
 
     // A look's own fallbacks come before fontconfig's pick: "字" in a serif text takes the

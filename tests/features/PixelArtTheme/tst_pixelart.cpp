@@ -127,6 +127,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QColor>("strip");
         QTest::addColumn<bool>("icon");
+        QTest::addColumn<QColor>("ink");
 
         ClipRecord withIcon = theme::textClip(QStringLiteral("a"), QStringLiteral("Mail"));
         withIcon.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64)).toBase64());
@@ -139,17 +140,20 @@ private slots:
 
         const QColor mail(184, 0, 230);
         QTest::newRow("Mail") << theme::textClip(QStringLiteral("a"), QStringLiteral("Mail")) << QStringLiteral("MAIL")
-                              << mail << false;
-        QTest::newRow("icon") << withIcon << QStringLiteral("MAIL") << mail << true;
-        QTest::newRow("not base64") << badIcon << QStringLiteral("MAIL") << mail << false;
-        QTest::newRow("not an image") << notImage << QStringLiteral("MAIL") << mail << false;
+                              << mail << false << kWhite;
+        QTest::newRow("icon") << withIcon << QStringLiteral("MAIL") << mail << true << kWhite;
+        QTest::newRow("not base64") << badIcon << QStringLiteral("MAIL") << mail << false << kWhite;
+        QTest::newRow("not an image") << notImage << QStringLiteral("MAIL") << mail << false << kWhite;
         QTest::newRow("no source") << theme::textClip(QStringLiteral("a")) << QStringLiteral("TEXT")
-                                   << QColor(0, 0, 230) << false;
+                                   << QColor(0, 0, 230) << false << kWhite;
         QTest::newRow("empty source") << theme::textClip(QStringLiteral("a"), QString()) << QString()
-                                      << QColor(230, 0, 0) << false;
+                                      << QColor(230, 0, 0) << false << kWhite;
         QTest::newRow("kind \"Image\" is text")
             << other << QStringLiteral("IMAGE") << Color::appColor(Color::appColorIndex(QStringLiteral("IMAGE")))
-            << false;
+            << false << kWhite;
+        // White cannot be read on the light colours: the name is black, its shadow white.
+        QTest::newRow("files: yellow-green") << theme::fileClip({QStringLiteral("a.txt")}) << QStringLiteral("FILE")
+                                             << QColor(184, 230, 0) << false << kBlack;
     }
     void cardHeader()
     {
@@ -158,6 +162,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QColor, strip);
         QFETCH(bool, icon);
+        QFETCH(QColor, ink);
         QVERIFY(showCard());
         showClip(clip);
         waitForLook(false, false);
@@ -166,8 +171,8 @@ private slots:
         QCOMPARE(label->property("text").toString(), name);
         QCOMPARE(shadow->property("text").toString(), name);
         QCOMPARE(shadow->mapToItem(label, QPointF()), QPointF(1, 1));
-        QCOMPARE(colorOf(label), kWhite);
-        QCOMPARE(colorOf(shadow), kBlack);
+        QCOMPARE(colorOf(label), ink);
+        QCOMPARE(colorOf(shadow), ink == kWhite ? kBlack : kWhite);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.family")).toString(), QStringLiteral("JetBrains Mono"));
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.pixelSize")).toInt(), 11);
         QCOMPARE(QQmlProperty::read(label, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
@@ -461,7 +466,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("SEARCH"));
-            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)));
+            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.6f)));
             QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.family")).toString(),
                      QStringLiteral("JetBrains Mono"));
             QCOMPARE(QQmlProperty::read(input, QStringLiteral("font.pixelSize")).toInt(), 14);
@@ -499,7 +504,7 @@ private slots:
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
         QVERIFY(m_shown->probe().grab());
         // Moved 2 right and down: the fill from 2 + 4 in.
-        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(204, 204, 204)),
+        QVERIFY2(probe(all, {2 + 4.5, all->height() / 2}, QColor(115, 115, 115)),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, {2 + 3.5, all->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, {2 + 1.5, all->height() / 2}, kBlack), qPrintable(m_shown->probe().message()));
@@ -525,7 +530,8 @@ private slots:
         QVERIFY2(probe(work, {2 + 4.5, work->height() / 2}, QColor(0, 184, 230)),
                  qPrintable(m_shown->probe().message()));
         QVERIFY2(probe(all, {4.5, all->height() / 2}, kWhite), qPrintable(m_shown->probe().message()));
-        QCOMPARE(colorOf(partOf(work, "folderPillName")), kWhite);
+        // White cannot be read on Work's cyan: the selected name is black there.
+        QCOMPARE(colorOf(partOf(work, "folderPillName")), kBlack);
         QCOMPARE(colorOf(partOf(empty, "folderPillName")), kBlack);
 
         // The far edge: selected (Work), idle (ALL), hovered (Empty).

@@ -32,6 +32,8 @@ const QColor kLavender = QColor::fromRgbF(0.95f, 0.89f, 1.0f);
 const QColor kCardPlum = QColor::fromRgbF(0.35f, 0.2f, 0.35f);
 const QColor kBarPlum = QColor::fromRgbF(0.35f, 0.23f, 0.35f);
 const QColor kBarPurple = QColor::fromRgbF(0.77f, 0.63f, 0.77f);
+const QColor kPillNamePurple = QColor::fromRgbF(0.5f, 0.31f, 0.5f);
+const QColor kBadgeRose = QColor::fromRgbF(0.71f, 0, 0.33f);
 // What the card and the pills are shown on: a green none of the looks uses.
 const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
 
@@ -295,7 +297,7 @@ private slots:
 
     void cardBadges_data() { theme::addBadgeRows(); }
 
-    // The badge's words, white in bold on the rose capsule at 0.75.
+    // The badge's words, white in bold on the deep rose capsule at 0.75.
     void cardBadges()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -311,7 +313,7 @@ private slots:
         // The capsule's middle, left of the words, over the fade.
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
         const QColor fadeBeside = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
-        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kRoseAccent, 0.75), fadeBeside), 4),
+        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kBadgeRose, 0.75), fadeBeside), 4),
                  qPrintable(m_shown->probe().message()));
     }
 
@@ -429,7 +431,7 @@ private slots:
                  qPrintable(m_shown->probe().message()));
 
         QCOMPARE(textOf(work), QStringLiteral("Work"));
-        QVERIFY(closeTo(part(work, "folderPillName")->property("color").value<QColor>(), kBarPurple, 1));
+        QVERIFY(closeTo(part(work, "folderPillName")->property("color").value<QColor>(), kPillNamePurple, 1));
         QCOMPARE(QQmlProperty::read(part(work, "folderPillName"), QStringLiteral("font.weight")).toInt(),
                  int(QFont::DemiBold));
         QVERIFY2(probe(work, capsuleAt(work), over(withAlpha(kPetalPink, 0.35), kBackdrop)),
@@ -459,7 +461,7 @@ private slots:
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QCOMPARE(textOf(work), QStringLiteral("♡ Work"));
         QCOMPARE(textOf(all), QStringLiteral("All ♡"));
-        QVERIFY(closeTo(part(all, "folderPillName")->property("color").value<QColor>(), kBarPurple, 1));
+        QVERIFY(closeTo(part(all, "folderPillName")->property("color").value<QColor>(), kPillNamePurple, 1));
         m_state.setSelectedFolderId(std::nullopt);
         m_state.setFolders(before);
     }
@@ -518,7 +520,7 @@ SanriocoreControlBarView { width: 700 }
             QQuickItem *prompt = inPanel("searchPrompt");
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
             QVERIFY(prompt->isVisible());
-            QVERIFY(closeTo(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.25f), 1));
+            QVERIFY(closeTo(prompt->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.6f), 1));
             QVERIFY(closeTo(input->property("color").value<QColor>(), kBarPlum, 1));
             theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
         }

@@ -43,6 +43,9 @@ const QColor kGold = rgb(0.7f, 0.45f, 0.1f);
 const QColor kInk = rgb(0.18f, 0.12f, 0.06f);
 const QColor kLeatherDark = rgb(0.28f, 0.17f, 0.08f);
 const QColor kLeatherMid = rgb(0.42f, 0.27f, 0.14f);
+// The leathers darkened for the tabs' type.
+const QColor kTabTypeIdle(0x30, 0x1F, 0x10);
+const QColor kTabTypeSelected(0x2E, 0x1C, 0x0D);
 const QColor kStampGold = rgb(0.85f, 0.68f, 0.3f);
 const QColor kPaperTone = rgb(0.95f, 0.91f, 0.83f);
 const QColor kPanelLeatherTop = rgb(0.42f, 0.28f, 0.18f);
@@ -279,8 +282,8 @@ private slots:
         QVERIFY(shown->property("shownLineCount").toInt() >= 6);
     }
 
-    // The stamped badge, 10 in from the left and 8 up from the bottom: Inter 9 bold in brown at
-    // 0.7, "N chars" for text (at most 300), "N KB" for a picture, the kit's words for files.
+    // The stamped badge, 10 in from the left and 8 up from the bottom: Inter 9 bold in deep
+    // brown, "N chars" for text (at most 300), "N KB" for a picture, the kit's words for files.
     void badges_data()
     {
         theme::addBadgeRows();
@@ -303,7 +306,7 @@ private slots:
         QCOMPARE(fontOf(text).family(), QStringLiteral("Inter"));
         QCOMPARE(fontOf(text).pixelSize(), 9);
         QCOMPARE(fontOf(text).weight(), QFont::Bold);
-        QVERIFY(closeColors(colorOf(text), rgb(0.55f, 0.38f, 0.22f, 0.7f)));
+        QVERIFY(closeColors(colorOf(text), QColor(0x77, 0x52, 0x30)));
         QQuickItem *box = cardPart("cardBadge");
         QCOMPARE(box->mapToItem(card(), QPointF(0, box->height())), QPointF(10, 198 - 8));
         QCOMPARE(box->width(), text->width() + 12);
@@ -440,7 +443,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search..."));
-            QVERIFY2(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)),
+            QVERIFY2(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.6f)),
                      qPrintable(describe(colorOf(prompt))));
             QCOMPARE(fontOf(input).family(), QStringLiteral("Noto Serif"));
             QCOMPARE(fontOf(input).pixelSize(), 13);
@@ -461,9 +464,9 @@ private slots:
         }
     }
 
-    // Without folders only "All", selected: gold (0.85 to 0.55) with the dark leather's
-    // semibold type. A folder's tab shows its name as stored ("work" stays "work") on paper in
-    // leather brown, a count from one clip in its capsule, none at 0.
+    // Without folders only "All", selected: gold (0.85 to 0.55) with the darkened dark
+    // leather's semibold type. A folder's tab shows its name as stored ("work" stays "work") on paper in
+    // darkened leather brown, a count from one clip in its capsule, none at 0.
     void pills_data() { theme::addSchemeRows(); }
     void pills()
     {
@@ -477,7 +480,7 @@ private slots:
         QVERIFY(m_shown->probe().grab());
         QQuickItem *allName = partOf(all, "folderPillName");
         QCOMPARE(allName->property("text").toString(), QStringLiteral("All"));
-        QVERIFY(closeColors(colorOf(allName), kLeatherDark));
+        QVERIFY(closeColors(colorOf(allName), kTabTypeSelected));
         QCOMPARE(fontOf(allName).family(), QStringLiteral("Noto Serif"));
         QCOMPARE(fontOf(allName).pixelSize(), 12);
         QCOMPARE(fontOf(allName).weight(), QFont::DemiBold);
@@ -498,7 +501,7 @@ private slots:
         QQuickItem *workName = partOf(work, "folderPillName");
         QCOMPARE(workName->property("text").toString(), QStringLiteral("work"));
         QCOMPARE(fontOf(workName).weight(), QFont::Normal);
-        QVERIFY(closeColors(colorOf(workName), kLeatherMid));
+        QVERIFY(closeColors(colorOf(workName), kTabTypeIdle));
         QVERIFY(partOf(work, "folderPillCount")->isVisible());
         QQuickItem *count = partOf(work, "folderPillCountText");
         QCOMPARE(count->property("text").toString(), QStringLiteral("1"));
@@ -561,7 +564,7 @@ private slots:
         QVERIFY(closeColors(colorOf(shadow), QColor::fromRgbF(0, 0, 0, float(shadowOpacity))));
         QCOMPARE(shadow->property("blurRadius").toReal(), shadowRadius);
         QCOMPARE(shadow->property("offsetY").toReal(), 1.0);
-        QVERIFY(closeColors(colorOf(partOf(work, "folderPillName")), selected ? kLeatherDark : kLeatherMid));
+        QVERIFY(closeColors(colorOf(partOf(work, "folderPillName")), selected ? kTabTypeSelected : kTabTypeIdle));
 
         QQuickItem *allRim = partOf(all, "folderPillRim");
         QCOMPARE(allRim->property("strokeWidth").toReal(), 1.0);

@@ -298,16 +298,17 @@ private slots:
         // Text reaches into the fade, which pales it: its darkest pixel there is far lighter
         // than above the fade; at the very foot only paper shows.
         QVERIFY(shown->property("shownHeight").toReal() + 46 > 198 - 40 + 20);
-        const auto darkestIn = [&](int top, int bottom) {
+        // Right of the badge, which stands in the fade at full strength.
+        const auto darkestIn = [&](int top, int bottom, int left) {
             int darkest = 255;
             for (int y = top; y < bottom; ++y) {
-                for (int x = 10; x < 220; ++x)
+                for (int x = left; x < 220; ++x)
                     darkest = std::min(darkest, luma(at(card(), {x + 0.5, y + 0.5})));
             }
             return darkest;
         };
-        const int aboveFade = darkestIn(60, 150);
-        const int inFade = darkestIn(176, 186);
+        const int aboveFade = darkestIn(60, 150, 10);
+        const int inFade = darkestIn(176, 186, 80);
         QVERIFY2(inFade > aboveFade + 25, qPrintable(QStringLiteral("%1 against %2").arg(inFade).arg(aboveFade)));
         for (qreal x = 80.5; x < 220; x += 1) {
             const QColor seen = at(card(), {x, 196.5});
@@ -344,10 +345,10 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Noto Serif"));
         QCOMPARE(font.pixelSize(), 11);
         QCOMPARE(font.weight(), QFont::Bold);
-        QVERIFY(closeColors(colorOf(shown), withAlpha(kInk, 0.6)));
+        QVERIFY(closeColors(colorOf(shown), withAlpha(kInk, 0.75)));
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(12, 198 - 8));
         QVERIFY(m_shown->probe().grab());
-        QVERIFY(pixelsLike(m_shown->probe(), shown, over(withAlpha(kInk, 0.6), kPaper), 30) > 5);
+        QVERIFY(pixelsLike(m_shown->probe(), shown, over(withAlpha(kInk, 0.75), kPaper), 30) > 5);
     }
 
     // A picture is multiplied by the sepia tint, its alpha kept: white shows (255, 242, 204), a
@@ -460,7 +461,7 @@ private slots:
     // The pills on the bar, 30 high: without folders only "Master Ledger", selected: polished
     // brass (light at its top, dark at its foot) with bold Noto Serif 13 in black at 0.8, and
     // no count. The pill stands about 34 high, past the bar, and shows whole, top and bottom.
-    // With folders: their names as stored, the count from one clip on ("1234" in full) at 0.8,
+    // With folders: their names as stored, the count from one clip on ("1234" in full) as the name,
     // none at 0; unselected dark leather to black with brass type and a dark brass outline.
     void pills_data() { theme::addSchemeRows(); }
     void pills()
@@ -505,7 +506,7 @@ private slots:
         QQuickItem *count = partOf(work, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("1234"));
-        QCOMPARE(count->opacity(), 0.8);
+        QCOMPARE(count->opacity(), 1.0);
         QCOMPARE(count->property("font").value<QFont>().pixelSize(), 11);
         QVERIFY(!partOf(empty, "folderPillCount")->isVisible());
         QTRY_COMPARE(work->mapToScene(QPointF()).x() - all->mapToScene(QPointF(all->width(), 0)).x(), 12.0);
@@ -607,7 +608,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("Search Archive..."));
-            QVERIFY(closeColors(colorOf(prompt), theme::white(0.25)));
+            QVERIFY(closeColors(colorOf(prompt), theme::white(0.55)));
             QVERIFY(closeColors(colorOf(input), kBrassLight));
             const QFont font = input->property("font").value<QFont>();
             QCOMPARE(font.family(), QStringLiteral("Noto Serif"));

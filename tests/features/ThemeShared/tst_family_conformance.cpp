@@ -3,6 +3,7 @@
 // family draws. Also the strip's faults that showed only under other metrics (cells off their
 // layout, a theme switch that kept the old strip) and a family card's own `clip: true`.
 #include "StripFixtures.h"
+#include "common/ContrastProbe.h"
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
 #include "common/FolderRequests.h"
@@ -392,8 +393,11 @@ private:
         const QList<qint64> ids = {theme::storeFolder(QStringLiteral("Work"), 1),
                                    theme::storeFolder(QStringLiteral("Ideas"), 2)};
         AppNotifications::shared().postClipboardDidChange();
-        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, 5000))
+        if (!QTest::qWaitFor([this] { return m_state.folders().size() == 2; }, kQuellboxTryTimeoutMs)) {
+            // Gone again, so the next row can store them anew.
+            removeFolders(ids);
             return {};
+        }
         return ids;
     }
     void removeFolders(const QList<qint64> &ids)
@@ -404,7 +408,7 @@ private:
                 db.execute(QStringLiteral("DELETE FROM folders WHERE id = ?"), {id});
         });
         AppNotifications::shared().postClipboardDidChange();
-        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([this] { return m_state.folders().isEmpty(); }, kQuellboxTryTimeoutMs);
     }
 
 private slots:
@@ -648,6 +652,107 @@ private slots:
         QTRY_VERIFY(whole->property("shownLineCount").toInt() >= 1);
         QCOMPARE(whole->property("shownLineCount").toInt(), whole->property("lineCount").toInt());
         QVERIFY2(!whole->property("endsInEllipsis").toBool(), "a text shown whole ends without \"…\"");
+    }
+
+    // Every text that carries information (clip texts, names, badges, the prompt, what is typed,
+    // pill names and counts, button labels) reads against the pixels behind it: 4.5:1, or 3:1
+    // for large text. Measured on the panel as shown, on cards idle, hovered and selected, over a
+    // white and a black picture, and on the bar with "All" or a folder selected and the search
+    // open, empty and typed in.
+    void textsReadAgainstTheirGround_data() { addFamilyRows(); }
+    void textsReadAgainstTheirGround()
+    {
+        QFETCH(QString, scheme);
+        // Newest first: a white picture, a black one, a list of files, then the numbered texts.
+        QList<ClipRecord> added;
+        for (const QColor &colour : {QColor(Qt::black), QColor(Qt::white)}) {
+            ClipRecord picture = testclips::imageClip(theme::pngBytes(QSize(640, 400), colour));
+            picture.metadata = ClipRecord::imageMetadata(640, 400, picture.content.size());
+            added.append(picture);
+        }
+        added.prepend(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
+        const QList<qint64> folders = storeTwoFolders();
+        QCOMPARE(folders.size(), 2);
+        // Newer than the numbered texts, the newest of which is C000.
+        int minutes = 1;
+        for (ClipRecord &clip : added) {
+            clip.createdAt = strip::makeClip(numbered(0)).createdAt.addSecs(60 * minutes++);
+            clip.folderId = folders.first();
+            theme::store(clip);
+        }
+        AppNotifications::shared().postClipboardDidChange();
+        const auto cleanUp = qScopeGuard([&] {
+            AppDatabase::shared().pool().write([&](db::Connection &db) {
+                for (const ClipRecord &clip : added)
+                    db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {clip.uuid});
+            });
+            removeFolders(folders);
+            (void)QTest::qWaitFor(
+                [this] { return !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0); },
+                kQuellboxTryTimeoutMs);
+        });
+        showFamily();
+        QTRY_VERIFY(m_state.clips().size() > 5 && m_state.clips().first().uuid == added.last().uuid);
+        QTRY_VERIFY(cell(5));
+
+        QStringList unreadable;
+        const auto measure = [&](QQuickItem *root, const QString &when) {
+            contrast::Probe probe(panel());
+            const QList<contrast::Reading> readings = probe.read(root);
+            const bool report = qEnvironmentVariableIsSet("QUELLBOX_CONTRAST_REPORT");
+            bool failed = false;
+            for (const contrast::Reading &reading : readings) {
+                if (report)
+                    qInfo().noquote() << scheme << when << reading.describe();
+                if (!reading.readable()) {
+                    unreadable.append(when + QStringLiteral(": ") + reading.describe());
+                    failed = true;
+                }
+            }
+            if (failed)
+                unreadable.append(QStringLiteral("  the panel is saved as ") +
+                                  probe.save(QStringLiteral("contrast-%1-%2-%3")
+                                                 .arg(onlyPart(), scheme,
+                                                      QString(when).replace(QLatin1Char(' '), QLatin1Char('-')))));
+            return !readings.isEmpty();
+        };
+        // One card clicked (selected), the pointer then resting on another.
+        const auto hoverAndSelect = [&](int hovered, int selected) {
+            theme::click(cardOf(cell(selected)));
+            QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_state.clips().at(selected).uuid));
+            FakeInput::moveTo(theme::screenCentreOf(cardOf(cell(hovered))));
+            QTRY_VERIFY(cardOf(cell(hovered))->property("isHoveringCard").toBool());
+        };
+
+        // The pictures, the file list and three texts: idle, selected and hovered.
+        hoverAndSelect(4, 3);
+        QVERIFY(measure(view(), QStringLiteral("cards")));
+        // The pictures hovered and selected.
+        hoverAndSelect(1, 0);
+        QVERIFY(measure(strip(), QStringLiteral("pictures")));
+        FakeInput::moveTo(QPoint(960, 100));
+
+        // A folder selected: its name and count on the selected pill, "All" on an idle one.
+        QQuickItem *work =
+            visualChild(slot("controlBar"), QStringLiteral("folderPill"), "name", QStringLiteral("Work"));
+        QVERIFY(work);
+        theme::click(work);
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(folders.first()));
+        QTRY_COMPARE(work->property("selection").toReal(), 1.0);
+        QVERIFY(measure(slot("controlBar"), QStringLiteral("folder selected")));
+        theme::click(visualChild(slot("controlBar"), QStringLiteral("allFolderPill")));
+        QTRY_VERIFY(!m_state.selectedFolderId());
+
+        // The prompt of the empty search, then what is typed.
+        m_state.setShowSearch(true);
+        QTRY_VERIFY(keyboardIn(control("searchGroup")));
+        // Measured once the field has faded in.
+        QTRY_VERIFY(contrast::effectiveOpacity(panel()->activeFocusItem()) > 0.999);
+        QVERIFY(measure(slot("controlBar"), QStringLiteral("search prompt")));
+        m_state.setSearchQuery(QStringLiteral("clip number"));
+        QVERIFY(measure(slot("controlBar"), QStringLiteral("search typed")));
+
+        QVERIFY2(unreadable.isEmpty(), qPrintable(QLatin1Char('\n') + unreadable.join(QLatin1Char('\n'))));
     }
 
     // Ctrl+F opens the search with the caret in it; Escape closes it and the strip has the keys.

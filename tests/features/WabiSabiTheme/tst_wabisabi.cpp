@@ -29,6 +29,7 @@ const QColor kWhite(255, 255, 255);
 const QColor kInkDark = QColor::fromRgbF(0.13f, 0.1f, 0.06f);
 const QColor kInkMid = QColor::fromRgbF(0.32f, 0.26f, 0.18f);
 const QColor kInkLight = QColor::fromRgbF(0.55f, 0.46f, 0.33f);
+const QColor kInkText = QColor::fromRgbF(0.45f, 0.376f, 0.27f);
 const QColor kRust = QColor::fromRgbF(0.62f, 0.28f, 0.18f);
 const QColor kPaperWarm = QColor::fromRgbF(0.97f, 0.94f, 0.88f);
 const QColor kPaperDeep = QColor::fromRgbF(0.91f, 0.87f, 0.79f);
@@ -330,7 +331,7 @@ private slots:
         QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
-        QVERIFY(closeColors(colorOf(shown), withAlpha(kInkLight, 0.6)));
+        QVERIFY(closeColors(colorOf(shown), kInkText));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
                                                      {QStringLiteral("Noto Serif CJK JP")}, 9, QFont::Light));
@@ -396,7 +397,7 @@ private slots:
         const auto shows = [label](const QString &text, const QColor &colour) {
             return label->property("text").toString() == text && closeColors(colorOf(label), colour);
         };
-        QVERIFY(shows(QStringLiteral("写"), kInkLight));
+        QVERIFY(shows(QStringLiteral("写"), kInkText));
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.families().mid(0, 2),
                  (QStringList{QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif CJK JP")}));
@@ -413,7 +414,7 @@ private slots:
         QVERIFY(inkPixels(m_shown->probe(), label) > 3);
         // A second press does not make the mark last longer.
         theme::verifyKitTimerEndsCopyMark(card(), press, true, [&] { return shows(QStringLiteral("✓"), kRust); });
-        QTRY_VERIFY(shows(QStringLiteral("写"), kInkLight));
+        QTRY_VERIFY(shows(QStringLiteral("写"), kInkText));
     }
 
     // A picture loading (or missing) shows the spinner in light ink; a picture shows inside
@@ -555,7 +556,7 @@ private slots:
             QQuickItem *prompt = inPanel("searchPrompt");
             QVERIFY(prompt->isVisible());
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("探す..."));
-            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.25f)));
+            QVERIFY(closeColors(colorOf(prompt), QColor::fromRgbF(0, 0, 0, 0.6f)));
             const QFont font = input->property("font").value<QFont>();
             QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
                                                          {QStringLiteral("Noto Serif CJK JP")}, 13, QFont::Light));
@@ -601,7 +602,7 @@ private slots:
             QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
             QCOMPARE(font.pixelSize(), 12);
             QCOMPARE(font.weight(), selected ? QFont::Medium : QFont::Light);
-            QVERIFY(closeColors(colorOf(name), selected ? kInkDark : kInkLight));
+            QVERIFY(closeColors(colorOf(name), selected ? kInkDark : kInkText));
             QQuickItem *paper = partOf(pill, "folderPillPaper");
             QVERIFY(closeColors(colorOf(paper, "fillColor"), withAlpha(kBarPaper, selected ? 0.6 : 0)));
             QVERIFY(closeColors(colorOf(paper, "strokeColor"), withAlpha(kInkMid, selected ? 0.4 : 0)));
@@ -627,7 +628,7 @@ private slots:
         QQuickItem *count = partOf(work, "folderPillCount");
         QVERIFY(count->isVisible());
         QCOMPARE(count->property("text").toString(), QStringLiteral("·12"));
-        QCOMPARE(count->opacity(), 0.6);
+        QCOMPARE(count->opacity(), 1.0);
         QCOMPARE(count->mapToItem(work, QPointF()).x() -
                      partOf(work, "folderPillName")
                          ->mapToItem(work, QPointF(partOf(work, "folderPillName")->width(), 0))

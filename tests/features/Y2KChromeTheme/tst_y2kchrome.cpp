@@ -3,6 +3,7 @@
 // its search and folder menu in the pop-up panel driven by real keys and clicks. Built twice:
 // with a compositor (rounded, translucent corners) and without one (square and opaque); what
 // draws the same either way runs only in the build without one.
+#include "common/ContrastProbe.h"
 #include "common/FamilyFixtures.h"
 #include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
@@ -35,6 +36,9 @@ const QColor kLightText = QColor::fromRgbF(0.91f, 0.91f, 1.0f);
 const QColor kLime = QColor::fromRgbF(0.5f, 1.0f, 0.0f);
 const QList<QColor> kAccents = {kViolet, kHoloPink, kHoloBlue, QColor::fromRgbF(0.42f, 0.0f, 0.91f),
                                 QColor::fromRgbF(0.0f, 0.87f, 0.8f)};
+// The accents as type (names, badges): violet, blue and purple lightened to read on the navy.
+const QList<QColor> kAccentTexts = {QColor(0x9F, 0x9F, 0xF9), kHoloPink, QColor(0x47, 0xA9, 0xFF),
+                                    QColor(0xB8, 0x70, 0xFF), kAccents[4]};
 // What the card and the pills are shown on: a green none of the looks uses.
 const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
 
@@ -213,8 +217,9 @@ private slots:
     }
 
     // Each of the five accents, once picked for a clip, is the one colour of the card's
-    // sparkle, name, badge, idle border, header wash and shadow; it stays through selection and
-    // the pointer, and a card made anew for the clip picks it again.
+    // sparkle, idle border, header wash and shadow, and (lightened where it must be) of its name
+    // and badge, which read against the card at 4.5:1; it stays through selection and the
+    // pointer, and a card made anew for the clip picks it again.
     void oneAccentPerCard_data()
     {
         QTest::addColumn<int>("accent");
@@ -226,6 +231,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         QFETCH(int, accent);
         const QColor expected = kAccents[accent];
+        const QColor type = kAccentTexts[accent];
         QVERIFY(showCard());
         const ClipRecord clip = clipWithAccent(accent, QStringLiteral("accent"));
         showClip(clip);
@@ -233,8 +239,8 @@ private slots:
 
         const auto checkAccent = [&](qreal shadowOpacity) {
             QVERIFY(closeTo(colorOf(cardPart("cardSourceSparkles")), expected, 1));
-            QVERIFY(closeTo(colorOf(cardPart("cardSourceName")), expected, 1));
-            QVERIFY(closeTo(colorOf(cardPart("cardBadgeText")), withAlpha(expected, 0.9), 1));
+            QVERIFY(closeTo(colorOf(cardPart("cardSourceName")), type, 1));
+            QVERIFY(closeTo(colorOf(cardPart("cardBadgeText")), withAlpha(type, 0.9), 1));
             QVERIFY(closeTo(colorOf(cardPart("cardBadgeCapsule"), "fillColor"), withAlpha(expected, 0.12), 1));
             const QList<QColor> border = gradientColors(cardPart("cardBorder"), "strokeGradient");
             QCOMPARE(border.size(), 2);
@@ -242,6 +248,11 @@ private slots:
             QVERIFY(closeTo(border[1], withAlpha(expected, 0.15), 1));
             QVERIFY2(closeTo(colorOf(cardPart("cardShadow")), withAlpha(expected, shadowOpacity * 0.85), 1),
                      qPrintable(describe(colorOf(cardPart("cardShadow")))));
+            contrast::Probe reader(card()->window());
+            const QList<contrast::Reading> readings = reader.read(card());
+            QVERIFY(!readings.isEmpty());
+            for (const contrast::Reading &reading : readings)
+                QVERIFY2(reading.readable(), qPrintable(reading.describe()));
         };
         checkAccent(0.1);
 
@@ -260,9 +271,9 @@ private slots:
         QQuickItem *rebuilt = item("rebuilt");
         const int other = (accent + 1) % int(kAccents.size());
         rebuilt->setProperty("clipRecord", QVariant::fromValue(clipWithAccent(other)));
-        QVERIFY(closeTo(colorOf(partOf(rebuilt, "cardSourceName")), kAccents[other], 1));
+        QVERIFY(closeTo(colorOf(partOf(rebuilt, "cardSourceName")), kAccentTexts[other], 1));
         rebuilt->setProperty("clipRecord", QVariant::fromValue(clip));
-        QVERIFY(closeTo(colorOf(partOf(rebuilt, "cardSourceName")), expected, 1));
+        QVERIFY(closeTo(colorOf(partOf(rebuilt, "cardSourceName")), type, 1));
     }
 
     void cardHeaderNames_data()
@@ -315,9 +326,10 @@ private slots:
         settle(false, false);
         QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), badge);
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
-        const QColor accent = colorOf(cardPart("cardSourceName"));
+        const QColor fill = colorOf(capsule, "fillColor");
+        QVERIFY(qAbs(fill.alphaF() - 0.12) < 0.01);
         const QColor beside = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
-        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(accent, 0.12), beside), 4),
+        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(fill, beside), 4),
                  qPrintable(m_shown->probe().message()));
     }
 
@@ -463,7 +475,7 @@ private slots:
                  qPrintable(m_shown->probe().message()));
         QVERIFY(partOf(work, "folderPillCount")->isVisible());
         QCOMPARE(partOf(work, "folderPillCount")->property("text").toString(), QStringLiteral("3"));
-        QVERIFY(closeTo(colorOf(partOf(work, "folderPillCount")), withAlpha(kLightText, 0.4), 1));
+        QVERIFY(closeTo(colorOf(partOf(work, "folderPillCount")), withAlpha(kLightText, 0.55), 1));
         QVERIFY(!partOf(empty, "folderPillCount")->isVisible());
         for (QQuickItem *pill : {all, work, empty})
             QCOMPARE(pill->property("cursorShape").toInt(), int(Qt::PointingHandCursor));
@@ -481,10 +493,10 @@ private slots:
             m_state.setDragTargetFolderId(std::nullopt);
         }
 
-        // Chosen, Work is white with a pink count; "ALL" goes back to pale.
+        // Chosen, Work is white with a light pink count; "ALL" goes back to pale.
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QVERIFY(closeTo(colorOf(partOf(work, "folderPillName")), Qt::white, 1));
-        QVERIFY(closeTo(colorOf(partOf(work, "folderPillCount")), kHoloPink, 1));
+        QVERIFY(closeTo(colorOf(partOf(work, "folderPillCount")), QColor(0xFF, 0xAD, 0xD6), 1));
         QVERIFY(closeTo(colorOf(partOf(all, "folderPillName")), withAlpha(kLightText, 0.6), 1));
     }
 
@@ -536,7 +548,7 @@ Y2KChromeControlBarView { width: 700 }
             QQuickItem *prompt = inPanel("searchPrompt");
             QCOMPARE(prompt->property("text").toString(), QStringLiteral("SEARCH..."));
             QVERIFY(prompt->isVisible());
-            QVERIFY(closeTo(colorOf(prompt), withAlpha(Qt::white, 0.25), 1));
+            QVERIFY(closeTo(colorOf(prompt), withAlpha(Qt::white, 0.55), 1));
             QVERIFY(closeTo(colorOf(input), kLightText, 1));
             QVERIFY(closeTo(colorOf(inPanel("searchClearMark")), kHoloPink, 1));
             theme::closeSearch(m_state, escape, "searchClearButton", m_clips.size(), kStrip);
