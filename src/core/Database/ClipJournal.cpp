@@ -31,9 +31,15 @@ QString newValues(const QString &columns)
 
 QString journalScript()
 {
-    const QString clip = QStringLiteral("INSERT OR REPLACE INTO journal_clips (%1) VALUES (%2);")
-                             .arg(kClipColumns, newValues(kClipColumns));
-    const QString image = QStringLiteral("INSERT OR REPLACE INTO journal_images (%1) VALUES (%2);")
+    // A row replaced by a delete and an insert, never by OR REPLACE or OR IGNORE: a trigger run
+    // by a foreign key's action (a folder deleted sets its clips' folder to NULL) takes the
+    // conflict rule of that action, and a second write of the same clip would then fail the
+    // folder's deletion.
+    const QString clip =
+        QStringLiteral("DELETE FROM journal_clips WHERE uuid = new.uuid; INSERT INTO journal_clips (%1) VALUES (%2);")
+            .arg(kClipColumns, newValues(kClipColumns));
+    const QString image = QStringLiteral("DELETE FROM journal_images WHERE clip_uuid = new.clip_uuid; "
+                                         "INSERT INTO journal_images (%1) VALUES (%2);")
                               .arg(kImageColumns, newValues(kImageColumns));
     // Freed pages of an in-memory database go back at once.
     return QStringLiteral(
@@ -52,7 +58,8 @@ QString journalScript()
                "length(new.content) <= %3 OR new.uuid IN (SELECT uuid FROM journal_clips) BEGIN %1 END;"
                "CREATE TEMP TRIGGER journal_clip_delete AFTER DELETE ON main.clips BEGIN "
                "DELETE FROM journal_clips WHERE uuid = old.uuid; "
-               "INSERT OR IGNORE INTO journal_removed (uuid) VALUES (old.uuid); END;"
+               "INSERT INTO journal_removed (uuid) SELECT old.uuid WHERE NOT EXISTS "
+               "(SELECT 1 FROM journal_removed WHERE uuid = old.uuid); END;"
                "CREATE TEMP TRIGGER journal_image_insert AFTER INSERT ON main.clip_images BEGIN %2 END;"
                "CREATE TEMP TRIGGER journal_image_update AFTER UPDATE ON main.clip_images BEGIN %2 END;"
                "CREATE TEMP TRIGGER journal_image_delete AFTER DELETE ON main.clip_images BEGIN "
