@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -115,9 +116,28 @@ public:
     // window would not draw (a failed check says so).
     QList<Reading> read(QQuickItem *root)
     {
+        // A text the view makes anew while frames are drawn (a part loaded on a state change)
+        // is measured in a new collection, never through the one that went.
+        for (int collection = 0; collection < 5; ++collection) {
+            bool textWent = false;
+            QList<Reading> readings = readOnce(root, textWent);
+            if (!textWent)
+                return readings;
+        }
+        return {};
+    }
+
+    // One collection of the texts, measured; `textWent` when one of them was destroyed meanwhile.
+    QList<Reading> readOnce(QQuickItem *root, bool &textWent)
+    {
         QList<QQuickItem *> texts;
         collect(root, texts);
         texts = withoutCopiesUnderneath(texts);
+        QList<QPointer<QQuickItem>> watched(texts.cbegin(), texts.cend());
+        const auto anyGone = [&] {
+            textWent = std::any_of(watched.cbegin(), watched.cend(), [](const auto &text) { return text.isNull(); });
+            return textWent;
+        };
         const QList<QList<QQuickItem *>> rounds = apart(texts);
         for (int attempt = 0; attempt < 5; ++attempt) {
             QImage shown, again;
@@ -126,11 +146,13 @@ public:
                 return {};
             for (const QList<QQuickItem *> &round : rounds) {
                 QImage image;
+                if (anyGone())
+                    return {};
                 if (!hold(round, "opacity", 0) || !grab(image) || !restore())
                     return {};
                 bare.append(image);
             }
-            if (!grab(again))
+            if (!grab(again) || anyGone())
                 return {};
             m_shown = shown;
             m_bare = bare;
@@ -163,7 +185,7 @@ public:
             marks.append({round, QColor(Qt::white)});
         for (const auto &[round, mark] : marks) {
             QImage marked;
-            if (!hold(round, "color", mark) || !grab(marked) || !restore())
+            if (anyGone() || !hold(round, "color", mark) || !grab(marked) || !restore() || anyGone())
                 return {};
             for (QQuickItem *text : round) {
                 if (const std::optional<Reading> reading =

@@ -483,7 +483,7 @@ void AuxiliaryWindowsTest::namedColoursFollowTheColourScheme()
     const QList<Row> table = {
         {Name::WindowBackground, QColor("#ECECEC"), QColor("#323232")},
         {Name::Label, QColor::fromRgbF(0, 0, 0, 0.85f), QColor::fromRgbF(1, 1, 1, 0.85f)},
-        {Name::SecondaryLabel, QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.55f)},
+        {Name::SecondaryLabel, QColor::fromRgbF(0, 0, 0, 0.6f), QColor::fromRgbF(1, 1, 1, 0.55f)},
         {Name::Orange, QColor("#FF9500"), QColor("#FF9F0A")},
         {Name::Accent, QColor("#007AFF"), QColor("#0A84FF")},
         {Name::Separator, QColor::fromRgbF(0, 0, 0, 0.1f), QColor::fromRgbF(1, 1, 1, 0.1f)},

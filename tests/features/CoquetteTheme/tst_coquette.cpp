@@ -36,6 +36,8 @@ const QColor kCherryDark = QColor::fromRgbF(0.42f, 0.12f, 0.16f);
 const QColor kCherryMid = QColor::fromRgbF(0.58f, 0.18f, 0.24f);
 const QColor kDustyMauve = QColor::fromRgbF(0.78f, 0.55f, 0.63f);
 const QColor kBlushLight = QColor::fromRgbF(0.98f, 0.82f, 0.85f);
+// The mauve lightened for names and counts, so they read at 4.5:1 on the cherry plates.
+const QColor kMauveText = QColor("#D09EB0");
 const QColor kRoseDeep = QColor::fromRgbF(0.71f, 0.37f, 0.36f);
 const QColor kBarCream = QColor::fromRgbF(0.96f, 0.87f, 0.89f);
 // What the card and the pills are shown on: a green none of the looks uses.
@@ -357,8 +359,8 @@ private slots:
         }
     }
 
-    // "All" selected while no folder is: "✦", cream semibold, a fuller plate; the others mauve
-    // at 0.65, regular, on 0.25; counts only from 1; a dragged clip outlines a folder's pill in
+    // "All" selected while no folder is: "✦", cream semibold, a fuller plate; the others light
+    // mauve, regular, on 0.25; counts only from 1; a dragged clip outlines a folder's pill in
     // mauve, never "All"; the settings circle fainter than the glyph circles.
     void pillsAndButtons()
     {
@@ -396,8 +398,7 @@ CoquetteControlBarView { width: 700 }
 
         QCOMPARE(part(workPill, "folderPillName")->property("text").toString(), QStringLiteral("Work"));
         QVERIFY(!part(workPill, "folderPillMarker")->isVisible());
-        QVERIFY(closeTo(part(workPill, "folderPillName")->property("color").value<QColor>(),
-                        withAlpha(kDustyMauve, 0.65), 1));
+        QVERIFY(closeTo(part(workPill, "folderPillName")->property("color").value<QColor>(), kMauveText, 1));
         QCOMPARE(font(workPill).weight(), QFont::Normal);
         QVERIFY2(probe(workPill, {2.5, workPill->height() / 2}, over(withAlpha(kCherryDark, 0.25), kBackdrop), 3),
                  qPrintable(m_shown->probe().message()));
