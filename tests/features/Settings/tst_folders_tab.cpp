@@ -234,13 +234,14 @@ private slots:
             emptyStore();
             if (model())
                 model()->reloadFolders();
-            QTRY_VERIFY(m_state.folders().isEmpty());
+            // The load of ten thousand folders may still be on its way on a busy machine.
+            QTRY_VERIFY_WITH_TIMEOUT(m_state.folders().isEmpty(), 30000);
         });
         openWindow();
         selectTab("foldersTab");
-        QTRY_VERIFY(rowNamed(QStringLiteral("folder 3")));
-        QCOMPARE(shownNames().mid(0, 3),
-                 (QStringList{QStringLiteral("folder 1"), QStringLiteral("folder 2"), QStringLiteral("folder 3")}));
+        // Rows made ahead below the view are placed as the list lays them out.
+        QTRY_COMPARE(shownNames().mid(0, 3),
+                     (QStringList{QStringLiteral("folder 1"), QStringLiteral("folder 2"), QStringLiteral("folder 3")}));
         QVERIFY2(rows().size() < 60, qPrintable(QString::number(rows().size())));
         QCOMPARE(m_state.folders().size(), kFolders);
 
