@@ -18,6 +18,12 @@ ThemeClipHistoryHost::ThemeClipHistoryHost(AppState *state, db::DatabasePool *po
     followState(state);
 }
 
+ThemeClipHistoryHost::~ThemeClipHistoryHost()
+{
+    // The item's own destructor reports the window going, when this part of it is gone.
+    disconnect(this, &QQuickItem::windowChanged, this, &ThemeClipHistoryHost::followWindow);
+}
+
 void ThemeClipHistoryHost::classBegin()
 {
     QQuickItem::classBegin();

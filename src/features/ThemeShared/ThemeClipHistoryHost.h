@@ -22,6 +22,7 @@ public:
     // Made by QML: follows the AppState of the engine that made it, over the program's store.
     explicit ThemeClipHistoryHost(QQuickItem *parent = nullptr);
     ThemeClipHistoryHost(AppState *state, db::DatabasePool *pool, QQuickItem *parent = nullptr);
+    ~ThemeClipHistoryHost() override;
 
     const ThemeClipHistoryController &controller() const { return m_controller; }
 
