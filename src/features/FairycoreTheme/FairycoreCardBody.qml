@@ -12,8 +12,22 @@ Item {
     required property ThemeClipCardContent content
     required property color fillColor
     required property color badgeColor
+    // Where its texts are drawn, in its own terms: the text's lines above the last as one box,
+    // then the last line; or the block of file rows.
+    readonly property var textBoxes: {
+        if (textView.visible && textView.shownLineCount > 0) {
+            const last = textView.lastLineRect
+            return [Qt.rect(inner.x, inner.y, textView.width, last.y),
+                    Qt.rect(inner.x + last.x, inner.y + last.y, last.width, last.height)]
+        }
+        if (filesView.visible && filesView.shownHeight > 0)
+            return [Qt.rect(inner.x + filesView.padding, inner.y + filesView.padding,
+                            filesView.width - 2 * filesView.padding, filesView.shownHeight - filesView.padding)]
+        return []
+    }
 
     Item {
+        id: inner
         anchors.fill: parent
         anchors.leftMargin: 11
         anchors.rightMargin: 11
@@ -59,6 +73,7 @@ Item {
 
         // The card is night-dark in either scheme: its file names take the dark scheme's colours.
         ThemeClipFileView {
+            id: filesView
             objectName: "cardFiles"
             anchors.fill: parent
             visible: body.content.isFile
@@ -70,6 +85,7 @@ Item {
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
         ThemeClipText {
+            id: textView
             objectName: "cardText"
             anchors.fill: parent
             visible: !body.content.isImage && !body.content.isFile

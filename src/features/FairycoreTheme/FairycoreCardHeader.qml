@@ -14,6 +14,10 @@ Item {
     required property string motif
     property color nameColor: colors.withAlpha(colors.rosewater, 0.8)
 
+    // Where the name's letters are drawn, in the header's terms.
+    readonly property rect nameBox: Qt.rect(name.x + 11, name.y + (name.height - name.paintedHeight) / 2,
+                                            Math.min(name.width, name.paintedWidth), name.paintedHeight)
+
     signal copyRequested()
 
     implicitHeight: 32
@@ -57,6 +61,7 @@ Item {
         }
 
         Text {
+            id: name
             objectName: "cardSourceName"
             Layout.fillWidth: true
             text: header.content.sourceName

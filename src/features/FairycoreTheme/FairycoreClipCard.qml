@@ -87,14 +87,22 @@ ThemeClipCard {
         offsetY: card.look("shadowY")
     }
 
-    // Where sparkle i's glyph is centred: its point moved by the card's centre's offset from
-    // (110, 99).
-    function sparkleCentre(i: int): point {
-        return Qt.point(width / 2 + sparkles[i].x - 110, height / 2 + sparkles[i].y - 99)
+    // Where sparkle i's glyph (of `size`) is centred: its point moved by the card's centre's
+    // offset from (110, 99), then stepped aside from the name and the clip's texts, so it never
+    // stands behind a letter.
+    function sparkleCentre(i: int, size: size): point {
+        const wanted = Qt.point(width / 2 + sparkles[i].x - 110, height / 2 + sparkles[i].y - 99)
+        const boxes = [header.nameBox]
+        for (const box of body.textBoxes)
+            boxes.push(Qt.rect(body.x + box.x, body.y + box.y, box.width, box.height))
+        return FairycoreSparkles.clearOf(wanted, size, boxes)
     }
 
     component Sparkle: Text {
         property point centre
+        // The star is about as tall as it is wide; the line's height above and below it is
+        // empty.
+        readonly property size glyphSize: Qt.size(implicitWidth, implicitWidth)
         x: centre.x - width / 2
         y: centre.y - height / 2
         text: qsTr("✦")
@@ -145,13 +153,13 @@ ThemeClipCard {
 
         Sparkle {
             objectName: "cardSparkle0"
-            centre: card.sparkleCentre(0)
+            centre: card.sparkleCentre(0, glyphSize)
             color: card.sparkleColor
         }
 
         Sparkle {
             objectName: "cardSparkle1"
-            centre: card.sparkleCentre(1)
+            centre: card.sparkleCentre(1, glyphSize)
             color: card.sparkleColor
         }
 
@@ -175,6 +183,7 @@ ThemeClipCard {
             }
 
             FairycoreCardBody {
+                id: body
                 width: parent.width
                 height: parent.height - header.height - rule.height
                 colors: card.colors

@@ -37,6 +37,14 @@ QVariantList FairycoreSparkles::positionsFor(const QString &uuid)
     return points;
 }
 
+QPointF FairycoreSparkles::clearOf(QPointF centre, QSizeF size, const QVariantList &textBoxes)
+{
+    QList<QRectF> boxes;
+    for (const QVariant &box : textBoxes)
+        boxes.append(box.toRectF());
+    return ThemeGeometry::sidestep(centre, size, boxes);
+}
+
 qreal FairycoreSparkles::dotOpacity(int index)
 {
     return std::abs(std::sin(0.4 * index)) * 0.35 + 0.12;

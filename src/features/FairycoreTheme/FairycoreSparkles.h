@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,8 @@ class QQmlEngine;
 //
 //   FairycoreSparkles.positionsFor(content.uuid)   the two points, as QML reads them
 //   FairycoreSparkles.dotOpacity(i)                dot i's opacity (0 ≤ i < dotCount)
+//   FairycoreSparkles.clearOf(centre, size, boxes)  where a sparkle wanted at `centre` stands,
+//                                                   stepped aside from the texts' boxes
 class FairycoreSparkles : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +40,8 @@ public:
     // The two points of the clip with this uuid, each a QPointF.
     Q_INVOKABLE static QVariantList positionsFor(const QString &uuid);
     Q_INVOKABLE static qreal dotOpacity(int index);
+    // A sparkle behind a text would blur its letters: it steps sideways off every box (rects).
+    Q_INVOKABLE static QPointF clearOf(QPointF centre, QSizeF size, const QVariantList &textBoxes);
     static int dotCount() { return kDotCount; }
 
 private:

@@ -204,6 +204,41 @@ QList<QPointF> blurredDiscProfile(qreal radius, qreal sigma, int n)
     return stops;
 }
 
+QPointF sidestep(QPointF wanted, const QSizeF &size, const QList<QRectF> &texts, qreal gap)
+{
+    const auto boxAt = [&](qreal x) {
+        return QRectF(x - size.width() / 2, wanted.y() - size.height() / 2, size.width(), size.height());
+    };
+    const auto clearAt = [&](qreal x) {
+        // A hair inside the gap, so a box put exactly at it is not taken for touching.
+        const qreal reach = gap - 1e-6;
+        const QRectF box = boxAt(x).adjusted(-reach, -reach, reach, reach);
+        return std::none_of(texts.cbegin(), texts.cend(),
+                            [&](const QRectF &text) { return !text.isEmpty() && box.intersects(text); });
+    };
+    if (clearAt(wanted.x()))
+        return wanted;
+    // A clear place, if it is not the wanted one, touches a text's side at the gap: only those
+    // sides need trying.
+    QList<qreal> candidates;
+    for (const QRectF &text : texts) {
+        if (text.isEmpty())
+            continue;
+        candidates.append(text.left() - gap - size.width() / 2);
+        candidates.append(text.right() + gap + size.width() / 2);
+    }
+    std::sort(candidates.begin(), candidates.end(), [&](qreal a, qreal b) {
+        const qreal da = std::abs(a - wanted.x());
+        const qreal db = std::abs(b - wanted.x());
+        return da != db ? da < db : a < b;
+    });
+    for (const qreal x : candidates) {
+        if (clearAt(x))
+            return QPointF(x, wanted.y());
+    }
+    return wanted;
+}
+
 qint64 clipHash(const QString &uuid)
 {
     return qint64(quint64(qHash(uuid, QHashSeed::globalSeed())));

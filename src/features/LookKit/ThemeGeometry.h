@@ -66,6 +66,12 @@ QList<QPointF> blurredDiscProfile(qreal radius, qreal sigma, int n);
 // How far a blurred disc reaches: R + 3 sigma.
 qreal blurredDiscExtent(qreal radius, qreal sigma);
 
+// Where a small mark (a sparkle) of `size`, wanted centred at `wanted`, stands clear of the
+// `texts` it would otherwise lie behind: there when its box meets none of them, else moved
+// sideways (its height kept) by the least that leaves `gap` points between it and each text;
+// of two equal moves the leading one. Empty text boxes are no obstacle.
+QPointF sidestep(QPointF wanted, const QSizeF &size, const QList<QRectF> &texts, qreal gap = 1);
+
 // A clip's hash for the looks' per-clip picks: the uuid's hash under this process's random seed,
 // read as a signed 64-bit value. Stable while the program runs; another run may differ.
 qint64 clipHash(const QString &uuid);

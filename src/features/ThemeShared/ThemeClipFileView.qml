@@ -7,7 +7,8 @@ import Quellbox
 // their icon, name and size (no size when it is unknown or 0), then "+N more" for the rest;
 // empty for a clip without files. The names are drawn in `labelColor`, sizes and the "+N more"
 // line in `secondaryLabelColor` (the scheme's label colours unless a family's card, white in
-// either scheme, say, asks for others).
+// either scheme, say, asks for others). `shownHeight` is how far down from the top its lines
+// reach (0 without files), for a family that keeps decoration clear of them.
 Item {
     id: root
 
@@ -17,6 +18,7 @@ Item {
     property color secondaryLabelColor: SystemColors.secondaryLabel
 
     readonly property var content: ThemeClipCardLogic.fileView(root.clipRecord)
+    readonly property real shownHeight: column.implicitHeight > 0 ? root.padding + Math.min(column.height, column.implicitHeight) : 0
 
     Column {
         id: column

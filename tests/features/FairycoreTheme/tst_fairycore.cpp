@@ -395,8 +395,13 @@ private slots:
         skipWithCompositor();
         QVERIFY(showCards());
         QQuickItem *rebuilt = item("rebuilt");
+        // Clips without a text, their sparkles clear of the name "TEXT" (a sparkle behind a
+        // letter steps aside).
+        QList<QPointF> alongTheName;
+        for (int x = 28; x <= 64; x += 6)
+            alongTheName.append(QPointF(x, 16));
         for (int i = 0; i < 20; ++i) {
-            const ClipRecord clip = theme::textClip(QStringLiteral("sparkles"));
+            const ClipRecord clip = clipClearOf(alongTheName);
             showClip(clip);
             const QList<QPointF> centres = sparkleCentres(clip);
             for (int s = 0; s < 2; ++s) {
@@ -422,6 +427,73 @@ private slots:
         card()->setProperty("isSelected", true);
         settle(true, false);
         QVERIFY(theme::closeColors(sparkle->property("color").value<QColor>(), withAlpha(kAmber, 0.6)));
+    }
+
+    // A sparkle the clip's hash puts behind a letter (of the name, a file row or the text) steps
+    // sideways off it, its height kept; one the texts leave clear stays where the hash puts it.
+    void sparklesStepOffTheTexts_data()
+    {
+        QTest::addColumn<ClipRecord>("kind");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("files") << theme::fileClip({QStringLiteral("notes.txt"), QStringLiteral("report.pdf")})
+                               << QStringList{QStringLiteral("fileName"), QStringLiteral("fileSize")};
+        QTest::newRow("short text") << theme::textClip(QStringLiteral("Meet at noon"))
+                                    << QStringList{QStringLiteral("cardText")};
+    }
+    void sparklesStepOffTheTexts()
+    {
+        skipWithCompositor();
+        QFETCH(ClipRecord, kind);
+        QFETCH(QStringList, texts);
+        QVERIFY(showCards());
+        showClip(kind);
+        settle(false, false);
+        // The letters' boxes in the card: the name, then each text as drawn.
+        QList<QRectF> letters;
+        const auto paintedBox = [&](QQuickItem *text) {
+            const qreal width = std::min(text->width(), text->property("paintedWidth").toReal());
+            const qreal height = text->property("paintedHeight").toReal();
+            return text->mapRectToItem(card(), QRectF(0, (text->height() - height) / 2, width, height));
+        };
+        letters.append(paintedBox(cardPart("cardSourceName")));
+        for (const QString &name : texts) {
+            if (name == QLatin1String("cardText")) {
+                QQuickItem *text = cardPart("cardText");
+                const QRectF last = text->property("lastLineRect").toRectF();
+                QCOMPARE(text->property("shownLineCount").toInt(), 1);
+                letters.append(text->mapRectToItem(card(), last));
+                continue;
+            }
+            for (QQuickItem *text : theme::visualChildren(cardPart("cardFiles"), name))
+                letters.append(paintedBox(text));
+        }
+        QVERIFY(letters.size() >= 2);
+        const QSizeF glyph(cardPart("cardSparkle0")->implicitWidth(), cardPart("cardSparkle0")->implicitWidth());
+        const auto behindALetter = [&](QPointF centre) {
+            const QRectF box(centre - QPointF(glyph.width() / 2, glyph.height() / 2), glyph);
+            return std::any_of(letters.cbegin(), letters.cend(),
+                               [&](const QRectF &text) { return box.intersects(text); });
+        };
+        // A clip like it whose first sparkle the hash puts behind a letter, the second clear.
+        ClipRecord clip;
+        for (;;) {
+            clip = kind;
+            clip.uuid = ClipRecord::makeUuid();
+            const QList<QPointF> centres = sparkleCentres(clip);
+            if (behindALetter(centres[0]) && !behindALetter(centres[1]))
+                break;
+        }
+        showClip(clip);
+        settle(false, false);
+        const QList<QPointF> wanted = sparkleCentres(clip);
+        const auto centreOf = [&](const char *name) {
+            QQuickItem *sparkle = cardPart(name);
+            return QPointF(sparkle->x() + sparkle->width() / 2, sparkle->y() + sparkle->height() / 2);
+        };
+        const QPointF stepped = centreOf("cardSparkle0");
+        QCOMPARE(stepped.y(), wanted[0].y());
+        QVERIFY2(!behindALetter(stepped), qPrintable(QStringLiteral("(%1, %2)").arg(stepped.x()).arg(stepped.y())));
+        QCOMPARE(centreOf("cardSparkle1"), wanted[1]);
     }
 
     // A sparkle whose glyph is centred just past the leading edge shows only its part inside the

@@ -292,6 +292,37 @@ private slots:
         QCOMPARE(ThemeGeometry::blurredDiscProfile(0, 5, 8), (QList<QPointF>{{0, 0}, {1, 0}}));
     }
 
+    // A mark behind a text steps sideways by the least that clears every text, its height kept;
+    // one clear of them stays where it is. Mark 8 × 8, gap 1.
+    void sidestep_data()
+    {
+        QTest::addColumn<QPointF>("wanted");
+        QTest::addColumn<QList<QRectF>>("texts");
+        QTest::addColumn<QPointF>("placed");
+        const QRectF line(20, 40, 100, 14);
+        QTest::newRow("clear above") << QPointF(50, 30) << QList<QRectF>{line} << QPointF(50, 30);
+        QTest::newRow("clear beside") << QPointF(125, 47) << QList<QRectF>{line} << QPointF(125, 47);
+        QTest::newRow("near the start") << QPointF(30, 47) << QList<QRectF>{line} << QPointF(15, 47);
+        QTest::newRow("near the end") << QPointF(110, 47) << QList<QRectF>{line} << QPointF(125, 47);
+        QTest::newRow("grazing the top") << QPointF(60, 36) << QList<QRectF>{line} << QPointF(15, 36);
+        QTest::newRow("midway, leading wins") << QPointF(70, 47) << QList<QRectF>{line} << QPointF(15, 47);
+        // Past the first text's end lies a second one: the mark hops past both.
+        QTest::newRow("past two") << QPointF(110, 47) << QList<QRectF>{line, QRectF(121, 44, 30, 10)}
+                                  << QPointF(156, 47);
+        // A line below and the last line, shorter, above it: beside the short one is nearer.
+        QTest::newRow("short last line") << QPointF(40, 60)
+                                         << QList<QRectF>{QRectF(20, 40, 160, 14), QRectF(20, 54, 30, 14)}
+                                         << QPointF(55, 60);
+        QTest::newRow("empty box") << QPointF(50, 47) << QList<QRectF>{QRectF(20, 40, 0, 14)} << QPointF(50, 47);
+    }
+    void sidestep()
+    {
+        QFETCH(QPointF, wanted);
+        QFETCH(QList<QRectF>, texts);
+        QFETCH(QPointF, placed);
+        QCOMPARE(ThemeGeometry::sidestep(wanted, QSizeF(8, 8), texts), placed);
+    }
+
     // The pick: the hash's magnitude modulo n, the most negative hash included.
     void pickIndex_data()
     {
