@@ -16,6 +16,7 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "features/LookKit/ThemeMetrics.h"
 #include "features/ThemeShared/ClipCardInteraction.h"
+#include "features/ThemeShared/FolderPillViewModel.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
 #include "features/ThemeShared/ThemeFamilyViews.h"
@@ -23,7 +24,6 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QQuickView>
@@ -34,39 +34,32 @@
 
 #include <X11/keysym.h>
 
-// The frames a pill's selection showed after it was set, with when each came. A selection ran
-// on its curve when a frame showed a value between its ends. A machine too busy to draw for half
-// the run or more between the last frame at the start and the first at the end cannot show one,
-// so that case passes; without the curve a frame comes at once with the end value.
+// The frames a pill's selection showed after it was set, and its value as the change landed. A
+// selection ran on its curve when a frame showed a value between its ends. A machine too busy
+// to draw may show none (the animation clock catches up with a jump); the selection still did
+// not land at once when, the moment the change was made, it stood at its start. Without the
+// curve it stands at its end then.
 struct SelectionRun {
-    QElapsedTimer sinceSet;
+    bool started = false;
     QList<qreal> values;
-    QList<qint64> times;
+    std::optional<qreal> atChange;
 
-    void set()
+    void set(qreal valueAtChange)
     {
-        sinceSet.start();
+        started = true;
         values.clear();
-        times.clear();
+        atChange = valueAtChange;
     }
     void record(qreal value)
     {
-        if (!sinceSet.isValid())
-            return;
-        values.append(value);
-        times.append(sinceSet.elapsed());
+        if (started)
+            values.append(value);
     }
-    bool ranThroughCurve(int durationMs, qreal low, qreal high) const
+    bool ranThroughCurve(qreal low, qreal high) const
     {
-        for (qsizetype frame = 0; frame < values.size(); ++frame) {
-            if (values[frame] > low && values[frame] < high)
-                return true;
-            if (values[frame] >= high) {
-                const qint64 lastAtStart = frame > 0 ? times[frame - 1] : 0;
-                return times[frame] - lastAtStart >= durationMs / 2;
-            }
-        }
-        return false;
+        if (std::any_of(values.cbegin(), values.cend(), [&](qreal value) { return value > low && value < high; }))
+            return true;
+        return atChange && *atChange <= low;
     }
 };
 
@@ -924,8 +917,11 @@ private slots:
         // leaves the keyboard; "All" lists every clip again.
         seen.clear();
         SelectionRun workRun;
-        const QMetaObject::Connection runStart =
-            connect(&m_state, &AppState::selectedFolderIdChanged, this, [&] { workRun.set(); });
+        // The pill's own flag starts its run; this handler comes after the pill's.
+        auto *workLook = work->property("look").value<FolderPillViewModel *>();
+        QVERIFY(workLook);
+        const QMetaObject::Connection runStart = connect(workLook, &FolderPillViewModel::isSelectedChanged, this,
+                                                         [&] { workRun.set(work->property("selection").toReal()); });
         const QMetaObject::Connection runFrames = connect(panel(), &QQuickWindow::afterAnimating, this, [&] {
             workRun.record(work->property("selection").toReal());
         });
@@ -944,7 +940,7 @@ private slots:
         disconnect(runFrames);
         const int duration = work->property("selectionDuration").toInt();
         if (duration > 0)
-            QVERIFY(workRun.ranThroughCurve(duration, 0.02, 0.98));
+            QVERIFY(workRun.ranThroughCurve(0.02, 0.98));
         QCOMPARE(panel()->activeFocusItem(), strip());
         theme::click(visualChild(bar, QStringLiteral("allFolderPill")));
         QTRY_COMPARE(m_state.selectedFolderId(), std::nullopt);
@@ -1539,15 +1535,22 @@ ThemeControlBar {
         QQuickItem *ideas = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Ideas"));
         QVERIFY(ideas);
         SelectionRun ideasRun;
+        auto *ideasLook = ideas->property("look").value<FolderPillViewModel *>();
+        QVERIFY(ideasLook);
+        const QMetaObject::Connection ideasStart =
+            connect(ideasLook, &FolderPillViewModel::isSelectedChanged, this,
+                    [&] { ideasRun.set(ideas->property("selection").toReal()); });
         const QMetaObject::Connection ideasFrames = connect(&window, &QQuickWindow::afterAnimating, this, [&] {
             ideasRun.record(ideas->property("selection").toReal());
         });
-        auto stopIdeasRun = qScopeGuard([&] { disconnect(ideasFrames); });
-        ideasRun.set();
+        auto stopIdeasRun = qScopeGuard([&] {
+            disconnect(ideasStart);
+            disconnect(ideasFrames);
+        });
         m_state.setSelectedFolderId(42);
         QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
         // The selection ran through the curve.
-        QVERIFY(ideasRun.ranThroughCurve(300, 0.05, 0.95));
+        QVERIFY(ideasRun.ranThroughCurve(0.05, 0.95));
         QTRY_COMPARE(visualChild(bar, QStringLiteral("allFolderPill"))->property("selection").toReal(), 0.0);
         QQuickItem *first = visualChild(bar, QStringLiteral("folderPill"));
         QCOMPARE(first->property("name").toString(), QStringLiteral("Work"));
