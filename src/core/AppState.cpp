@@ -93,6 +93,18 @@ void AppState::selectNewestClipUnlessSelected()
         selectNewestClip();
 }
 
+void AppState::beginFolderRead()
+{
+    if (m_folderReads++ == 0)
+        emit isLoadingFoldersChanged();
+}
+
+void AppState::endFolderRead()
+{
+    if (m_folderReads > 0 && --m_folderReads == 0)
+        emit isLoadingFoldersChanged();
+}
+
 void AppState::setFolders(QList<FolderWithCount> folders)
 {
     m_folders = std::move(folders);

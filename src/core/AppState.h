@@ -118,6 +118,11 @@ public:
 
     const QList<FolderWithCount> &folders() const { return m_folders; }
     void setFolders(QList<FolderWithCount> folders);
+    // Reads of the folder list under way (each begun is ended once, whatever its outcome), so
+    // the panel's warm-up can wait for the pills. Not observable from QML.
+    bool isLoadingFolders() const { return m_folderReads > 0; }
+    void beginFolderRead();
+    void endFolderRead();
     void editFolders(const std::function<void(QList<FolderWithCount> &)> &edit);
 
     bool showFolderRename() const { return m_showFolderRename; }
@@ -162,6 +167,7 @@ signals:
     void selectedClipIdChanged();
     void selectedClipIdsChanged();
     void foldersChanged();
+    void isLoadingFoldersChanged();
     void showFolderRenameChanged();
     void folderToRenameIdChanged();
     void folderToRenameNameChanged();
@@ -198,6 +204,7 @@ private:
     QStringList m_selectedClipIds;
     bool m_freshStartPending = false;
     QList<FolderWithCount> m_folders;
+    int m_folderReads = 0;
     bool m_showFolderRename = false;
     std::optional<qint64> m_folderToRenameId;
     QString m_folderToRenameName;

@@ -82,7 +82,19 @@ WindowManager::WindowManager()
 
 void WindowManager::configure(AppState *appState)
 {
+    for (const QMetaObject::Connection &connection : std::as_const(m_appStateReads))
+        disconnect(connection);
+    m_appStateReads.clear();
     m_appState = appState;
+    if (!m_appState)
+        return;
+    // A read that ends during the warm-up asks for a frame, which a still scene would not draw.
+    for (const auto changed : {&AppState::isLoadingChanged, &AppState::isLoadingFoldersChanged}) {
+        m_appStateReads.append(connect(m_appState, changed, this, [this] {
+            if (m_warmingUp && m_panel)
+                m_panel->requestUpdate();
+        }));
+    }
 }
 
 void WindowManager::setUp(const QUrl &content)
@@ -134,13 +146,19 @@ void WindowManager::setUp(const QUrl &content)
             applicationDidResignActive();
     });
 
+    // The warm-up's frame counts once it was made with the first page of clips and the folders
+    // in (or with none to read): the pills' and cards' drawing is then ready for the first
+    // showing.
+    connect(panel, &QQuickWindow::afterAnimating, this, [this] {
+        if (m_warmingUp && warmUpContentRead())
+            m_warmUpFrameMade = true;
+    });
     // Frames are reported by the render thread; they matter here on the main thread.
     connect(
         panel, &QQuickWindow::frameSwapped, this,
         [this] {
             if (m_warmingUp) {
-                // Drawn once with the first page of clips in (or with none to read).
-                if (!m_appState || !m_appState->isLoading())
+                if (m_warmUpFrameMade)
                     endWarmUp();
                 return;
             }
@@ -192,12 +210,18 @@ void WindowManager::warmUp()
                                    SettingsManager::shared().settings().alignWithScreenBottom, panelHeight());
     m_panelFlags = m_panel->flags();
     m_warmingUp = true;
+    m_warmUpFrameMade = false;
     m_panel->setFlags(m_panelFlags | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     // Only its last pixel lies on the screen: enough for the server to have it drawn.
     m_panel->setGeometry(
         QRect(screen->geometry().topLeft() - QPoint(frame.width() - 1, frame.height() - 1), frame.size()));
     m_panel->show();
     m_warmUpLimit.start();
+}
+
+bool WindowManager::warmUpContentRead() const
+{
+    return !m_appState || (!m_appState->isLoading() && !m_appState->isLoadingFolders());
 }
 
 void WindowManager::endWarmUp()

@@ -33,8 +33,8 @@ public:
 
     static WindowManager &shared();
 
-    // Remembers the state (without owning it) whose first page the panel's warm-up draw waits
-    // for; without one the warm-up ends at the first frame.
+    // Remembers the state (without owning it) whose first page of clips and folder list the
+    // panel's warm-up draw waits for; without one the warm-up ends at the first frame.
     void configure(AppState *appState);
 
     // The panel; nullptr until setUp().
@@ -98,6 +98,7 @@ private:
     bool isPanelVisible() const { return isShown(); }
     void warmUp();
     void endWarmUp();
+    bool warmUpContentRead() const;
     // Once the panel is hidden: gives back the memory its renderer holds without need.
     void releaseHiddenPanelResources();
 
@@ -114,6 +115,8 @@ private:
     // The latest showing left the keyboard where it was (showBeside()).
     bool m_shownWithoutKeyboard = false;
     bool m_warmingUp = false;
+    bool m_warmUpFrameMade = false;
+    QList<QMetaObject::Connection> m_appStateReads;
     Qt::WindowFlags m_panelFlags;
     QTimer m_warmUpLimit;
     bool m_awaitingFirstFrame = false;

@@ -5,6 +5,7 @@
 #include "common/WindowOnScreen.h"
 #include "common/WindowsTestMain.h"
 
+#include "core/AppState.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/ThemeManager.h"
 #include "platform/WindowSystem.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -144,6 +146,11 @@ void PopupPanelTest::initTestCase()
     WindowManager::shared().hide(); // no panel yet: nothing happens
     WindowManager::shared().show();
     WindowManager::shared().repositionIfVisible();
+    // A state whose folder list is still being read: the warm-up waits for it.
+    AppState state;
+    state.beginFolderRead();
+    WindowManager::shared().configure(&state);
+    const auto unconfigure = qScopeGuard([] { WindowManager::shared().configure(nullptr); });
     WindowManager::shared().setUp(kStandIn);
     QVERIFY(panel());
     QVERIFY(panel()->rootObject());
@@ -158,8 +165,15 @@ void PopupPanelTest::initTestCase()
     const QRect screen = panel()->screen()->geometry();
     QCOMPARE(panel()->geometry().intersected(screen).size(), QSize(1, 1));
     QVERIFY(panel()->geometry().width() > 1000);
-    // A drawn frame ends it (or, on a machine too busy to draw in time, its time limit; how
-    // long it takes is measured in bench/shell_bench).
+    // Frames drawn while the folders are read do not end it; a frame once they are in does
+    // (or, on a machine too busy to draw in time, its time limit; how long it takes is
+    // measured in bench/shell_bench).
+    // (Each wait's call comes after the manager's own for the same frame.)
+    QVERIFY(waitForNextFrame(panel(), 5000));
+    QVERIFY(waitForNextFrame(panel(), 5000));
+    QVERIFY(WindowManager::shared().isWarmingUp());
+    state.setFolders({});
+    state.endFolderRead();
     QTRY_VERIFY(!WindowManager::shared().isWarmingUp());
     QVERIFY(!panel()->isVisible());
     QVERIFY(!panel()->isActive());
@@ -203,9 +217,17 @@ void PopupPanelTest::cleanup()
 
 void PopupPanelTest::showPlacesPanelAndGivesKeyboardToFocusItem()
 {
+    // Mapped once the window manager is done with the last hide, which on a busy machine may
+    // take a while; it fades in from then.
+    qreal opacityWhenMapped = -1;
+    const QMetaObject::Connection mapped = connect(panel(), &QWindow::visibleChanged, this, [&](bool visible) {
+        if (visible)
+            opacityWhenMapped = panel()->opacity();
+    });
     WindowManager::shared().show();
-    QVERIFY(panel()->isVisible());
-    QVERIFY(panel()->opacity() < 1.0); // fading in
+    QTRY_VERIFY(panel()->isVisible());
+    disconnect(mapped);
+    QVERIFY(opacityWhenMapped >= 0 && opacityWhenMapped < 1.0);
     QCOMPARE(panel()->geometry(), expectedFrame(270));
     QVERIFY(panel()->flags().testFlag(Qt::Tool));
     QVERIFY(panel()->flags().testFlag(Qt::WindowStaysOnTopHint));

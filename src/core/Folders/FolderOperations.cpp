@@ -16,13 +16,28 @@ QString FolderOperations::trimmedName(const QString &name)
     return name.trimmed();
 }
 
+FolderOperations::~FolderOperations()
+{
+    // Reads whose answers will not come here any more are over for the state too.
+    while (m_state && m_readsUnderWay-- > 0)
+        m_state->endFolderRead();
+}
+
 void FolderOperations::loadFolders()
 {
+    if (m_state) {
+        m_state->beginFolderRead();
+        ++m_readsUnderWay;
+    }
     m_pool.asyncRead(
         this, [](db::Connection &db) { return FolderWithCount::fetchAll(db); },
         [this](db::ReadResult<QList<FolderWithCount>> result) {
             if (result.ok() && m_state)
                 m_state->setFolders(std::move(*result.value));
+            if (m_state && m_readsUnderWay > 0) {
+                --m_readsUnderWay;
+                m_state->endFolderRead();
+            }
             emit foldersLoaded(result.ok());
         });
 }

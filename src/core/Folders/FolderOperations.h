@@ -26,12 +26,14 @@ public:
 
     // `pool` must outlive every write started here; `state` is followed weakly.
     FolderOperations(db::DatabasePool &pool, AppState *state, QObject *parent = nullptr);
+    ~FolderOperations() override;
 
     // The name without white space and line breaks at either end; inner spaces stay.
     static QString trimmedName(const QString &name);
 
     // Reads every folder with its count of live clips and assigns them, in query order, to
-    // AppState.folders. A failed read leaves the list as it was.
+    // AppState.folders. A failed read leaves the list as it was. The state counts the read as
+    // under way until its answer came (or this object went).
     void loadFolders();
     // Stores a folder with the trimmed name and the next order index. A blank name starts
     // nothing (returns false).
@@ -54,4 +56,5 @@ private:
 
     db::DatabasePool &m_pool;
     QPointer<AppState> m_state;
+    int m_readsUnderWay = 0;
 };
