@@ -448,39 +448,44 @@ private slots:
         QVERIFY(showCards());
         showClip(kind);
         settle(false, false);
-        // The letters' boxes in the card: the name, then each text as drawn.
+        // The letters' boxes in the card: the name, then each text as drawn. The places a
+        // sparkle keeps clear of: the name, the text's line, the file rows whole.
         QList<QRectF> letters;
+        QList<QRectF> kept;
         const auto paintedBox = [&](QQuickItem *text) {
             const qreal width = std::min(text->width(), text->property("paintedWidth").toReal());
             const qreal height = text->property("paintedHeight").toReal();
             return text->mapRectToItem(card(), QRectF(0, (text->height() - height) / 2, width, height));
         };
         letters.append(paintedBox(cardPart("cardSourceName")));
+        kept.append(letters.first());
         for (const QString &name : texts) {
             if (name == QLatin1String("cardText")) {
                 QQuickItem *text = cardPart("cardText");
-                const QRectF last = text->property("lastLineRect").toRectF();
                 QCOMPARE(text->property("shownLineCount").toInt(), 1);
-                letters.append(text->mapRectToItem(card(), last));
+                letters.append(text->mapRectToItem(card(), text->property("lastLineRect").toRectF()));
+                kept.append(letters.last());
                 continue;
             }
             for (QQuickItem *text : theme::visualChildren(cardPart("cardFiles"), name))
                 letters.append(paintedBox(text));
         }
+        for (QQuickItem *row : theme::visualChildren(cardPart("cardFiles"), QStringLiteral("fileRow")))
+            kept.append(row->mapRectToItem(card(), QRectF(0, 0, row->width(), row->height())));
         QVERIFY(letters.size() >= 2);
         const QSizeF glyph(cardPart("cardSparkle0")->implicitWidth(), cardPart("cardSparkle0")->implicitWidth());
-        const auto behindALetter = [&](QPointF centre) {
+        const auto meets = [&](QPointF centre, const QList<QRectF> &boxes) {
             const QRectF box(centre - QPointF(glyph.width() / 2, glyph.height() / 2), glyph);
-            return std::any_of(letters.cbegin(), letters.cend(),
-                               [&](const QRectF &text) { return box.intersects(text); });
+            return std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRectF &text) { return box.intersects(text); });
         };
+        const auto behindALetter = [&](QPointF centre) { return meets(centre, letters); };
         // A clip like it whose first sparkle the hash puts behind a letter, the second clear.
         ClipRecord clip;
         for (;;) {
             clip = kind;
             clip.uuid = ClipRecord::makeUuid();
             const QList<QPointF> centres = sparkleCentres(clip);
-            if (behindALetter(centres[0]) && !behindALetter(centres[1]))
+            if (behindALetter(centres[0]) && !meets(centres[1], kept))
                 break;
         }
         showClip(clip);
@@ -492,7 +497,7 @@ private slots:
         };
         const QPointF stepped = centreOf("cardSparkle0");
         QCOMPARE(stepped.y(), wanted[0].y());
-        QVERIFY2(!behindALetter(stepped), qPrintable(QStringLiteral("(%1, %2)").arg(stepped.x()).arg(stepped.y())));
+        QVERIFY2(!meets(stepped, kept), qPrintable(QStringLiteral("(%1, %2)").arg(stepped.x()).arg(stepped.y())));
         QCOMPARE(centreOf("cardSparkle1"), wanted[1]);
     }
 
