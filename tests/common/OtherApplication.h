@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OtherProcessWindow.h"
+#include "TestWaits.h"
 
 #include "core/Clipboard/SourceAppTracker.h"
 #include "platform/Workspace.h"
@@ -23,7 +24,8 @@ public:
     {
         if (!m_window.id() || !platform::Workspace::shared().activateWindow(m_window.id()))
             return false;
-        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; }, 5000);
+        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; },
+                               kQuellboxTryTimeoutMs);
     }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -27,7 +29,7 @@ public:
     // True once the window is on screen.
     bool waitUntilReady()
     {
-        return QTest::qWaitFor([this] { return m_process.canReadLine(); }, 5000) &&
+        return QTest::qWaitFor([this] { return m_process.canReadLine(); }, kQuellboxTryTimeoutMs) &&
                m_process.readLine().startsWith("ready");
     }
 
