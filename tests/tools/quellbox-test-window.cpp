@@ -3,8 +3,8 @@
 // Each --icon adds one _NET_WM_ICON entry, filled with the first colour (left half) and the
 // second (right half, default the first). Prints the window id in decimal once the window is
 // mapped, then runs until it is terminated. A line "again PID" on its input closes the window
-// and makes it anew under the same id, naming PID as its process, and asks for it to be
-// active: a program closed and started again, whose new window the X server gave the old id.
+// and makes it anew under the same id, naming PID as its process: a program closed and
+// started again, whose new window the X server gave the old id.
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -111,23 +111,6 @@ int main(int argc, char **argv)
         xcb_flush(connection);
     };
     makeWindow(uint32_t(getpid()));
-    // A program started anew asks for the keyboard, as its launcher's startup notice would: on
-    // a busy desktop the window manager may otherwise leave the keyboard where it fell back to
-    // when the old window closed.
-    const xcb_atom_t activeAtom = atom(connection, "_NET_ACTIVE_WINDOW");
-    const auto activate = [&] {
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = activeAtom;
-        message.data.data32[0] = 2; // from a pager, which window managers always follow
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(connection);
-    };
 
     bool announced = false;
     std::string input;
@@ -161,7 +144,6 @@ int main(int argc, char **argv)
                 xcb_destroy_window(connection, window);
                 announced = false;
                 makeWindow(pid);
-                activate();
             }
         }
     }
