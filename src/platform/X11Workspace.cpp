@@ -162,7 +162,6 @@ void X11Workspace::activeWindowChanged()
         return;
     }
     const std::optional<RunningApplication> application = describe(window);
-    scheduleEventProcessing();
     if (!application)
         return;
     // What is active now is read afresh each time: a window id the X server handed out again
@@ -185,6 +184,9 @@ QByteArray X11Workspace::property(quint32 window, quint32 atom, quint32 type, qu
     xcb_generic_error_t *error = nullptr;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, &error);
     std::free(error);
+    // Also after a read of "no window active": the change that follows it may have come with
+    // the reply, and would otherwise wait for some later change of the desktop.
+    scheduleEventProcessing();
     if (!reply)
         return {};
     QByteArray bytes;
@@ -215,7 +217,6 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     std::optional<RunningApplication> application;
     if (window != 0)
         application = describe(window);
-    scheduleEventProcessing();
     return application;
 }
 
@@ -256,7 +257,6 @@ std::optional<quint32> X11Workspace::windowToActivate(const RunningApplication &
     if (!m_connection)
         return std::nullopt;
     const QList<quint32> windows = clientWindowsBottomToTop();
-    scheduleEventProcessing();
     const QString key = application.identityKey();
     // A window id can be reused by another client once its window is gone, so the window must
     // still belong to the same application.
@@ -355,7 +355,6 @@ bool X11Workspace::activateWindow(quint32 window, quint32 timestamp)
     xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(m_connection);
-    scheduleEventProcessing();
     return !xcb_connection_has_error(m_connection);
 }
 

@@ -11,7 +11,13 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,6 +38,81 @@ QImage decodeIcon(const std::optional<QString> &base64)
     image.loadFromData(QByteArray::fromBase64(base64->toLatin1()), "PNG");
     return image;
 }
+
+// Writes _NET_ACTIVE_WINDOW on the root window from a thread and X connection of its own, as
+// a window manager does: None, then the window asked for, each write sent on its own.
+class ActiveWindowWriter {
+public:
+    ActiveWindowWriter() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+        m_activeAtom = reply ? reply->atom : 0;
+        std::free(reply);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ActiveWindowWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    ActiveWindowWriter(const ActiveWindowWriter &) = delete;
+    ActiveWindowWriter &operator=(const ActiveWindowWriter &) = delete;
+
+    bool isConnected() const { return !xcb_connection_has_error(m_connection) && m_activeAtom != 0; }
+
+    // Hands the writes to the thread and returns at once.
+    void writeNoneThen(quint32 window)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(window);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+            if (m_stopping)
+                return;
+            const quint32 window = m_pending.front();
+            m_pending.pop_front();
+            lock.unlock();
+            write(0);
+            write(window);
+            lock.lock();
+        }
+    }
+
+    // One write, waited for, so the next one is a change of its own.
+    void write(quint32 window)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_activeAtom, XCB_ATOM_WINDOW, 32, 1, &window);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_activeAtom = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<quint32> m_pending;
+    bool m_stopping = false;
+};
 
 // Stands in for the desktop where a case cannot be made on a real display.
 class FakeWorkspace : public platform::Workspace {
@@ -190,6 +271,33 @@ private slots:
         QTRY_COMPARE(tracker.lastAppName(), std::optional<QString>(QStringLiteral("Test Notes")));
         QCOMPARE(tracker.lastAppBundleIdentifier(), std::optional<QString>(QStringLiteral("notes")));
         QVERIFY(tracker.lastAppIconBase64() != painterIcon);
+    }
+
+    // Window managers name no window active for a moment between two windows (openbox when the
+    // active one closes). The read of that moment can bring the next change along with its
+    // answer; the workspace must still report the window that follows, at once.
+    void theWindowActiveAfterAMomentOfNoneIsReported()
+    {
+        OtherProcessWindow painter(painterArguments());
+        OtherProcessWindow notes({"--instance", "notes", "--class", "TestNotes"});
+        QVERIFY(painter.id() && notes.id());
+        // The window manager has given the keyboard to the notes and has nothing more to write.
+        QVERIFY(activate(notes.id()));
+        QSignalSpy activated(m_workspace.get(), &platform::Workspace::windowActivated);
+        const auto lastReported = [&activated] {
+            return activated.isEmpty() ? 0u : activated.last().first().value<platform::RunningApplication>().window;
+        };
+
+        // Another client writes the root property as a window manager does, from a thread of its
+        // own, so its writes land while the workspace reads: None, then a window, many times over.
+        ActiveWindowWriter writer;
+        QVERIFY(writer.isConnected());
+        for (int round = 0; round < 1000; ++round) {
+            const quint32 next = round % 2 ? notes.id() : painter.id();
+            writer.writeNoneThen(next);
+            QVERIFY2(QTest::qWaitFor([&] { return lastReported() == next; }, kQuellboxTryTimeoutMs),
+                     qPrintable(QStringLiteral("round %1: window %2 was never reported").arg(round).arg(next)));
+        }
     }
 
     void applicationWithoutAnyIconGivesNoIcon()
