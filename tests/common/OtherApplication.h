@@ -24,8 +24,16 @@ public:
     {
         if (!m_window.id() || !platform::Workspace::shared().activateWindow(m_window.id()))
             return false;
-        return QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; },
-                               kQuellboxTryTimeoutMs);
+        if (QTest::qWaitFor([&] { return SourceAppTracker::shared().lastAppName() == expectedName; },
+                            kQuellboxTryTimeoutMs))
+            return true;
+        const std::optional<platform::RunningApplication> front = platform::Workspace::shared().frontmostApplication();
+        qWarning(
+            "%s not named active: the tracker names %s; in front: window %u of process %lld (%s); asked for window %u",
+            qPrintable(expectedName), qPrintable(SourceAppTracker::shared().lastAppName().value_or(QString())),
+            front ? front->window : 0u, front ? qint64(front->processId) : 0ll,
+            front ? qPrintable(front->bundleIdentifier) : "", m_window.id());
+        return false;
     }
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -46,7 +48,7 @@ public:
                 read();
                 return m_ready.count(index) && (!focused || m_focused.contains(index));
             },
-            10000);
+            kQuellboxTryTimeoutMs);
     }
 
     quint32 window(int index)
@@ -75,7 +77,7 @@ public:
                 read();
                 return m_blurred.contains(index);
             },
-            5000);
+            kQuellboxTryTimeoutMs);
     }
     bool hasFocused(int index)
     {

@@ -6,7 +6,9 @@
 //
 // --name sets the WM_CLASS instance name (default "paste-target-window").
 // Output lines, N being the window's index from 0:
-//   ready N WINID         the window is on screen
+//   ready N WINID         the window is on screen (for the last window: and its request for the
+//                         keyboard has gone to the window manager, so an "activate" sent after
+//                         this line reaches the window manager after it)
 //   focus N               the window's editor has the keyboard
 //   blur N                the window's editor lost the keyboard
 //   key N MODIFIERS KEY   a key press reached the editor (Qt modifier bits and key code)
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -64,17 +67,38 @@ protected:
         QPlainTextEdit::focusOutEvent(event);
         say("blur " + m_index);
     }
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && !m_announced) {
-            m_announced = true;
-            say("ready " + m_index + ' ' + QByteArray::number(quint64(winId())));
-        }
-        return QPlainTextEdit::event(event);
-    }
 
 private:
     QByteArray m_index;
+};
+
+// Announces a window once it is on screen. The last window first asks for the keyboard: asked
+// before it is mapped, Qt would send the request only at the mapping, which could come after a
+// test's own "activate" and undo it.
+class ReadyAnnouncer : public QObject {
+public:
+    ReadyAnnouncer(Editor &editor, int index, bool takesKeyboard)
+        : m_editor(editor), m_index(QByteArray::number(index)), m_takesKeyboard(takesKeyboard)
+    {
+        editor.windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !m_announced && m_editor.windowHandle()->isExposed()) {
+            m_announced = true;
+            if (m_takesKeyboard)
+                m_editor.activateWindow();
+            say("ready " + m_index + ' ' + QByteArray::number(quint64(m_editor.winId())));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Editor &m_editor;
+    QByteArray m_index;
+    bool m_takesKeyboard;
     bool m_announced = false;
 };
 
@@ -94,13 +118,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     std::vector<std::unique_ptr<Editor>> editors;
+    std::vector<std::unique_ptr<ReadyAnnouncer>> announcers;
     for (int i = 0; i < windowCount; ++i) {
         auto editor = std::make_unique<Editor>(i);
         editor->setGeometry(60 + 40 * i, 60 + 40 * i, 400, 200);
+        editor->winId();
+        announcers.push_back(std::make_unique<ReadyAnnouncer>(*editor, i, i == windowCount - 1));
         editor->show();
         editors.push_back(std::move(editor));
     }
-    editors.back()->activateWindow();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;

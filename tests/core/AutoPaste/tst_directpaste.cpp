@@ -88,6 +88,18 @@ bool isKeyDown(xcb_keycode_t code)
     return down;
 }
 
+// What the desktop names active now, for a failure's message.
+QString describeFront()
+{
+    const std::optional<platform::RunningApplication> front = Workspace::shared().frontmostApplication();
+    if (!front)
+        return QStringLiteral("nothing");
+    return QStringLiteral("window %1 of process %2 (%3)")
+        .arg(front->window)
+        .arg(front->processId)
+        .arg(front->bundleIdentifier);
+}
+
 bool frontmostIs(qint64 processId)
 {
     const std::optional<platform::RunningApplication> front = Workspace::shared().frontmostApplication();
@@ -406,7 +418,13 @@ private slots:
         QVERIFY(editor.again(kStartedAgain));
         // Only what the paste remembers is waited for: while the window manager moves the
         // keyboard from the closed window to the new one, what it names active may flicker.
-        QTRY_COMPARE(strategy.lastExternalApp()->processId, kStartedAgain);
+        const bool remembered = QTest::qWaitFor([&] { return strategy.lastExternalApp()->processId == kStartedAgain; },
+                                                kQuellboxTryTimeoutMs);
+        QVERIFY2(remembered, qPrintable(QStringLiteral("remembered %1 in window %2; in front: %3 (window %4 anew)")
+                                            .arg(strategy.lastExternalApp()->processId)
+                                            .arg(strategy.lastExternalApp()->window)
+                                            .arg(describeFront())
+                                            .arg(editor.id())));
         QCOMPARE(strategy.lastExternalApp()->window, editor.id());
         QVERIFY(activateOwnWindow());
         LogCapture log;
@@ -545,7 +563,7 @@ private:
                 const auto front = Workspace::shared().frontmostApplication();
                 return m_ownWindow.isActive() && front && front->isThisProgram();
             },
-            5000);
+            kQuellboxTryTimeoutMs);
     }
 
     OwnWindow m_ownWindow;
