@@ -178,8 +178,11 @@ void AppDelegate::togglePanel()
     if (!windows.panel())
         return;
     // A second press while the panel is still coming up keeps it: the user waited for it.
-    if (windows.isShowingUnderWay())
+    if (windows.isShowingUnderWay()) {
+        qCDebug(lcApp) << "Panel toggle ignored: a showing is under way";
         return;
+    }
+    qCDebug(lcApp) << (windows.isShown() ? "Panel toggle: hiding" : "Panel toggle: showing");
     if (windows.isShown())
         windows.hide();
     else

@@ -374,8 +374,11 @@ bool GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *message,
             return true;
         }
         const quint16 held = key->state & kModifierBits & ~(XCB_MOD_MASK_LOCK | m_numLockMask);
-        if (held != m_modifiers)
+        if (held != m_modifiers) {
+            qCDebug(lcGlobalHotkey) << "Key pressed with other modifiers held:" << Qt::hex << held;
             return false;
+        }
+        qCDebug(lcGlobalHotkey) << "Hot key pressed";
         m_isPressed = true;
         return true;
     }
@@ -393,6 +396,7 @@ void GlobalHotkey::fireIfStillReleased()
     if (!m_isPressed)
         return;
     m_isPressed = false;
+    qCDebug(lcGlobalHotkey) << "Hot key released";
     emit released();
 }
 

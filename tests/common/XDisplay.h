@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -141,6 +142,40 @@ public:
         const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
         std::free(reply);
         return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && isOurs(focus);
+    }
+
+    // Where the keyboard goes and what holds it, for a failure's message: the focus window and
+    // its class, the keys down, and whether another client has grabbed the keyboard.
+    QString describeKeyboard()
+    {
+        xcb_get_input_focus_reply_t *focusReply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = focusReply ? focusReply->focus : xcb_window_t(XCB_NONE);
+        std::free(focusReply);
+        QStringList down;
+        if (xcb_query_keymap_reply_t *keymap =
+                xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr)) {
+            for (int code = 8; code < 256; ++code) {
+                if ((keymap->keys[code / 8] >> (code % 8)) & 1)
+                    down.append(QString::number(code));
+            }
+            std::free(keymap);
+        }
+        xcb_grab_keyboard_reply_t *grab = xcb_grab_keyboard_reply(
+            m_connection,
+            xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const int grabStatus = grab ? grab->status : -1;
+        std::free(grab);
+        if (grabStatus == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        sync();
+        return QStringLiteral("focus 0x%1 (%2), keycodes down: [%3], keyboard grabbed by another client: %4")
+            .arg(focus, 0, 16)
+            .arg(QString::fromLatin1(property(focus, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).replace('\0', ' ')))
+            .arg(down.join(QLatin1Char(' ')))
+            .arg(grabStatus == XCB_GRAB_STATUS_ALREADY_GRABBED ? QStringLiteral("yes")
+                                                               : QStringLiteral("no (%1)").arg(grabStatus));
     }
 
     // A system tray (an XEmbed tray host) runs on the display.

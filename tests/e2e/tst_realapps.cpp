@@ -397,7 +397,9 @@ void RealApplicationsTest::initTestCase()
     }
     setHasLaunchedBefore(true);
     // The drag's steps are told on the log: a drop is let go once the target has answered.
-    m_program = std::make_unique<Program>(QStringLiteral("qt.qpa.xdnd.debug=true"));
+    // So are the hot key's presses and what the panel made of them.
+    m_program = std::make_unique<Program>(QStringLiteral(
+        "qt.qpa.xdnd.debug=true;me.kelmor.quellbox.GlobalHotkey.debug=true;me.kelmor.quellbox.App.debug=true"));
     QVERIFY2(m_program->startAndWaitUntilReady(), qPrintable(m_program->errors()));
 }
 
@@ -593,8 +595,9 @@ QPoint RealApplicationsTest::newestCardCentre()
 void RealApplicationsTest::dragFailed(const char *why)
 {
     const QStringList log = m_program->errors().split(QLatin1Char('\n'));
-    qWarning("%s (panel shown: %d, program has the keyboard: %d); the program's log ends:\n%s", why,
+    qWarning("%s (panel shown: %d, program has the keyboard: %d; %s); the program's log ends:\n%s", why,
              int(m_display.isPanelVisible()), int(m_display.programHasKeyboard()),
+             qPrintable(m_display.describeKeyboard()),
              qPrintable(log.mid(std::max<qsizetype>(0, log.size() - 40)).join(QLatin1Char('\n'))));
 }
 
