@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HelperProcess.h"
+#include "TestWaits.h"
 
 #include <QProcess>
 #include <QString>
@@ -13,7 +14,7 @@ public:
     explicit OtherProcessWindow(const QStringList &arguments)
     {
         m_process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/quellbox-test-window"), arguments);
-        if (m_process.waitForReadyRead(5000))
+        if (m_process.waitForReadyRead(kQuellboxTryTimeoutMs))
             m_window = m_process.readLine().trimmed().toUInt();
     }
     ~OtherProcessWindow() { helper_process::end(m_process, helper_process::Ending::Terminate, 3000); }
@@ -31,7 +32,7 @@ public:
     bool again(qint64 processId)
     {
         m_process.write(QByteArray("again ") + QByteArray::number(processId) + '\n');
-        return m_process.waitForBytesWritten(5000) && m_process.waitForReadyRead(10000) &&
+        return m_process.waitForBytesWritten(kQuellboxTryTimeoutMs) && m_process.waitForReadyRead(kQuellboxTryTimeoutMs) &&
                m_process.readLine().trimmed().toUInt() == m_window;
     }
 

@@ -6,6 +6,7 @@
 #include "core/Database/ClipRecord.h"
 
 #include "common/LogCapture.h"
+#include "common/TestWaits.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -47,7 +48,7 @@ inline QByteArray readClipboard(const QString &target)
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                           QStringLiteral("clipboard"), QStringLiteral("-t"), target});
     // The owner may be this very process: keep its event loop running while xclip asks.
-    if (!xclip.waitForStarted(5000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+    if (!xclip.waitForStarted(5000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, kQuellboxTryTimeoutMs))
         return QByteArray("<xclip failed>");
     return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestWaits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -69,7 +71,7 @@ public:
                                                        QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted(5000))
             return fail(QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString());
-        if (!m_daemon.waitForReadyRead(5000))
+        if (!m_daemon.waitForReadyRead(kQuellboxTryTimeoutMs))
             return fail(QStringLiteral("dbus-daemon gave no address"));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         if (!m_address.startsWith(QLatin1String("unix:")))
