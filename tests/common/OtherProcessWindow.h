@@ -32,8 +32,8 @@ public:
     bool again(qint64 processId)
     {
         m_process.write(QByteArray("again ") + QByteArray::number(processId) + '\n');
-        return m_process.waitForBytesWritten(kQuellboxTryTimeoutMs) && m_process.waitForReadyRead(kQuellboxTryTimeoutMs) &&
-               m_process.readLine().trimmed().toUInt() == m_window;
+        return m_process.waitForBytesWritten(kQuellboxTryTimeoutMs) &&
+               m_process.waitForReadyRead(kQuellboxTryTimeoutMs) && m_process.readLine().trimmed().toUInt() == m_window;
     }
 
     // The X window id; 0 when the tool did not start.

@@ -48,7 +48,8 @@ inline QByteArray readClipboard(const QString &target)
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                           QStringLiteral("clipboard"), QStringLiteral("-t"), target});
     // The owner may be this very process: keep its event loop running while xclip asks.
-    if (!xclip.waitForStarted(5000) || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, kQuellboxTryTimeoutMs))
+    if (!xclip.waitForStarted(5000) ||
+        !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, kQuellboxTryTimeoutMs))
         return QByteArray("<xclip failed>");
     return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
 }
