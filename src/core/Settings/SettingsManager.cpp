@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
@@ -38,10 +37,20 @@ SettingsManager::SettingsManager(const QString &filePath, QObject *parent)
 SettingsManager::SettingsManager(std::function<QString()> filePath, QObject *parent)
     : QObject(parent), m_filePath(std::move(filePath))
 {
-    m_pendingSave.setSingleShot(true);
-    m_pendingSave.setParent(this);
-    connect(&m_pendingSave, &QTimer::timeout, this, &SettingsManager::save);
+    m_writer.setParent(this);
+    m_writer.setMaxThreadCount(1);
     load();
+}
+
+SettingsManager::~SettingsManager()
+{
+    flush();
+    {
+        const std::lock_guard lock(m_queue);
+        m_stopping = true;
+    }
+    m_queueChanged.notify_all();
+    m_writer.waitForDone();
 }
 
 QString SettingsManager::defaultFilePath()
@@ -112,24 +121,43 @@ void SettingsManager::load()
 
 bool SettingsManager::save()
 {
-    // Whatever waited is part of this write, which counts as pending until it is done.
-    m_pendingSave.stop();
-    m_savePending = true;
-    const auto written = qScopeGuard([this] { m_savePending = false; });
-    m_sinceLastSave.start();
+    // The current value is the newest: whatever waited is part of this write.
+    {
+        const std::lock_guard lock(m_queue);
+        m_queued.reset();
+        ++m_writesUnderWay;
+        updatePending();
+    }
+    m_queueChanged.notify_all();
+    bool written = false;
+    {
+        const std::lock_guard writing(m_writing);
+        written = write(m_settings);
+    }
+    {
+        const std::lock_guard lock(m_queue);
+        --m_writesUnderWay;
+        m_lastWrite = Clock::now();
+        updatePending();
+    }
+    followTooLargeToSave();
+    return written;
+}
+
+bool SettingsManager::write(const AppSettings &value)
+{
     const QString path = filePath();
     if (path.isEmpty())
         return false;
-    const QByteArray bytes = m_settings.encode();
+    const QByteArray bytes = value.encode();
     if (bytes.size() > kMaxFileSize) {
-        if (!m_isTooLargeToSave)
+        if (!m_lastValueTooLarge.exchange(true))
             qCWarning(lcSettings).noquote()
                 << QStringLiteral("The settings take %1 MB, more than the %2 MB that are read back; %3 keeps its "
                                   "last value")
                        .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)
                        .arg(kMaxFileSize / (1024 * 1024))
                        .arg(QString::fromLatin1(kFileName));
-        setTooLargeToSave(true);
         return false;
     }
     if (m_backupPending) {
@@ -148,12 +176,13 @@ bool SettingsManager::save()
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     ++m_writeCount;
-    setTooLargeToSave(false);
+    m_lastValueTooLarge = false;
     return true;
 }
 
-void SettingsManager::setTooLargeToSave(bool tooLarge)
+void SettingsManager::followTooLargeToSave()
 {
+    const bool tooLarge = m_lastValueTooLarge.load();
     if (tooLarge == m_isTooLargeToSave)
         return;
     m_isTooLargeToSave = tooLarge;
@@ -162,8 +191,32 @@ void SettingsManager::setTooLargeToSave(bool tooLarge)
 
 void SettingsManager::flush()
 {
-    if (m_pendingSave.isActive())
+    bool waiting = false;
+    {
+        const std::lock_guard lock(m_queue);
+        waiting = m_queued.has_value();
+    }
+    if (waiting) {
         save();
+        return;
+    }
+    // A write under way on the writing thread ends before the program does.
+    const std::lock_guard writing(m_writing);
+}
+
+void SettingsManager::setSaveInterval(std::chrono::milliseconds interval)
+{
+    {
+        const std::lock_guard lock(m_queue);
+        m_saveInterval = interval;
+    }
+    m_queueChanged.notify_all();
+}
+
+void SettingsManager::setBeforeBackgroundWrite(std::function<void()> hook)
+{
+    const std::lock_guard lock(m_queue);
+    m_beforeBackgroundWrite = std::move(hook);
 }
 
 void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)> &change)
@@ -173,16 +226,69 @@ void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)>
     if (copy == m_settings)
         return;
     m_settings = std::move(copy);
-    if (!m_pendingSave.isActive()) {
-        const auto since = std::chrono::milliseconds(m_sinceLastSave.isValid() ? m_sinceLastSave.elapsed() : 0);
-        if (!m_sinceLastSave.isValid() || since >= m_saveInterval) {
-            save();
-        } else {
-            m_pendingSave.start(m_saveInterval - since);
-            m_savePending = true;
-        }
-    }
+    queueWrite(m_settings);
     notifyChanged();
+}
+
+void SettingsManager::queueWrite(const AppSettings &value)
+{
+    bool start = false;
+    {
+        const std::lock_guard lock(m_queue);
+        m_queued = value;
+        updatePending();
+        start = !std::exchange(m_writerRunning, true);
+    }
+    m_queueChanged.notify_all();
+    if (start)
+        m_writer.start([this] { writeQueued(); });
+}
+
+void SettingsManager::writeQueued()
+{
+    for (;;) {
+        {
+            // Keys typed in a burst wait for the interval since the last write and go down as one.
+            std::unique_lock lock(m_queue);
+            while (m_queued && !m_stopping && m_lastWrite != Clock::time_point()) {
+                const Clock::time_point due = m_lastWrite + m_saveInterval;
+                if (Clock::now() >= due)
+                    break;
+                m_queueChanged.wait_until(lock, due);
+            }
+            if (!m_queued) {
+                m_writerRunning = false;
+                return;
+            }
+        }
+        const std::lock_guard writing(m_writing);
+        std::optional<AppSettings> value;
+        std::function<void()> beforeWrite;
+        {
+            // A save on the main thread may have taken the value meanwhile.
+            const std::lock_guard lock(m_queue);
+            value = std::exchange(m_queued, std::nullopt);
+            if (!value)
+                continue;
+            ++m_writesUnderWay;
+            beforeWrite = m_beforeBackgroundWrite;
+        }
+        if (beforeWrite)
+            beforeWrite();
+        write(*value);
+        {
+            const std::lock_guard lock(m_queue);
+            --m_writesUnderWay;
+            m_lastWrite = Clock::now();
+            updatePending();
+        }
+        QMetaObject::invokeMethod(this, &SettingsManager::followTooLargeToSave, Qt::QueuedConnection);
+    }
+}
+
+void SettingsManager::updatePending()
+{
+    m_savePending = m_queued.has_value() || m_writesUnderWay > 0;
 }
 
 void SettingsManager::setSettings(const AppSettings &settings)

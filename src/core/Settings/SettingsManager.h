@@ -2,20 +2,23 @@
 
 #include "core/Settings/AppSettings.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 // Holds the program's one current AppSettings value, read once from "settings.json" in the
 // program folder and written back whole, atomically, on every save. A value that would make
 // the file larger than the program reads back is not written. Read and changed on the main
-// thread only.
+// thread only; text typed key by key is written on a thread of its own, so a large file never
+// holds up the window.
 class SettingsManager : public QObject {
     Q_OBJECT
 public:
@@ -41,17 +44,21 @@ public:
     // Makes `identifier` the theme in use: stores and saves it as update() does, even when it is
     // the stored one, then announces the choice (uiThemeChosen).
     void chooseUiTheme(const QString &identifier);
-    // As update(), for text typed key by key: the value changes at once (settingsChanged()),
-    // the file is written at once for the first change and then at most once per save
-    // interval, with the latest value. Nothing happens when the value stays the same.
+    // As update(), for text typed key by key: the value changes at once (settingsChanged()) and
+    // the call returns without waiting for the file, which is written off the main thread: at
+    // once for the first change, then at most once per save interval, with the latest value.
+    // Nothing happens when the value stays the same.
     void updateWhileTyping(const std::function<void(AppSettings &)> &change);
-    // Writes at once a value that still waits for its turn; nothing when none waits. The
-    // program does so when it quits.
+    // Writes at once a value that still waits for its turn and waits for a write under way, so
+    // the file holds the current value when it returns. The program does so when it quits.
     void flush();
-    // Also while the file is being written; callable from any thread.
+    // Whether a value waits to be written or a write is under way; callable from any thread.
     bool hasPendingSave() const { return m_savePending.load(); }
     // The save interval of updateWhileTyping(); tests take another.
-    void setSaveInterval(std::chrono::milliseconds interval) { m_saveInterval = interval; }
+    void setSaveInterval(std::chrono::milliseconds interval);
+    // Runs on the writing thread before each write made off the main thread; tests hold a
+    // write there to see what the main thread does meanwhile.
+    void setBeforeBackgroundWrite(std::function<void()> hook);
 
     // Writes the whole current value to the file, atomically. Failures are silent (false).
     // The first save after an undecodable file was found first keeps that file beside it as
@@ -68,7 +75,9 @@ public:
     static QString defaultFilePath();
 
     // How many times this instance wrote the file.
-    int writeCount() const { return m_writeCount; }
+    int writeCount() const { return m_writeCount.load(); }
+
+    ~SettingsManager() override;
 
 signals:
     // The value changed; always emitted on the main thread.
@@ -79,19 +88,43 @@ signals:
     void isTooLargeToSaveChanged();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     SettingsManager(std::function<QString()> filePath, QObject *parent);
     void load();
     void notifyChanged();
-    void setTooLargeToSave(bool tooLarge);
+    // Writes `value` to the file; the caller holds m_writing.
+    bool write(const AppSettings &value);
+    void followTooLargeToSave();
+    // Hands the value to the writing thread, which takes the latest value when its turn comes.
+    void queueWrite(const AppSettings &value);
+    void writeQueued();
+    // Called with m_queue held.
+    void updatePending();
 
     std::function<QString()> m_filePath;
     AppSettings m_settings;
-    bool m_backupPending = false;
     bool m_isTooLargeToSave = false;
-    int m_writeCount = 0;
+
+    // One write at a time, so an older value never lands after a newer one. Taken before
+    // m_queue when both are held.
+    std::mutex m_writing;
+    // Guarded by m_writing.
+    bool m_backupPending = false;
+    std::atomic<bool> m_lastValueTooLarge = false;
+    std::atomic<int> m_writeCount = 0;
+
+    std::mutex m_queue;
+    std::condition_variable m_queueChanged;
+    // Guarded by m_queue.
+    std::optional<AppSettings> m_queued;
+    bool m_writerRunning = false;
+    bool m_stopping = false;
+    int m_writesUnderWay = 0;
+    Clock::time_point m_lastWrite;
     std::chrono::milliseconds m_saveInterval = kTypingSaveInterval;
-    QElapsedTimer m_sinceLastSave;
-    QTimer m_pendingSave;
-    // Whether m_pendingSave runs or save() is writing, for other threads.
+    std::function<void()> m_beforeBackgroundWrite;
+
     std::atomic<bool> m_savePending = false;
+    QThreadPool m_writer;
 };

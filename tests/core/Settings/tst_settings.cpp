@@ -3,6 +3,8 @@
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
 
+#include "platform/TerminationSignals.h"
+
 #include "common/LogCapture.h"
 
 #include <QDir>
@@ -10,9 +12,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -37,6 +49,34 @@ QJsonObject fileObject(const QString &path)
 }
 
 const QString kSettingsLog = QStringLiteral("me.kelmor.quellbox.Settings");
+
+// What a QTRY_ check would wait on a loaded machine.
+constexpr int kLongWaitMs = 120000;
+
+const char *const kChildRole = "QUELLBOX_TEST_SETTINGS_CHILD";
+const char *const kTypedInChild = "gpt-4o";
+
+// The child of the termination case: the program's settings and its ending on a signal, keys
+// typed, then SIGTERM. "held" holds the event loop up before it can take the quit, as the
+// first frame at start may.
+int runTypingChild(const QString &role)
+{
+    platform::TerminationSignals::quitApplicationOnTermination();
+    SettingsManager &settings = SettingsManager::shared();
+    platform::TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100),
+                                              [&settings] { return !settings.hasPendingSave(); });
+    std::printf("%s\n", qPrintable(settings.filePath()));
+    std::fflush(stdout);
+    const QString typed = QString::fromLatin1(kTypedInChild);
+    for (qsizetype length = 1; length <= typed.size(); ++length)
+        settings.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed.left(length); });
+    ::raise(SIGTERM);
+    if (role == QLatin1String("held"))
+        QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::minutes(10)); });
+    const int status = QCoreApplication::exec();
+    platform::TerminationSignals::endingInOrder();
+    return status;
+}
 
 const char *const kValidAction =
     R"({"id":"0B6B3F4C-2E8A-4C55-9E3A-1D2F3A4B5C6D","title":"T","prompt":"P","icon":"globe","isEnabled":true,"replaceContent":false})";
@@ -548,13 +588,16 @@ private slots:
         QSignalSpy changed(&manager, &SettingsManager::settingsChanged);
         manager.setSaveInterval(std::chrono::hours(1));
         const QString typed = QStringLiteral("gpt-4o");
-        for (qsizetype length = 1; length <= typed.size(); ++length)
+        manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed.left(1); });
+        QTRY_COMPARE(manager.writeCount(), 1);
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("g"));
+        for (qsizetype length = 2; length <= typed.size(); ++length)
             manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed.left(length); });
         QCOMPARE(changed.count(), typed.size());
         QCOMPARE(manager.settings().aiModel, typed);
+        QVERIFY(manager.hasPendingSave());
         QCOMPARE(manager.writeCount(), 1);
         QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("g"));
-        QVERIFY(manager.hasPendingSave());
         // The same value again changes and writes nothing.
         manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed; });
         QCOMPARE(changed.count(), typed.size());
@@ -575,10 +618,120 @@ private slots:
         manager.setSaveInterval(std::chrono::milliseconds(1));
         manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("y"); });
         manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("yz"); });
-        QTRY_COMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("yz"));
-        QVERIFY(!manager.hasPendingSave());
+        QTRY_VERIFY(!manager.hasPendingSave());
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("yz"));
     }
 
+    // A key typed into a large file's settings does not wait for the file: the value and its
+    // signal are there while the write is still held, later keys neither wait nor get lost,
+    // and a burst typed meanwhile goes down as one write.
+    void typingNeverWaitsForTheFile()
+    {
+        SettingsManager manager(path());
+        manager.setSaveInterval(std::chrono::milliseconds(0));
+        QSignalSpy changed(&manager, &SettingsManager::settingsChanged);
+        QSemaphore entered;
+        QSemaphore proceed;
+        std::atomic<bool> onMainThread = false;
+        QThread *const mainThread = QThread::currentThread();
+        manager.setBeforeBackgroundWrite([&] {
+            if (QThread::currentThread() == mainThread) {
+                onMainThread = true;
+                return;
+            }
+            entered.release();
+            proceed.acquire();
+        });
+
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("a"); });
+        QVERIFY(entered.tryAcquire(1, kLongWaitMs));
+        QCOMPARE(manager.settings().aiModel, QStringLiteral("a"));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(manager.hasPendingSave());
+        QVERIFY(!QFileInfo::exists(path()));
+        QCOMPARE(manager.writeCount(), 0);
+
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("ab"); });
+        manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("abc"); });
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(manager.writeCount(), 0);
+        proceed.release(2);
+        QTRY_VERIFY(!manager.hasPendingSave());
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("abc"));
+        QCOMPARE(manager.writeCount(), 2);
+        QVERIFY(!onMainThread);
+        manager.setBeforeBackgroundWrite({});
+    }
+
+    // A quit right after a key finishes the write under way and writes what waited; a manager
+    // that goes away does the same.
+    void aQuitRightAfterTypingKeepsTheLastKey()
+    {
+        {
+            SettingsManager manager(path());
+            manager.setSaveInterval(std::chrono::hours(1));
+            QSemaphore entered;
+            QSemaphore proceed;
+            manager.setBeforeBackgroundWrite([&] {
+                entered.release();
+                proceed.acquire();
+            });
+            manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("a"); });
+            QVERIFY(entered.tryAcquire(1, kLongWaitMs));
+            manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("ab"); });
+            std::thread releaser([&] { proceed.release(); });
+            manager.flush();
+            releaser.join();
+            QVERIFY(!manager.hasPendingSave());
+            QCOMPARE(manager.writeCount(), 2);
+            QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("ab"));
+
+            // Only a write under way: the quit waits for it.
+            manager.setSaveInterval(std::chrono::milliseconds(0));
+            manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("abc"); });
+            QVERIFY(entered.tryAcquire(1, kLongWaitMs));
+            std::thread secondReleaser([&] { proceed.release(); });
+            manager.flush();
+            secondReleaser.join();
+            QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("abc"));
+
+            manager.setBeforeBackgroundWrite({});
+            manager.setSaveInterval(std::chrono::hours(1));
+            manager.updateWhileTyping([](AppSettings &s) { s.aiModel = QStringLiteral("abcd"); });
+        }
+        QCOMPARE(fileObject(path()).value("aiModel").toString(), QStringLiteral("abcd"));
+    }
+
+    // The program ended by SIGTERM right after the keys were typed, as it runs: with its event
+    // loop free, and with the loop held up (the end then comes from outside it once nothing is
+    // under way). Either way the last key is in the file.
+    void aTerminationRightAfterTypingKeepsTheLastKey_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("free") << QStringLiteral("free");
+        QTest::newRow("held up") << QStringLiteral("held");
+    }
+
+    void aTerminationRightAfterTypingKeepsTheLastKey()
+    {
+        QFETCH(QString, role);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChildRole), role);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("noSuchTest")});
+        QVERIFY(child.waitForFinished(kLongWaitMs));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QString written = child.readAllStandardOutput().trimmed();
+        QVERIFY2(!written.isEmpty(), "the child named no settings file");
+        QVERIFY(written.startsWith(home.path()));
+        QCOMPARE(fileObject(written).value("aiModel").toString(), QString::fromLatin1(kTypedInChild));
+    }
     // A value whose file would pass the size the program reads back is not written: the file
     // keeps the last value that can be read, and the manager says so until a save holds again.
     void aValueTooLargeToReadBackIsNotWritten()
@@ -657,5 +810,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QString role = qEnvironmentVariable(kChildRole);
+    if (!role.isEmpty())
+        return runTypingChild(role);
+    SettingsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings.moc"
