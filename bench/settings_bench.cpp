@@ -9,7 +9,8 @@
 //  - a settings.json holding thousands of AI actions (each its own fresh process; the four
 //    built-in actions for comparison): how long the settings window takes to open on the AI tab
 //    (to its first frame) and the memory that adds, a key typed into one action's title (to the
-//    frame that shows it), and a text card's context menu built and shown.
+//    frame that shows it) and the slowest of five keys after it, the whole file written once on
+//    the main thread, and a text card's context menu built and shown.
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
 #include "BenchSupport.h"
@@ -300,7 +301,7 @@ QList<AIActionConfig> manyActions(int count)
 
 // The child's part: settings.json with `count` actions is written before the settings are
 // first read, as the program finds it at start; then the window opens on the AI tab. Prints
-// "file_mib open_ms rss_growth_mb edit_ms save_ms menu_ms menu_rss_growth_mb".
+// "file_mib open_ms rss_growth_mb edit_ms keys_ms save_ms menu_ms menu_rss_growth_mb".
 int runManyActionsChild(int count)
 {
     AppSettings written;
@@ -344,7 +345,15 @@ int runManyActionsChild(int count)
     const double editMs = pressAndDraw(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     if (SettingsManager::shared().settings().aiActions.value(0).title != QStringLiteral("Action 0x"))
         return 7;
-    // Of which writing the whole settings file, as every change does.
+    // The keys after it, typed while the first key's value is still being written.
+    double slowestKey = 0;
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'})
+        slowestKey = std::max(slowestKey,
+                              pressAndDraw(Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QLatin1Char(letter))));
+    if (!waitFor([] { return !SettingsManager::shared().hasPendingSave(); }, kLongWaitMs))
+        return 9;
+    // Writing the whole settings file, as a change made at once (a switch) does on the main
+    // thread; typed keys write it on a thread of their own.
     clock.restart();
     SettingsManager::shared().save();
     const double saveMs = double(clock.nsecsElapsed()) / 1e6;
@@ -368,8 +377,8 @@ int runManyActionsChild(int count)
     const double menuRss = residentMegabytes() - menuRssBefore;
     menu->close();
 
-    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth,
-                editMs, saveMs, menuMs, menuRss);
+    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth,
+                editMs, slowestKey, saveMs, menuMs, menuRss);
     return 0;
 }
 
@@ -379,7 +388,7 @@ void BM_AITabWithManyActions(benchmark::State &state)
         const std::optional<QByteArray> printed =
             bench::runChild(QStringLiteral("many-actions=%1").arg(state.range(0)));
         const QList<QByteArray> figures = printed ? printed->trimmed().split(' ') : QList<QByteArray>();
-        if (figures.size() != 7) {
+        if (figures.size() != 8) {
             state.SkipWithError("the child process gave no figures");
             return;
         }
@@ -387,9 +396,10 @@ void BM_AITabWithManyActions(benchmark::State &state)
         state.counters["open_ms"] = figures.at(1).toDouble();
         state.counters["open_rss_growth_mb"] = figures.at(2).toDouble();
         state.counters["title_key_ms"] = figures.at(3).toDouble();
-        state.counters["settings_save_ms"] = figures.at(4).toDouble();
-        state.counters["card_menu_ms"] = figures.at(5).toDouble();
-        state.counters["card_menu_rss_growth_mb"] = figures.at(6).toDouble();
+        state.counters["title_next_keys_slowest_ms"] = figures.at(4).toDouble();
+        state.counters["settings_save_ms"] = figures.at(5).toDouble();
+        state.counters["card_menu_ms"] = figures.at(6).toDouble();
+        state.counters["card_menu_rss_growth_mb"] = figures.at(7).toDouble();
     }
 }
 BENCHMARK(BM_AITabWithManyActions)->Arg(4)->Arg(1000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
