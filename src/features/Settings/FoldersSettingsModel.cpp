@@ -149,6 +149,16 @@ AppState *FoldersSettingsModel::appState() const
 
 void FoldersSettingsModel::reloadFolders()
 {
+    // The folders the panel holds show at once; the store's answer then updates them. Thousands
+    // of folders take a while to read, and the tab would stand empty meanwhile.
+    if (m_folders.isEmpty() && !m_dragInProgress) {
+        if (AppState *state = appState(); state && !state->folders().isEmpty()) {
+            beginResetModel();
+            m_folders = state->folders();
+            endResetModel();
+            emit countChanged();
+        }
+    }
     pool().asyncRead(
         this, [](db::Connection &db) { return FolderWithCount::fetchAll(db); },
         [this](db::ReadResult<QList<FolderWithCount>> result) {

@@ -259,6 +259,33 @@ private slots:
         QVERIFY(!rowNamed(QStringLiteral("folder 1")));
     }
 
+    // The tab shows the folders the panel holds as it appears, then what the store holds: with
+    // thousands of folders the store's answer takes a while, and the tab does not stand empty.
+    void panelsFoldersShowUntilTheStoreAnswers()
+    {
+        // The window opens on the tab it showed last: the load that starts is let finish first.
+        openWindow();
+        selectTab("generalTab");
+        QVERIFY(inputAndWritesAreDone());
+        FoldersSettingsModel *folders = model();
+        QVERIFY(folders);
+        QCOMPARE(folders->count(), 0);
+
+        FolderWithCount held;
+        held.folder.id = 77;
+        held.folder.name = QStringLiteral("held by the panel");
+        m_state.setFolders({held});
+        QList<int> counts;
+        QSignalSpy reloaded(folders, &FoldersSettingsModel::foldersReloaded);
+        QObject receiver;
+        connect(folders, &FoldersSettingsModel::countChanged, &receiver, [&] { counts.append(folders->count()); });
+        selectTab("foldersTab");
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QCOMPARE(counts, (QList<int>{1, 0}));
+        QTRY_VERIFY(find("noCustomFolders") && find("noCustomFolders")->isVisible());
+        QVERIFY(m_state.folders().isEmpty());
+    }
+
     void namesAreTakenAsTyped()
     {
         addFolder(QStringLiteral("work"), 4);
