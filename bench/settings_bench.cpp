@@ -8,9 +8,10 @@
 //    writes of settings.json while typing, and the resident memory;
 //  - a settings.json holding thousands of AI actions (each its own fresh process; the four
 //    built-in actions for comparison): how long the settings window takes to open on the AI tab
-//    (to its first frame) and the memory that adds, a key typed into one action's title (to the
-//    frame that shows it) and the slowest of five keys after it, the whole file written once on
-//    the main thread, and a text card's context menu built and shown.
+//    (to its first frame) and the memory that adds, also apart for the window's first frame and
+//    for the AI tab chosen then, a key typed into one action's title (to the frame that shows
+//    it) and the slowest of five keys after it, the whole file written once on the main thread,
+//    and a text card's context menu built and shown.
 // Needs a display: run it through tests/tools/desktop-session --desktop. The paste figures of a
 // build without a bound on the prompt take minutes; --benchmark_filter picks what to run.
 #include "BenchSupport.h"
@@ -301,7 +302,8 @@ QList<AIActionConfig> manyActions(int count)
 
 // The child's part: settings.json with `count` actions is written before the settings are
 // first read, as the program finds it at start; then the window opens on the AI tab. Prints
-// "file_mib open_ms rss_growth_mb edit_ms keys_ms save_ms menu_ms menu_rss_growth_mb".
+// "file_mib open_ms rss_growth_mb edit_ms keys_ms save_ms menu_ms menu_rss_growth_mb window_ms
+// tab_ms tab_rss_growth_mb".
 int runManyActionsChild(int count)
 {
     AppSettings written;
@@ -317,7 +319,8 @@ int runManyActionsChild(int count)
     if (!settings_window::startSession(state))
         return 3;
 
-    // Opening: from the request to the first frame that shows the AI tab.
+    // Opening: from the request to the first frame that shows the AI tab; of which the window's
+    // first frame on the tab it opens on, and the AI tab chosen then.
     const double rssBefore = residentMegabytes();
     QElapsedTimer clock;
     clock.start();
@@ -326,11 +329,24 @@ int runManyActionsChild(int count)
         return 4;
     bool swapped = false;
     QObject::connect(window(), &QQuickWindow::frameSwapped, window(), [&] { swapped = true; });
+    window()->update();
+    if (!waitFor([&] { return swapped; }, kLongWaitMs))
+        return 5;
+    const double windowMs = double(clock.nsecsElapsed()) / 1e6;
+    const double rssWindow = residentMegabytes();
+    QElapsedTimer tabClock;
+    tabClock.start();
     find("aiTab")->setProperty("checked", true);
-    if (!waitFor([&] { return swapped && find("aiSettingsForm")->isVisible(); }, kLongWaitMs))
+    if (!waitFor([] { return find("aiSettingsForm")->isVisible(); }, kLongWaitMs))
+        return 5;
+    swapped = false;
+    window()->update();
+    if (!waitFor([&] { return swapped; }, kLongWaitMs))
         return 5;
     const double openMs = double(clock.nsecsElapsed()) / 1e6;
+    const double tabMs = double(tabClock.nsecsElapsed()) / 1e6;
     const double rssGrowth = residentMegabytes() - rssBefore;
+    const double tabRssGrowth = residentMegabytes() - rssWindow;
 
     // A key typed into the first action's title, to the frame that shows it.
     auto *model = window()->rootObject()->findChild<AISettingsModel *>(QStringLiteral("aiSettingsModel"));
@@ -377,8 +393,8 @@ int runManyActionsChild(int count)
     const double menuRss = residentMegabytes() - menuRssBefore;
     menu->close();
 
-    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs, rssGrowth,
-                editMs, slowestKey, saveMs, menuMs, menuRss);
+    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs,
+                rssGrowth, editMs, slowestKey, saveMs, menuMs, menuRss, windowMs, tabMs, tabRssGrowth);
     return 0;
 }
 
@@ -388,7 +404,7 @@ void BM_AITabWithManyActions(benchmark::State &state)
         const std::optional<QByteArray> printed =
             bench::runChild(QStringLiteral("many-actions=%1").arg(state.range(0)));
         const QList<QByteArray> figures = printed ? printed->trimmed().split(' ') : QList<QByteArray>();
-        if (figures.size() != 8) {
+        if (figures.size() != 11) {
             state.SkipWithError("the child process gave no figures");
             return;
         }
@@ -400,6 +416,9 @@ void BM_AITabWithManyActions(benchmark::State &state)
         state.counters["settings_save_ms"] = figures.at(5).toDouble();
         state.counters["card_menu_ms"] = figures.at(6).toDouble();
         state.counters["card_menu_rss_growth_mb"] = figures.at(7).toDouble();
+        state.counters["window_first_frame_ms"] = figures.at(8).toDouble();
+        state.counters["ai_tab_ms"] = figures.at(9).toDouble();
+        state.counters["ai_tab_rss_growth_mb"] = figures.at(10).toDouble();
     }
 }
 BENCHMARK(BM_AITabWithManyActions)->Arg(4)->Arg(1000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
