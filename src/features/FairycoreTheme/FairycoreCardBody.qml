@@ -12,13 +12,15 @@ Item {
     required property ThemeClipCardContent content
     required property color fillColor
     required property color badgeColor
-    // Where its texts are drawn, in its own terms: the text's lines above the last as one box,
-    // then the last line; or the block of file rows.
+    // Where its texts are drawn, in its own terms: the text's lines above the last as one box
+    // (none for a text of one line: above it lies only the padding), then the last line; or the
+    // block of file rows.
     readonly property var textBoxes: {
         if (textView.visible && textView.shownLineCount > 0) {
             const last = textView.lastLineRect
-            return [Qt.rect(inner.x, inner.y, textView.width, last.y),
-                    Qt.rect(inner.x + last.x, inner.y + last.y, last.width, last.height)]
+            const lastLine = Qt.rect(inner.x + last.x, inner.y + last.y, last.width, last.height)
+            return textView.shownLineCount > 1 ? [Qt.rect(inner.x, inner.y, textView.width, last.y), lastLine]
+                                               : [lastLine]
         }
         if (filesView.visible && filesView.shownHeight > 0)
             return [Qt.rect(inner.x + filesView.padding, inner.y + filesView.padding,
