@@ -21,6 +21,8 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: hint
     ToolTip.text: hint
-    ToolTip.visible: hint !== "" && hovered
+    // Only while it is shown in a window: a control the bar has just taken away (the search disc
+    // once the field opens) can still count as hovered, and its tooltip would have nowhere to go.
+    ToolTip.visible: hint !== "" && hovered && visible && Window.window !== null
     ToolTip.delay: 600
 }
