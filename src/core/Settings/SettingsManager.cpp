@@ -132,7 +132,7 @@ bool SettingsManager::save()
     bool written = false;
     {
         const std::lock_guard writing(m_writing);
-        written = write(m_settings);
+        written = write(m_settings, filePath());
     }
     {
         const std::lock_guard lock(m_queue);
@@ -144,9 +144,8 @@ bool SettingsManager::save()
     return written;
 }
 
-bool SettingsManager::write(const AppSettings &value)
+bool SettingsManager::write(const AppSettings &value, const QString &path)
 {
-    const QString path = filePath();
     if (path.isEmpty())
         return false;
     const QByteArray bytes = value.encode();
@@ -232,10 +231,14 @@ void SettingsManager::updateWhileTyping(const std::function<void(AppSettings &)>
 
 void SettingsManager::queueWrite(const AppSettings &value)
 {
+    // The path is found here: finding it may check the program folder, which warns and tells
+    // the user on the main thread.
+    const QString path = filePath();
     bool start = false;
     {
         const std::lock_guard lock(m_queue);
         m_queued = value;
+        m_queuedPath = path;
         updatePending();
         start = !std::exchange(m_writerRunning, true);
     }
@@ -263,11 +266,13 @@ void SettingsManager::writeQueued()
         }
         const std::lock_guard writing(m_writing);
         std::optional<AppSettings> value;
+        QString path;
         std::function<void()> beforeWrite;
         {
             // A save on the main thread may have taken the value meanwhile.
             const std::lock_guard lock(m_queue);
             value = std::exchange(m_queued, std::nullopt);
+            path = m_queuedPath;
             if (!value)
                 continue;
             ++m_writesUnderWay;
@@ -275,7 +280,7 @@ void SettingsManager::writeQueued()
         }
         if (beforeWrite)
             beforeWrite();
-        write(*value);
+        write(*value, path);
         {
             const std::lock_guard lock(m_queue);
             --m_writesUnderWay;

@@ -93,8 +93,8 @@ private:
     SettingsManager(std::function<QString()> filePath, QObject *parent);
     void load();
     void notifyChanged();
-    // Writes `value` to the file; the caller holds m_writing.
-    bool write(const AppSettings &value);
+    // Writes `value` to the file at `path`; the caller holds m_writing.
+    bool write(const AppSettings &value, const QString &path);
     void followTooLargeToSave();
     // Hands the value to the writing thread, which takes the latest value when its turn comes.
     void queueWrite(const AppSettings &value);
@@ -118,6 +118,7 @@ private:
     std::condition_variable m_queueChanged;
     // Guarded by m_queue.
     std::optional<AppSettings> m_queued;
+    QString m_queuedPath;
     bool m_writerRunning = false;
     bool m_stopping = false;
     int m_writesUnderWay = 0;
