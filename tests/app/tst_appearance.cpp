@@ -396,6 +396,9 @@ void AppearanceTest::systemFollowsWhatTheDesktopAnnounces()
     const auto looks = [&] {
         menu.popup(QPoint(300, 300));
         (void)QTest::qWaitForWindowExposed(&menu, 60000);
+        // Exposed is not yet drawn: on a busy machine the screen still held the new window's
+        // black at each try. Drawn now, and sent before the screen is read.
+        menu.repaint();
         Looks seen{meanLightness(panel.grabWindow()), meanLightness(settings->grabWindow()),
                    meanLightness(grabFromScreen(&menu))};
         menu.close();
