@@ -12,11 +12,11 @@
 //    the first page);
 //  - the program itself (build/quellbox, or the binary QUELLBOX_BENCH_PROGRAM names, an older
 //    build say) with the showing probe loaded (probe/ShowingProbe.cpp): its proportional and
-//    unique set sizes 8 s after the start, after 100 copies (texts and now and then a picture)
-//    and after the showings, and per hot-key showing (the first after the start apart) the
-//    frames drawn and textures uploaded and the longest stall of the GUI thread within 1.5 s of
-//    the press, with the render thread's and the whole process's processor time in that while
-//    and the load average the run began at.
+//    unique set sizes and its anonymous memory 8 s after the start, after 100 copies (texts and
+//    now and then a picture) and after the showings, and per hot-key showing (the first after
+//    the start apart) the frames drawn and textures uploaded and the longest stall of the GUI
+//    thread within 1.5 s of the press, with the render thread's and the whole process's
+//    processor time in that while and the load average the run began at.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
@@ -287,11 +287,13 @@ ProbeEvents readProbe(const QString &path)
     return events;
 }
 
-// The proportional set size (shared pages divided among the processes that map them) and the
-// unique set size (pages of this process alone) from /proc/<pid>/smaps_rollup, in MiB.
+// The proportional set size (shared pages divided among the processes that map them), the
+// unique set size (pages of this process alone) and the anonymous memory (heap, stacks, the
+// drawing's buffers: what no file backs) from /proc/<pid>/smaps_rollup, in MiB.
 struct SetSizes {
     double proportional = -1;
     double unique = -1;
+    double anonymous = -1;
 };
 
 SetSizes setSizes(qint64 pid)
@@ -307,6 +309,8 @@ SetSizes setSizes(qint64 pid)
     for (const QByteArray &line : rollup.readAll().split('\n')) {
         if (line.startsWith("Pss:"))
             sizes.proportional = megabytes(line);
+        else if (line.startsWith("Anonymous:"))
+            sizes.anonymous = megabytes(line);
         else if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
             sizes.unique += megabytes(line);
     }
@@ -318,6 +322,7 @@ void recordSetSizes(Results &results, const QString &when, qint64 pid)
     const SetSizes sizes = setSizes(pid);
     results["pss_" + when + "_MB"] = sizes.proportional;
     results["uss_" + when + "_MB"] = sizes.unique;
+    results["anon_" + when + "_MB"] = sizes.anonymous;
 }
 
 // Processor time of the process's threads whose name starts with `prefix` (all for an empty

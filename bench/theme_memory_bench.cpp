@@ -3,7 +3,10 @@
 // (PSS: its own pages plus its share of shared ones) and how far it lies above the default
 // family's. Each run is a fresh process of its own (this benchmark starts itself again with
 // --child and the family's identifier) on an empty data folder, so no family inherits another's
-// caches. Needs a display: run it through tests/tools/desktop-session --desktop.
+// caches. Every family is measured twice: first on the bare display (BM_PanelMemory/…), then
+// with a compositor that this benchmark starts (xcompmgr; BM_PanelMemoryComposited/…), since a
+// translucent panel draws differently under one. Needs a display without a compositor: run it
+// through tests/tools/desktop-session --desktop.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
 #include "core/Database/AppDatabase.h"
@@ -22,7 +25,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QProcess>
 #include <QSettings>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -161,17 +167,66 @@ std::optional<Figures> medianOf(const QString &identifier)
     return Figures{median(pss), median(anonymous)};
 }
 
-// The default family's figures, measured once, by the first benchmark that needs them.
-std::optional<Figures> defaultFigures()
+// Whether a compositor holds the display's compositing selection now.
+bool compositorRuns()
 {
-    static const std::optional<Figures> figures = medianOf(QLatin1String(ThemeFamilies::kDefaultIdentifier));
-    return figures;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    // Screen 0: the benchmark's display has one.
+    const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    bool owned = false;
+    if (atom) {
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        owned = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    xcb_disconnect(connection);
+    return owned;
 }
 
-void themeMemory(benchmark::State &state, const QString &identifier)
+// The compositor of the second half: main() owns it, its first benchmark starts it.
+QProcess *g_compositor = nullptr;
+
+bool startCompositor()
 {
+    if (g_compositor->state() == QProcess::NotRunning) {
+        g_compositor->setProgram(QStringLiteral("xcompmgr"));
+        g_compositor->setStandardOutputFile(QProcess::nullDevice());
+        g_compositor->setStandardErrorFile(QProcess::nullDevice());
+        g_compositor->start();
+    }
+    return waitFor(compositorRuns, 10000);
+}
+
+// The default family's figures with or without a compositor, measured once, by the first
+// benchmark of that half.
+std::optional<Figures> defaultFigures(bool composited)
+{
+    static std::optional<Figures> figures[2];
+    static bool measured[2] = {false, false};
+    if (!measured[composited]) {
+        figures[composited] = medianOf(QLatin1String(ThemeFamilies::kDefaultIdentifier));
+        measured[composited] = true;
+    }
+    return figures[composited];
+}
+
+void themeMemory(benchmark::State &state, const QString &identifier, bool composited)
+{
+    if (composited ? !startCompositor() : compositorRuns()) {
+        state.SkipWithError(composited ? "no compositor could be started (xcompmgr)"
+                                       : "a compositor already runs on this display");
+        return;
+    }
     for (auto _ : state) {
-        const std::optional<Figures> base = defaultFigures();
+        const std::optional<Figures> base = defaultFigures(composited);
         const std::optional<Figures> shown =
             identifier == QLatin1String(ThemeFamilies::kDefaultIdentifier) ? base : medianOf(identifier);
         if (!shown || !base) {
@@ -194,11 +249,19 @@ int main(int argc, char **argv)
             return runChild(QString::fromLocal8Bit(argv[i + 1]), argc, argv);
     }
     QCoreApplication application(argc, argv);
-    for (const QString &identifier : ThemeFamilies::identifiers()) {
-        benchmark::RegisterBenchmark(("BM_PanelMemory/" + identifier).toStdString().c_str(), themeMemory, identifier)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool composited : {false, true}) {
+        const QString name = composited ? QStringLiteral("BM_PanelMemoryComposited/") : QStringLiteral("BM_PanelMemory/");
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
+            benchmark::RegisterBenchmark((name + identifier).toStdString().c_str(), themeMemory, identifier, composited)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
-    return bench::runBenchmarks(argc, argv);
+    QProcess compositor;
+    g_compositor = &compositor;
+    const int status = bench::runBenchmarks(argc, argv);
+    compositor.terminate();
+    compositor.waitForFinished(3000);
+    return status;
 }
