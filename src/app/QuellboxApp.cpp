@@ -14,6 +14,7 @@
 #include "platform/ProcessMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "windows/QuickRenderer.h"
 #include "windows/WindowManager.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ void QuellboxApp::prepareProcess()
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Our windows carry this WM_CLASS instance name, which tells them apart from others'.
     qputenv("RESOURCE_NAME", "me.kelmor.quellbox");
+    // Before the application object: the choice decides how Qt sets up the display.
+    QuickRenderer::apply(QuickRenderer::choose());
     QCoreApplication::setOrganizationDomain(QStringLiteral("kelmor.me"));
     QCoreApplication::setApplicationName(QStringLiteral("Quellbox"));
 }
