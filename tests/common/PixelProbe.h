@@ -92,10 +92,21 @@ inline QString describe(const QColor &color)
     return color.name(QColor::HexArgb);
 }
 
-// True on the backend the probed pixels are pinned on: OpenGL (or none chosen yet, which is
-// OpenGL here).
+// Whether this run draws with Qt Quick's software renderer: the *_software runs of a look test
+// (QT_QUICK_BACKEND=software), the program's path on a machine without a graphics card.
+inline bool drawsInSoftware()
+{
+    return qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software");
+}
+
+// True on the backend this run's probed pixels are pinned on: the software renderer in a
+// *_software run, else OpenGL (or none chosen yet, which is OpenGL here).
 inline bool onPinnedBackend()
 {
+    // (Qt reports OpenGL before a window exists whatever backend the environment names.)
+    if (drawsInSoftware())
+        return QQuickWindow::sceneGraphBackend().isEmpty() ||
+               QQuickWindow::sceneGraphBackend() == QLatin1String("software");
     return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL ||
            QQuickWindow::graphicsApi() == QSGRendererInterface::Unknown;
 }

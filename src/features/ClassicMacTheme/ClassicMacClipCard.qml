@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Classic Mac card: a small black-and-white document window 200 wide. A white sheet holds
@@ -29,40 +28,36 @@ ThemeClipCard {
     implicitWidth: 200
     implicitHeight: 180
 
-    Item {
+    ThemeDropShadow {
         id: shadowed
         objectName: "cardShadowed"
         x: -card.shadowRoom
         y: -card.shadowRoom
         width: card.width + 2 * card.shadowRoom
         height: card.height + 2 * card.shadowRoom
-        layer.enabled: true
-        layer.effect: DropShadow {
-            objectName: "cardShadow"
-            radius: 1
-            samples: 3
-            horizontalOffset: 1
-            verticalOffset: 1
-            color: SystemColors.gray
-            transparentBorder: false
-        }
+        shadowName: "cardShadow"
+        radius: 1
+        samples: 3
+        horizontalOffset: 1
+        verticalOffset: 1
+        color: SystemColors.gray
+        transparentBorder: false
 
+        // What the card drew above the cut; the band spans the content's width and reaches past
+        // the card's foot, so nothing of it shows below.
         Item {
             id: cut
             objectName: "cardCut"
             x: card.shadowRoom
             y: card.shadowRoom
             width: card.width
-            height: card.height
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: bandMask
-                invert: true
-            }
+            height: card.band.y
+            clip: true
 
             Rectangle {
                 objectName: "cardSheet"
-                anchors.fill: parent
+                width: card.width
+                height: card.height
                 color: "white"
             }
 
@@ -93,21 +88,20 @@ ThemeClipCard {
             }
         }
 
-        // The mask of the cut, as large as the card; only its alpha counts.
-        Item {
-            id: bandMask
-            x: card.shadowRoom
-            y: card.shadowRoom
-            width: card.width
-            height: card.height
-            visible: false
+        // Beside the cut (a selected card's inset) the sheet shows down to the foot.
+        Repeater {
+            model: [Qt.rect(0, card.band.y, card.band.x, card.height - card.band.y),
+                Qt.rect(card.band.x + card.band.width, card.band.y, card.width - card.band.x - card.band.width,
+                        card.height - card.band.y)]
 
             Rectangle {
-                objectName: "cardBand"
-                x: card.band.x
-                y: card.band.y
-                width: card.band.width
-                height: card.band.height
+                required property rect modelData
+                objectName: "cardSheetBesideCut"
+                x: card.shadowRoom + modelData.x
+                y: card.shadowRoom + modelData.y
+                width: modelData.width
+                height: modelData.height
+                visible: width > 0 && height > 0
                 color: "white"
             }
         }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The preview's footer for one clip: where it came from (the application's icon, else the
@@ -38,14 +37,7 @@ RowLayout {
                 visible: hasImage
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
-                layer.enabled: hasImage
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle {
-                        width: sourceIcon.width
-                        height: sourceIcon.height
-                        radius: 3
-                    }
-                }
+                cornerRadius: 3
             }
             SystemSymbolIcon {
                 objectName: "previewSourceSymbol"

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Cyberpunk card's header strip, 32 high on black at 0.5 inside a 1-point border of the
@@ -40,10 +39,7 @@ Rectangle {
             visible: hasImage
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
-            layer.enabled: hasImage
-            layer.effect: ThemeColorFilter {
-                multiplyColor: header.accent
-            }
+            tint: header.accent
         }
 
         SystemSymbolIcon {
@@ -66,12 +62,14 @@ Rectangle {
             color: header.accent
             maximumLineCount: 1
             elide: Text.ElideRight
-            layer.enabled: header.labelGlow > 0
-            layer.effect: DropShadow {
+
+            ThemeTextShadow {
                 objectName: "cardSourceNameGlow"
+                anchors.fill: parent
+                z: -1
+                visible: header.labelGlow > 0
                 radius: 3
                 samples: 7
-                transparentBorder: true
                 color: header.colors.withAlpha(header.accent, header.labelGlow)
             }
         }

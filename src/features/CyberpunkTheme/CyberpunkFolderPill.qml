@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Cyberpunk folder pill: the label in bold monospace ("> " before it while selected) and,
@@ -41,16 +40,13 @@ ThemeFolderPill {
     }
 
     // The glow is the shadow of what the pill draws, so its faint ground stays faint.
-    Item {
+    ThemeDropShadow {
         objectName: "folderPillBody"
         anchors.fill: parent
-        layer.enabled: pill.selection > 0
-        layer.effect: DropShadow {
-            radius: 4
-            samples: 9
-            transparentBorder: true
-            color: pill.colors.withAlpha(pill.neon, 0.5 * Math.min(1, pill.selection))
-        }
+        active: pill.selection > 0
+        radius: 4
+        samples: 9
+        color: pill.colors.withAlpha(pill.neon, 0.5 * Math.min(1, pill.selection))
 
         Rectangle {
             objectName: "folderPillBox"

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Decora card: a near-black tile rounded by 10, outlined, lettered and lit in one neon the
@@ -89,32 +88,13 @@ ThemeClipCard {
             visible: card.haloOpacity > 0
             opacity: card.haloOpacity
 
-            Item {
-                id: haloRing
-                anchors.fill: parent
-                anchors.margins: -24
-                visible: false
-
-                ThemeShape {
-                    objectName: "cardHaloRing"
-                    x: 24
-                    y: 24
-                    width: card.width
-                    height: card.height
-                    radius: card.cornerRadius
-                    strokeColor: card.accent
-                    strokeWidth: 4
-                }
-            }
-
-            GaussianBlur {
+            ThemeShape {
                 objectName: "cardHaloBlur"
-                anchors.fill: haloRing
-                source: haloRing
-                deviation: 8
-                radius: 24
-                samples: 49
-                cached: true
+                anchors.fill: parent
+                radius: card.cornerRadius
+                strokeColor: card.accent
+                strokeWidth: 4
+                blur: 8
             }
         }
 

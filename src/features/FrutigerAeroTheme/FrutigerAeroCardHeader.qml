@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Frutiger Aero card's header bar, 34 high: the accent at 0.9 deepening to deep blue at
@@ -53,12 +52,9 @@ Item {
             visible: hasImage
             Layout.preferredWidth: 15
             Layout.preferredHeight: 15
-            layer.enabled: hasImage
-            layer.effect: DropShadow {
-                radius: 2
-                samples: 5
-                color: Qt.rgba(0, 0, 0, 0.2)
-            }
+            shadowColor: Qt.rgba(0, 0, 0, 0.2)
+            shadowRadius: 2
+            shadowSamples: 5
         }
 
         SystemSymbolIcon {
@@ -80,8 +76,10 @@ Item {
             font.pixelSize: 12
             font.weight: Font.DemiBold
             color: header.colors.nameInk
-            layer.enabled: true
-            layer.effect: DropShadow {
+
+            ThemeTextShadow {
+                anchors.fill: parent
+                z: -1
                 radius: 1
                 samples: 3
                 verticalOffset: 1

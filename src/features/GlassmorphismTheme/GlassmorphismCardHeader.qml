@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Glassmorphism card's header row: the source application's icon (only when the clip has a
@@ -36,12 +35,9 @@ Item {
             visible: hasImage
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
-            layer.enabled: hasImage
-            layer.effect: DropShadow {
-                radius: 2
-                samples: 5
-                color: Qt.rgba(0, 0, 0, 0.1)
-            }
+            shadowColor: Qt.rgba(0, 0, 0, 0.1)
+            shadowRadius: 2
+            shadowSamples: 5
         }
 
         Text {

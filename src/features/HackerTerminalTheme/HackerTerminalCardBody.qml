@@ -44,19 +44,20 @@ Item {
                 property url source
 
                 // Multiplied, so the picture's dark pixels stay dark.
-                Image {
-                    objectName: "cardPicture"
+                ThemeColorFilter {
                     anchors.fill: parent
-                    source: styled.source
-                    // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                    asynchronous: false
-                    smooth: true
-                    mipmap: true
-                    sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
-                    sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
-                    layer.enabled: true
-                    layer.effect: ThemeColorFilter {
-                        multiplyColor: Qt.rgba(0.7, 1, 0.7, 1)
+                    multiplyColor: Qt.rgba(0.7, 1, 0.7, 1)
+
+                    Image {
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        source: styled.source
+                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                        asynchronous: false
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
                     }
                 }
 

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Hacker Terminal card's title row, 28 high on a dark green ground over a dim green rule:
@@ -50,25 +49,13 @@ Rectangle {
             Layout.preferredWidth: 13
             Layout.preferredHeight: 13
             // Multiplied, so the icon's dark pixels stay dark.
-            layer.enabled: hasImage
-            layer.effect: ThemeColorFilter {
-                multiplyColor: header.accent
-            }
+            tint: header.accent
         }
 
         // The glow lies under the title itself, which is drawn crisp on top.
         Item {
             Layout.fillWidth: true
             implicitHeight: title.implicitHeight
-
-            DropShadow {
-                objectName: "cardTitleGlow"
-                anchors.fill: title
-                source: title
-                radius: 3
-                samples: 7
-                color: header.colors.withAlpha(header.accent, header.titleGlow)
-            }
 
             Text {
                 id: title
@@ -84,6 +71,15 @@ Rectangle {
                 color: header.accent
                 maximumLineCount: 1
                 elide: Text.ElideRight
+
+                ThemeTextShadow {
+                    objectName: "cardTitleGlow"
+                    anchors.fill: parent
+                    z: -1
+                    radius: 3
+                    samples: 7
+                    color: header.colors.withAlpha(header.accent, header.titleGlow)
+                }
             }
         }
 

@@ -1,7 +1,7 @@
 #include "features/LookKit/ThemePaintedItem.h"
 
-#include <QHash>
-#include <QMutex>
+#include "features/LookKit/ThemeTextures.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
@@ -10,57 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// The painted textures of every window, each held once per key and freed with its last user.
-// Touched only on render threads (one per window), while the windows' item threads wait.
-class SharedTextures {
-public:
-    // The texture of `key` in `window`, painted by `paint` when no item holds it yet.
-    static QSGTexture *acquire(QQuickWindow *window, const QByteArray &key, const std::function<QImage()> &paint)
-    {
-        QMutexLocker lock(&mutex());
-        Entry &entry = entries()[{window, key}];
-        if (!entry.texture)
-            entry.texture = window->createTextureFromImage(paint());
-        ++entry.users;
-        return entry.texture;
-    }
-
-    static int count(const QQuickWindow *window)
-    {
-        QMutexLocker lock(&mutex());
-        int textures = 0;
-        for (auto entry = entries().cbegin(); entry != entries().cend(); ++entry)
-            textures += entry.key().first == window ? 1 : 0;
-        return textures;
-    }
-
-    static void release(QQuickWindow *window, const QByteArray &key)
-    {
-        QMutexLocker lock(&mutex());
-        const auto found = entries().find({window, key});
-        if (found == entries().end() || --found->users > 0)
-            return;
-        delete found->texture;
-        entries().erase(found);
-    }
-
-private:
-    struct Entry {
-        QSGTexture *texture = nullptr;
-        int users = 0;
-    };
-    static QHash<QPair<QQuickWindow *, QByteArray>, Entry> &entries()
-    {
-        static QHash<QPair<QQuickWindow *, QByteArray>, Entry> all;
-        return all;
-    }
-    static QMutex &mutex()
-    {
-        static QMutex lock;
-        return lock;
-    }
-};
 
 // Shows a shared texture and gives it back when the scene drops the node.
 class CanvasNode : public QSGSimpleTextureNode {
@@ -75,9 +24,9 @@ public:
     {
         if (key == m_key)
             return;
-        QSGTexture *texture = key.isEmpty() ? nullptr : SharedTextures::acquire(m_window, key, paint);
+        QSGTexture *texture = key.isEmpty() ? nullptr : ThemeTextures::acquire(m_window, key, paint);
         if (!m_key.isEmpty())
-            SharedTextures::release(m_window, m_key);
+            ThemeTextures::release(m_window, m_key);
         m_key = key;
         if (texture)
             setTexture(texture);
@@ -159,7 +108,7 @@ ThemePaintedItem::ThemePaintedItem(QQuickItem *parent) : QQuickItem(parent), m_c
 
 int ThemePaintedItem::textureCount(const QQuickWindow *window)
 {
-    return SharedTextures::count(window);
+    return ThemeTextures::count(window);
 }
 
 qreal ThemePaintedItem::devicePixelRatio() const

@@ -1,10 +1,10 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Quellbox
 
 // A soft shadow of a rounded rectangle the size of this item: the shape blurred by about
 // `blurRadius` points and moved by (offsetX, offsetY). Put it behind the shape it belongs to,
-// filling the same box. The glow shader takes the blur as a uniform, so the blur, offset and
-// colour may follow a card's animation (no shader is rebuilt).
+// filling the same box. The glow is drawn from a small shared texture, so the blur, offset and
+// colour may follow a card's animation, on every renderer.
 //
 //   color        the shadow's colour and opacity
 //   blurRadius   the look's shadow radius, points
@@ -21,7 +21,7 @@ Item {
     property real radius: 0
     property string glowName: "themeShadowGlow"
 
-    RectangularGlow {
+    ThemeRectangularGlow {
         objectName: shadow.glowName
         readonly property real inset: Math.max(0, shadow.blurRadius) / 4
         x: shadow.offsetX + inset
@@ -30,7 +30,6 @@ Item {
         height: Math.max(0, shadow.height - 2 * inset)
         glowRadius: Math.max(0, shadow.blurRadius)
         cornerRadius: Math.max(0, shadow.radius - inset) + glowRadius
-        spread: 0
         color: shadow.color
     }
 }

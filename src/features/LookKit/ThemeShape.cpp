@@ -1,5 +1,7 @@
 #include "features/LookKit/ThemeShape.h"
 
+#include "features/LookKit/ThemeBlur.h"
+
 #include "features/LookKit/ThemeGradient.h"
 
 #include <QDataStream>
@@ -153,6 +155,12 @@ void ThemeShape::setStrokeJoin(Qt::PenJoinStyle join)
         emit paintChanged();
 }
 
+void ThemeShape::setBlur(qreal blur)
+{
+    if (assign(m_blur, blur))
+        emit paintChanged();
+}
+
 ThemeGeometry::CornerRadii ThemeShape::cornerRadii() const
 {
     const auto pick = [this](qreal corner) { return corner >= 0 ? corner : m_radius; };
@@ -189,7 +197,8 @@ qreal ThemeShape::overflow() const
     // line width on every side covers every join the looks use.
     const QRectF drawn = outline().boundingRect().adjusted(-stroke, -stroke, stroke, stroke);
     return std::max({qreal(0), box.left() - drawn.left(), box.top() - drawn.top(), drawn.right() - box.right(),
-                     drawn.bottom() - box.bottom()});
+                     drawn.bottom() - box.bottom()}) +
+           3 * std::max(qreal(0), m_blur);
 }
 
 namespace {
@@ -227,10 +236,23 @@ QByteArray ThemeShape::paintKey() const
     out << qint64(m_dashPattern.size());
     for (const QVariant &length : m_dashPattern)
         out << length.toReal();
+    out << m_blur;
     return key;
 }
 
 void ThemeShape::paintContent(QPainter *painter)
+{
+    if (m_blur <= 0) {
+        paintShape(painter);
+        return;
+    }
+    const qreal sigma = m_blur * devicePixelRatio();
+    const ThemeBlur::Kernel kernel = ThemeBlur::gaussianKernel(3 * sigma, 2 * int(std::ceil(3 * sigma)) + 1, sigma);
+    ThemeBlur::paintBlurred(
+        painter, [this](QPainter *through) { paintShape(through); }, kernel);
+}
+
+void ThemeShape::paintShape(QPainter *painter) const
 {
     const QRectF box(0, 0, width(), height());
     if (m_shape != Polyline || m_closed) {

@@ -24,6 +24,9 @@
 //   strokeAlignment  Centered on the outline (the looks' strokes), Inside or Outside it
 //   dashPattern      dash and gap lengths in points; strokeCap (Qt.FlatCap), strokeJoin
 //                    (Qt.MiterJoin, miter limit 10 line widths)
+//   blur             the whole shape blurred by a Gaussian of this standard deviation, points,
+//                    reaching three deviations past it, as Qt's GaussianBlur draws it with that
+//                    deviation, radius 3 × blur and samples to match (0: sharp)
 // A centred or outside stroke is drawn past the box, never cut at it.
 class ThemeShape : public ThemePaintedItem {
     Q_OBJECT
@@ -47,6 +50,7 @@ class ThemeShape : public ThemePaintedItem {
     Q_PROPERTY(QVariantList dashPattern MEMBER m_dashPattern WRITE setDashPattern NOTIFY paintChanged)
     Q_PROPERTY(Qt::PenCapStyle strokeCap MEMBER m_strokeCap WRITE setStrokeCap NOTIFY paintChanged)
     Q_PROPERTY(Qt::PenJoinStyle strokeJoin MEMBER m_strokeJoin WRITE setStrokeJoin NOTIFY paintChanged)
+    Q_PROPERTY(qreal blur MEMBER m_blur WRITE setBlur NOTIFY paintChanged)
 
 public:
     enum Shape { Rectangle, Capsule, Ellipse, Octagon, Polyline };
@@ -79,6 +83,7 @@ public:
     void setDashPattern(const QVariantList &pattern);
     void setStrokeCap(Qt::PenCapStyle cap);
     void setStrokeJoin(Qt::PenJoinStyle join);
+    void setBlur(qreal blur);
 
     // The outline moved inwards by `extraInset` beyond `inset`, in item coordinates.
     QPainterPath outline(qreal extraInset = 0) const;
@@ -95,6 +100,7 @@ signals:
 
 private:
     void watchGradient(ThemeGradient *gradient);
+    void paintShape(QPainter *painter) const;
 
     Shape m_shape = Rectangle;
     qreal m_radius = 0;
@@ -115,4 +121,5 @@ private:
     QVariantList m_dashPattern;
     Qt::PenCapStyle m_strokeCap = Qt::FlatCap;
     Qt::PenJoinStyle m_strokeJoin = Qt::MiterJoin;
+    qreal m_blur = 0;
 };

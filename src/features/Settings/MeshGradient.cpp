@@ -1,6 +1,9 @@
 #include "features/Settings/MeshGradient.h"
 
+#include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 
 #include <algorithm>
@@ -176,6 +179,50 @@ void MeshGradient::geometryChange(const QRectF &newGeometry, const QRectF &oldGe
         update();
 }
 
+QImage MeshGradient::rasterize(const QList<QPointF> &points, const QList<QRgb> &colors, int across, QSize pixels)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const auto triangle = [&](int a, int b, int c) {
+        const QPointF p0 = points[a], p1 = points[b], p2 = points[c];
+        const qreal area = (p1.x() - p0.x()) * (p2.y() - p0.y()) - (p2.x() - p0.x()) * (p1.y() - p0.y());
+        if (qFuzzyIsNull(area))
+            return;
+        const int left = std::max(0, int(std::floor(std::min({p0.x(), p1.x(), p2.x()}))));
+        const int right = std::min(pixels.width() - 1, int(std::ceil(std::max({p0.x(), p1.x(), p2.x()}))));
+        const int top = std::max(0, int(std::floor(std::min({p0.y(), p1.y(), p2.y()}))));
+        const int bottom = std::min(pixels.height() - 1, int(std::ceil(std::max({p0.y(), p1.y(), p2.y()}))));
+        // A hair of slack, so neighbouring triangles leave no unpainted seam between them.
+        constexpr qreal slack = -1e-6;
+        for (int y = top; y <= bottom; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = left; x <= right; ++x) {
+                const QPointF at(x + 0.5, y + 0.5);
+                const qreal w1 = ((at.x() - p0.x()) * (p2.y() - p0.y()) - (p2.x() - p0.x()) * (at.y() - p0.y())) / area;
+                const qreal w2 = ((p1.x() - p0.x()) * (at.y() - p0.y()) - (at.x() - p0.x()) * (p1.y() - p0.y())) / area;
+                const qreal w0 = 1 - w1 - w2;
+                if (w0 < slack || w1 < slack || w2 < slack)
+                    continue;
+                const auto mix = [&](int (*channel)(QRgb)) {
+                    return std::clamp(
+                        int(std::lround(w0 * channel(colors[a]) + w1 * channel(colors[b]) + w2 * channel(colors[c]))),
+                        0, 255);
+                };
+                line[x] = qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
+            }
+        }
+    };
+    const int down = across > 0 ? int(points.size() / across) : 0;
+    for (int j = 0; j + 1 < down; ++j) {
+        for (int i = 0; i + 1 < across; ++i) {
+            const int topLeft = j * across + i;
+            triangle(topLeft, topLeft + across, topLeft + 1);
+            triangle(topLeft + 1, topLeft + across, topLeft + across + 1);
+        }
+    }
+    return image;
+}
+
 QSGNode *MeshGradient::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     if (!m_grid.isValid() || width() <= 0 || height() <= 0) {
@@ -189,6 +236,33 @@ QSGNode *MeshGradient::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     if (vertexCount > std::numeric_limits<quint16>::max()) {
         delete oldNode;
         return nullptr;
+    }
+    // The software renderer draws no coloured vertices: there the mesh is painted into an image.
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        QList<QPointF> points;
+        QList<QRgb> colors;
+        for (int j = 0; j < down; ++j) {
+            for (int i = 0; i < across; ++i) {
+                const qreal u = qreal(i) / m_subdivisions, v = qreal(j) / m_subdivisions;
+                const QPointF point = m_grid.pointAt(u, v);
+                points << QPointF(point.x() * width() * ratio, point.y() * height() * ratio);
+                const QColor color = m_grid.colorAt(u, v);
+                colors << color.rgba();
+            }
+        }
+        // Premultiplied, as the vertices carry them.
+        for (QRgb &color : colors)
+            color = qPremultiply(color);
+        auto *image = static_cast<QSGImageNode *>(oldNode);
+        if (!image) {
+            image = window()->createImageNode();
+            image->setOwnsTexture(true);
+        }
+        const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+        image->setTexture(window()->createTextureFromImage(rasterize(points, colors, across, pixels)));
+        image->setRect(QRectF(0, 0, width(), height()));
+        return image;
     }
 
     auto *node = static_cast<QSGGeometryNode *>(oldNode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QQuickItem>
@@ -54,6 +55,10 @@ public:
     void setSubdivisions(int subdivisions);
 
     const Grid &grid() const { return m_grid; }
+
+    // The mesh as the software renderer shows it: the triangles between `points` (pixels, row by
+    // row, `across` to a row), each filled with its corners' premultiplied `colors` blended.
+    static QImage rasterize(const QList<QPointF> &points, const QList<QRgb> &colors, int across, QSize pixels);
 
 signals:
     void meshChanged();

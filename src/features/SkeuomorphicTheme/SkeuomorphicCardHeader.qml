@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The Skeuomorphic card's leather band, 32 high: leather darkening downwards under a white
@@ -61,13 +60,10 @@ Item {
             visible: hasImage
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
-            layer.enabled: hasImage
-            layer.effect: DropShadow {
-                radius: 1
-                samples: 3
-                verticalOffset: 1
-                color: Qt.rgba(0, 0, 0, 0.4)
-            }
+            shadowColor: Qt.rgba(0, 0, 0, 0.4)
+            shadowRadius: 1
+            shadowSamples: 3
+            shadowVerticalOffset: 1
         }
 
         SystemSymbolIcon {
@@ -89,8 +85,10 @@ Item {
             font.pixelSize: 11
             font.weight: Font.DemiBold
             color: Qt.rgba(0.93, 0.83, 0.62, 1)
-            layer.enabled: true
-            layer.effect: DropShadow {
+
+            ThemeTextShadow {
+                anchors.fill: parent
+                z: -1
                 radius: 1
                 samples: 3
                 verticalOffset: 1
@@ -108,14 +106,11 @@ Item {
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
-            background: Item {
-                layer.enabled: true
-                layer.effect: DropShadow {
-                    radius: 1
-                    samples: 3
-                    verticalOffset: 1
-                    color: Qt.rgba(0, 0, 0, 0.3)
-                }
+            background: ThemeDropShadow {
+                radius: 1
+                samples: 3
+                verticalOffset: 1
+                color: Qt.rgba(0, 0, 0, 0.3)
 
                 ThemeShape {
                     objectName: "cardCopyFace"

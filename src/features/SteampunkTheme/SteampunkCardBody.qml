@@ -45,20 +45,22 @@ Item {
             }
             // Sepia: each channel multiplied by the tint, the alpha kept.
             imageStyle: Component {
-                Image {
-                    objectName: "cardPicture"
+                ThemeColorFilter {
+                    id: sepia
+                    property alias source: picture.source
+                    readonly property SteampunkPalette colors: SteampunkPalette {}
+                    multiplyColor: sepia.colors.sepia
 
-                    // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                    asynchronous: false
-                    smooth: true
-                    mipmap: true
-                    sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
-                    sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
-                    layer.enabled: true
-                    layer.effect: ThemeColorFilter {
-                        id: sepia
-                        readonly property SteampunkPalette colors: SteampunkPalette {}
-                        multiplyColor: sepia.colors.sepia
+                    Image {
+                        id: picture
+                        objectName: "cardPicture"
+                        anchors.fill: parent
+                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
+                        asynchronous: false
+                        smooth: true
+                        mipmap: true
+                        sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
+                        sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
                     }
                 }
             }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The four brass rivets of the Steampunk panel, one in each corner of this item: discs 6 across
@@ -28,14 +27,19 @@ Item {
             y: (modelData.y === 0 ? rivets.inset : rivets.height - rivets.inset) - height / 2
             shape: ThemeShape.Ellipse
             fillColor: rivets.colors.rivet
-            layer.enabled: true
-            layer.effect: DropShadow {
-                radius: 1
-                samples: 3
-                horizontalOffset: 1
-                verticalOffset: 1
-                color: Qt.rgba(0, 0, 0, 0.8)
-                transparentBorder: true
+
+            // The disc's own shadow, barely blurred (a shadow of radius 1), under the disc's
+            // painting (which lies at z -1).
+            ThemeShape {
+                objectName: "rivetShadow"
+                x: 1
+                y: 1
+                z: -2
+                width: parent.width
+                height: parent.height
+                shape: ThemeShape.Ellipse
+                fillColor: Qt.rgba(0, 0, 0, 0.8)
+                blur: 0.6
             }
         }
     }

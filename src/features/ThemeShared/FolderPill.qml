@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quellbox
 
 // The default theme's folder pill: a capsule with the folder's colour dot, its name and its
@@ -22,17 +21,14 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.easeInOut
     readonly property real highlight: pill.hovered ? 1 : selection
 
-    Item {
+    ThemeDropShadow {
         id: body
         anchors.fill: parent
-        layer.enabled: pill.highlight > 0
-        layer.effect: DropShadow {
-            radius: 10
-            samples: 21
-            horizontalOffset: 0
-            verticalOffset: 4
-            color: Qt.rgba(0, 0, 0, 0.25 * pill.highlight)
-        }
+        active: pill.highlight > 0
+        radius: 10
+        samples: 21
+        verticalOffset: 4
+        color: Qt.rgba(0, 0, 0, 0.25 * pill.highlight)
 
         Rectangle {
             objectName: "folderPillCapsule"

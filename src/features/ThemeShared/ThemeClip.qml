@@ -22,6 +22,10 @@ import Quellbox
 // uses one only where content that is not a ThemeShape (text, pictures, glyphs, patterns)
 // reaches a rounded corner. A clip to the plain box (a square panel without a compositor) is
 // the item's own square clip: no textures at all.
+//
+// On OpenGL the mask is a shader over two textures (the content and the shape). The software
+// renderer runs no shaders: there the content's texture is shown as it is, and a pass painted
+// last inside it clears what lies outside the shape.
 Item {
     id: clip
 
@@ -48,17 +52,34 @@ Item {
     readonly property real textureScale: shownScale > 1.001 ? layerScale : 1
     readonly property size textureSize: Qt.size(Math.ceil(width * textureScale * Screen.devicePixelRatio),
                                                 Math.ceil(height * textureScale * Screen.devicePixelRatio))
+    readonly property bool cutInSoftware: !square && ThemeRenderer.software
 
+    // What the texture holds: the content and, on the software renderer, the pass that cuts it.
     Item {
-        id: body
+        id: cut
         anchors.fill: parent
         clip: clip.square
+
+        Item {
+            id: body
+            anchors.fill: parent
+            // The software renderer gives a layer no transparency when every piece in it is
+            // opaque; a hair below full opacity keeps the cut corners clear.
+            opacity: clip.cutInSoftware ? 0.9999 : 1
+        }
+
+        ThemeLayerMask {
+            anchors.fill: parent
+            z: 1e9
+            visible: clip.cutInSoftware
+            shape: mask
+        }
     }
 
     ThemeShape {
         id: mask
         anchors.fill: parent
-        visible: !clip.square
+        visible: !clip.square && !clip.cutInSoftware
         fillColor: "black"
         closed: true
     }
@@ -66,8 +87,11 @@ Item {
     ShaderEffectSource {
         id: bodyTexture
         anchors.fill: parent
-        visible: false
-        sourceItem: clip.square ? null : body
+        // Shown itself only on the software renderer, a hair below full opacity: drawn at full
+        // opacity it would replace what lies behind its cut corners instead of showing it.
+        visible: clip.cutInSoftware
+        opacity: clip.cutInSoftware ? 0.9999 : 1
+        sourceItem: clip.square ? null : cut
         hideSource: !clip.square
         smooth: true
     }
@@ -76,8 +100,8 @@ Item {
         id: maskTexture
         anchors.fill: parent
         visible: false
-        sourceItem: clip.square ? null : mask
-        hideSource: !clip.square
+        sourceItem: clip.square || clip.cutInSoftware ? null : mask
+        hideSource: !clip.square && !clip.cutInSoftware
         smooth: true
     }
 
@@ -95,7 +119,7 @@ Item {
 
     OpacityMask {
         anchors.fill: parent
-        visible: !clip.square
+        visible: !clip.square && !clip.cutInSoftware
         source: bodyTexture
         maskSource: maskTexture
     }

@@ -138,7 +138,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(element.item), describe(seen))));
         }
         QCOMPARE(cardPart("frameTop")->property("strokeWidth").toReal(), selected ? 3.0 : 1.5);
-        QCOMPARE(QQmlProperty::read(cardPart("cardSourceName"), QStringLiteral("layer.enabled")).toBool(), selected);
+        QCOMPARE(cardPart("cardSourceNameGlow")->isVisible(), selected);
         QQuickItem *glowItem = cardPart("cardGlow");
         QCOMPARE(glowItem->isVisible(), glow > 0);
         if (glow > 0) {

@@ -260,7 +260,7 @@ private slots:
         QQuickItem *halo = cardPart("cardHalo");
         QCOMPARE(halo->isVisible(), selected);
         // The blur keeps its radius whatever the state.
-        QCOMPARE(cardPart("cardHaloBlur")->property("deviation").toReal(), 8.0);
+        QCOMPARE(cardPart("cardHaloBlur")->property("blur").toReal(), 8.0);
 
         const QColor farInside = m_shown->probe().colourAt(card(), {60, 100});
         QVERIFY2(closeTo(farInside, kZoneGround, 3), qPrintable(describe(farInside)));

@@ -11,6 +11,7 @@
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/LookKit/ThemeInk.h"
 #include "features/LookKit/ThemePaintedItem.h"
+#include "features/LookKit/ThemeRectangularGlow.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>
@@ -21,9 +22,11 @@
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
@@ -125,7 +128,7 @@ private slots:
     void initTestCase()
     {
         theme::failOnAnyWarning();
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
+        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the backend this run names");
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
@@ -306,6 +309,96 @@ private slots:
         QVERIFY2(probe("shadow", {-60, 50}, Qt::white), qPrintable(m_probe->message()));
     }
 
+    // The glow draws RectangularGlow's profile, (s(x) · s(y))² over its box grown by the glow and
+    // corner radii, s a smooth step over glow + 2 × corner radius: in the stretched middle of an
+    // edge, across a corner, inside, and for a glow too small for a flat middle.
+    void rectangularGlowProfile()
+    {
+        QVERIFY(show(R"(
+            ThemeRectangularGlow { objectName: "glow"; x: 80; y: 70; width: 140; height: 90
+                glowRadius: 16; cornerRadius: 24; color: "black" }
+            ThemeRectangularGlow { objectName: "small"; x: 320; y: 70; width: 10; height: 10
+                glowRadius: 12; cornerRadius: 4; color: "black" })"));
+        const auto expected = [](QSizeF size, qreal glow, qreal corner, QPointF point) {
+            const ThemeRectangularGlow::Extent extent = ThemeRectangularGlow::extent(size, glow, corner);
+            const qreal across = std::min(point.x() - extent.box.left(), extent.box.right() - point.x());
+            const qreal down = std::min(point.y() - extent.box.top(), extent.box.bottom() - point.y());
+            const qreal factor = ThemeRectangularGlow::edgeFactor(across, extent.falloff) *
+                                 ThemeRectangularGlow::edgeFactor(down, extent.falloff);
+            const int shade = qRound(255 * (1 - factor * factor));
+            return QColor(shade, shade, shade);
+        };
+        for (const QPointF point :
+             {QPointF(70.5, 45.5), QPointF(-10.5, 45.5), QPointF(-30.5, 45.5), QPointF(-50.5, 45.5),
+              QPointF(70.5, -20.5), QPointF(-20.5, -20.5), QPointF(150.5, 100.5), QPointF(-5.5, 95.5)}) {
+            QVERIFY2(probe("glow", point, expected(QSizeF(140, 90), 16, 24, point), 4), qPrintable(m_probe->message()));
+        }
+        for (const QPointF point : {QPointF(5.5, 5.5), QPointF(-8.5, 5.5), QPointF(-14.5, -14.5)})
+            QVERIFY2(probe("small", point, expected(QSizeF(10, 10), 12, 4, point), 4), qPrintable(m_probe->message()));
+        // A row of glows alike holds one texture between them.
+        QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
+    }
+
+    // A drop shadow of what a group draws, as Qt's DropShadow casts it: the square's own pixels
+    // on top, under them its opacity blurred (radius 8: a Gaussian of deviation 2.7), at half
+    // opacity, 10 points down; nothing above or far below.
+    void dropShadowOfAGroup()
+    {
+        QVERIFY(show(R"(ThemeDropShadow { objectName: "group"; x: 100; y: 60; width: 40; height: 40
+                        radius: 8; samples: 17; verticalOffset: 10; color: Qt.rgba(0, 0, 0, 0.5)
+                        Rectangle { anchors.fill: parent; color: "blue" } })"));
+        QVERIFY2(probe("group", {20, 20}, Qt::blue), qPrintable(m_probe->message()));
+        QVERIFY2(probe("group", {20, 43}, QColor(128, 128, 128), 6), qPrintable(m_probe->message()));
+        // Just past the shadow's lower edge, 10 below the square's (the pixel's centre half a point
+        // out): a little less than half of its half opacity.
+        const int edge = qRound(255 * (1 - 0.25 * std::erfc(0.5 / (2.7 * std::sqrt(2.0)))));
+        QVERIFY2(probe("group", {20, 50}, QColor(edge, edge, edge), 6), qPrintable(m_probe->message()));
+        QVERIFY2(probe("group", {20, 60}, Qt::white, 3), qPrintable(m_probe->message()));
+        QVERIFY2(probe("group", {20, -3}, Qt::white, 3), qPrintable(m_probe->message()));
+    }
+
+    // A text's shadow lies under its glyphs, blurred and moved down; the glyphs stay crisp on it.
+    void textShadowUnderTheGlyphs()
+    {
+        QVERIFY(show(R"(Text { objectName: "text"; x: 40; y: 40; text: "HH"; color: "black"
+                        font.family: "Inter"; font.pixelSize: 40; font.weight: Font.Bold
+                        ThemeTextShadow { anchors.fill: parent; z: -1; color: "red"; radius: 3; samples: 7
+                                          verticalOffset: 8 } })"));
+        QQuickItem *text = item("text");
+        const auto reddish = [this, text](qreal top, qreal bottom) {
+            int count = 0;
+            for (qreal y = top; y < bottom; y += 1) {
+                for (qreal x = 0; x < text->width(); x += 1) {
+                    const QColor seen = m_probe->colourAt(text, {x + 0.5, y + 0.5});
+                    count += seen.red() - seen.green() > 60 ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const qreal baseline = text->property("baselineOffset").toReal();
+        QVERIFY2(reddish(baseline, baseline + 8) > 40, qPrintable(QString::number(reddish(baseline, baseline + 8))));
+        QCOMPARE(reddish(-30, -10), 0);
+        QCOMPARE(reddish(baseline + 20, baseline + 40), 0);
+        // Inside a stem the glyph itself, black.
+        int black = 0;
+        for (qreal x = 0; x < text->width(); x += 1)
+            black += m_probe->colourAt(text, {x + 0.5, baseline - 10}).red() < 40 ? 1 : 0;
+        QVERIFY2(black > 8, qPrintable(QString::number(black)));
+    }
+
+    // A shape blurred by a Gaussian of deviation 4: half its colour at its edge, none 3
+    // deviations out, all of it well inside.
+    void blurredShape()
+    {
+        QVERIFY(show(R"(ThemeShape { objectName: "shape"; x: 100; y: 60; width: 80; height: 80
+                        fillColor: "black"; blur: 4 })"));
+        QVERIFY2(probe("shape", {40, 40}, Qt::black, 3), qPrintable(m_probe->message()));
+        // The pixel at the edge has its centre half a point inside.
+        const int edge = qRound(255 * (1 - 0.5 * std::erfc(-0.5 / (4 * std::sqrt(2.0)))));
+        QVERIFY2(probe("shape", {0, 40}, QColor(edge, edge, edge), 4), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shape", {-12.5, 40}, Qt::white, 3), qPrintable(m_probe->message()));
+    }
+
     // One-pixel stripes every 2 points alternate black and white rows, the first row black.
     void stripesAlternateRows()
     {
@@ -411,14 +504,14 @@ private slots:
     void colourFilter()
     {
         QVERIFY(show(R"(
-            Rectangle { objectName: "cyan"; x: 10; y: 10; width: 50; height: 50; color: "white"
-                layer.enabled: true; layer.effect: ThemeColorFilter { multiplyColor: Qt.rgba(0, 1, 1, 1) } }
-            Rectangle { objectName: "grey"; x: 70; y: 10; width: 50; height: 50; color: "red"
-                layer.enabled: true; layer.effect: ThemeColorFilter { saturation: 0; contrast: 1.5 } }
-            Rectangle { objectName: "half"; x: 130; y: 10; width: 50; height: 50; color: Qt.rgba(1, 0, 0, 0.5)
-                layer.enabled: true; layer.effect: ThemeColorFilter { multiplyColor: Qt.rgba(0, 1, 1, 1) } }
-            Rectangle { objectName: "vivid"; x: 190; y: 10; width: 50; height: 50; color: Qt.rgba(0.6, 0.4, 0.4, 1)
-                layer.enabled: true; layer.effect: ThemeColorFilter { saturation: 4; contrast: 3 } })"));
+            ThemeColorFilter { x: 10; y: 10; width: 50; height: 50; multiplyColor: Qt.rgba(0, 1, 1, 1)
+                Rectangle { objectName: "cyan"; anchors.fill: parent; color: "white" } }
+            ThemeColorFilter { x: 70; y: 10; width: 50; height: 50; saturation: 0; contrast: 1.5
+                Rectangle { objectName: "grey"; anchors.fill: parent; color: "red" } }
+            ThemeColorFilter { x: 130; y: 10; width: 50; height: 50; multiplyColor: Qt.rgba(0, 1, 1, 1)
+                Rectangle { objectName: "half"; anchors.fill: parent; color: Qt.rgba(1, 0, 0, 0.5) } }
+            ThemeColorFilter { x: 190; y: 10; width: 50; height: 50; saturation: 4; contrast: 3
+                Rectangle { objectName: "vivid"; anchors.fill: parent; color: Qt.rgba(0.6, 0.4, 0.4, 1) } })"));
         QVERIFY2(probe("cyan", {25, 25}, QColor(0, 255, 255)), qPrintable(m_probe->message()));
         const int grey = qRound(255 * ((0.2126 - 0.5) * 1.5 + 0.5));
         QVERIFY2(probe("grey", {25, 25}, QColor(grey, grey, grey)), qPrintable(m_probe->message()));
@@ -591,6 +684,33 @@ private slots:
         QVERIFY2(between(at("soft", {19.5, 10}), 10, 245), "a smoothed icon blends its pixels");
     }
 
+    // An icon multiplied by a tint, its corners rounded off, and its shadow cast under it.
+    void sourceIconTintCornersAndShadow()
+    {
+        QImage square(8, 8, QImage::Format_RGB32);
+        square.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(square.save(&buffer, "PNG"));
+        const QByteArray base64 = png.toBase64();
+        QVERIFY(show("Rectangle { x: 0; y: 0; width: 400; height: 300; color: \"#808080\" }\n"
+                     "ThemeSourceIcon { objectName: \"tinted\"; x: 40; y: 40; width: 40; height: 40; "
+                     "tint: \"red\"; cornerRadius: 12; base64: \"" +
+                     base64 +
+                     "\" }\n"
+                     "ThemeSourceIcon { objectName: \"shadowed\"; x: 140; y: 40; width: 40; height: 40; "
+                     "shadowColor: \"black\"; shadowRadius: 2; shadowSamples: 5; shadowVerticalOffset: 6; "
+                     "base64: \"" +
+                     base64 + "\" }"));
+        QVERIFY2(probe("tinted", {20, 20}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("tinted", {1, 1}, QColor(128, 128, 128), 4), qPrintable(m_probe->message()));
+        QVERIFY2(probe("tinted", {20, 1}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shadowed", {20, 20}, Qt::white), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shadowed", {20, 43}, Qt::black, 6), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shadowed", {20, 60}, QColor(128, 128, 128), 3), qPrintable(m_probe->message()));
+    }
+
     void cardMotion()
     {
         QVERIFY(show(R"(ThemeCardMotion { objectName: "motion"; identity: "A"
@@ -599,11 +719,15 @@ private slots:
         QVERIFY(motion);
         QCOMPARE(motion->property("selection").toReal(), 0.0);
         QList<qreal> seen;
-        const auto record = [&] { seen.append(motion->property("selection").toReal()); };
-        const QMetaObject::Connection recording = connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
+        // Sampled on the thread the animations run on, whether or not the window draws frames
+        // meanwhile (the software renderer draws none while nothing it shows changes).
+        QTimer sampler;
+        sampler.setInterval(5);
+        connect(&sampler, &QTimer::timeout, this, [&] { seen.append(motion->property("selection").toReal()); });
+        sampler.start();
         motion->setProperty("isSelected", true);
         QTRY_COMPARE(motion->property("selection").toReal(), 1.0);
-        disconnect(recording);
+        sampler.stop();
         QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qreal value) { return value > 0 && value < 1; }),
                  "the selection animates through values between 0 and 1");
         motion->setProperty("isHovering", true);
@@ -613,14 +737,13 @@ private slots:
         motion->setProperty("isSelected", false);
         motion->setProperty("isHovering", false);
         seen.clear();
-        const QMetaObject::Connection settling = connect(m_window.get(), &QQuickWindow::afterAnimating, this, record);
+        sampler.start();
         motion->setProperty("identity", QStringLiteral("B"));
         QTRY_COMPARE(motion->property("selection").toReal(), 0.0);
         QCOMPARE(motion->property("hover").toReal(), 0.0);
-        // The frames after the change, in which an animation back would show.
-        for (int frame = 0; frame < 3; ++frame)
-            QVERIFY(theme::waitForFrame(m_window.get()));
-        disconnect(settling);
+        // The while after the change in which an animation back would show.
+        QTest::qWait(150);
+        sampler.stop();
         QVERIFY2(std::none_of(seen.cbegin(), seen.cend(), [](qreal value) { return value > 0 && value < 0.9; }),
                  "a reused card does not animate to its new state");
     }

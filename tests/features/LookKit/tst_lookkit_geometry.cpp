@@ -3,6 +3,7 @@
 // convolution, the clip pick and the display text forms.
 #include "core/AppColorIndex.h"
 #include "features/LookKit/ThemeAnimation.h"
+#include "features/LookKit/ThemeBlur.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/LookKit/ThemeMix.h"
 #include "features/LookKit/ThemePattern.h"
@@ -666,6 +667,53 @@ private slots:
         const QColor mixed =
             ThemeMix::color(QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f), QColor::fromRgbF(1.0f, 0.0f, 0.6f, 1.0f), amount);
         QCOMPARE(mixed.rgba(), color.rgba());
+    }
+
+    // The software forms of the effects blur as Qt's GaussianBlur samples: DropShadow's radius 1
+    // over 3 samples is a deviation of 0.6, weighting its taps 1 : 4 : 1.
+    void blurKernelsAsQtSamples()
+    {
+        const ThemeBlur::Kernel small = ThemeBlur::dropShadowKernel(1, 3);
+        QCOMPARE(small.weights.size(), 3);
+        QVERIFY(std::abs(small.weights[0] - 0.1664) < 0.001);
+        QVERIFY(std::abs(small.weights[1] - 0.6672) < 0.001);
+        QCOMPARE(small.weights[2], small.weights[0]);
+        // Decora's halo: deviation 8 over 49 samples of radius 24, a tap a pixel apart.
+        const ThemeBlur::Kernel halo = ThemeBlur::gaussianKernel(24, 49, 8);
+        QCOMPARE(halo.reach(), 24);
+        QCOMPARE(halo.spacing, 1.0);
+        qreal total = 0;
+        for (const qreal weight : halo.weights)
+            total += weight;
+        QVERIFY(std::abs(total - 1) < 1e-9);
+    }
+
+    // With a transparent border the blur spreads past the image (grown by the kernel's reach);
+    // without, the edge pixels repeat outwards and the size stays. A shadow is the opacity
+    // blurred, in the shadow's colour.
+    void blurAndShadowOfAnImage()
+    {
+        QImage dot(5, 5, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::transparent);
+        dot.setPixel(2, 2, qRgba(0, 0, 255, 255));
+        const ThemeBlur::Kernel kernel = ThemeBlur::dropShadowKernel(1, 3);
+        const QImage grown = ThemeBlur::blurred(dot, kernel, true);
+        QCOMPARE(grown.size(), QSize(7, 7));
+        QVERIFY(std::abs(qAlpha(grown.pixel(3, 3)) - 255 * 0.6672 * 0.6672) <= 1);
+        QCOMPARE(qAlpha(grown.pixel(0, 0)), 0);
+
+        QImage full(4, 4, QImage::Format_ARGB32_Premultiplied);
+        full.fill(qRgba(255, 0, 0, 255));
+        const QImage kept = ThemeBlur::blurred(full, kernel, false);
+        QCOMPARE(kept.size(), QSize(4, 4));
+        QCOMPARE(kept.pixel(0, 0), qRgba(255, 0, 0, 255));
+
+        const QImage shadow = ThemeBlur::shadowOf(dot, kernel, QColor(0, 255, 0, 128), true);
+        const QRgb middle = shadow.pixel(3, 3);
+        QCOMPARE(qRed(middle), 0);
+        QCOMPARE(qBlue(middle), 0);
+        QVERIFY(std::abs(qAlpha(middle) - 128 * 0.6672 * 0.6672) <= 1);
+        QCOMPARE(qGreen(middle), qAlpha(middle));
     }
 };
 

@@ -185,6 +185,31 @@ private slots:
         QVERIFY(!model.openLink(QStringLiteral("https://elsewhere.example")));
     }
 
+    // The software renderer's mesh: each triangle filled with its corners' colours blended, no
+    // seam left unpainted between neighbours.
+    void meshRasterisedWithoutSeams()
+    {
+        // Two triangles over a 20 × 20 square: red, green / blue, white corners.
+        const QList<QPointF> points = {{0, 0}, {20, 0}, {0, 20}, {20, 20}};
+        const QList<QRgb> colors = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+        const QImage image = MeshGradient::rasterize(points, colors, 2, QSize(20, 20));
+        QCOMPARE(image.size(), QSize(20, 20));
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x)
+                QVERIFY2(qAlpha(image.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+        const auto close = [](QRgb seen, QRgb expected) {
+            return qAbs(qRed(seen) - qRed(expected)) <= 16 && qAbs(qGreen(seen) - qGreen(expected)) <= 16 &&
+                   qAbs(qBlue(seen) - qBlue(expected)) <= 16;
+        };
+        QVERIFY(close(image.pixel(0, 0), colors[0]));
+        QVERIFY(close(image.pixel(19, 0), colors[1]));
+        QVERIFY(close(image.pixel(0, 19), colors[2]));
+        QVERIFY(close(image.pixel(19, 19), colors[3]));
+        // Half way along the shared edge: the two corners it joins (green, blue), blended.
+        QVERIFY(close(image.pixel(10, 9), qRgb(0, 128, 128)));
+    }
+
     void meshGradientPassesThroughItsPoints()
     {
         MeshGradient::Grid grid;
