@@ -16,7 +16,8 @@
 //    now and then a picture) and after the showings, and per hot-key showing (the first after
 //    the start apart) the frames drawn and textures uploaded and the longest stall of the GUI
 //    thread within 1.5 s of the press, with the render thread's and the whole process's
-//    processor time in that while and the load average the run began at.
+//    processor time in that while (and, as showing_cpu_ms, less what the process spends in an
+//    equal while at rest, the probe's own timer included) and the load average the run began at.
 // Needs a display: run it through tests/tools/desktop-session --desktop.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
@@ -474,6 +475,16 @@ Results runProgramWithProbe()
     idle(2000);
     recordSetSizes(results, QStringLiteral("after_copies"), pid);
 
+    // The same while with no showing: what the process (and the probe's own millisecond timer)
+    // costs at rest, which every showing's figure includes.
+    std::vector<double> idleCpu;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 before = threadProcessorNs(pid, QByteArray());
+        idle(int(kShowingWindowNs / 1'000'000));
+        idleCpu.push_back(double(threadProcessorNs(pid, QByteArray()) - before) / 1e6);
+    }
+    results["idle_process_cpu_ms"] = median(idleCpu);
+
     std::map<QString, std::vector<double>> later;
     for (int i = 0; i < kShowings; ++i) {
         const Results showing = measureShowing(pid, probePath);
@@ -486,6 +497,9 @@ Results runProgramWithProbe()
     }
     for (const auto &[key, values] : later)
         results[key] = median(values);
+    // A showing's own processor time: the while's, less the same while at rest.
+    results["showing_cpu_ms"] = results["process_cpu_ms"] - results["idle_process_cpu_ms"];
+    results["first_showing_cpu_ms"] = results["first_process_cpu_ms"] - results["idle_process_cpu_ms"];
     recordSetSizes(results, QStringLiteral("after_showings"), pid);
 
     program.terminate();
