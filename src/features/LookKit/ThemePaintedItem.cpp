@@ -25,11 +25,13 @@ public:
         if (key == m_key)
             return;
         QSGTexture *texture = key.isEmpty() ? nullptr : ThemeTextures::acquire(m_window, key, paint);
+        // The node lets go of the old texture before it may be freed: setting a texture
+        // compares the old material, which still points at it.
+        if (texture)
+            setTexture(texture);
         if (!m_key.isEmpty())
             ThemeTextures::release(m_window, m_key);
         m_key = key;
-        if (texture)
-            setTexture(texture);
     }
 
 private:

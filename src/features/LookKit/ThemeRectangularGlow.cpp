@@ -76,11 +76,13 @@ public:
         if (key == m_key)
             return;
         QSGTexture *texture = ThemeTextures::acquire(m_window, key, paint);
+        // The pieces let go of the old texture before it may be freed: setting a texture
+        // compares the old material, which still points at it.
+        for (QSGImageNode *piece : m_pieces)
+            piece->setTexture(texture);
         if (!m_key.isEmpty())
             ThemeTextures::release(m_window, m_key);
         m_key = key;
-        for (QSGImageNode *piece : m_pieces)
-            piece->setTexture(texture);
     }
 
     // Places piece `index` (row by row) from `source` (texture pixels) at `target` (points);

@@ -262,12 +262,14 @@ private slots:
             return;
         QCOMPARE(icon->mapToItem(part("cardTitleBar"), QPointF()), QPointF(8, 5));
         QCOMPARE(QSizeF(icon->width(), icon->height()), QSizeF(14, 14));
-        // Stretched without smoothing: each icon pixel is a hard 7 × 7 square.
+        // Stretched without smoothing: each icon pixel is a hard 7 × 7 square. (The software
+        // renderer lets 1/255 of what lies behind through each layer the card is drawn in.)
+        const int sharp = drawsInSoftware() ? 2 : 0;
         QVERIFY(m_probe->grab());
-        QVERIFY2(probe("cardSourceIcon", {6.5, 6.5}, Qt::red, 0), qPrintable(m_probe->message()));
-        QVERIFY2(probe("cardSourceIcon", {7.5, 6.5}, Qt::blue, 0), qPrintable(m_probe->message()));
-        QVERIFY2(probe("cardSourceIcon", {6.5, 7.5}, Qt::green, 0), qPrintable(m_probe->message()));
-        QVERIFY2(probe("cardSourceIcon", {7.5, 7.5}, Qt::black, 0), qPrintable(m_probe->message()));
+        QVERIFY2(probe("cardSourceIcon", {6.5, 6.5}, Qt::red, sharp), qPrintable(m_probe->message()));
+        QVERIFY2(probe("cardSourceIcon", {7.5, 6.5}, Qt::blue, sharp), qPrintable(m_probe->message()));
+        QVERIFY2(probe("cardSourceIcon", {6.5, 7.5}, Qt::green, sharp), qPrintable(m_probe->message()));
+        QVERIFY2(probe("cardSourceIcon", {7.5, 7.5}, Qt::black, sharp), qPrintable(m_probe->message()));
     }
 
     void badges_data()
@@ -390,8 +392,9 @@ private slots:
         QTRY_VERIFY((picture = part("cardPicture")) && picture->isVisible() && picture->width() > 0);
         const double luma = (0.7152 + 0.0722) * 128 / 255.0;
         const int grey = qRound(255 * ((luma - 0.5) * 1.5 + 0.5));
-        QTRY_VERIFY(m_probe->grab() &&
-                    near(at("cardPicture", {picture->width() / 2, picture->height() / 2}), QColor(grey, grey, grey)));
+        QTRY_VERIFY2(m_probe->grab() && near(at("cardPicture", {picture->width() / 2, picture->height() / 2}),
+                                             QColor(grey, grey, grey)),
+                     qPrintable(describe(at("cardPicture", {picture->width() / 2, picture->height() / 2}))));
         const QColor seen = at("cardPicture", {picture->width() / 2, picture->height() / 2});
         QCOMPARE(seen.red(), seen.green());
         QCOMPARE(seen.green(), seen.blue());

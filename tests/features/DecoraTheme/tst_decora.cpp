@@ -174,7 +174,7 @@ private slots:
         };
         sameAccent(card()->property("accent").value<QColor>(), "accent");
         sameAccent(partColour("cardBase", "strokeColor"), "outline");
-        sameAccent(partColour("cardHaloRing", "strokeColor"), "halo");
+        sameAccent(partColour("cardHaloBlur", "strokeColor"), "halo");
         sameAccent(partColour("cardShadow"), "shadow");
         sameAccent(partColour("cardHeaderRule"), "header rule");
         sameAccent(partColour("cardTagFill", "fillColor"), "tag");

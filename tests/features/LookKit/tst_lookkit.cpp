@@ -21,6 +21,7 @@
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -517,6 +518,35 @@ private slots:
         QVERIFY2(probe("grey", {25, 25}, QColor(grey, grey, grey)), qPrintable(m_probe->message()));
         QVERIFY2(probe("half", {25, 25}, QColor(128, 128, 128)), qPrintable(m_probe->message()));
         QVERIFY2(probe("vivid", {25, 25}, QColor(255, 0, 0)), qPrintable(m_probe->message())); // clamped
+    }
+
+    // A picture that arrives after the effect around it first drew (as a card's does) shows.
+    void effectsOfAPictureThatArrivesLater_data()
+    {
+        QTest::addColumn<QByteArray>("scene");
+        QTest::addColumn<QColor>("shown");
+        const QByteArray picture = R"(Image { objectName: "picture"; anchors.fill: parent; asynchronous: false })";
+        const QByteArray filter =
+            "ThemeColorFilter { anchors.fill: parent; multiplyColor: Qt.rgba(0.7, 1, 0.7, 1); " + picture + " }";
+        const QByteArray cut = "ThemeClip { anchors.fill: parent; radius: 2; " + picture + " }";
+        QTest::newRow("filtered") << filter << QColor(179, 255, 179);
+        QTest::newRow("cut") << cut << QColor(Qt::white);
+    }
+    void effectsOfAPictureThatArrivesLater()
+    {
+        QFETCH(QByteArray, scene);
+        QFETCH(QColor, shown);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("white.png"));
+        QImage white(40, 40, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(file));
+        QVERIFY(show(R"(Rectangle { x: 0; y: 0; width: 100; height: 100; color: "black" }
+                        Item { x: 10; y: 10; width: 50; height: 50; )" +
+                     scene + " }"));
+        QVERIFY2(probe("picture", {25, 25}, Qt::black), qPrintable(m_probe->message()));
+        item("picture")->setProperty("source", QUrl::fromLocalFile(file));
+        QTRY_VERIFY2(m_probe->grab() && probe("picture", {25, 25}, shown), qPrintable(m_probe->message()));
     }
 
     // The material is the scheme's translucent fill; as the backdrop it asks the compositor for
