@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QScreen>
 #include <QVariantAnimation>
 
@@ -49,6 +50,9 @@ WindowManager::WindowManager()
     m_warmUpLimit.setSingleShot(true);
     m_warmUpLimit.setInterval(kWarmUpLimitMs);
     connect(&m_warmUpLimit, &QTimer::timeout, this, &WindowManager::endWarmUp);
+    m_drawAhead.setSingleShot(true);
+    m_drawAhead.setInterval(kDrawAheadDelayMs);
+    connect(&m_drawAhead, &QTimer::timeout, this, &WindowManager::drawAhead);
     // A theme chosen in the settings shows at once: the panel moves to the new theme's height
     // when it is up, and comes up in the new theme when it is not.
     // Chosen in a window the panel is kept beside and that holds the keyboard, the panel
@@ -95,6 +99,11 @@ void WindowManager::configure(AppState *appState)
                 m_panel->requestUpdate();
         }));
     }
+    // Copies made while the panel is hidden are drawn a moment after the last one.
+    m_appStateReads.append(connect(m_appState, &AppState::clipsChanged, this, [this] {
+        if (m_panel && !m_panel->isVisible())
+            m_drawAhead.start();
+    }));
 }
 
 void WindowManager::setUp(const QUrl &content)
@@ -240,6 +249,23 @@ void WindowManager::releaseHiddenPanelResources()
     // The scene graph, its textures and the compiled shaders stay, so the next showing draws
     // at once; what the renderer only caches goes, and the heap gives back what it freed.
     m_panel->releaseResources();
+    platform::ProcessMemory::releaseFreeMemory();
+}
+
+void WindowManager::drawAhead()
+{
+    if (!m_panel || m_panel->isVisible() || m_warmingUp || !m_panel->isSceneGraphInitialized())
+        return;
+    if (m_appState && m_appState->isLoading()) {
+        m_drawAhead.start();
+        return;
+    }
+    // Only the software renderer draws a hidden window into the buffer its showing puts on
+    // screen; elsewhere a grab would draw into a target of its own, for nothing.
+    const QSGRendererInterface *renderer = m_panel->rendererInterface();
+    if (!renderer || renderer->graphicsApi() != QSGRendererInterface::Software)
+        return;
+    (void)m_panel->grabWindow();
     platform::ProcessMemory::releaseFreeMemory();
 }
 

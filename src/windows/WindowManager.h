@@ -30,6 +30,8 @@ public:
     static constexpr int kMoveMs = 300;
     static constexpr int kResignKeyDelayMs = 150;
     static constexpr int kWarmUpLimitMs = 3000;
+    // How long the clips stay unchanged while the panel is hidden before it draws them ahead.
+    static constexpr int kDrawAheadDelayMs = 1000;
 
     static WindowManager &shared();
 
@@ -101,6 +103,10 @@ private:
     bool warmUpContentRead() const;
     // Once the panel is hidden: gives back the memory its renderer holds without need.
     void releaseHiddenPanelResources();
+    // Draws the hidden panel's scene into its back buffer, unseen, where the renderer can (Qt
+    // Quick's software renderer): the next showing then only puts those pixels on screen
+    // instead of laying out, painting and drawing every card that came meanwhile.
+    void drawAhead();
 
     QPointer<PopupPanel> m_panel;
     QPointer<AppState> m_appState;
@@ -119,6 +125,7 @@ private:
     QList<QMetaObject::Connection> m_appStateReads;
     Qt::WindowFlags m_panelFlags;
     QTimer m_warmUpLimit;
+    QTimer m_drawAhead;
     bool m_awaitingFirstFrame = false;
     // The press count (of m_outsideClickMonitor) that hid the panel; 0 when no press did since
     // it was last shown.

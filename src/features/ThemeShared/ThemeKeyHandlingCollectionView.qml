@@ -61,6 +61,30 @@ ListView {
     onWidthChanged: reportViewport()
     onOriginXChanged: reportViewport()
 
+    // Cards for clips that arrive while the panel is hidden are made a moment after the last
+    // change, not by the next showing: a hidden window lays nothing out, so without this the
+    // first showing after many copies would make every card it shows at once.
+    Timer {
+        id: makeCardsAhead
+        interval: 300
+        onTriggered: list.forceLayout()
+    }
+    Connections {
+        target: list.model
+        function onRowsInserted() {
+            makeCardsAhead.restart()
+        }
+        function onRowsRemoved() {
+            makeCardsAhead.restart()
+        }
+        function onRowsMoved() {
+            makeCardsAhead.restart()
+        }
+        function onModelReset() {
+            makeCardsAhead.restart()
+        }
+    }
+
     NumberAnimation {
         id: scrollAnimation
         target: list

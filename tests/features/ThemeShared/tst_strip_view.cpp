@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QQuickItem>
+#include <QSGRendererInterface>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
@@ -682,6 +683,35 @@ private slots:
                          })
                          .toInt(),
                      4);
+    }
+
+    // Clips copied while the panel is hidden get their cards then, not from the next showing:
+    // a hidden window lays nothing out, so otherwise that showing makes every card it shows.
+    // The software renderer also draws them then, into the buffer the showing puts on screen.
+    void cardsForClipsCopiedWhileHiddenAreMadeBeforeTheShowing()
+    {
+        QTRY_VERIFY(card(0));
+        WindowManager::shared().hide();
+        QTRY_VERIFY(!panel()->isVisible());
+        QSignalSpy drawn(panel(), &QQuickWindow::afterRendering);
+
+        AppDatabase::shared().pool().write([](db::Connection &db) {
+            for (int i = 1; i <= 3; ++i) {
+                ClipRecord clip =
+                    makeClip(QStringLiteral("N%1").arg(i), QStringLiteral("copied while hidden %1").arg(i), -i);
+                clip.insert(db);
+            }
+        });
+        AppNotifications::shared().postClipboardDidChange();
+        QTRY_COMPARE(uuidsOf(m_state.clips()).mid(0, 4), (QStringList{"N3", "N2", "N1", "C000"}));
+
+        QTRY_VERIFY(card(0) && shownText(0) == QStringLiteral("copied while hidden 3"));
+        QVERIFY(!panel()->isVisible());
+        QCOMPARE(shownText(2), QStringLiteral("copied while hidden 1"));
+        QCOMPARE(shownText(3), QStringLiteral("clip number 0"));
+        if (panel()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QTRY_VERIFY(!drawn.isEmpty());
+        QVERIFY(!panel()->isVisible());
     }
 };
 
