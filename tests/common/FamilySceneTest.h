@@ -257,7 +257,7 @@ protected:
             QCOMPARE(cardPart("cardImage")->property("padding").toReal(), inset);
             QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), badge);
             QQuickItem *rounded = nullptr;
-            QTRY_VERIFY((rounded = cardPart("cardImageClip")) && rounded->isVisible());
+            QTRY_VERIFY((rounded = cardPart("cardPicture")) && rounded->isVisible());
             QCOMPARE(rounded->property("radius").toReal(), radius);
         }();
         return !QTest::currentTestFailed();

@@ -39,22 +39,10 @@ Rectangle {
         }
         // Monochrome: no colour left, the contrast raised by half.
         imageStyle: Component {
-            ThemeColorFilter {
-                property alias source: picture.source
+            ThemeClipPicture {
+                objectName: "cardPicture"
                 saturation: 0
                 contrast: 1.5
-
-                Image {
-                    id: picture
-                    objectName: "cardPicture"
-                    anchors.fill: parent
-                    // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                    asynchronous: false
-                    smooth: true
-                    mipmap: true
-                    sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
-                    sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
-                }
             }
         }
     }

@@ -34,23 +34,9 @@ Item {
             clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 10
             imageStyle: Component {
-                ThemeClip {
-                    property alias source: picture.source
-                    objectName: "cardPictureClip"
+                ThemeClipPicture {
+                    objectName: "cardPicture"
                     radius: 4
-                    layerScale: 1.04
-
-                    Image {
-                        id: picture
-                        objectName: "cardPicture"
-                        anchors.fill: parent
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
-                    }
                 }
             }
         }

@@ -52,23 +52,9 @@ Item {
                 }
             }
             imageStyle: Component {
-                ThemeClip {
-                    property alias source: picture.source
-                    objectName: "cardImageClip"
+                ThemeClipPicture {
+                    objectName: "cardPicture"
                     radius: 8
-                    layerScale: 1.04
-
-                    Image {
-                        id: picture
-                        objectName: "cardPicture"
-                        anchors.fill: parent
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
-                    }
                 }
             }
         }

@@ -46,24 +46,11 @@ Item {
                     color: picture.colors.withAlpha(picture.colors.deepBlue, 0.15)
                 }
 
-                // Sharp up to the selected card's size.
-                ThemeClip {
-                    id: rounded
-                    objectName: "cardImageClip"
+                ThemeClipPicture {
+                    objectName: "cardPicture"
                     anchors.fill: parent
+                    source: picture.source
                     radius: 6
-                    layerScale: 1.04
-
-                    Image {
-                        anchors.fill: parent
-                        source: picture.source
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * rounded.layerScale * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * rounded.layerScale * Screen.devicePixelRatio)
-                    }
                 }
             }
         }

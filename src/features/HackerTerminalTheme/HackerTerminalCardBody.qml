@@ -44,21 +44,11 @@ Item {
                 property url source
 
                 // Multiplied, so the picture's dark pixels stay dark.
-                ThemeColorFilter {
+                ThemeClipPicture {
+                    objectName: "cardPicture"
                     anchors.fill: parent
+                    source: styled.source
                     multiplyColor: Qt.rgba(0.7, 1, 0.7, 1)
-
-                    Image {
-                        objectName: "cardPicture"
-                        anchors.fill: parent
-                        source: styled.source
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * 1.04 * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * 1.04 * Screen.devicePixelRatio)
-                    }
                 }
 
                 ThemePattern {

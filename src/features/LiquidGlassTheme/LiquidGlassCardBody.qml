@@ -42,24 +42,11 @@ Item {
                     color: Qt.rgba(0, 0, 0, 0.08)
                 }
 
-                // Sharp up to the selected card's size.
-                ThemeClip {
-                    id: rounded
-                    objectName: "cardImageClip"
+                ThemeClipPicture {
+                    objectName: "cardPicture"
                     anchors.fill: parent
+                    source: picture.source
                     radius: 10
-                    layerScale: 1.04
-
-                    Image {
-                        anchors.fill: parent
-                        source: picture.source
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * rounded.layerScale * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * rounded.layerScale * Screen.devicePixelRatio)
-                    }
                 }
             }
         }

@@ -45,23 +45,11 @@ Item {
             }
             // Sepia: each channel multiplied by the tint, the alpha kept.
             imageStyle: Component {
-                ThemeColorFilter {
+                ThemeClipPicture {
                     id: sepia
-                    property alias source: picture.source
                     readonly property SteampunkPalette colors: SteampunkPalette {}
+                    objectName: "cardPicture"
                     multiplyColor: sepia.colors.sepia
-
-                    Image {
-                        id: picture
-                        objectName: "cardPicture"
-                        anchors.fill: parent
-                        // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                        asynchronous: false
-                        smooth: true
-                        mipmap: true
-                        sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
-                        sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
-                    }
                 }
             }
         }

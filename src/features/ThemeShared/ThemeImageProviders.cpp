@@ -65,15 +65,7 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &) override
     {
-        QImage image;
-        {
-            QMutexLocker locker(&heldMutex());
-            image = held().value(id).image;
-        }
-        if (image.isNull()) {
-            if (std::optional<ClipThumbnails::Thumbnail> thumbnail = ClipThumbnails::cached(id))
-                image = thumbnail->image;
-        }
+        const QImage image = clipImage(id);
         if (size)
             *size = image.size();
         return image;
@@ -148,6 +140,19 @@ void holdClipImage(const QString &key, const QImage &image)
     HeldPicture &picture = held()[key];
     picture.image = image;
     ++picture.holders;
+}
+
+QImage clipImage(const QString &key)
+{
+    {
+        QMutexLocker locker(&heldMutex());
+        const auto found = held().constFind(key);
+        if (found != held().constEnd())
+            return found->image;
+    }
+    if (std::optional<ClipThumbnails::Thumbnail> thumbnail = ClipThumbnails::cached(key))
+        return thumbnail->image;
+    return {};
 }
 
 void releaseClipImage(const QString &key)

@@ -25,6 +25,9 @@ void install(QQmlEngine *engine);
 // ended by one release. Any thread.
 void holdClipImage(const QString &key, const QImage &image);
 void releaseClipImage(const QString &key);
+// The picture the clip image source serves under `key` (held, else still cached), or a null
+// image. Any thread.
+QImage clipImage(const QString &key);
 
 // What a picture's header says, read without decoding it. A picture whose decoded pixels
 // would exceed Qt's image allocation limit counts as no image, since decoding it would fail.

@@ -29,23 +29,10 @@ Item {
             }
         }
         imageStyle: Component {
-            ThemeClip {
-                property alias source: picture.source
-                radius: 2
-                layerScale: 1.02
+            ThemeClipPicture {
+                objectName: "cardPicture"
                 opacity: 0.92
-
-                Image {
-                    id: picture
-                    objectName: "cardPicture"
-                    anchors.fill: parent
-                    // Decoded already (off the main thread): drawn in the frame the picture arrives.
-                    asynchronous: false
-                    smooth: true
-                    mipmap: true
-                    sourceSize.width: Math.ceil(width * 1.02 * Screen.devicePixelRatio)
-                    sourceSize.height: Math.ceil(height * 1.02 * Screen.devicePixelRatio)
-                }
+                radius: 2
             }
         }
     }

@@ -502,7 +502,7 @@ private slots:
         showClip(theme::imageClip());
         QQuickItem *picture = nullptr;
         QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->isVisible());
-        QCOMPARE(cardPart("cardPictureClip")->property("radius").toReal(), 4.0);
+        QCOMPARE(cardPart("cardPicture")->property("radius").toReal(), 4.0);
     }
 
     // The card is near-black in either scheme: its file names are light in both.

@@ -531,6 +531,17 @@ private slots:
         const QByteArray cut = "ThemeClip { anchors.fill: parent; radius: 2; " + picture + " }";
         QTest::newRow("filtered") << filter << QColor(179, 255, 179);
         QTest::newRow("cut") << cut << QColor(Qt::white);
+        // A card's picture lies inside the card's own cut or shadow.
+        const QByteArray cardPicture =
+            R"(ThemeClipPicture { objectName: "picture"; anchors.fill: parent; radius: 4;
+                                 multiplyColor: Qt.rgba(0.7, 1, 0.7, 1) })";
+        QTest::newRow("card picture in a cut") << "ThemeClip { anchors.fill: parent; radius: 8; " + cardPicture + " }"
+                                               << QColor(179, 255, 179);
+        QTest::newRow("card picture in a shadow")
+            << "ThemeDropShadow { anchors.fill: parent; radius: 1; samples: 3; horizontalOffset: 1; "
+               "verticalOffset: 1; " +
+                   cardPicture + " }"
+            << QColor(179, 255, 179);
     }
     void effectsOfAPictureThatArrivesLater()
     {
@@ -547,6 +558,39 @@ private slots:
         QVERIFY2(probe("picture", {25, 25}, Qt::black), qPrintable(m_probe->message()));
         item("picture")->setProperty("source", QUrl::fromLocalFile(file));
         QTRY_VERIFY2(m_probe->grab() && probe("picture", {25, 25}, shown), qPrintable(m_probe->message()));
+    }
+
+    // A card's picture: stretched over its box, cut to its corners, recoloured; a source with no
+    // picture behind it is an error, as an Image's.
+    void clipPicture()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("red.png"));
+        QImage red(80, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(file));
+        const QByteArray source = "\"" + QUrl::fromLocalFile(file).toEncoded() + "\"";
+        QVERIFY(show(R"(Rectangle { x: 0; y: 0; width: 300; height: 100; color: "black" }
+            ThemeClipPicture { objectName: "plain"; x: 10; y: 10; width: 60; height: 60; source: )" +
+                     source + R"( }
+            ThemeClipPicture { objectName: "rounded"; x: 80; y: 10; width: 60; height: 60; radius: 20; source: )" +
+                     source + R"( }
+            ThemeClipPicture { objectName: "grey"; x: 150; y: 10; width: 60; height: 60; saturation: 0; contrast: 1.5
+                               source: )" +
+                     source + R"( }
+            ThemeClipPicture { objectName: "missing"; x: 220; y: 10; width: 60; height: 60
+                               source: "no-such-picture.png" })"));
+        QCOMPARE(item("plain")->property("status").toInt(), 1);
+        QCOMPARE(item("missing")->property("status").toInt(), 3);
+        // Stretched: the 80 × 20 picture covers the whole square box.
+        QVERIFY2(probe("plain", {1, 1}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("plain", {58, 58}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("rounded", {30, 30}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("rounded", {2, 2}, Qt::black), qPrintable(m_probe->message()));
+        QVERIFY2(probe("rounded", {57, 57}, Qt::black), qPrintable(m_probe->message()));
+        const int grey = qRound(255 * ((0.2126 - 0.5) * 1.5 + 0.5));
+        QVERIFY2(probe("grey", {30, 30}, QColor(grey, grey, grey)), qPrintable(m_probe->message()));
+        QVERIFY2(probe("missing", {30, 30}, Qt::black), qPrintable(m_probe->message()));
     }
 
     // The material is the scheme's translucent fill; as the backdrop it asks the compositor for

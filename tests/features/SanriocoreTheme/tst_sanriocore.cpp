@@ -393,12 +393,7 @@ private slots:
         showClip(theme::imageClip(QSize(64, 48)));
         QQuickItem *picture = nullptr;
         QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
-        // Cut by the clip it lies in.
-        QQuickItem *clip = picture->parentItem();
-        while (clip && !clip->property("layerScale").isValid())
-            clip = clip->parentItem();
-        QVERIFY(clip);
-        QCOMPARE(clip->property("radius").toReal(), 10.0);
+        QCOMPARE(picture->property("radius").toReal(), 10.0);
     }
 
     // Only "♡ All ♡" without folders, in bold plum on petal pink at 0.85; a folder's pill in soft purple on 0.35; a

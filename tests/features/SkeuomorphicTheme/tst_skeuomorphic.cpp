@@ -364,7 +364,7 @@ private slots:
 
         showSettled(theme::imageClip(QSize(64, 48)));
         QQuickItem *clip = nullptr;
-        QTRY_VERIFY((clip = cardPart("cardImageClip")) && clip->isVisible());
+        QTRY_VERIFY((clip = cardPart("cardPicture")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 4.0);
         QCOMPARE(cardPart("cardBadgeText")->property("text").toString(), QStringLiteral("1 KB"));
     }

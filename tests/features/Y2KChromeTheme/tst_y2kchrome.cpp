@@ -420,7 +420,7 @@ private slots:
         showClip(theme::imageClip(QSize(64, 48)));
         QQuickItem *picture = nullptr;
         QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
-        QQuickItem *rounded = cardPart("cardImageClip");
+        QQuickItem *rounded = cardPart("cardPicture");
         QCOMPARE(rounded->property("radius").toReal(), 6.0);
         const QPointF topLeft = rounded->mapToItem(card(), QPointF(0, 0));
         QVERIFY2(topLeft.x() >= 20 && topLeft.y() >= kBodyTop + 18,
