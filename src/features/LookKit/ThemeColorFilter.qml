@@ -52,12 +52,19 @@ Item {
         }
     }
 
+    ThemeLayerRedraw {
+        id: redraw
+        layer: shown
+    }
+
     ShaderEffectSource {
+        id: shown
         anchors.fill: parent
         visible: filter.filtersInSoftware
         // Drawn at full opacity it would replace what lies behind its clear pixels.
         opacity: 0.9999
         sourceItem: filter.filtersInSoftware ? source : null
+        live: redraw.live
         hideSource: filter.filtersInSoftware
         smooth: true
     }

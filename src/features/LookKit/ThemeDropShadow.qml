@@ -64,7 +64,13 @@ Item {
         }
     }
 
+    ThemeLayerRedraw {
+        id: redraw
+        layer: shown
+    }
+
     ShaderEffectSource {
+        id: shown
         x: -group.room
         y: -group.room
         width: group.width + 2 * group.room
@@ -74,6 +80,7 @@ Item {
         opacity: 0.9999
         sourceItem: group.castInSoftware ? source : null
         sourceRect: Qt.rect(-group.room, -group.room, width, height)
+        live: redraw.live
         hideSource: group.castInSoftware
         smooth: true
     }

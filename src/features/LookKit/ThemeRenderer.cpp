@@ -9,6 +9,14 @@ bool ThemeRenderer::software() const
     return drawsInSoftware();
 }
 
+void ThemeRenderer::redrawLayers()
+{
+    if (!software())
+        return;
+    ++m_layerGeneration;
+    emit layerGenerationChanged();
+}
+
 bool ThemeRenderer::drawsInSoftware()
 {
     // The backend the program chose, else the one named to Qt in the environment (Qt's own

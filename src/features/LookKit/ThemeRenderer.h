@@ -10,6 +10,8 @@ class ThemeRenderer : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool software READ software CONSTANT)
+    // Counts the calls to redrawLayers(); the kit's layers on the software renderer follow it.
+    Q_PROPERTY(int layerGeneration READ layerGeneration NOTIFY layerGenerationChanged)
 
 public:
     explicit ThemeRenderer(QObject *parent = nullptr);
@@ -17,4 +19,16 @@ public:
     // Whether windows draw with Qt Quick's software renderer.
     bool software() const;
     static bool drawsInSoftware();
+
+    int layerGeneration() const { return m_layerGeneration; }
+    // Has the kit's layers drawn anew at the next frame. The software renderer can keep showing
+    // a layer's old pixels when parts that were hidden inside it show (a card's picture that
+    // arrives after the card first drew); a view calls this when such content arrives.
+    Q_INVOKABLE void redrawLayers();
+
+signals:
+    void layerGenerationChanged();
+
+private:
+    int m_layerGeneration = 0;
 };

@@ -92,8 +92,14 @@ Item {
         visible: clip.cutInSoftware
         opacity: clip.cutInSoftware ? 0.9999 : 1
         sourceItem: clip.square ? null : cut
+        live: redraw.live
         hideSource: !clip.square
         smooth: true
+    }
+
+    ThemeLayerRedraw {
+        id: redraw
+        layer: bodyTexture
     }
 
     ShaderEffectSource {

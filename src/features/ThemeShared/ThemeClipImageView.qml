@@ -46,7 +46,11 @@ Item {
         clipRecord: root.clipRecord
         maximumPixelSize: Qt.size(Math.ceil(ThemeMetrics.cardSize.width * 1.25 * Screen.devicePixelRatio),
                                   Math.ceil(ThemeMetrics.cardSize.height * 1.25 * Screen.devicePixelRatio))
-        onLoaded: root.offerLoadingState()
+        onLoaded: {
+            root.offerLoadingState()
+            // The card's layers show the picture or placeholder that now takes the other's place.
+            ThemeRenderer.redrawLayers()
+        }
     }
 
     // Hands the loading state to a placeholder whose root declares it. Written, not bound: a

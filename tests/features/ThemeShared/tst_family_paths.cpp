@@ -24,9 +24,10 @@ constexpr char kFamilyVariable[] = "QUELLBOX_PATHS_FAMILY";
 
 // The side of the square blocks compared, in pixels.
 constexpr int kBlock = 4;
-// A block's mean may differ this much in a channel (glyphs drawn another way shift a block of
-// text by well under this).
-constexpr int kBlockTolerance = 28;
+// A block's mean may differ this much in a channel: glyphs drawn another way (hinted on one
+// path, from distance fields on the other) shift a block of small text by up to about 45; a
+// shadow, cut, picture or filter one path leaves out differs far more.
+constexpr int kBlockTolerance = 48;
 // Blocks with a difference at all past this count towards the share that may differ a little.
 constexpr int kSlightTolerance = 10;
 constexpr double kSlightShare = 0.03;

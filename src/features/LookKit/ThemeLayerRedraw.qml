@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Window
+import Quellbox
+
+// Has a layer of the kit's (a ShaderEffectSource on the software renderer) drawn anew when
+// ThemeRenderer.redrawLayers() is called: the software renderer can keep showing a layer's old
+// pixels when parts that were hidden inside it show, such as a card's picture that arrives
+// after the card first drew. The layer is held still for one frame and then drawn live again,
+// which has it drawn anew whole. Bind the layer's `live` to `live`.
+QtObject {
+    id: redraw
+
+    required property Item layer
+    property bool held: false
+    readonly property bool live: !held
+
+    readonly property Connections calls: Connections {
+        target: ThemeRenderer.software ? ThemeRenderer : null
+
+        function onLayerGenerationChanged() {
+            if (redraw.layer && redraw.layer.visible)
+                redraw.held = true
+        }
+    }
+
+    readonly property Connections frames: Connections {
+        target: redraw.held && redraw.layer ? redraw.layer.Window.window : null
+
+        function onFrameSwapped() {
+            redraw.held = false
+        }
+    }
+}
