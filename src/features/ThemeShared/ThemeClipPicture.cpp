@@ -120,8 +120,7 @@ void ThemeClipPicture::paintContent(QPainter *painter)
 {
     const qreal ratio = devicePixelRatio();
     const QSize pixels(qCeil(width() * ratio - 0.001), qCeil(height() * ratio - 0.001));
-    const QImage shown =
-        shaped(m_picture, pixels, m_radius * ratio, m_multiplyColor, m_saturation, m_contrast);
+    const QImage shown = shaped(m_picture, pixels, m_radius * ratio, m_multiplyColor, m_saturation, m_contrast);
     if (shown.isNull())
         return;
     painter->drawImage(QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio), shown);

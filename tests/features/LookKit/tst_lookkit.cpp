@@ -535,8 +535,8 @@ private slots:
         const QByteArray cardPicture =
             R"(ThemeClipPicture { objectName: "picture"; anchors.fill: parent; radius: 4;
                                  multiplyColor: Qt.rgba(0.7, 1, 0.7, 1) })";
-        QTest::newRow("card picture in a cut") << "ThemeClip { anchors.fill: parent; radius: 8; " + cardPicture + " }"
-                                               << QColor(179, 255, 179);
+        QTest::newRow("card picture in a cut")
+            << "ThemeClip { anchors.fill: parent; radius: 8; " + cardPicture + " }" << QColor(179, 255, 179);
         QTest::newRow("card picture in a shadow")
             << "ThemeDropShadow { anchors.fill: parent; radius: 1; samples: 3; horizontalOffset: 1; "
                "verticalOffset: 1; " +
