@@ -17,8 +17,10 @@ QtObject {
     readonly property Connections calls: Connections {
         target: ThemeRenderer.software ? ThemeRenderer : null
 
+        // Only while frames come: a hidden window draws its layers whole when it shows.
         function onLayerGenerationChanged() {
-            if (redraw.layer && redraw.layer.visible)
+            const window = redraw.layer ? redraw.layer.Window.window : null
+            if (window && window.visible && redraw.layer.visible)
                 redraw.held = true
         }
     }
