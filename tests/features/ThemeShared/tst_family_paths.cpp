@@ -73,7 +73,12 @@ QList<ClipRecord> sceneClips()
     QString lorem;
     while (lorem.size() < 600)
         lorem += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit sed. ");
-    return {files, image, iconed, code, theme::textClip(lorem, QStringLiteral("Firefox"))};
+    QList<ClipRecord> clips{files, image, iconed, code, theme::textClip(lorem, QStringLiteral("Firefox"))};
+    // The same uuids in both drawing processes: families pick a card's accent, emoji or sparkles
+    // from its clip's uuid.
+    for (int i = 0; i < clips.size(); ++i)
+        clips[i].uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(i + 1, 12, 10, QLatin1Char('0'));
+    return clips;
 }
 
 // Draws the family's panel on this process's path into a PNG file: a test of its own, so the
