@@ -24,10 +24,11 @@ constexpr char kFamilyVariable[] = "QUELLBOX_PATHS_FAMILY";
 
 // The side of the square blocks compared, in pixels.
 constexpr int kBlock = 4;
-// A block's mean may differ this much in a channel: glyphs drawn another way (hinted on one
-// path, from distance fields on the other) shift a block of small text by up to about 45; a
-// shadow, cut, picture or filter one path leaves out differs far more.
-constexpr int kBlockTolerance = 48;
+// A block's mean may differ this much in a channel: one row or column of the block's 16 pixels
+// at full contrast (a thin shape of fractional size is a pixel longer on one path than on the
+// other), or glyphs drawn another way (hinted on one path, from distance fields on the other).
+// A shadow, cut, picture or filter one path leaves out differs over whole blocks, far more.
+constexpr int kBlockTolerance = 64;
 // Blocks with a difference at all past this count towards the share that may differ a little.
 constexpr int kSlightTolerance = 10;
 constexpr double kSlightShare = 0.03;
@@ -75,7 +76,7 @@ QList<ClipRecord> sceneClips()
         lorem += QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit sed. ");
     QList<ClipRecord> clips{files, image, iconed, code, theme::textClip(lorem, QStringLiteral("Firefox"))};
     // The same uuids in both drawing processes: families pick a card's accent, emoji or sparkles
-    // from its clip's uuid.
+    // from a hash of its clip's uuid.
     for (int i = 0; i < clips.size(); ++i)
         clips[i].uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(i + 1, 12, 10, QLatin1Char('0'));
     return clips;
@@ -141,17 +142,27 @@ Difference compare(const QImage &a, const QImage &b, const QString &diffPath)
     int slight = 0, blocks = 0;
     for (int by = 0; by + 1 <= first.height() / kBlock; ++by) {
         for (int bx = 0; bx + 1 <= first.width() / kBlock; ++bx) {
-            int sums[2][3] = {};
-            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
-                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
-                    const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
-                    sums[0][0] += qRed(p), sums[0][1] += qGreen(p), sums[0][2] += qBlue(p);
-                    sums[1][0] += qRed(q), sums[1][1] += qGreen(q), sums[1][2] += qBlue(q);
+            // The two renderers may round an edge at a fractional place to neighbouring pixels:
+            // the block is matched against the other image's block moved by up to a pixel.
+            int worst = 255;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int sums[2][3] = {};
+                    for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+                        for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                            const QRgb p = first.pixel(x, y);
+                            const QRgb q = second.pixel(std::clamp(x + dx, 0, second.width() - 1),
+                                                        std::clamp(y + dy, 0, second.height() - 1));
+                            sums[0][0] += qRed(p), sums[0][1] += qGreen(p), sums[0][2] += qBlue(p);
+                            sums[1][0] += qRed(q), sums[1][1] += qGreen(q), sums[1][2] += qBlue(q);
+                        }
+                    }
+                    int shifted = 0;
+                    for (int c = 0; c < 3; ++c)
+                        shifted = std::max(shifted, std::abs(sums[0][c] - sums[1][c]) / (kBlock * kBlock));
+                    worst = std::min(worst, shifted);
                 }
             }
-            int worst = 0;
-            for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(sums[0][c] - sums[1][c]) / (kBlock * kBlock));
             ++blocks;
             slight += worst > kSlightTolerance ? 1 : 0;
             if (worst > difference.largest) {
@@ -207,6 +218,8 @@ private slots:
             environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
             environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
             environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+            // Cards pick their accents and ornaments by a hash of the uuid: the same in both.
+            environment.insert(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));
             environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
             if (software)
                 environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
