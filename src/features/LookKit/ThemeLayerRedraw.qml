@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quellbox
 
 // Has a layer of the kit's (a ShaderEffectSource on the software renderer) drawn anew when
@@ -19,14 +18,13 @@ QtObject {
 
         // Only while frames come: a hidden window draws its layers whole when it shows.
         function onLayerGenerationChanged() {
-            const window = redraw.layer ? redraw.layer.Window.window : null
-            if (window && window.visible && redraw.layer.visible)
+            if (ThemeRenderer.drawsFrames(redraw.layer))
                 redraw.held = true
         }
     }
 
     readonly property Connections frames: Connections {
-        target: redraw.held && redraw.layer ? redraw.layer.Window.window : null
+        target: redraw.held ? ThemeRenderer.windowOf(redraw.layer) : null
 
         function onFrameSwapped() {
             redraw.held = false

@@ -1,5 +1,7 @@
 #include "features/LookKit/ThemeRenderer.h"
 
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 ThemeRenderer::ThemeRenderer(QObject *parent) : QObject(parent) {}
@@ -15,6 +17,22 @@ void ThemeRenderer::redrawLayers()
         return;
     ++m_layerGeneration;
     emit layerGenerationChanged();
+}
+
+bool ThemeRenderer::drawsFrames(const QQuickItem *item)
+{
+    const QQuickWindow *window = windowOf(item);
+    return window && window->isVisible() && item->isVisible();
+}
+
+QQuickWindow *ThemeRenderer::windowOf(const QQuickItem *item)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    // A window handed to QML from a method would otherwise become the script engine's to
+    // collect: the panel has no parent object.
+    if (window)
+        QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    return window;
 }
 
 bool ThemeRenderer::drawsInSoftware()

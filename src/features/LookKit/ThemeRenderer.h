@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 // How Qt Quick draws in this process, for the kit's views that draw an effect differently on
@@ -25,6 +27,11 @@ public:
     // a layer's old pixels when parts that were hidden inside it show (a card's picture that
     // arrives after the card first drew); a view calls this when such content arrives.
     Q_INVOKABLE void redrawLayers();
+    // Whether the item draws now: shown, in a window that is shown. Asked of the item itself, so
+    // it holds also while the item moves between windows.
+    Q_INVOKABLE static bool drawsFrames(const QQuickItem *item);
+    // The window the item is in now, or none.
+    Q_INVOKABLE static QQuickWindow *windowOf(const QQuickItem *item);
 
 signals:
     void layerGenerationChanged();

@@ -12,6 +12,7 @@
 #include "features/LookKit/ThemeInk.h"
 #include "features/LookKit/ThemePaintedItem.h"
 #include "features/LookKit/ThemeRectangularGlow.h"
+#include "features/LookKit/ThemeRenderer.h"
 #include "platform/SystemSymbols.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QFontInfo>
 #include <QProcess>
 #include <QQmlProperty>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -558,6 +560,55 @@ private slots:
         QVERIFY2(probe("picture", {25, 25}, Qt::black), qPrintable(m_probe->message()));
         item("picture")->setProperty("source", QUrl::fromLocalFile(file));
         QTRY_VERIFY2(m_probe->grab() && probe("picture", {25, 25}, shown), qPrintable(m_probe->message()));
+    }
+
+    // A window made in C++, as the panel is, whose layers are drawn anew (a card's picture
+    // arrived) stays the program's: the script engine neither collects it nor fails on it.
+    void layersDrawnAnewInAWindowMadeInCpp()
+    {
+        auto view = std::make_unique<QQuickView>(m_engine.get(), nullptr);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setWidth(200);
+        view->setHeight(200);
+        QTemporaryDir folder;
+        const QString source = folder.filePath(QStringLiteral("scene.qml"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "import QtQuick\nimport Quellbox\n"
+            "Rectangle {\n"
+            "    color: 'white'\n"
+            "    function redraw() { ThemeRenderer.redrawLayers() }\n"
+            "    ThemeClip { x: 10; y: 10; width: 80; height: 80; radius: 8\n"
+            "        Rectangle { anchors.fill: parent; color: Qt.rgba(0x20 / 255, 0x60 / 255, 0xc0 / 255, 1) } }\n"
+            "    ThemeColorFilter { x: 100; y: 10; width: 80; height: 80; multiplyColor: Qt.rgba(1, 0.5, 0.5, 1)\n"
+            "        Rectangle { anchors.fill: parent; color: 'white' } }\n"
+            "}\n");
+        file.close();
+        view->setSource(QUrl::fromLocalFile(source));
+        QVERIFY2(view->status() == QQuickView::Ready, qPrintable(QDebug::toString(view->errors())));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), 60000));
+        QPointer<QQuickView> watched = view.get();
+        for (int round = 0; round < 3; ++round) {
+            QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
+            QVERIFY(QMetaObject::invokeMethod(view->rootObject(), "redraw"));
+            view->update();
+            QVERIFY(frames.wait(kQuellboxTryTimeoutMs));
+            m_engine->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!watched) {
+                (void)view.release(); // already deleted
+                QFAIL("the window was collected by the script engine");
+            }
+        }
+        const QImage shown = view->grabWindow();
+        const auto near = [](const QColor &seen, const QColor &wanted) {
+            return qAbs(seen.red() - wanted.red()) <= 2 && qAbs(seen.green() - wanted.green()) <= 2 &&
+                   qAbs(seen.blue() - wanted.blue()) <= 2;
+        };
+        QVERIFY2(near(shown.pixelColor(50, 50), QColor(0x20, 0x60, 0xc0)), qPrintable(shown.pixelColor(50, 50).name()));
+        QVERIFY2(near(shown.pixelColor(140, 50), QColor(255, 128, 128)), qPrintable(shown.pixelColor(140, 50).name()));
     }
 
     // A card's picture: stretched over its box, cut to its corners, recoloured; a source with no
