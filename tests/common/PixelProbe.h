@@ -2,6 +2,7 @@
 
 #include "ThemeFixtures.h"
 
+#include "features/LookKit/ThemeRenderer.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 
@@ -119,11 +120,17 @@ class PixelProbe {
 public:
     explicit PixelProbe(QQuickWindow *window) : m_window(window) {}
 
-    // Waits for a frame to be drawn after any pending change, then grabs it.
+    // Waits for a frame to be drawn after any pending change, then grabs it. A kit layer whose
+    // content just changed is held still until the next frame and would show its old pixels
+    // to the grab: a few more frames let it go (one held in a hidden window stays held).
     bool grab()
     {
         if (!waitForFrame(m_window))
             return false;
+        for (int frame = 0; frame < 3 && ThemeRenderer::heldLayers() > 0; ++frame) {
+            if (!waitForFrame(m_window))
+                return false;
+        }
         m_image = m_window->grabWindow();
         return !m_image.isNull();
     }

@@ -13,6 +13,12 @@ QtObject {
     property bool held: false
     readonly property bool live: !held
 
+    onHeldChanged: ThemeRenderer.countHeldLayer(held)
+    Component.onDestruction: {
+        if (held)
+            ThemeRenderer.countHeldLayer(false)
+    }
+
     readonly property Connections calls: Connections {
         target: ThemeRenderer.software ? ThemeRenderer : null
 

@@ -35,6 +35,20 @@ QQuickWindow *ThemeRenderer::windowOf(const QQuickItem *item)
     return window;
 }
 
+namespace {
+int heldLayerCount = 0;
+} // namespace
+
+void ThemeRenderer::countHeldLayer(bool held)
+{
+    heldLayerCount = qMax(0, heldLayerCount + (held ? 1 : -1));
+}
+
+int ThemeRenderer::heldLayers()
+{
+    return heldLayerCount;
+}
+
 bool ThemeRenderer::drawsInSoftware()
 {
     // The backend the program chose, else the one named to Qt in the environment (Qt's own

@@ -32,6 +32,10 @@ public:
     Q_INVOKABLE static bool drawsFrames(const QQuickItem *item);
     // The window the item is in now, or none.
     Q_INVOKABLE static QQuickWindow *windowOf(const QQuickItem *item);
+    // Counts the kit's layers held still until their window's next frame: until then they show
+    // their old pixels, also to a grab of the window.
+    Q_INVOKABLE static void countHeldLayer(bool held);
+    static int heldLayers();
 
 signals:
     void layerGenerationChanged();
