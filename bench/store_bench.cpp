@@ -377,13 +377,16 @@ void BM_TrimOfALoweredLimit(benchmark::State &state)
         }
         QThread::msleep(250);
     }
+    const qint64 afterMinute = onDisk();
+    // The upkeep ends before its folder goes.
+    AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(kMinuteMs));
     for (auto _ : state) {
     }
     state.counters["first_capture_ms"] = double(firstMs);
     state.counters["longest_capture_ms"] = double(longestMs);
     state.counters["seconds_to_5MB"] = reachedMs < 0 ? -1.0 : double(reachedMs) / 1000.0;
     state.counters["MB_before"] = double(before) / (1024.0 * 1024.0);
-    state.counters["MB_after"] = double(onDisk()) / (1024.0 * 1024.0);
+    state.counters["MB_after"] = double(afterMinute) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_TrimOfALoweredLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -144,7 +144,7 @@ public:
     static constexpr qint64 kLargestQuickRebuild = 8 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kQuietMoment{3000};
     // How long one slice of a trim may go on before it lets another write in.
-    static constexpr std::chrono::milliseconds kTrimSlice{40};
+    static constexpr std::chrono::milliseconds kTrimSlice{20};
 
     // Removes the image files named by stored relative paths (as clip_images.file_path holds
     // them) once their rows are gone. A path the store would refuse to read (absolute, or

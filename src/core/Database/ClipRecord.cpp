@@ -314,7 +314,7 @@ ClipRecord::RemovedRows removeSelected(db::Connection &db, const QString &select
 
 // How many clips one step of a trim removes before it looks at its budget again: a few tens of
 // milliseconds of work on a busy machine, which is what a capture may wait for.
-constexpr int kTrimStep = 50;
+constexpr int kTrimStep = 25;
 
 // Removes, `kTrimStep` at a time (or all `excess` says at once, without a budget), what
 // `selection` names: its arguments are `leading` and then the number of rows it gives. Stops

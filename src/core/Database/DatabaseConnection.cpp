@@ -9,7 +9,7 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-// The log's size, in pages, at which a commit folds it into the store file (SQLite's default).
+// The log's size, in pages, at which it is folded into the store file (SQLite's default).
 constexpr int kLogFoldFrames = 1000;
 // What of the log is kept on disk once it was folded in and starts again from its beginning:
 // one large write (a trim of thousands of clips) must not leave a log of its own size behind.
@@ -284,25 +284,39 @@ void Connection::keepFilesOnClose()
     sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
-void Connection::setLogFoldedHandler(std::function<void()> folded)
+void Connection::setLongLogHandler(std::function<void()> longLog)
 {
-    m_logFolded = std::move(folded);
+    m_longLog = std::move(longLog);
     sqlite3_wal_hook(m_handle, &Connection::afterCommit, this);
 }
 
-int Connection::afterCommit(void *self, sqlite3 *handle, const char *database, int frames)
+int Connection::afterCommit(void *self, sqlite3 *, const char *, int frames)
 {
-    // What SQLite's automatic checkpoint does, plus telling whether the log went in whole:
-    // until then a read still under way on an older state keeps the rest in the log.
-    if (frames < kLogFoldFrames)
-        return SQLITE_OK;
+    auto *connection = static_cast<Connection *>(self);
+    if (frames >= kLogFoldFrames && connection->m_longLog)
+        connection->m_longLog();
+    return SQLITE_OK;
+}
+
+bool Connection::checkpoint(Checkpoint mode)
+{
     int logFrames = 0;
     int foldedFrames = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(handle, database, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
-    auto *connection = static_cast<Connection *>(self);
-    if (rc == SQLITE_OK && logFrames == foldedFrames && connection->m_logFolded)
-        connection->m_logFolded();
-    return SQLITE_OK;
+    int rc = SQLITE_OK;
+    if (mode == Checkpoint::Passive) {
+        rc = sqlite3_wal_checkpoint_v2(m_handle, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+    } else {
+        // Waiting for reads to end would hold every write up meanwhile: the caller tries again.
+        sqlite3_busy_timeout(m_handle, 0);
+        rc = sqlite3_wal_checkpoint_v2(m_handle, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &foldedFrames);
+        sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
+    }
+    // Another connection folding the log at the same moment, or a read in the way.
+    if ((rc & 0xff) == SQLITE_BUSY)
+        return false;
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("cannot fold the log into the store"));
+    return mode == Checkpoint::Truncate || logFrames == foldedFrames;
 }
 
 } // namespace db

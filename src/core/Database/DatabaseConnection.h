@@ -81,10 +81,22 @@ public:
     // file nor removes the log, even when it is the last connection: for a store file that
     // must not be written to any more, whose files are to be kept as they are.
     void keepFilesOnClose();
-    // Takes over the folding of the write-ahead log into the store file from SQLite's own
-    // automatic checkpoint (at the same size of the log), and calls `folded` on the writing
-    // thread once a commit has left the whole log folded in. ReadWrite connections only.
-    void setLogFoldedHandler(std::function<void()> folded);
+    // Takes the folding of the write-ahead log into the store file away from the commits:
+    // SQLite's own automatic checkpoint runs inside the commit that makes the log long, and
+    // every write waits for it. Instead, `longLog` is called on the writing thread after each
+    // commit that leaves the log at the size SQLite would have folded it at, so that it can be
+    // folded elsewhere (checkpoint() on another connection). ReadWrite connections only.
+    void setLongLogHandler(std::function<void()> longLog);
+
+    enum class Checkpoint {
+        Passive,  // copies what no read under way still needs; holds up no write
+        Truncate, // copies the whole log and empties its file; gives up at once while a read
+                  // under way needs a part of it
+    };
+    // Copies the write-ahead log's pages into the store file; true when all of them went in
+    // (and, for Truncate, the log was emptied). Outside a transaction only. Throws
+    // DatabaseError.
+    bool checkpoint(Checkpoint mode);
 
 private:
     static int afterCommit(void *self, sqlite3 *handle, const char *database, int frames);
@@ -97,7 +109,7 @@ private:
     sqlite3 *m_handle = nullptr;
     Access m_access;
     QHash<QString, sqlite3_stmt *> m_statements;
-    std::function<void()> m_logFolded;
+    std::function<void()> m_longLog;
 };
 
 } // namespace db

@@ -121,7 +121,8 @@ DatabasePool::DatabasePool(const QString &path)
     : m_path(path), m_logPath(logPathOf(path)),
       m_writer(std::make_unique<Connection>(path, Connection::Access::ReadWrite))
 {
-    m_writer->setLogFoldedHandler([this] { m_logFolded = true; });
+    m_writer->setLongLogHandler([this] { m_logLong = true; });
+    m_folder = std::make_unique<Connection>(path, Connection::Access::ReadWrite);
     openFiles();
 }
 
@@ -200,7 +201,7 @@ void DatabasePool::letWaitingWritesFirst() const
 {
     // Bounded, so that a steady stream of writes cannot hold the upkeep off for good.
     const QDeadlineTimer limit(1000);
-    while (m_waitingWrites.load() > 0 && !limit.hasExpired())
+    while ((m_waitingWrites.load() > 0 || m_foldPending.load()) && !limit.hasExpired())
         QThread::msleep(1);
 }
 
@@ -219,8 +220,11 @@ void DatabasePool::afterGoodWrite()
         m_files.storeSize = status.st_size;
     if (m_files.store >= 0 && m_files.log < 0)
         m_files.log = ::open(QFile::encodeName(m_logPath).constData(), O_RDONLY | O_CLOEXEC);
+    ++m_goodWrites;
     if (!t_upkeep)
         m_lastActivity = QDeadlineTimer::current().deadline();
+    if (std::exchange(m_logLong, false))
+        foldLogInBackground();
     if (std::exchange(m_logFolded, false) && m_logFoldedHandler) {
         try {
             m_logFoldedHandler(*m_writer);
@@ -261,10 +265,17 @@ void DatabasePool::reopen(Closing closing, const std::function<void()> &whileClo
     }
     m_idleReaders.clear();
     m_readers.clear();
+    {
+        QMutexLocker folderLocker(&m_folderMutex);
+        if (m_folder && closing == Closing::KeepFiles)
+            m_folder->keepFilesOnClose();
+        m_folder.reset();
+    }
     m_writer.reset();
     // Only now that no connection to it is left (see OpenFiles).
     closeFiles();
     m_logFolded = false;
+    m_logLong = false;
     // SQLite leaves them behind when its file was deleted under it; a new file must not take
     // the old one's log for its own.
     if (oldFileGone && closing == Closing::Fold) {
@@ -275,19 +286,80 @@ void DatabasePool::reopen(Closing closing, const std::function<void()> &whileClo
         whileClosed();
     m_logPath = logPathOf(m_path);
     m_writer = std::make_unique<Connection>(m_path, Connection::Access::ReadWrite);
-    m_writer->setLogFoldedHandler([this] { m_logFolded = true; });
+    m_writer->setLongLogHandler([this] { m_logLong = true; });
+    {
+        QMutexLocker folderLocker(&m_folderMutex);
+        m_folder = std::make_unique<Connection>(m_path, Connection::Access::ReadWrite);
+    }
     openFiles();
 }
 
 bool DatabasePool::checkpoint()
 {
+    {
+        QMutexLocker locker(&m_folderMutex);
+        if (m_folder)
+            m_folder->checkpoint(Connection::Checkpoint::Passive);
+    }
     return withWriter([this](Connection &writer) {
-        const std::optional<Row> row = writer.fetchOne(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
-        const bool whole = row && row->value(0).toLongLong() == 0;
+        // Not beside a fold of the log under way, which would make it give up.
+        QMutexLocker locker(&m_folderMutex);
+        const bool whole = writer.checkpoint(Connection::Checkpoint::Truncate);
         if (whole)
             m_logFolded = true;
         return whole;
     });
+}
+
+void DatabasePool::foldLogInBackground()
+{
+    if (m_foldPending.exchange(true))
+        return;
+    beginBackgroundWork();
+    QThreadPool::globalInstance()->start([this] {
+        foldLogAside();
+        m_foldPending = false;
+        endBackgroundWork(); // `this` may be gone from here on
+    });
+}
+
+void DatabasePool::foldLogAside()
+{
+    // Its own writes are no activity of the program's.
+    const UpkeepScope upkeep;
+    // Writes go on meanwhile (the upkeep waits, see letWaitingWritesFirst()): the whole log is
+    // known to be in once a copy found all of it copied and nothing was written since it
+    // began. Each copy after the first has only the few pages of those writes to copy.
+    constexpr int kMostCopies = 5;
+    try {
+        for (int copy = 0; copy < kMostCopies; ++copy) {
+            const quint64 writesBefore = m_goodWrites.load();
+            {
+                QMutexLocker locker(&m_folderMutex);
+                if (!m_folder)
+                    return;
+                const bool whole = m_folder->checkpoint(Connection::Checkpoint::Passive);
+                if (!whole)
+                    return; // a read under way keeps the rest: the next long log tries again
+            }
+            if (!m_logFoldedHandler)
+                return;
+            const bool folded = withWriter([this, writesBefore](Connection &) {
+                if (m_goodWrites.load() != writesBefore)
+                    return false;
+                m_logFolded = true;
+                return true;
+            });
+            if (folded)
+                return;
+        }
+    } catch (const std::exception &error) {
+        // The next long log tries again.
+        const auto *described = dynamic_cast<const QuellboxError *>(&error);
+        qCWarning(lcAppDatabase).noquote()
+            << QStringLiteral("Folding the log into the store failed: %1")
+                   .arg(described ? described->description() : QString::fromUtf8(error.what()));
+    }
 }
 
 void DatabasePool::optimize()
@@ -314,6 +386,7 @@ DatabasePool::~DatabasePool()
     }
     m_idleReaders.clear();
     m_readers.clear();
+    m_folder.reset();
     m_writer.reset();
     closeFiles();
 }

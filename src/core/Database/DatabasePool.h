@@ -108,20 +108,26 @@ public:
     void reopen(Closing closing = Closing::Fold, const std::function<void()> &whileClosed = {});
 
     // Runs `folded` with the writer each time the whole write-ahead log went into the store
-    // file (after a commit or checkpoint()), while the writer is still held. Set it before
-    // the pool is shared between threads.
+    // file (folded in the background or by checkpoint()), while the writer is still held. Set
+    // it before the pool is shared between threads.
     void setLogFoldedHandler(std::function<void(Connection &)> folded) { m_logFoldedHandler = std::move(folded); }
     // Folds the write-ahead log into the store file and empties the log file, unless a read
-    // still under way keeps a part of it; true when all of it went in. Throws DatabaseError.
+    // still under way keeps a part of it; true when all of it went in. The bulk is copied
+    // without holding up writes; they wait only while the rest goes in and the log is emptied.
+    // Throws DatabaseError.
     bool checkpoint();
+    // Whether a fold of the log asked for by a long log is waiting or under way.
+    bool isFoldingLog() const { return m_foldPending.load(); }
 
     // Lets SQLite refresh the statistics its query planner uses where they are stale (PRAGMA
     // optimize), on the writer connection outside any transaction. Failures are logged only.
     void optimize();
 
-    // Waits, up to a second, while other writes wait for the writer: the upkeep calls it before
-    // each of its writes, so that a capture waits for at most one of them, never for a row of
-    // them (the writer's lock is not handed out in the order it was asked for).
+    // Waits, up to a second, while other writes wait for the writer, and while the log is being
+    // folded: the upkeep calls it before each of its writes, so that a capture waits for at most
+    // one of them, never for a row of them (the writer's lock is not handed out in the order it
+    // was asked for), and so that the log's last pages, which the writer folds in itself, are
+    // few.
     void letWaitingWritesFirst() const;
 
     // When the latest write ended that was not made as upkeep (a steady clock's
@@ -269,6 +275,11 @@ private:
     void closeFiles();
     [[noreturn]] void throwWithoutWriter() const;
 
+    // A commit left the log long: it is folded on a worker thread (foldLogAside()), so that
+    // no write waits for the copy.
+    void foldLogInBackground();
+    void foldLogAside();
+
     void beginBackgroundWork();
     void endBackgroundWork();
     Connection *acquireReader();
@@ -285,6 +296,16 @@ private:
     OpenFiles m_files;
     bool m_handlingFault = false;
     bool m_logFolded = false;
+    bool m_logLong = false; // under m_writerMutex: the last commit left the log long
+    // A connection of its own to the store, only for folding the log: it copies the log's
+    // pages while the writer goes on writing. Bound to the file the writer opened (made and
+    // closed with it). Its lock is taken after m_writerMutex or alone, and a fold holding it
+    // never waits for the writer.
+    QMutex m_folderMutex;
+    std::unique_ptr<Connection> m_folder;
+    std::atomic<bool> m_foldPending{false};
+    // Writes that committed (each counted under m_writerMutex by afterGoodWrite()).
+    std::atomic<quint64> m_goodWrites{0};
     std::atomic<qint64> m_lastActivity{0};
     // Writes waiting for m_writerMutex (lockWriter()).
     std::atomic<int> m_waitingWrites{0};

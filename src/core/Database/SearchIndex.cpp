@@ -196,19 +196,19 @@ void ensure(db::DatabasePool &pool)
 
 bool compactStep(db::Connection &db, qint64 clips)
 {
-    // Building it again reads these few previews; a merge step writes about this many pages.
-    constexpr qint64 kMostClipsRebuilt = 5000;
+    // Filling the index again reads and folds this many previews in a few milliseconds. A
+    // merge step is no cheaper: it writes a few pages of what is left, but reads everything
+    // the deleted clips left until it has them, which after a large trim is the whole index.
+    constexpr qint64 kMostClipsRefilled = 1000;
     constexpr int kPagesPerMerge = 64;
     if (!isComplete(db))
         return false;
-    if (clips <= kMostClipsRebuilt) {
-        try {
-            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kTable));
-            return false;
-        } catch (const db::DatabaseError &) {
-            // An index that keeps no text of its own cannot be built again from it: it is
-            // merged step by step as a large one is.
-        }
+    if (clips <= kMostClipsRefilled) {
+        db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(kTable));
+        db.execute(
+            QStringLiteral("INSERT INTO %1 (rowid, folded_preview) SELECT id, quellbox_fold(text_preview) FROM clips")
+                .arg(kTable));
+        return false;
     }
     // A negative amount merges every part of the index, step by step, into one, leaving out
     // what was deleted; a step that changes less than two rows found nothing left to merge.

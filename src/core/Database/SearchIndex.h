@@ -54,9 +54,9 @@ bool dropAfterFailedWrite(db::DatabasePool &pool, const QString &failure);
 void ensure(db::DatabasePool &pool);
 
 // Takes out of the index what the clips deleted left in it (their trigrams stay, marked
-// deleted, until the index is merged), so that their space can go back: at once by building
-// it again from the clips when `clips` (the rows of `clips`) are few and the index can be built
-// from them, else a step of a merge.
+// deleted, until the index is merged), so that their space can go back: at once by emptying
+// it and filling it again from the clips when `clips` (the rows of `clips`) are few, else a
+// step of a merge.
 // True while steps remain. Run each inside a write of its own; throws db::DatabaseError.
 bool compactStep(db::Connection &db, qint64 clips);
 

@@ -3,11 +3,14 @@
 
 #include "core/Database/DatabasePool.h"
 
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <atomic>
 
 using db::Connection;
 using db::DatabasePool;
@@ -26,6 +29,8 @@ private slots:
     void asyncReadDeliversItsErrorOnTheCallingThread();
     void asyncReadDeliversNothingWhenItsContextIsGone();
     void readersAreLimitedToFive();
+    void aCommitLeavesALongLogToBeFoldedElsewhere();
+    void aLongLogIsFoldedInTheBackground();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -202,6 +207,64 @@ void TestDatabasePool::readersAreLimitedToFive()
     QVERIFY(!inside.tryAcquire(1, 300)); // the sixth waits for a reader
     release.release(6);
     QTRY_COMPARE(finished, 6);
+}
+
+namespace {
+
+// Rows enough to make the log longer than SQLite folds it at: about 1,500 pages.
+constexpr int kLongLogRows = 1500;
+constexpr int kRowBytes = 4000;
+
+void writeLongLog(Connection &c)
+{
+    for (int i = 0; i < kLongLogRows; ++i)
+        c.execute(QStringLiteral("INSERT INTO big (x) VALUES (zeroblob(?))"), {kRowBytes});
+}
+
+} // namespace
+
+void TestDatabasePool::aCommitLeavesALongLogToBeFoldedElsewhere()
+{
+    // Folding the log copies it into the store file: done inside the commit that made it long,
+    // every write waiting for the writer would wait for the copy too.
+    const QString path = m_dir->filePath(QStringLiteral("alone.db"));
+    Connection writer(path, Connection::Access::ReadWrite);
+    int longLogs = 0;
+    writer.setLongLogHandler([&longLogs] { ++longLogs; });
+    writer.executeScript(QStringLiteral("CREATE TABLE big (x BLOB)"));
+    QCOMPARE(longLogs, 0);
+    const qint64 storeBefore = QFileInfo(path).size();
+
+    writer.executeScript(QStringLiteral("BEGIN"));
+    writeLongLog(writer);
+    writer.executeScript(QStringLiteral("COMMIT"));
+    QCOMPARE(longLogs, 1);
+    QCOMPARE(QFileInfo(path).size(), storeBefore);
+
+    // Another connection folds it, all of it.
+    Connection folder(path, Connection::Access::ReadWrite);
+    QVERIFY(folder.checkpoint(Connection::Checkpoint::Passive));
+    QVERIFY(QFileInfo(path).size() > qint64(kLongLogRows) * kRowBytes);
+}
+
+void TestDatabasePool::aLongLogIsFoldedInTheBackground()
+{
+    const QString path = m_dir->filePath(QStringLiteral("pool.db"));
+    std::atomic<int> folded{0};
+    m_pool->setLogFoldedHandler([&folded](Connection &) { ++folded; });
+    m_pool->write([](Connection &c) { c.execute(QStringLiteral("CREATE TABLE big (x BLOB)")); });
+    QCOMPARE(folded.load(), 0);
+
+    m_pool->write([](Connection &c) { writeLongLog(c); });
+    // Without another write: the log goes into the store file, and whoever waits for the whole
+    // log to be in (the journal of written clips) hears of it.
+    QTRY_VERIFY(folded.load() > 0);
+    QVERIFY(QFileInfo(path).size() > qint64(kLongLogRows) * kRowBytes);
+    QTRY_VERIFY(!m_pool->isFoldingLog());
+    // Every row is there.
+    QCOMPARE(
+        m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM big")); }).toInt(),
+        kLongLogRows);
 }
 
 QTEST_GUILESS_MAIN(TestDatabasePool)

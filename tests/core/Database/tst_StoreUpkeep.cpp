@@ -6,6 +6,7 @@
 #include "core/AppNotifications.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -152,6 +153,22 @@ private slots:
         QCOMPARE(QFileInfo(m_store->pool().logPath()).size(), qint64(0));
         const qint64 kept = removal == QLatin1String("duplicates") ? 2000 : removal == QLatin1String("trim") ? 50 : 0;
         QCOMPARE(after.live, kept);
+        // The search index, emptied of what the removed clips left in it, finds what a scan
+        // of the clips kept finds.
+        const ClipStore::PageQuery indexed = ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, 0, 5000);
+        QVERIFY(!indexed.matchExpression.isEmpty());
+        ClipStore::PageQuery scan;
+        scan.sql = indexed.sql;
+        scan.arguments = indexed.arguments;
+        const auto uuids = [this](const ClipStore::PageQuery &query) {
+            QStringList found;
+            for (const ClipRecord &clip :
+                 m_store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); }))
+                found.append(clip.uuid);
+            return found;
+        };
+        QCOMPARE(uuids(indexed), uuids(scan));
+        QCOMPARE(uuids(indexed).size(), kept == 0 ? 0 : kept == 50 ? 50 : 111);
         // The store's size follows what it holds: half of it, or almost nothing.
         QVERIFY2(onDisk() < (kept > 50 ? filled * 3 / 4 : filled / 10),
                  qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
