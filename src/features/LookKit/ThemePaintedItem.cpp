@@ -4,39 +4,91 @@
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGSimpleTextureNode>
+#include <QSGImageNode>
 #include <QSGTexture>
 
 #include <cmath>
 
 namespace {
 
-// Shows a shared texture and gives it back when the scene drops the node.
-class CanvasNode : public QSGSimpleTextureNode {
+// One piece of a painting along an axis: texture lines [from, to) shown over painting lines
+// [at, at + length).
+struct Span {
+    qreal from = 0;
+    qreal to = 0;
+    qreal at = 0;
+    qreal length = 0;
+};
+
+// The pieces along an axis of `pixels` lines of which the texture left out [cut, cut + length):
+// the lines before the cut as they are, the kept line of the run stretched over the cut, and the
+// lines after it as they are.
+QList<Span> spans(int pixels, int cut, int length)
+{
+    if (length <= 0)
+        return {{0, qreal(pixels), 0, qreal(pixels)}};
+    // The stretched piece reads between the centres of the run's two kept lines, which are
+    // equal, so filtering never blends in a line beside them.
+    return {{0, qreal(cut), 0, qreal(cut)},
+            {cut - 0.5, cut + 0.5, qreal(cut), qreal(length)},
+            {qreal(cut), qreal(pixels - length), qreal(cut + length), qreal(pixels - cut - length)}};
+}
+
+// Shows a shared texture, in up to nine pieces when it leaves repeated lines out, and gives it
+// back when the scene drops the node.
+class CanvasNode : public QSGNode {
 public:
-    explicit CanvasNode(QQuickWindow *window) : m_window(window) { setOwnsTexture(false); }
+    explicit CanvasNode(QQuickWindow *window) : m_window(window) {}
     ~CanvasNode() override { show({}); }
 
-    const QByteArray &key() const { return m_key; }
-
-    // Shows the texture of `key` (none for an empty key), painting it with `paint` if needed.
-    void show(const QByteArray &key, const std::function<QImage()> &paint = {})
+    // Shows the texture of `key` (none for an empty key), painting it with `paint` if needed,
+    // over `pixels` at `ratio` pixels a point.
+    void show(const QByteArray &key, const std::function<QImage()> &paint = {}, QSize pixels = {}, qreal ratio = 1)
     {
-        if (key == m_key)
+        if (key != m_key) {
+            ThemeTextures::Stretch stretch;
+            QSGTexture *texture = key.isEmpty() ? nullptr : ThemeTextures::acquire(m_window, key, paint, &stretch);
+            // The pieces let go of the old texture before it may be freed: setting a texture
+            // compares the old material, which still points at it.
+            if (texture) {
+                const int pieces = (stretch.lengthX > 0 ? 3 : 1) * (stretch.lengthY > 0 ? 3 : 1);
+                while (childCount() < pieces) {
+                    QSGImageNode *piece = m_window->createImageNode();
+                    piece->setOwnsTexture(false);
+                    piece->setFiltering(QSGTexture::Linear);
+                    appendChildNode(piece);
+                }
+                for (QSGNode *piece = firstChild(); piece; piece = piece->nextSibling())
+                    static_cast<QSGImageNode *>(piece)->setTexture(texture);
+                while (childCount() > pieces) {
+                    QSGNode *extra = lastChild();
+                    removeChildNode(extra);
+                    delete extra;
+                }
+            }
+            if (!m_key.isEmpty())
+                ThemeTextures::release(m_window, m_key);
+            m_key = key;
+            m_stretch = stretch;
+        }
+        if (m_key.isEmpty() || !firstChild())
             return;
-        QSGTexture *texture = key.isEmpty() ? nullptr : ThemeTextures::acquire(m_window, key, paint);
-        // The node lets go of the old texture before it may be freed: setting a texture
-        // compares the old material, which still points at it.
-        if (texture)
-            setTexture(texture);
-        if (!m_key.isEmpty())
-            ThemeTextures::release(m_window, m_key);
-        m_key = key;
+        const QList<Span> columns = spans(pixels.width(), m_stretch.cutX, m_stretch.lengthX);
+        const QList<Span> rows = spans(pixels.height(), m_stretch.cutY, m_stretch.lengthY);
+        auto *piece = static_cast<QSGImageNode *>(firstChild());
+        for (const Span &row : rows) {
+            for (const Span &column : columns) {
+                piece->setSourceRect(QRectF(QPointF(column.from, row.from), QPointF(column.to, row.to)));
+                piece->setRect(QRectF(column.at / ratio, row.at / ratio, column.length / ratio, row.length / ratio));
+                piece = static_cast<QSGImageNode *>(piece->nextSibling());
+            }
+        }
     }
 
 private:
     QQuickWindow *m_window;
     QByteArray m_key;
+    ThemeTextures::Stretch m_stretch;
 };
 
 } // namespace
@@ -71,30 +123,30 @@ protected:
             return nullptr;
         }
         auto *node = static_cast<CanvasNode *>(old);
-        if (!node) {
+        if (!node)
             node = new CanvasNode(window());
-            node->setFiltering(QSGTexture::Linear);
-        }
         QByteArray key = m_owner->paintKey();
         // An item that shares nothing paints again at each change.
         if (key.isEmpty())
             key = "own:" + QByteArray::number(quintptr(this)) + ':' + QByteArray::number(m_generation);
         key += '|' + QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()) + '@' +
                QByteArray::number(ratio) + '+' + QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
-        node->show(key, [&] {
-            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                   QPainter::SmoothPixmapTransform);
-            painter.scale(ratio, ratio);
-            painter.translate(-origin);
-            m_owner->paintContent(&painter);
-            painter.end();
-            return image;
-        });
         // Whole pixels at the screen's density, from the canvas's top left.
-        node->setRect(QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio));
+        node->show(
+            key,
+            [&] {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                       QPainter::SmoothPixmapTransform);
+                painter.scale(ratio, ratio);
+                painter.translate(-origin);
+                m_owner->paintContent(&painter);
+                painter.end();
+                return image;
+            },
+            pixels, ratio);
         return node;
     }
 
@@ -111,6 +163,11 @@ ThemePaintedItem::ThemePaintedItem(QQuickItem *parent) : QQuickItem(parent), m_c
 int ThemePaintedItem::textureCount(const QQuickWindow *window)
 {
     return ThemeTextures::count(window);
+}
+
+qint64 ThemePaintedItem::texturePixels(const QQuickWindow *window)
+{
+    return ThemeTextures::pixelCount(window);
 }
 
 qreal ThemePaintedItem::devicePixelRatio() const

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlProperty>
 #include <QQuickView>
@@ -249,6 +250,76 @@ private slots:
         QVERIFY(m_probe->grab());
         QCOMPARE(ThemePaintedItem::textureCount(m_window.get()), 2);
         QVERIFY2(m_probe->matches(plate(3), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
+    }
+
+    // A painting whose middle repeats (a plate with its frame, a gradient running one way) keeps
+    // a few of its lines in the texture and is stretched back; whatever it holds, it shows
+    // exactly as painted, past its box too, and one that changes both ways keeps all its lines.
+    void repeatedLinesAreStretchedBack_data()
+    {
+        QTest::addColumn<QByteArray>("look");
+        QTest::addColumn<bool>("stretched");
+        QTest::newRow("framed plate") << QByteArray(R"(radius: 16; fillColor: "steelblue"
+                                                      strokeColor: "darkred"; strokeWidth: 3)")
+                                      << true;
+        QTest::newRow("gradient down") << QByteArray(R"(fillGradient: ThemeGradient {
+                                                         colors: ["orange", Qt.rgba(0.1, 0, 1, 0.3)] })")
+                                       << true;
+        QTest::newRow("gradient across, rounded")
+            << QByteArray(R"(radius: 8; fillGradient: ThemeGradient { start: Qt.point(0, 0.5)
+                             end: Qt.point(1, 0.5); colors: ["green", "black"] })")
+            << true;
+        QTest::newRow("dashed frame") << QByteArray(R"(radius: 8; strokeColor: "black"; strokeWidth: 2
+                                                      dashPattern: [5, 3])")
+                                      << false;
+        QTest::newRow("radial") << QByteArray(R"(fillGradient: ThemeGradient { type: ThemeGradient.Radial
+                                                    endRadius: 200; colors: ["red", "blue"] })")
+                                << false;
+    }
+
+    void repeatedLinesAreStretchedBack()
+    {
+        QFETCH(QByteArray, look);
+        QFETCH(bool, stretched);
+        QVERIFY(show(R"(ThemeShape { objectName: "shape"; x: 21; y: 30; width: 357; height: 241
+                       )" +
+                     look + " }"));
+        auto *shape = qobject_cast<ThemePaintedItem *>(item("shape"));
+        QVERIFY(shape);
+
+        // The painting as the item paints it, laid over the window's white.
+        const QRectF canvas = shape->canvasRect();
+        QImage painting(canvas.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        painting.fill(Qt::transparent);
+        {
+            QPainter painter(&painting);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.translate(-canvas.topLeft());
+            shape->paintContent(&painter);
+        }
+        QImage expected(m_probe->image().size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(shape->position() + canvas.topLeft(), painting);
+
+        const QImage seen = m_probe->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width(); ++x) {
+                if (!theme::closeTo(seen.pixelColor(x, y), expected.pixelColor(x, y), 1)) {
+                    m_probe->save();
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) shows %3, painted %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(seen.pixelColor(x, y).name(QColor::HexArgb),
+                                              expected.pixelColor(x, y).name(QColor::HexArgb))));
+                }
+            }
+        }
+        const qint64 area = qint64(canvas.width()) * qint64(canvas.height());
+        const qint64 held = ThemePaintedItem::texturePixels(m_window.get());
+        if (stretched)
+            QVERIFY2(held * 10 < area, qPrintable(QStringLiteral("%1 of %2 pixels").arg(held).arg(area)));
+        else
+            QCOMPARE(held, area);
     }
 
     // A clip to the plain box cuts what reaches past it square, as one with corners does round.
