@@ -7,6 +7,7 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,8 +43,9 @@ public:
     ~CanvasNode() override { show({}); }
 
     // Shows the texture of `key` (none for an empty key), painting it with `paint` if needed,
-    // over `pixels` at `ratio` pixels a point.
-    void show(const QByteArray &key, const std::function<QImage()> &paint = {}, QSize pixels = {}, qreal ratio = 1)
+    // over `pixels` at `scale` pixels a point.
+    void show(const QByteArray &key, const std::function<QImage()> &paint = {}, QSize pixels = {},
+              QSizeF scale = {1, 1})
     {
         if (key != m_key) {
             ThemeTextures::Stretch stretch;
@@ -79,7 +81,8 @@ public:
         for (const Span &row : rows) {
             for (const Span &column : columns) {
                 piece->setSourceRect(QRectF(QPointF(column.from, row.from), QPointF(column.to, row.to)));
-                piece->setRect(QRectF(column.at / ratio, row.at / ratio, column.length / ratio, row.length / ratio));
+                piece->setRect(QRectF(column.at / scale.width(), row.at / scale.height(), column.length / scale.width(),
+                                      row.length / scale.height()));
                 piece = static_cast<QSGImageNode *>(piece->nextSibling());
             }
         }
@@ -117,7 +120,9 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
     {
         const qreal ratio = window()->effectiveDevicePixelRatio();
-        const QSize pixels(int(std::ceil(width() * ratio - 0.001)), int(std::ceil(height() * ratio - 0.001)));
+        const qreal density = std::clamp(m_owner->textureDensity(), qreal(0.01), qreal(1));
+        const QSize pixels(int(std::ceil(width() * ratio * density - 0.001)),
+                           int(std::ceil(height() * ratio * density - 0.001)));
         if (pixels.isEmpty()) {
             delete old;
             return nullptr;
@@ -129,8 +134,12 @@ protected:
         // An item that shares nothing paints again at each change.
         if (key.isEmpty())
             key = "own:" + QByteArray::number(quintptr(this)) + ':' + QByteArray::number(m_generation);
+        // Pixels a point: the screen's, or for a thinner painting as many as fill the canvas.
+        const QSizeF scale =
+            density < 1 ? QSizeF(pixels.width() / width(), pixels.height() / height()) : QSizeF(ratio, ratio);
         key += '|' + QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()) + '@' +
-               QByteArray::number(ratio) + '+' + QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
+               QByteArray::number(scale.width()) + ',' + QByteArray::number(scale.height()) + '+' +
+               QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
         // Whole pixels at the screen's density, from the canvas's top left.
         node->show(
             key,
@@ -140,13 +149,13 @@ protected:
                 QPainter painter(&image);
                 painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                        QPainter::SmoothPixmapTransform);
-                painter.scale(ratio, ratio);
+                painter.scale(scale.width(), scale.height());
                 painter.translate(-origin);
                 m_owner->paintContent(&painter);
                 painter.end();
                 return image;
             },
-            pixels, ratio);
+            pixels, scale);
         return node;
     }
 

@@ -34,6 +34,9 @@ public:
     virtual void paintContent(QPainter *painter) = 0;
     // How far, in points, painting may reach past the box on any side.
     virtual qreal overflow() const { return 0; }
+    // How many of the screen's pixels the painting needs, as a share (1: every one): one that
+    // changes little from pixel to pixel (a wide blur) is painted into fewer and drawn enlarged.
+    virtual qreal textureDensity() const { return 1; }
     // Everything paintContent() draws from besides the item's size and the screen's density,
     // for items that paint alike to share a texture; empty (the default) never shares. Read on
     // the render thread while the item's thread waits, as paintContent() is.

@@ -536,6 +536,36 @@ private slots:
         QVERIFY2(probe("disc", {-40, 30}, Qt::white), qPrintable(m_probe->message()));
     }
 
+    // A wide blur is painted into a few pixels a blur radius and drawn enlarged: it still
+    // follows the blurred disc's profile from its centre out past its edge, and holds a small
+    // share of the pixels it covers.
+    void wideBlurredDiscFollowsItsProfile()
+    {
+        QVERIFY(show(R"(ThemeBlurredDisc { objectName: "disc"; x: 150; y: 100; width: 100; height: 100
+                        color: "black"; blurRadius: 40 })"));
+        const qreal extent = ThemeGeometry::blurredDiscExtent(50, 40);
+        const QList<QPointF> profile = ThemeGeometry::blurredDiscProfile(50, 40, 64);
+        // The profile's opacity at `distance` from the centre, between its stops.
+        const auto opacity = [&](qreal distance) {
+            const qreal position = distance / extent;
+            for (int i = 1; i < profile.size(); ++i) {
+                if (profile[i].x() >= position) {
+                    const qreal t = (position - profile[i - 1].x()) / (profile[i].x() - profile[i - 1].x());
+                    return profile[i - 1].y() + t * (profile[i].y() - profile[i - 1].y());
+                }
+            }
+            return qreal(0);
+        };
+        for (const qreal distance : {0.0, 20.0, 45.0, 60.0, 90.0, 140.0}) {
+            const int shade = qRound(255 * (1 - opacity(distance)));
+            QVERIFY2(probe("disc", {50 + distance + 0.5, 50.5}, QColor(shade, shade, shade), 3),
+                     qPrintable(m_probe->message()));
+        }
+        const qint64 covered = qint64(2 * extent) * qint64(2 * extent);
+        const qint64 held = ThemePaintedItem::texturePixels(m_window.get());
+        QVERIFY2(held * 10 < covered, qPrintable(QStringLiteral("%1 of %2 pixels").arg(held).arg(covered)));
+    }
+
     // A disc far larger than its parent, cropped to the parent: inside the parent it draws as
     // the whole disc does, outside it nothing, and its texture is no larger than the parent.
     void croppedToParent()
