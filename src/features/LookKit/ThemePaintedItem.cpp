@@ -36,50 +36,58 @@ QList<Span> spans(int pixels, int cut, int length)
 }
 
 // Shows a shared texture, in up to nine pieces when it leaves repeated lines out, and gives it
-// back when the scene drops the node.
+// back when the scene drops the node. Its pieces are made with it: a node already in a scene
+// takes no new children on the software renderer, which places only those it saw added with
+// the item, so a texture in another number of pieces gets a new node.
 class CanvasNode : public QSGNode {
 public:
-    explicit CanvasNode(QQuickWindow *window) : m_window(window) {}
-    ~CanvasNode() override { show({}); }
-
-    // Shows the texture of `key` (none for an empty key), painting it with `paint` if needed,
-    // over `pixels` at `scale` pixels a point.
-    void show(const QByteArray &key, const std::function<QImage()> &paint = {}, QSize pixels = {},
-              QSizeF scale = {1, 1})
+    CanvasNode(QQuickWindow *window, int pieces) : m_window(window)
     {
-        if (key != m_key) {
-            ThemeTextures::Stretch stretch;
-            QSGTexture *texture = key.isEmpty() ? nullptr : ThemeTextures::acquire(m_window, key, paint, &stretch);
-            // The pieces let go of the old texture before it may be freed: setting a texture
-            // compares the old material, which still points at it.
-            if (texture) {
-                const int pieces = (stretch.lengthX > 0 ? 3 : 1) * (stretch.lengthY > 0 ? 3 : 1);
-                while (childCount() < pieces) {
-                    QSGImageNode *piece = m_window->createImageNode();
-                    piece->setOwnsTexture(false);
-                    piece->setFiltering(QSGTexture::Linear);
-                    appendChildNode(piece);
-                }
-                for (QSGNode *piece = firstChild(); piece; piece = piece->nextSibling())
-                    static_cast<QSGImageNode *>(piece)->setTexture(texture);
-                while (childCount() > pieces) {
-                    QSGNode *extra = lastChild();
-                    removeChildNode(extra);
-                    delete extra;
-                }
-            }
-            if (!m_key.isEmpty())
-                ThemeTextures::release(m_window, m_key);
-            m_key = key;
-            m_stretch = stretch;
+        for (int i = 0; i < pieces; ++i) {
+            QSGImageNode *piece = window->createImageNode();
+            piece->setOwnsTexture(false);
+            piece->setFiltering(QSGTexture::Linear);
+            appendChildNode(piece);
         }
-        if (m_key.isEmpty() || !firstChild())
-            return;
+    }
+    ~CanvasNode() override
+    {
+        if (!m_key.isEmpty())
+            ThemeTextures::release(m_window, m_key);
+    }
+
+    const QByteArray &key() const { return m_key; }
+
+    // How many pieces a texture that leaves out `stretch` is shown in.
+    static int piecesFor(const ThemeTextures::Stretch &stretch)
+    {
+        return (stretch.lengthX > 0 ? 3 : 1) * (stretch.lengthY > 0 ? 3 : 1);
+    }
+
+    // Shows `texture`, acquired for `key` and leaving out `stretch`, in place of its own, which
+    // it gives back; as many pieces as the node was made with.
+    void take(const QByteArray &key, QSGTexture *texture, const ThemeTextures::Stretch &stretch)
+    {
+        // The pieces let go of the old texture before it may be freed: setting a texture
+        // compares the old material, which still points at it.
+        for (QSGNode *piece = firstChild(); piece; piece = piece->nextSibling())
+            static_cast<QSGImageNode *>(piece)->setTexture(texture);
+        if (!m_key.isEmpty())
+            ThemeTextures::release(m_window, m_key);
+        m_key = key;
+        m_stretch = stretch;
+    }
+
+    // Lays the pieces over `pixels` of painting at `scale` pixels a point.
+    void place(QSize pixels, QSizeF scale)
+    {
         const QList<Span> columns = spans(pixels.width(), m_stretch.cutX, m_stretch.lengthX);
         const QList<Span> rows = spans(pixels.height(), m_stretch.cutY, m_stretch.lengthY);
         auto *piece = static_cast<QSGImageNode *>(firstChild());
         for (const Span &row : rows) {
             for (const Span &column : columns) {
+                if (!piece)
+                    return;
                 piece->setSourceRect(QRectF(QPointF(column.from, row.from), QPointF(column.to, row.to)));
                 piece->setRect(QRectF(column.at / scale.width(), row.at / scale.height(), column.length / scale.width(),
                                       row.length / scale.height()));
@@ -127,9 +135,6 @@ protected:
             delete old;
             return nullptr;
         }
-        auto *node = static_cast<CanvasNode *>(old);
-        if (!node)
-            node = new CanvasNode(window());
         QByteArray key = m_owner->paintKey();
         // An item that shares nothing paints again at each change.
         if (key.isEmpty())
@@ -140,22 +145,34 @@ protected:
         key += '|' + QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()) + '@' +
                QByteArray::number(scale.width()) + ',' + QByteArray::number(scale.height()) + '+' +
                QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
+        auto *node = static_cast<CanvasNode *>(old);
+        if (!node || node->key() != key) {
+            ThemeTextures::Stretch stretch;
+            QSGTexture *texture = ThemeTextures::acquire(
+                window(), key,
+                [&] {
+                    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                           QPainter::SmoothPixmapTransform);
+                    painter.scale(scale.width(), scale.height());
+                    painter.translate(-origin);
+                    m_owner->paintContent(&painter);
+                    painter.end();
+                    return image;
+                },
+                &stretch);
+            const int pieces = CanvasNode::piecesFor(stretch);
+            if (!node || node->childCount() != pieces) {
+                // The new texture is held before the old node gives its own back.
+                delete node;
+                node = new CanvasNode(window(), pieces);
+            }
+            node->take(key, texture, stretch);
+        }
         // Whole pixels at the screen's density, from the canvas's top left.
-        node->show(
-            key,
-            [&] {
-                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-                image.fill(Qt::transparent);
-                QPainter painter(&image);
-                painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                       QPainter::SmoothPixmapTransform);
-                painter.scale(scale.width(), scale.height());
-                painter.translate(-origin);
-                m_owner->paintContent(&painter);
-                painter.end();
-                return image;
-            },
-            pixels, scale);
+        node->place(pixels, scale);
         return node;
     }
 

@@ -322,6 +322,28 @@ private slots:
             QCOMPARE(held, area);
     }
 
+    // A shown shape whose look turns from one painted whole into one stretched from pieces, and
+    // back, shows each look.
+    void shapeTurningIntoStretchedPieces()
+    {
+        QVERIFY(show(R"(ThemeShape { objectName: "shape"; x: 20; y: 20; width: 300; height: 200
+                        fillGradient: ThemeGradient { type: ThemeGradient.Radial; endRadius: 150
+                                                      colors: ["red", "blue"] } })"));
+        QQuickItem *shape = item("shape");
+        QVERIFY2(probe("shape", {150, 100}, Qt::red, 6), qPrintable(m_probe->message()));
+        // One colour throughout: a plate of equal rows and columns.
+        auto *gradient = qvariant_cast<QObject *>(shape->property("fillGradient"));
+        QVERIFY(gradient);
+        gradient->setProperty("colors", QVariantList{QStringLiteral("green"), QStringLiteral("green")});
+        shape->setProperty("radius", 12);
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe("shape", {150, 100}, QColor(0, 128, 0)), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shape", {1, 1}, Qt::white), qPrintable(m_probe->message()));
+        gradient->setProperty("colors", QVariantList{QStringLiteral("blue"), QStringLiteral("red")});
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe("shape", {150, 100}, Qt::blue, 6), qPrintable(m_probe->message()));
+    }
+
     // A clip to the plain box cuts what reaches past it square, as one with corners does round.
     void squareClipCutsAtTheBox()
     {
