@@ -113,8 +113,14 @@ QSGTexture *acquire(QQuickWindow *window, const QByteArray &key, const std::func
     if (!entry.texture) {
         // Runs shorter than this save less than the pieces cost.
         constexpr int kShortestRun = 8;
-        entry.texture =
-            window->createTextureFromImage(stretch ? leaveOutRepeats(paint(), &entry.stretch, kShortestRun) : paint());
+        // A card-sized painting stays whole: cards move and grow by fractions of a pixel, where
+        // pieces drawn apart blend their edges otherwise than one texture does. The broad
+        // paintings that cost memory are the panel's.
+        constexpr qint64 kFewestPixelsStretched = 256 * 256;
+        QImage painting = paint();
+        if (stretch && qint64(painting.width()) * painting.height() >= kFewestPixelsStretched)
+            painting = leaveOutRepeats(painting, &entry.stretch, kShortestRun);
+        entry.texture = window->createTextureFromImage(painting);
     }
     if (stretch)
         *stretch = entry.stretch;

@@ -32,8 +32,9 @@ struct Stretch {
 QImage leaveOutRepeats(const QImage &painting, Stretch *stretch, int shortest);
 
 // The texture of `key` in `window`, painted by `paint` when no node holds it yet; each
-// acquire is ended by one release. With `stretch`, a new painting is stored without its
-// repeated lines (leaveOutRepeats()) and `stretch` tells which, for every user of the key.
+// acquire is ended by one release. With `stretch`, a new painting larger than a card is stored
+// without its repeated lines (leaveOutRepeats()) and `stretch` tells which, for every user of
+// the key.
 QSGTexture *acquire(QQuickWindow *window, const QByteArray &key, const std::function<QImage()> &paint,
                     Stretch *stretch = nullptr);
 void release(QQuickWindow *window, const QByteArray &key);
