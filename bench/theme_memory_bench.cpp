@@ -1,7 +1,9 @@
 // What each theme family costs in memory: the program started with the family chosen and 200
-// clips in its history, the panel opened and drawn, then the process's proportional set size
-// (PSS: its own pages plus its share of shared ones) and how far it lies above the default
-// family's. Each run is a fresh process of its own (this benchmark starts itself again with
+// clips in its history, the panel opened and drawn, then the process's memory and how far it lies
+// above the default family's: its resident size (RSS: every page it has in memory, the same
+// whatever else runs), its proportional set size (PSS: its own pages plus its share of shared
+// ones, which moves as other programs using the same libraries start and end) and its own
+// anonymous memory (the heap, textures). Each run is a fresh process of its own (this benchmark starts itself again with
 // --child and the family's identifier) on an empty data folder, so no family inherits another's
 // caches. Every family is measured twice: first on the bare display (BM_PanelMemory/…), then
 // with a compositor that this benchmark starts (xcompmgr; BM_PanelMemoryComposited/…), since a
@@ -93,7 +95,7 @@ double rollupMegabytes(const QByteArray &name)
 }
 
 // The program's launch in this process with `identifier` as the theme and the store filled;
-// the panel shown until it has drawn and settled; prints "result pss=… anonymous=…".
+// the panel shown until it has drawn and settled; prints "result pss=… anonymous=… rss=…".
 int runChild(const QString &identifier, int argc, char **argv)
 {
     QuellboxApp::prepareProcess();
@@ -120,16 +122,19 @@ int runChild(const QString &identifier, int argc, char **argv)
     idle(4000);
     platform::ProcessMemory::releaseFreeMemory();
     idle(500);
-    std::printf("result pss=%f anonymous=%f\n", rollupMegabytes("Pss"), rollupMegabytes("Anonymous"));
+    std::printf("result pss=%f anonymous=%f rss=%f\n", rollupMegabytes("Pss"), rollupMegabytes("Anonymous"),
+                rollupMegabytes("Rss"));
     std::fflush(stdout);
     return 0;
 }
 
-// One fresh process's figures while showing `identifier`: its PSS and the part of it that is
-// its own anonymous memory (the heap, textures), which other processes' sharing does not move.
+// One fresh process's figures while showing `identifier`: its PSS, the part of it that is its
+// own anonymous memory (the heap, textures), and its RSS; other processes' sharing moves only
+// the PSS.
 struct Figures {
     double pss = 0;
     double anonymous = 0;
+    double rss = 0;
 };
 
 // The figures of one fresh process showing `identifier`; nullopt when the run failed.
@@ -140,9 +145,9 @@ std::optional<Figures> measure(const QString &identifier)
         return std::nullopt;
     for (const QByteArray &line : printed->split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 3 && fields[0] == "result" && fields[1].startsWith("pss=") &&
-            fields[2].startsWith("anonymous="))
-            return Figures{fields[1].mid(4).toDouble(), fields[2].mid(10).toDouble()};
+        if (fields.size() == 4 && fields[0] == "result" && fields[1].startsWith("pss=") &&
+            fields[2].startsWith("anonymous=") && fields[3].startsWith("rss="))
+            return Figures{fields[1].mid(4).toDouble(), fields[2].mid(10).toDouble(), fields[3].mid(4).toDouble()};
     }
     return std::nullopt;
 }
@@ -153,18 +158,20 @@ std::optional<Figures> medianOf(const QString &identifier)
     const int runs = qEnvironmentVariableIntValue("QUELLBOX_BENCH_RUNS");
     std::vector<double> pss;
     std::vector<double> anonymous;
+    std::vector<double> rss;
     for (int run = 0; run < (runs > 0 ? runs : kRuns); ++run) {
         const std::optional<Figures> figures = measure(identifier);
         if (!figures)
             return std::nullopt;
         pss.push_back(figures->pss);
         anonymous.push_back(figures->anonymous);
+        rss.push_back(figures->rss);
     }
     const auto median = [](std::vector<double> &values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    return Figures{median(pss), median(anonymous)};
+    return Figures{median(pss), median(anonymous), median(rss)};
 }
 
 // Whether a compositor holds the display's compositing selection now.
@@ -237,6 +244,7 @@ void themeMemory(benchmark::State &state, const QString &identifier, bool compos
         state.counters["pss_MB"] = shown->pss;
         state.counters["pss_over_default_MB"] = shown->pss - base->pss;
         state.counters["anonymous_over_default_MB"] = shown->anonymous - base->anonymous;
+        state.counters["rss_over_default_MB"] = shown->rss - base->rss;
     }
 }
 

@@ -59,6 +59,15 @@ qreal ThemeBlurredDisc::overflow() const
     return 3 * m_blurRadius * stretch;
 }
 
+qreal ThemeBlurredDisc::textureDensity() const
+{
+    // Eight pixels a blur radius keep the straight pieces between them within a fraction of a
+    // colour step of the profile.
+    constexpr qreal kPixelsPerBlurRadius = 8;
+    const qreal pixels = m_blurRadius * devicePixelRatio();
+    return pixels > kPixelsPerBlurRadius ? kPixelsPerBlurRadius / pixels : 1;
+}
+
 void ThemeBlurredDisc::paintContent(QPainter *painter)
 {
     const qreal rx = width() / 2, ry = height() / 2;

@@ -9,7 +9,8 @@
 // A disc (or ellipse) the size of the item's box, filled with `color` and blurred by a Gaussian
 // of standard deviation `blurRadius` points: one radial gradient whose stops follow the blurred
 // disc's exact profile, so a soft glow costs one painted texture and no blur shader. The blur's
-// fringe reaches 3 × blurRadius past the box.
+// fringe reaches 3 × blurRadius past the box. A wide blur changes little from pixel to pixel: its
+// texture holds eight pixels a blur radius and is drawn enlarged.
 //
 //   color        the disc's colour (its alpha is the centre's opacity when unblurred)
 //   blurRadius   sigma, points; 0 draws the sharp disc
@@ -29,6 +30,7 @@ public:
 
     void paintContent(QPainter *painter) override;
     qreal overflow() const override;
+    qreal textureDensity() const override;
 
 signals:
     void colorChanged();

@@ -15,7 +15,9 @@ class ThemePaintedCanvas;
 // The painting becomes a texture of the window. Items whose paintKey() is the same (and not
 // empty) at the same size and density draw one texture between them: a strip of cards in the
 // same state holds one plate, one border and one badge frame, not one per card. An item with an
-// empty key keeps a texture of its own.
+// empty key keeps a texture of its own. A texture leaves out the repeated middle of its painting
+// (a run of equal columns, one of equal rows) and stretches the line it keeps over it: a panel's
+// plate, frame or one-way gradient costs a few lines of texture, not the panel's area.
 //
 //   cropToParent   paint only the part that lies inside the parent's box (false): a blur much
 //                  larger than the panel it lights then costs a texture of the panel's size,
@@ -32,6 +34,9 @@ public:
     virtual void paintContent(QPainter *painter) = 0;
     // How far, in points, painting may reach past the box on any side.
     virtual qreal overflow() const { return 0; }
+    // How many of the screen's pixels the painting needs, as a share (1: every one): one that
+    // changes little from pixel to pixel (a wide blur) is painted into fewer and drawn enlarged.
+    virtual qreal textureDensity() const { return 1; }
     // Everything paintContent() draws from besides the item's size and the screen's density,
     // for items that paint alike to share a texture; empty (the default) never shares. Read on
     // the render thread while the item's thread waits, as paintContent() is.
@@ -41,6 +46,8 @@ public:
     qreal devicePixelRatio() const;
     // How many textures the painted items of `window` hold between them, as of its last frame.
     static int textureCount(const QQuickWindow *window);
+    // How many pixels those textures hold in all.
+    static qint64 texturePixels(const QQuickWindow *window);
 
     bool cropToParent() const { return m_cropToParent; }
     void setCropToParent(bool crop);

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlProperty>
 #include <QQuickView>
@@ -251,6 +252,98 @@ private slots:
         QVERIFY2(m_probe->matches(plate(3), {20, 30}, QColor(0x33, 0x66, 0xcc)), qPrintable(m_probe->message()));
     }
 
+    // A painting whose middle repeats (a plate with its frame, a gradient running one way) keeps
+    // a few of its lines in the texture and is stretched back; whatever it holds, it shows
+    // exactly as painted, past its box too, and one that changes both ways keeps all its lines.
+    void repeatedLinesAreStretchedBack_data()
+    {
+        QTest::addColumn<QByteArray>("look");
+        QTest::addColumn<bool>("stretched");
+        QTest::newRow("framed plate") << QByteArray(R"(radius: 16; fillColor: "steelblue"
+                                                      strokeColor: "darkred"; strokeWidth: 3)")
+                                      << true;
+        QTest::newRow("gradient down") << QByteArray(R"(fillGradient: ThemeGradient {
+                                                         colors: ["orange", Qt.rgba(0.1, 0, 1, 0.3)] })")
+                                       << true;
+        QTest::newRow("gradient across, rounded")
+            << QByteArray(R"(radius: 8; fillGradient: ThemeGradient { start: Qt.point(0, 0.5)
+                             end: Qt.point(1, 0.5); colors: ["green", "black"] })")
+            << true;
+        QTest::newRow("dashed frame") << QByteArray(R"(radius: 8; strokeColor: "black"; strokeWidth: 2
+                                                      dashPattern: [5, 3])")
+                                      << false;
+        QTest::newRow("radial") << QByteArray(R"(fillGradient: ThemeGradient { type: ThemeGradient.Radial
+                                                    endRadius: 200; colors: ["red", "blue"] })")
+                                << false;
+    }
+
+    void repeatedLinesAreStretchedBack()
+    {
+        QFETCH(QByteArray, look);
+        QFETCH(bool, stretched);
+        QVERIFY(show(R"(ThemeShape { objectName: "shape"; x: 21; y: 30; width: 357; height: 241
+                       )" +
+                     look + " }"));
+        auto *shape = qobject_cast<ThemePaintedItem *>(item("shape"));
+        QVERIFY(shape);
+
+        // The painting as the item paints it, laid over the window's white.
+        const QRectF canvas = shape->canvasRect();
+        QImage painting(canvas.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        painting.fill(Qt::transparent);
+        {
+            QPainter painter(&painting);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.translate(-canvas.topLeft());
+            shape->paintContent(&painter);
+        }
+        QImage expected(m_probe->image().size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(shape->position() + canvas.topLeft(), painting);
+
+        const QImage seen = m_probe->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width(); ++x) {
+                if (!theme::closeTo(seen.pixelColor(x, y), expected.pixelColor(x, y), 1)) {
+                    m_probe->save();
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) shows %3, painted %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(seen.pixelColor(x, y).name(QColor::HexArgb),
+                                              expected.pixelColor(x, y).name(QColor::HexArgb))));
+                }
+            }
+        }
+        const qint64 area = qint64(canvas.width()) * qint64(canvas.height());
+        const qint64 held = ThemePaintedItem::texturePixels(m_window.get());
+        if (stretched)
+            QVERIFY2(held * 10 < area, qPrintable(QStringLiteral("%1 of %2 pixels").arg(held).arg(area)));
+        else
+            QCOMPARE(held, area);
+    }
+
+    // A shown shape whose look turns from one painted whole into one stretched from pieces, and
+    // back, shows each look.
+    void shapeTurningIntoStretchedPieces()
+    {
+        QVERIFY(show(R"(ThemeShape { objectName: "shape"; x: 20; y: 20; width: 300; height: 200
+                        fillGradient: ThemeGradient { type: ThemeGradient.Radial; endRadius: 150
+                                                      colors: ["red", "blue"] } })"));
+        QQuickItem *shape = item("shape");
+        QVERIFY2(probe("shape", {150, 100}, Qt::red, 6), qPrintable(m_probe->message()));
+        // One colour throughout: a plate of equal rows and columns.
+        auto *gradient = qvariant_cast<QObject *>(shape->property("fillGradient"));
+        QVERIFY(gradient);
+        gradient->setProperty("colors", QVariantList{QStringLiteral("green"), QStringLiteral("green")});
+        shape->setProperty("radius", 12);
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe("shape", {150, 100}, QColor(0, 128, 0)), qPrintable(m_probe->message()));
+        QVERIFY2(probe("shape", {1, 1}, Qt::white), qPrintable(m_probe->message()));
+        gradient->setProperty("colors", QVariantList{QStringLiteral("blue"), QStringLiteral("red")});
+        QVERIFY(m_probe->grab());
+        QVERIFY2(probe("shape", {150, 100}, Qt::blue, 6), qPrintable(m_probe->message()));
+    }
+
     // A clip to the plain box cuts what reaches past it square, as one with corners does round.
     void squareClipCutsAtTheBox()
     {
@@ -463,6 +556,36 @@ private slots:
         const QColor fringe = at("disc", {-8, 30});
         QVERIFY2(between(fringe, 150, 252), qPrintable(fringe.name()));
         QVERIFY2(probe("disc", {-40, 30}, Qt::white), qPrintable(m_probe->message()));
+    }
+
+    // A wide blur is painted into a few pixels a blur radius and drawn enlarged: it still
+    // follows the blurred disc's profile from its centre out past its edge, and holds a small
+    // share of the pixels it covers.
+    void wideBlurredDiscFollowsItsProfile()
+    {
+        QVERIFY(show(R"(ThemeBlurredDisc { objectName: "disc"; x: 150; y: 100; width: 100; height: 100
+                        color: "black"; blurRadius: 40 })"));
+        const qreal extent = ThemeGeometry::blurredDiscExtent(50, 40);
+        const QList<QPointF> profile = ThemeGeometry::blurredDiscProfile(50, 40, 64);
+        // The profile's opacity at `distance` from the centre, between its stops.
+        const auto opacity = [&](qreal distance) {
+            const qreal position = distance / extent;
+            for (int i = 1; i < profile.size(); ++i) {
+                if (profile[i].x() >= position) {
+                    const qreal t = (position - profile[i - 1].x()) / (profile[i].x() - profile[i - 1].x());
+                    return profile[i - 1].y() + t * (profile[i].y() - profile[i - 1].y());
+                }
+            }
+            return qreal(0);
+        };
+        for (const qreal distance : {0.0, 20.0, 45.0, 60.0, 90.0, 140.0}) {
+            const int shade = qRound(255 * (1 - opacity(distance)));
+            QVERIFY2(probe("disc", {50 + distance + 0.5, 50.5}, QColor(shade, shade, shade), 3),
+                     qPrintable(m_probe->message()));
+        }
+        const qint64 covered = qint64(2 * extent) * qint64(2 * extent);
+        const qint64 held = ThemePaintedItem::texturePixels(m_window.get());
+        QVERIFY2(held * 10 < covered, qPrintable(QStringLiteral("%1 of %2 pixels").arg(held).arg(covered)));
     }
 
     // A disc far larger than its parent, cropped to the parent: inside the parent it draws as
