@@ -13,10 +13,22 @@
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The real store, settings and desktop files of the test's private home.
 namespace settings_fixtures {
+
+// Each settings test program keeps its store, settings and desktop files in folders of its own,
+// set before anything reads them: the suite runs these programs side by side in one desktop
+// session, and one emptying the store took the images folder away under another.
+inline const bool kOwnDataFolders = [] {
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    return home.isValid() && QDir().mkpath(home.path() + QStringLiteral("/data")) &&
+           QDir().mkpath(home.path() + QStringLiteral("/config"));
+}();
 
 inline db::DatabasePool &pool()
 {
