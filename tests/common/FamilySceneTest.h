@@ -198,6 +198,15 @@ protected:
         QTRY_VERIFY(card()->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
                     card()->property("hover").toReal() == (hovered ? 1.0 : 0.0));
         QVERIFY(m_shown->probe().grab());
+        // What is drawn from the state (a layer, a band's own colour change) can show its last
+        // step a frame or two after the state has come to rest: grab until two frames agree, a
+        // few frames at most, for a look that never rests (a twinkle) would never agree.
+        for (int frame = 0; frame < 5; ++frame) {
+            const QImage before = m_shown->probe().image();
+            QVERIFY(m_shown->probe().grab());
+            if (m_shown->probe().image() == before)
+                break;
+        }
     }
 
     // Waits until the card has grown to `scale` and its look has come to rest, and grabs the
