@@ -221,22 +221,28 @@ private slots:
         waitForLook(selected, hovered);
         const QColor notes(92, 0, 230);
         const qreal o = lift;
+        // The software renderer blends the card's edges with their neighbours by a few levels
+        // where the card lies at a fraction of a pixel; a wrong colour is off by far more.
+        const int tolerance = theme::drawsInSoftware() ? 12 : 3;
 
         // The shadow's far edges, right and below.
         const qreal far = o + shadow;
         for (const QPointF &inside : {QPointF(220 + far - 0.5, 100), QPointF(110, 198 + far - 0.5)})
-            QVERIFY2(probe(card(), inside, kBlack), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(card(), inside, kBlack, tolerance), qPrintable(m_shown->probe().message()));
         for (const QPointF &outside : {QPointF(220 + far + 0.5, 100), QPointF(110, 198 + far + 0.5)})
-            QVERIFY2(probe(card(), outside, kWhite), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(card(), outside, kWhite, tolerance), qPrintable(m_shown->probe().message()));
         // Nothing above and left of the card.
-        QVERIFY2(probe(card(), {o - 0.5, 100}, kWhite), qPrintable(m_shown->probe().message()));
-        QVERIFY2(probe(card(), {110, o - 0.5}, kWhite), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o - 0.5, 100}, kWhite, tolerance), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {110, o - 0.5}, kWhite, tolerance), qPrintable(m_shown->probe().message()));
 
         // The band over the box's border and 1 point of its grey, or the border and the grey.
-        QVERIFY2(probe(card(), {o + 1.5, 100}, selected ? notes : kBlack), qPrintable(m_shown->probe().message()));
-        QVERIFY2(probe(card(), {o + 3.5, 100}, selected ? notes : kGrey), qPrintable(m_shown->probe().message()));
-        QVERIFY2(probe(card(), {o + 4.5, 100}, kGrey), qPrintable(m_shown->probe().message()));
-        QVERIFY2(probe(card(), {110, o + 197.5}, selected ? notes : kBlack), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 1.5, 100}, selected ? notes : kBlack, tolerance),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 3.5, 100}, selected ? notes : kGrey, tolerance),
+                 qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 4.5, 100}, kGrey, tolerance), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {110, o + 197.5}, selected ? notes : kBlack, tolerance),
+                 qPrintable(m_shown->probe().message()));
 
         // The corners: three cells of 4 cut, the fourth drawn.
         const QList<QPointF> cells{{2, 2}, {6, 2}, {2, 6}};
@@ -244,11 +250,12 @@ private slots:
             const QList<QPointF> corners{
                 {o + cell.x(), o + cell.y()}, {o + 220 - cell.x(), o + cell.y()}, {o + cell.x(), o + 198 - cell.y()}};
             for (const QPointF &at : corners)
-                QVERIFY2(probe(card(), at, kWhite), qPrintable(m_shown->probe().message()));
+                QVERIFY2(probe(card(), at, kWhite, tolerance), qPrintable(m_shown->probe().message()));
             const QPointF bottomRight(o + 220 - cell.x(), o + 198 - cell.y());
-            QVERIFY2(probe(card(), bottomRight, shadow > 0 ? kBlack : kWhite), qPrintable(m_shown->probe().message()));
+            QVERIFY2(probe(card(), bottomRight, shadow > 0 ? kBlack : kWhite, tolerance),
+                     qPrintable(m_shown->probe().message()));
         }
-        QVERIFY2(probe(card(), {o + 6, o + 6}, notes), qPrintable(m_shown->probe().message()));
+        QVERIFY2(probe(card(), {o + 6, o + 6}, notes, tolerance), qPrintable(m_shown->probe().message()));
     }
 
     // The badge: the count and its unit without a space, on white, 8 in from the box's left and
