@@ -139,7 +139,7 @@ Item {
     Component.onCompleted: measureClearance()
 
     // The first turn of the event loop, once the badge has settled too.
-    Timer {
+    ThemeTimer {
         interval: 0
         running: true
         onTriggered: root.measureClearance()

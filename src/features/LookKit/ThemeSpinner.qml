@@ -25,7 +25,7 @@ Item {
     implicitWidth: 20
     implicitHeight: 20
 
-    Timer {
+    ThemeTimer {
         interval: 83
         repeat: true
         running: spinner.turning

@@ -148,7 +148,7 @@ SettingsPage {
     }
 
     // Once the deleted card has left the list.
-    Timer {
+    ThemeTimer {
         id: afterDeletion
         interval: 0
         onTriggered: actionList.cardDeleted(page.deletedCard)

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellbox
 
 // Scrolls `flickable` so that what holds the keyboard inside it is in view whenever the
 // keyboard moves (Tab walking through a page): the control itself, or the scrolling box a
@@ -45,7 +46,7 @@ Item {
     onFocusItemChanged: afterLayout.restart()
 
     // Once the move's layout has settled (an editor just shown, a card just made).
-    Timer {
+    ThemeTimer {
         id: afterLayout
         interval: 0
         onTriggered: follower.reveal(follower.focusItem)

@@ -58,7 +58,7 @@ Item {
         property real hover: 0
     }
 
-    Timer {
+    ThemeTimer {
         id: settleTimer
         interval: 0
         onTriggered: motion.settle()

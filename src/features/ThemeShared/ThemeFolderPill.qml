@@ -101,7 +101,7 @@ Item {
         followSelection(false)
     }
 
-    Timer {
+    ThemeTimer {
         id: settle
         property bool settled: false
         interval: 0

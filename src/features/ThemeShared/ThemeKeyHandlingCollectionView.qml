@@ -64,7 +64,7 @@ ListView {
     // Cards for clips that arrive while the panel is hidden are made a moment after the last
     // change, not by the next showing: a hidden window lays nothing out, so without this the
     // first showing after many copies would make every card it shows at once.
-    Timer {
+    ThemeTimer {
         id: makeCardsAhead
         interval: 300
         onTriggered: list.forceLayout()

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -842,6 +843,27 @@ private slots:
         m_window->show();
         QTRY_VERIFY(spinner->property("turning").toBool());
         QTRY_VERIFY(spinner->property("step").toInt() != step);
+    }
+
+    // A timer started as the program's own fade of a window ends (the panel hides after a paste,
+    // and its view then makes cards) fires, and Qt's animation clock is left without its warning
+    // "stopAnimationDriver: driver is not running", which a Qt Quick Timer (a pause on that
+    // clock) gets here within a few rounds.
+    void timerStartedAsAFadeEnds()
+    {
+        QVERIFY(show(R"(ThemeTimer { objectName: "timer"; interval: 10 })"));
+        QObject *timer = m_window->findChild<QObject *>(QStringLiteral("timer"));
+        QVERIFY(timer);
+        QSignalSpy fired(timer, SIGNAL(triggered()));
+        QVariantAnimation fade;
+        fade.setDuration(20);
+        fade.setStartValue(0.0);
+        fade.setEndValue(1.0);
+        connect(&fade, &QAbstractAnimation::finished, timer, [timer] { QMetaObject::invokeMethod(timer, "start"); });
+        for (int round = 0; round < 10; ++round) {
+            fade.start();
+            QVERIFY2(fired.wait(20000), qPrintable(QStringLiteral("round %1").arg(round)));
+        }
     }
 
     // A spinner in a card cut to its corners, or in a layer, draws its spokes outside the
