@@ -404,24 +404,45 @@ void DatabasePool::endBackgroundWork()
     m_readerReleased.wakeAll();
 }
 
+bool DatabasePool::logWouldBeTakenForStale() const
+{
+    // SQLite takes the log beside an empty store file for one left over from an earlier store,
+    // and removes it as a new connection first reads.
+    struct stat store {};
+    return ::stat(QFile::encodeName(m_path).constData(), &store) == 0 && store.st_size == 0 &&
+           QFileInfo::exists(m_logPath);
+}
+
 Connection *DatabasePool::acquireReader()
 {
-    QMutexLocker locker(&m_readersMutex);
-    for (;;) {
-        if (m_reopening) {
-            m_readerReleased.wait(&m_readersMutex);
-            continue;
+    for (bool checked = false;; checked = true) {
+        {
+            QMutexLocker locker(&m_readersMutex);
+            for (;;) {
+                if (m_reopening) {
+                    m_readerReleased.wait(&m_readersMutex);
+                    continue;
+                }
+                if (!m_idleReaders.empty()) {
+                    Connection *connection = m_idleReaders.back();
+                    m_idleReaders.pop_back();
+                    return connection;
+                }
+                if (m_readers.size() < kMaximumReaders) {
+                    if (logWouldBeTakenForStale())
+                        break;
+                    m_readers.push_back(std::make_unique<Connection>(m_path, Connection::Access::ReadOnly));
+                    return m_readers.back().get();
+                }
+                m_readerReleased.wait(&m_readersMutex);
+            }
         }
-        if (!m_idleReaders.empty()) {
-            Connection *connection = m_idleReaders.back();
-            m_idleReaders.pop_back();
-            return connection;
-        }
-        if (m_readers.size() < kMaximumReaders) {
-            m_readers.push_back(std::make_unique<Connection>(m_path, Connection::Access::ReadOnly));
-            return m_readers.back().get();
-        }
-        m_readerReleased.wait(&m_readersMutex);
+        // A store emptied under the pool keeps all that was written since the last fold in its
+        // log: the fault is dealt with (the store set aside with its log) before a new
+        // connection could remove it.
+        if (checked)
+            throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("the store %1 was cut short").arg(m_path));
+        checkFiles();
     }
 }
 

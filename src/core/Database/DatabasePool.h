@@ -282,6 +282,8 @@ private:
 
     void beginBackgroundWork();
     void endBackgroundWork();
+    // Whether a new connection would remove the log of the store (see acquireReader()).
+    bool logWouldBeTakenForStale() const;
     Connection *acquireReader();
     void releaseReader(Connection *connection);
 

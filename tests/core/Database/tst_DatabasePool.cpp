@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <optional>
 
 using db::Connection;
 using db::DatabasePool;
@@ -31,6 +32,7 @@ private slots:
     void readersAreLimitedToFive();
     void aCommitLeavesALongLogToBeFoldedElsewhere();
     void aLongLogIsFoldedInTheBackground();
+    void aReadAfterTheStoreWasEmptiedKeepsItsLog();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -265,6 +267,32 @@ void TestDatabasePool::aLongLogIsFoldedInTheBackground()
     QCOMPARE(
         m_pool->read([](Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM big")); }).toInt(),
         kLongLogRows);
+}
+
+void TestDatabasePool::aReadAfterTheStoreWasEmptiedKeepsItsLog()
+{
+    // Rows in the store file, and rows since then in the log only.
+    m_pool->write([](Connection &c) { c.execute(QStringLiteral("INSERT INTO t (x) VALUES (1)")); });
+    QVERIFY(m_pool->checkpoint());
+    m_pool->write([](Connection &c) { c.execute(QStringLiteral("INSERT INTO t (x) VALUES (2)")); });
+    const QString log = m_pool->logPath();
+    QVERIFY(QFileInfo(log).size() > 0);
+    std::optional<db::FileFault> fault;
+    qint64 logWhenHandled = -1;
+    m_pool->setFileFaultHandler([&](db::FileFault found) {
+        fault = found;
+        logWhenHandled = QFileInfo(log).size();
+    });
+
+    QVERIFY(QFile::resize(m_pool->path(), 0));
+    // The pool's first read makes its first reader: the cut is dealt with before, and the
+    // read, on a store still empty, fails.
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_pool->read([](Connection &c) {
+        return c.fetchValue(QStringLiteral("SELECT count(*) FROM t")).toInt();
+    }));
+    QCOMPARE(fault, std::optional(db::FileFault::CutShort));
+    QVERIFY(logWhenHandled > 0);
+    QVERIFY(QFileInfo(log).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDatabasePool)
