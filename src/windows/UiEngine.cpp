@@ -1,8 +1,11 @@
 #include "windows/UiEngine.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
 // The "Quellbox" QML module is a static plug-in; this makes the linker keep it.
@@ -22,6 +25,32 @@ QPointer<QQmlEngine> &engineHolder()
 void destroyEngine()
 {
     delete engineHolder().data();
+}
+
+// Qt Quick's software renderer frees a picture's texture only in a scene sync after Qt's
+// picture cache has let the picture go, and that cache keeps pictures no window shows until
+// the process ends, after the renderer is gone: every picture the program showed would stay
+// allocated at exit. This lets them go while the renderer still runs, once the windows are gone.
+void releasePicturesWhileTheRendererRuns()
+{
+    // Views hand the items they made back for deletion later; those still hold their pictures.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QQuickWindow lastScene;
+    lastScene.resize(1, 1);
+    lastScene.releaseResources(); // empties Qt's cache of pictures no window shows
+    (void)lastScene.grabWindow(); // the sync in which their textures are freed
+}
+
+// Qt ends its renderer in a routine of its own, set when the first window is made; routines
+// run in the reverse order of their setting, so one set after that window runs before the
+// renderer ends, and after the routines that destroy windows, which are all set later.
+void releasePicturesAtExitOnSoftwareRenderer()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return; // no windows without a display
+    const QQuickWindow firstScene;
+    if (firstScene.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        qAddPostRoutine(releasePicturesWhileTheRendererRuns);
 }
 
 } // namespace
@@ -45,6 +74,7 @@ QQmlEngine *UiEngine::shared()
         engine = new QQmlEngine(QCoreApplication::instance());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         qAddPostRoutine(destroyEngine);
+        releasePicturesAtExitOnSoftwareRenderer();
         return true;
     }();
     Q_UNUSED(created);

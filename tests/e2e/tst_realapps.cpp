@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -406,8 +407,12 @@ void RealApplicationsTest::initTestCase()
 void RealApplicationsTest::cleanupTestCase()
 {
     m_owner.stopAll();
-    if (m_program)
-        QCOMPARE(m_program->stop(), 0);
+    if (!m_program)
+        return;
+    const int status = m_program->stop();
+    if (status != 0) // a sanitizer's report at exit, for one, is on the program's error output
+        std::fputs(qPrintable(m_program->errors()), stderr);
+    QCOMPARE(status, 0);
 }
 
 void RealApplicationsTest::cleanup()
