@@ -87,14 +87,22 @@ Item {
     ShaderEffectSource {
         id: bodyTexture
         anchors.fill: parent
-        // Shown itself only on the software renderer, a hair below full opacity: drawn at full
-        // opacity it would replace what lies behind its cut corners instead of showing it.
-        visible: clip.cutInSoftware
-        opacity: clip.cutInSoftware ? 0.9999 : 1
+        visible: false
         sourceItem: clip.square ? null : cut
+        // Upright where it is shown as it is; the mask's shader reads it mirrored.
+        textureMirroring: clip.cutInSoftware ? ShaderEffectSource.NoMirroring : ShaderEffectSource.MirrorVertically
         live: redraw.live
         hideSource: !clip.square
         smooth: true
+    }
+
+    // The software renderer's cut content, a hair below full opacity: drawn at full opacity it
+    // would replace what lies behind its cut corners instead of showing it.
+    ThemeLayerView {
+        anchors.fill: parent
+        visible: clip.cutInSoftware
+        opacity: 0.9999
+        source: bodyTexture
     }
 
     ThemeLayerRedraw {

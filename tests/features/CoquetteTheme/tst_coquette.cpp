@@ -6,6 +6,7 @@
 #include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
+#include "common/SteadyAnimationClock.h"
 
 #include "common/Contrast.h"
 
@@ -21,6 +22,8 @@
 #include <QSet>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <optional>
 
 #include <X11/keysym.h>
 
@@ -420,16 +423,18 @@ CoquetteControlBarView { width: 700 }
         QCOMPARE(part(all, "folderPillPlate")->property("strokeWidth").toReal(), 0.5);
         m_state.setDragTargetFolderId(std::nullopt);
 
-        // Choosing Work eases its look in: a step between the ends is drawn (steps, not wall-clock
-        // time: the animation clock of an unsynchronised window may run ahead).
+        // Choosing Work eases its look in: a step between the ends is drawn (steps of a
+        // steady clock: a busy machine may draw fewer frames than a short animation lasts).
         QList<qreal> steps;
         QObject scope; // a check that fails returns early: the recording goes with this scope
         const QMetaObject::Connection recording =
             connect(m_shown->window(), &QQuickWindow::afterAnimating, &scope,
                     [&] { steps.append(workPill->property("selection").toReal()); });
+        std::optional<SteadyAnimationClock> clock(std::in_place, m_shown->window());
         m_state.setSelectedFolderId(41);
         QTRY_COMPARE(workPill->property("selection").toReal(), 1.0);
         disconnect(recording);
+        clock.reset();
         QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](qreal s) { return s > 0.1 && s < 0.9; }));
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QVERIFY(!part(all, "folderPillMarker")->isVisible());

@@ -6,6 +6,7 @@
 #include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
+#include "common/SteadyAnimationClock.h"
 
 #include "features/DecoraTheme/DecoraPillColors.h"
 #include "features/LookKit/SystemColors.h"
@@ -19,6 +20,8 @@
 #include <QQuickView>
 #include <QSet>
 #include <QtTest>
+
+#include <optional>
 
 #include <X11/keysym.h>
 
@@ -586,14 +589,16 @@ DecoraControlBarView { width: 900; y: 10 }
         QCOMPARE(part(big, "folderPillCount")->property("text").toString(), QStringLiteral("1234"));
         QVERIFY(sameColour(colour(ideas, "folderPillCount"), withAlpha(kAcidYellow, 0.7)));
 
-        // Choosing Ideas eases its look in over 150 ms: a step between the ends is drawn (steps,
-        // not wall-clock time: the animation clock of an unsynchronised window may run ahead).
+        // Choosing Ideas eases its look in over 150 ms: a step between the ends is drawn (steps of a
+        // steady clock: a busy machine may draw fewer frames than a short animation lasts).
         QList<qreal> steps;
         const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this,
                                                           [&] { steps.append(ideas->property("selection").toReal()); });
+        std::optional<SteadyAnimationClock> clock(std::in_place, m_shown->window());
         m_state.setSelectedFolderId(2);
         QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
         disconnect(recording);
+        clock.reset();
         QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](qreal s) { return s > 0.05 && s < 0.95; }));
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QVERIFY(m_shown->probe().grab());

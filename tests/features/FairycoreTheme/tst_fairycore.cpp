@@ -7,6 +7,7 @@
 #include "common/FamilySceneTest.h"
 #include "common/PanelFixtures.h"
 #include "common/PixelProbe.h"
+#include "common/SteadyAnimationClock.h"
 
 #include "features/FairycoreTheme/FairycoreSparkles.h"
 #include "features/FairycoreTheme/FairycoreStarField.h"
@@ -20,6 +21,8 @@
 #include <QQuickView>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <optional>
 
 #include <limits>
 #include <memory>
@@ -677,14 +680,16 @@ private slots:
                      qPrintable(describe(edge)));
         }
 
-        // Choosing Ideas runs the spring: a step between the ends is drawn (steps, not wall-clock
-        // time: the animation clock of an unsynchronised window may run ahead).
+        // Choosing Ideas runs the spring: a step between the ends is drawn (steps of a
+        // steady clock: a busy machine may draw fewer frames than a short animation lasts).
         QList<qreal> steps;
         const QMetaObject::Connection recording = connect(m_shown->window(), &QQuickWindow::afterAnimating, this,
                                                           [&] { steps.append(ideas->property("selection").toReal()); });
+        std::optional<SteadyAnimationClock> clock(std::in_place, m_shown->window());
         m_state.setSelectedFolderId(42);
         QTRY_COMPARE(ideas->property("selection").toReal(), 1.0);
         disconnect(recording);
+        clock.reset();
         QVERIFY(std::any_of(steps.cbegin(), steps.cend(), [](qreal s) { return s > 0.1 && s < 0.9; }));
         QTRY_COMPARE(all->property("selection").toReal(), 0.0);
         QCOMPARE(weight(all), int(QFont::Normal));

@@ -208,6 +208,21 @@ private slots:
         QVERIFY2(probe("clip", {10, 10}, Qt::red), qPrintable(m_probe->message()));
     }
 
+    // A clip shows its content upright, and what changes inside it once drawn.
+    void clipShowsChangesInside()
+    {
+        QVERIFY(show(R"(ThemeClip { objectName: "clip"; x: 40; y: 40; width: 120; height: 80; radius: 10
+                        Rectangle { objectName: "top"; width: parent.width; height: 40; color: "red" }
+                        Rectangle { y: 40; width: parent.width; height: 40; color: "blue" } })"));
+        QVERIFY2(probe("clip", {60, 20}, Qt::red), qPrintable(m_probe->message()));
+        QVERIFY2(probe("clip", {60, 60}, Qt::blue), qPrintable(m_probe->message()));
+        for (const QColor &next : {QColor(Qt::green), QColor(Qt::black), QColor(Qt::red)}) {
+            item("top")->setProperty("color", next);
+            QTRY_VERIFY2(m_probe->grab() && probe("clip", {60, 20}, next), qPrintable(m_probe->message()));
+            QVERIFY2(probe("clip", {60, 60}, Qt::blue), qPrintable(m_probe->message()));
+        }
+    }
+
     // Top-only radii cut only the top corners.
     void topOnlyRadii()
     {
