@@ -9,9 +9,13 @@
 // while it lives. For checks that an animation draws steps between its ends: on a busy machine
 // frames may come further apart than a short animation lasts, and the wall clock would take it
 // from start to end in one step. Qt's OpenGL render loop drives animations with a clock of its
-// own, which this cannot replace: there it does nothing.
+// own, which this cannot replace: there it does nothing, and stepsOnOpenGL() has that clock
+// move on one frame's length per frame drawn.
 class SteadyAnimationClock : public QAnimationDriver {
 public:
+    // Before the process's first window is made: Qt reads it once.
+    static void stepsOnOpenGL() { qputenv("QSG_FIXED_ANIMATION_STEP", "1"); }
+
     explicit SteadyAnimationClock(QQuickWindow *window)
     {
         if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)

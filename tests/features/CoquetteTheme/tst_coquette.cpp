@@ -57,7 +57,10 @@ class CoquetteTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    CoquetteTest() : FamilySceneTest(QStringLiteral("coquette"), kBackdrop, kStrip) {}
+    CoquetteTest() : FamilySceneTest(QStringLiteral("coquette"), kBackdrop, kStrip)
+    {
+        SteadyAnimationClock::stepsOnOpenGL();
+    }
 
 private:
     bool showCard() { return showCardAndRebuilt("CoquetteClipCard", {70.4, 40}, {400, 40}, {0, 198}, {660, 300}); }

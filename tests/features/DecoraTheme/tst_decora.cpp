@@ -82,7 +82,10 @@ class DecoraTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    DecoraTest() : FamilySceneTest(QStringLiteral("decora"), kBackdrop, kStrip) {}
+    DecoraTest() : FamilySceneTest(QStringLiteral("decora"), kBackdrop, kStrip)
+    {
+        SteadyAnimationClock::stepsOnOpenGL();
+    }
 
 private:
     QColor partColour(const char *name, const char *property = "color") const

@@ -95,7 +95,10 @@ class FairycoreTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    FairycoreTest() : FamilySceneTest(QStringLiteral("fairycore"), kBackdrop, kStrip) {}
+    FairycoreTest() : FamilySceneTest(QStringLiteral("fairycore"), kBackdrop, kStrip)
+    {
+        SteadyAnimationClock::stepsOnOpenGL();
+    }
 
 private:
     bool showCards() { return showCardAndRebuilt("FairycoreClipCard", {70, 40}, {370, 40}, {215, 198}, {660, 300}); }
