@@ -217,7 +217,13 @@ private:
             ai->toggleKeyReveal();
         QTRY_VERIFY(ai->isKeyRevealed());
         QCOMPARE(ai->apiKey(), kStoredKey);
-        root()->findChild<FoldersSettingsModel *>(QStringLiteral("foldersSettingsModel"))->reloadFolders();
+        // The store's answer rebuilds the folder rows: a walk begun before it would lose the
+        // control it started from.
+        auto *folders = root()->findChild<FoldersSettingsModel *>(QStringLiteral("foldersSettingsModel"));
+        QSignalSpy reloaded(folders, &FoldersSettingsModel::foldersReloaded);
+        folders->reloadFolders();
+        QTRY_VERIFY(!reloaded.isEmpty());
+        QVERIFY(waitUntilIdle());
     }
 
     // Switches to `tab` with Ctrl and its digit; the page shown holds the keyboard.
