@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
+import Quellbox
 
 // The root of every family's bar control (search, new folder, settings, the search field's
 // close button): a plain button that never takes the keyboard, whose `hint` says what it does,
@@ -23,6 +24,21 @@ T.AbstractButton {
     ToolTip.text: hint
     // Only while it is shown in a window: a control the bar has just taken away (the search disc
     // once the field opens) can still count as hovered, and its tooltip would have nowhere to go.
-    ToolTip.visible: hint !== "" && hovered && visible && Window.window !== null
-    ToolTip.delay: 600
+    // The pause before it shows is the control's own: Qt's delayed opening outlives a control
+    // taken away meanwhile, and then opens with nowhere to go.
+    ToolTip.visible: hint !== "" && hoverHeld && visible && Window.window !== null
+    ToolTip.delay: 0
+
+    property bool hoverHeld: false
+
+    onHoveredChanged: {
+        if (!hovered)
+            hoverHeld = false
+    }
+
+    ThemeTimer {
+        interval: 600
+        running: button.hovered && !button.hoverHeld
+        onTriggered: button.hoverHeld = true
+    }
 }
