@@ -149,17 +149,22 @@ private slots:
         m_state.setShowSearch(true);
         QVERIFY(waitUntilIdle());
         m_state.setShowSearch(false);
-        // Whatever settles after loading has a second to do so (the longest animation of a
-        // family lasts 0.35 s; a loaded machine may draw it out).
-        QTest::qWait(1000);
-
-        // A timer left running ticks some 60 times a second; the odd late one is no fault.
-        theme::TimerEventCounter counter;
-        qApp->installEventFilter(&counter);
-        // A second to count in, not a wait for an event: the ticks in it are the measure.
-        QTest::qWait(1000);
-        qApp->removeEventFilter(&counter);
-        QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));
+        // A timer left running ticks some 60 times a second in every second; what settles after
+        // loading (the longest animation of a family lasts 0.35 s, and a loaded machine draws
+        // it out) stops. So the panel passes once a whole second goes by with at most the odd
+        // late tick, and fails when none does.
+        QList<int> counts;
+        for (int second = 0; second < 10; ++second) {
+            theme::TimerEventCounter counter;
+            qApp->installEventFilter(&counter);
+            // A second to count in, not a wait for an event: the ticks in it are the measure.
+            QTest::qWait(1000);
+            qApp->removeEventFilter(&counter);
+            counts.append(counter.count);
+            if (counter.count <= 10)
+                return;
+        }
+        QFAIL(qPrintable(QStringLiteral("timer events each second: %1").arg(QDebug::toString(counts))));
     }
 };
 
