@@ -199,7 +199,7 @@ private:
         bool stored = false;
         QObject context;
         KeychainHelper::set(kStoredKey, KeychainHelper::kApiKeyAccount, &context, [&](bool) { stored = true; });
-        QVERIFY(QTest::qWaitFor([&] { return stored; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return stored; }, kQuellboxTryTimeoutMs));
 
         openWindow();
         auto *about = root()->findChild<AboutModel *>(QStringLiteral("aboutModel"));
@@ -277,6 +277,8 @@ private slots:
     void keysSwitchTabs()
     {
         prepare();
+        if (QTest::currentTestFailed())
+            return; // nothing to walk without the window
         switchByDigit(0);
         for (int tab = 1; tab <= 5; ++tab) {
             QVERIFY(press({XK_Control_L, XK_Tab}));
@@ -317,6 +319,8 @@ private slots:
     void typingAfterASwitchEditsNothingLeftBehind()
     {
         prepare();
+        if (QTest::currentTestFailed())
+            return; // nothing to walk without the window
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         const auto unsetHandler = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
@@ -395,6 +399,8 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, scheme);
         prepare(scheme);
+        if (QTest::currentTestFailed())
+            return;
         QList<QQuickItem *> controls;
         QCOMPARE(walk(tab, &controls), kStops.at(tab));
 
@@ -430,6 +436,8 @@ private slots:
     void themesListChoosesWithItsArrows()
     {
         prepare();
+        if (QTest::currentTestFailed())
+            return; // nothing to walk without the window
         SettingsManager::shared().update([](AppSettings &s) { s.uiTheme = QStringLiteral("default"); });
         m_state.setUiTheme(QStringLiteral("default"));
         switchByDigit(1);
