@@ -169,8 +169,8 @@ void PopupPanelTest::initTestCase()
     // (or, on a machine too busy to draw in time, its time limit; how long it takes is
     // measured in bench/shell_bench).
     // (Each wait's call comes after the manager's own for the same frame.)
-    QVERIFY(waitForNextFrame(panel(), 5000));
-    QVERIFY(waitForNextFrame(panel(), 5000));
+    QVERIFY(waitForNextFrame(panel(), kQuellboxTryTimeoutMs));
+    QVERIFY(waitForNextFrame(panel(), kQuellboxTryTimeoutMs));
     QVERIFY(WindowManager::shared().isWarmingUp());
     state.setFolders({});
     state.endFolderRead();

@@ -183,7 +183,10 @@ private:
             {preview::fileInfo(file, QStringLiteral("image/png"), size.value_or(qint64(bytes.size())))});
     }
 
-    bool drawn() { return waitForNextFrame(&previewWindow(), 3000) && !previewWindow().grabWindow().isNull(); }
+    bool drawn()
+    {
+        return waitForNextFrame(&previewWindow(), kQuellboxTryTimeoutMs) && !previewWindow().grabWindow().isNull();
+    }
 
 private slots:
     void initTestCase()
