@@ -81,14 +81,14 @@ void TrayTest::initTestCase()
         defaults->setValue(QLatin1String(AppDelegate::kHasLaunchedBeforeKey), true);
     }
     QVERIFY(m_tray.start(m_display));
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kQuellboxTryTimeoutMs);
 
     m_delegate = std::make_unique<AppDelegate>();
     m_delegate->applicationDidFinishLaunching();
     QVERIFY(panel());
     QVERIFY(m_delegate->statusItem()->isVisible());
     // Docked: our idea of the icon's place is where the tray really shows it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.trayIconGeometry().isValid(), kQuellboxTryTimeoutMs);
     QTRY_COMPARE(m_delegate->statusItem()->geometry(), m_display.trayIconGeometry());
     QVERIFY(!QApplication::quitOnLastWindowClosed());
 

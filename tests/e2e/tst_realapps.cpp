@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -400,7 +401,8 @@ void RealApplicationsTest::initTestCase()
     // The drag's steps are told on the log: a drop is let go once the target has answered.
     // So are the hot key's presses and what the panel made of them.
     m_program = std::make_unique<Program>(QStringLiteral(
-        "qt.qpa.xdnd.debug=true;me.kelmor.quellbox.GlobalHotkey.debug=true;me.kelmor.quellbox.App.debug=true"));
+        "qt.qpa.xdnd.debug=true;me.kelmor.quellbox.Drag.debug=true;me.kelmor.quellbox.GlobalHotkey.debug=true;"
+        "me.kelmor.quellbox.App.debug=true"));
     QVERIFY2(m_program->startAndWaitUntilReady(), qPrintable(m_program->errors()));
 }
 
@@ -418,6 +420,12 @@ void RealApplicationsTest::cleanupTestCase()
 void RealApplicationsTest::cleanup()
 {
     m_owner.stopAll();
+    // A case that failed half-way may leave the panel open: the next one's hot key would close it.
+    if (m_display.isPanelVisible()) {
+        m_display.chord({kEscape});
+        QVERIFY2(QTest::qWaitFor([this] { return !m_display.isPanelVisible(); }, kWaitMs),
+                 "The panel a failed case left open did not close with Escape");
+    }
     QVERIFY2(m_program->isRunning(), qPrintable(m_program->errors()));
 }
 
@@ -615,10 +623,8 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target, xcb_window_t t
     }
     const QPoint card = newestCardCentre();
     // The drag's steps as the program's log tells them (qt.qpa.xdnd).
-    const QString toTarget = QStringLiteral("sending XdndPosition to target: %1").arg(targetWindow);
-    const auto answeredSince = [this](qsizetype from) {
-        return m_program->errors().indexOf(QLatin1String("received XdndStatus"), from) >= 0;
-    };
+    // The line ends with the id: one window's id may begin another's.
+    const QString toTarget = QStringLiteral("sending XdndPosition to target: %1\n").arg(targetWindow);
     const auto finished = [this] { return m_program->errors().count(QLatin1String("received XdndFinished")); };
     const auto cancelled = [this] { return m_program->errors().count(QLatin1String("dnd was canceled")); };
     const int finishedBefore = finished();
@@ -631,23 +637,44 @@ bool RealApplicationsTest::dragNewestCardTo(const QPoint &target, xcb_window_t t
     constexpr int kSteps = 12;
     for (int step = 1; step <= kSteps; ++step)
         m_display.movePointer(card + (target - card) * step / kSteps);
-    // Let go only once the target itself has answered a position over it, twice: a file
-    // manager decides whether it takes the drop once it has read the dragged data, which it
-    // asks for at the first position.
-    for (const QPoint &nudge : {QPoint(1, 1), QPoint(2, 2)}) {
-        const qsizetype before = m_program->errors().size();
-        m_display.movePointer(target + nudge);
-        const bool answered = QTest::qWaitFor(
-            [&] {
-                const qsizetype sent = m_program->errors().indexOf(toTarget, before);
-                return sent >= 0 && answeredSince(sent);
-            },
-            kWaitMs);
-        if (!answered) {
-            dragFailed("The drop target never answered the drag over it");
-            m_display.releaseButton();
-            return false;
+    // Let go only once the target itself has answered two positions over it and takes the
+    // drop: a file manager may refuse it until its window is ready, and may decide only once
+    // it has read the dragged data, which it asks for at the first position. The drag sends a
+    // position only once the last one was answered and drops a move made meanwhile, so the
+    // hand keeps moving by a pixel until then.
+    const qsizetype overTargetFrom = m_program->errors().size();
+    const auto answeredAndTaken = [&] {
+        const QString log = m_program->errors();
+        int answered = 0;
+        for (qsizetype at = log.indexOf(toTarget, overTargetFrom); at >= 0 && answered < 2;
+             at = log.indexOf(toTarget, at)) {
+            at = log.indexOf(QLatin1String("received XdndStatus"), at);
+            if (at < 0)
+                break;
+            ++answered;
         }
+        // The drag tells only changes: the last one, from any drag, stands.
+        return answered >= 2 && log.lastIndexOf(QLatin1String("The drop target takes the drop")) >
+                                    log.lastIndexOf(QLatin1String("The drop target refuses the drop"));
+    };
+    QElapsedTimer sinceMove;
+    int nudge = 0;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            if (answeredAndTaken())
+                return true;
+            if (!sinceMove.isValid() || sinceMove.elapsed() >= 100) {
+                nudge = nudge % 2 + 1;
+                m_display.movePointer(target + QPoint(nudge, nudge));
+                sinceMove.start();
+            }
+            return false;
+        },
+        kWaitMs);
+    if (!answered) {
+        dragFailed("The drop target never answered the drag over it, or never took it");
+        m_display.releaseButton();
+        return false;
     }
     m_display.releaseButton();
     if (!QTest::qWaitFor([&] { return finished() > finishedBefore || cancelled() > cancelledBefore; }, kWaitMs) ||

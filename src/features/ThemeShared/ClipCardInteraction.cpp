@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QQuickWindow>
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcCardDrag, "me.kelmor.quellbox.Drag", QtInfoMsg)
 
 using ThemeClipCardLogic::ContextMenuEntry;
 
@@ -257,6 +260,11 @@ void ClipCardInteraction::startDrag()
         drag->setPixmap(pixmap);
         drag->setHotSpot(dragHotSpot(m_pressPosition, ThemeMetrics::instance()->controlBarHeight()));
     }
+    // Whether the window under the pointer would take the drop, each time that changes.
+    connect(drag, &QDrag::actionChanged, drag, [](Qt::DropAction action) {
+        qCDebug(lcCardDrag) << (action == Qt::IgnoreAction ? "The drop target refuses the drop"
+                                                           : "The drop target takes the drop");
+    });
     // Copy only: a file manager must never take a dragged file clip as a request to move the
     // user's files.
     // Qt deletes the drag object itself once the platform is done with it.

@@ -29,7 +29,7 @@ void recordTiming(QtMsgType type, const QMessageLogContext &context, const QStri
 
 void waitForPage(AppState &state)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), kQuellboxTryTimeoutMs);
 }
 
 // Loads the first page afresh and waits until it is in.
