@@ -106,7 +106,6 @@ const char *const kAscendingDateIndexes = R"sql(
 DROP INDEX IF EXISTS idx_clips_created;
 DROP INDEX IF EXISTS idx_clips_active_created;
 DROP INDEX IF EXISTS idx_clips_folder_active_created;
-CREATE INDEX idx_clips_created ON clips(created_at);
 CREATE INDEX idx_clips_active_created ON clips(is_deleted, created_at);
 CREATE INDEX idx_clips_folder_active_created ON clips(is_deleted, folder_id, created_at);
 )sql";
@@ -645,8 +644,9 @@ int AppDatabase::reportFutureDates(DatabasePool &pool, const QDateTime &now)
     try {
         const std::optional<db::Row> row = pool.read([&now](Connection &c) {
             // Texts past the last date of the stored form are no dates at all.
-            return c.fetchOne(QStringLiteral("SELECT count(*), max(created_at) FROM clips WHERE created_at > ? AND "
-                                             "created_at <= ?"),
+            // By deleted flag and date: the one index by date leads with the flag.
+            return c.fetchOne(QStringLiteral("SELECT count(*), max(created_at) FROM clips WHERE is_deleted IN (0, 1) "
+                                             "AND created_at > ? AND created_at <= ?"),
                               {StoredDate::toText(now.addDays(1)), StoredDate::toText(StoredDate::latest())});
         });
         const int count = row ? int(row->value(0).toLongLong()) : 0;
@@ -960,6 +960,16 @@ void AppDatabase::migrate(DatabasePool &pool)
                       const int repaired = ClipStore::repairFilePathsEndingInNul(c);
                       qCInfo(lcAppDatabase).noquote()
                           << QStringLiteral("Migration v11_file_paths_without_nul: mended %1 file clips").arg(repaired);
+                  });
+    });
+
+    migrator.registerMigration(QStringLiteral("v12_no_date_only_index"), [](Connection &connection) {
+        runLogged(connection, "v12_no_date_only_index",
+                  "Migration v12_no_date_only_index: dropping the index by date alone", [](Connection &c) {
+                      // Every list, trim and sweep asks by deleted flag and date, which
+                      // idx_clips_active_created answers; the index by date alone cost 36 bytes
+                      // a clip for a check at start. A store made now never gets it.
+                      c.execute(QStringLiteral("DROP INDEX IF EXISTS idx_clips_created;"));
                   });
     });
 

@@ -30,7 +30,8 @@ const QStringList kAllMigrations = {
     QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
     QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
     QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
-    QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul")};
+    QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul"),
+    QStringLiteral("v12_no_date_only_index")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -54,6 +55,8 @@ QStringList v11Lines(int mended)
         QStringLiteral("Migration v11_file_paths_without_nul: mended %1 file clips").arg(mended),
         QStringLiteral("Migration v11_file_paths_without_nul: completed successfully")};
 }
+const QStringList kV12Lines = {QStringLiteral("Migration v12_no_date_only_index: dropping the index by date alone"),
+                               QStringLiteral("Migration v12_no_date_only_index: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -138,6 +141,7 @@ private slots:
     void version1FileGetsFolderOrderByCreation();
     void version3FileGetsOnlyTheLaterIndexesAndTheCount();
     void fileClipsWithNulEndedPathsAreMended();
+    void storeWithTheDateOnlyIndexLosesIt();
     void failedMigrationIsRolledBackAndNotRecorded();
     void dateIndexesStayFullAndGiveTheListsOrder();
     void duplicateLookupUsesTheHashIndex();
@@ -236,7 +240,6 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
 
     const QMap<QString, QString> expectedIndexes{
         {"idx_clips_folder", "folder_id"},
-        {"idx_clips_created", "created_at"},
         {"idx_clips_active_created", "is_deleted, created_at"},
         {"idx_clips_folder_active_created", "is_deleted, folder_id, created_at"},
         {"idx_clips_hash_live", "content_hash, is_deleted"},
@@ -289,6 +292,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      v11Lines(0)[0],
                      v11Lines(0)[1],
                      v11Lines(0)[2],
+                     kV12Lines[0],
+                     kV12Lines[1],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
@@ -388,8 +393,27 @@ void TestAppDatabase::version3FileGetsOnlyTheLaterIndexesAndTheCount()
     all.sort();
     QCOMPARE(applied, all);
     Connection connection(path, Connection::Access::ReadOnly);
-    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 5);
+    QCOMPARE(describeIndexes(connection, QStringLiteral("clips")).size(), 4);
     QVERIFY(SearchIndex::isComplete(connection));
+}
+
+void TestAppDatabase::storeWithTheDateOnlyIndexLosesIt()
+{
+    const QString path = freshPath();
+    AppDatabase::open(path).reset();
+    {
+        // As earlier versions left a store.
+        Connection connection(path, Connection::Access::ReadWrite);
+        connection.executeScript(QStringLiteral("CREATE INDEX idx_clips_created ON clips(created_at);"));
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v12_no_date_only_index'")
+                               .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+    }
+    LogCapture log({kDatabaseLog});
+    auto store = AppDatabase::open(path);
+    QCOMPARE(log.texts(), (QStringList{kRunning} + kV12Lines + QStringList{kAllDone}));
+    Connection connection(path, Connection::Access::ReadOnly);
+    QVERIFY(!describeIndexes(connection, QStringLiteral("clips")).contains(QStringLiteral("idx_clips_created")));
+    QCOMPARE(fixtures::appliedMigrations(path).size(), kAllMigrations.size());
 }
 
 void TestAppDatabase::fileClipsWithNulEndedPathsAreMended()
@@ -478,8 +502,8 @@ void TestAppDatabase::dateIndexesStayFullAndGiveTheListsOrder()
         });
     }
     store->pool().read([&](Connection &c) {
-        for (const QString &index : {QStringLiteral("idx_clips_created"), QStringLiteral("idx_clips_active_created"),
-                                     QStringLiteral("idx_clips_folder_active_created")}) {
+        for (const QString &index :
+             {QStringLiteral("idx_clips_active_created"), QStringLiteral("idx_clips_folder_active_created")}) {
             const Row fill = *c.fetchOne(
                 QStringLiteral("SELECT count(*), 1.0 - 1.0 * sum(unused) / sum(pgsize) FROM dbstat WHERE name = ? AND "
                                "pagetype = 'leaf'"),
