@@ -5,11 +5,13 @@
 #include <QtTest/qsignalspy.h>
 #include <QtTest/qtestcase.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -20,28 +22,49 @@
 // running) do not count, so a test that asks that something did not happen waits for this and
 // then looks, however busy the machine is. False when the program never comes to rest within
 // kQuellboxTryTimeoutMs (an animation that never ends).
-[[nodiscard]] inline bool waitUntilIdle()
+//
+// With Frames::Ignored a turn that only drew the windows counts as quiet: for a window that
+// animates for as long as it shows (the About tab's glow), which a busy machine draws in every
+// turn.
+enum class Frames { Counted, Ignored };
+
+[[nodiscard]] inline bool waitUntilIdle(Frames frames = Frames::Counted)
 {
     class EventCounter : public QObject {
     public:
         QObject turnMarker;
+        bool framesCount = true;
         int events = 0;
+        // What the events of the turn were: what a test that never came to rest reports.
+        QStringList seen;
 
     protected:
-        bool eventFilter(QObject *watched, QEvent *) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (watched != &turnMarker)
+            // A frame: its request, the render loop's timer, and the hover Qt Quick delivers
+            // after it to what lies under a pointer at rest.
+            const bool frame = event->type() == QEvent::UpdateRequest || event->type() == QEvent::HoverMove ||
+                               (event->type() == QEvent::Timer &&
+                                QByteArray(watched->metaObject()->className()).endsWith("RenderLoop"));
+            if (watched != &turnMarker && (framesCount || !frame)) {
                 ++events;
+                if (seen.size() < 12)
+                    seen.append(QStringLiteral("%1 to %2 \"%3\"")
+                                    .arg(int(event->type()))
+                                    .arg(QLatin1String(watched->metaObject()->className()), watched->objectName()));
+            }
             return false;
         }
     };
     EventCounter counter;
+    counter.framesCount = frames == Frames::Counted;
     QCoreApplication::instance()->installEventFilter(&counter);
     const QDeadlineTimer deadline(kQuellboxTryTimeoutMs);
     constexpr int kQuietTurns = 3;
     int quietTurns = 0;
     while (quietTurns < kQuietTurns && !deadline.hasExpired()) {
         counter.events = 0;
+        counter.seen.clear();
         QEventLoop loop;
         QTimer::singleShot(0, &counter.turnMarker, [&loop] { loop.quit(); });
         loop.exec();
@@ -51,6 +74,9 @@
         quietTurns = counter.events == 0 ? quietTurns + 1 : 0;
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
+    if (quietTurns < kQuietTurns)
+        qWarning("Never at rest: the last turn's events (type to receiver): %s",
+                 qPrintable(counter.seen.join(QLatin1String(", "))));
     return quietTurns == kQuietTurns;
 }
 

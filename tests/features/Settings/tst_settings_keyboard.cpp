@@ -223,7 +223,8 @@ private:
         QSignalSpy reloaded(folders, &FoldersSettingsModel::foldersReloaded);
         folders->reloadFolders();
         QTRY_VERIFY(!reloaded.isEmpty());
-        QVERIFY(waitUntilIdle());
+        // The window opens on the tab shown last, the About tab's glow among them.
+        QVERIFY(waitUntilIdle(Frames::Ignored));
     }
 
     // Switches to `tab` with Ctrl and its digit; the page shown holds the keyboard.
@@ -244,7 +245,7 @@ private:
         for (int step = 0; step < 60; ++step) {
             if (!press({XK_Tab}))
                 return {QStringLiteral("<a Tab went missing>")};
-            (void)waitUntilIdle();
+            (void)waitUntilIdle(Frames::Ignored);
             QQuickItem *item = focused();
             if (!item || !holds(page(tab), item))
                 return names << QStringLiteral("<left the page: %1>").arg(focusedName());
@@ -362,7 +363,9 @@ private slots:
 
                 for (const xcb_keysym_t key : {XK_x, XK_Q, XK_2, XK_BackSpace, XK_space, XK_Return})
                     QVERIFY(press({key}));
-                QVERIFY(waitUntilIdle());
+                // The About tab's glow swings for as long as it shows.
+                QVERIFY2(waitUntilIdle(Frames::Ignored),
+                         qPrintable(where + QStringLiteral(", the keyboard at ") + focusedName()));
                 QVERIFY2(settingsFile() == file, qPrintable(where));
                 QVERIFY2(SettingsManager::shared().settings() == settings, qPrintable(where));
                 QVERIFY2(aiModel()->apiKey() == kStoredKey && !aiModel()->hasUnwrittenKey(), qPrintable(where));
@@ -416,7 +419,7 @@ private slots:
         for (QQuickItem *control : std::as_const(controls)) {
             control->forceActiveFocus(Qt::TabFocusReason);
             QTRY_VERIFY(control->hasActiveFocus());
-            QVERIFY(waitUntilIdle());
+            QVERIFY(waitUntilIdle(kTabs.at(tab) == QLatin1String("aboutTab") ? Frames::Ignored : Frames::Counted));
             // In view, so the mark can be seen (a list taller than the page, in part).
             const QRectF place = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
             const QRectF shown = page(tab)->mapRectToScene(QRectF(0, 0, page(tab)->width(), page(tab)->height()));
