@@ -715,6 +715,17 @@ private slots:
             QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_state.clips().at(selected).uuid));
             FakeInput::moveTo(theme::screenCentreOf(cardOf(cell(hovered))));
             QTRY_VERIFY(cardOf(cell(hovered))->property("isHoveringCard").toBool());
+            // A card mixes its looks on its selection and hover progress: read once every card's
+            // has come to rest, not half-way (a busy machine draws the way there slowly).
+            const auto progress = [] {
+                QList<qreal> values;
+                for (QQuickItem *item : view()->findChildren<QQuickItem *>()) {
+                    if (QByteArray(item->metaObject()->className()).startsWith("ThemeCardMotion"))
+                        values << item->property("selection").toReal() << item->property("hover").toReal();
+                }
+                return values;
+            };
+            QVERIFY(theme::waitUntilSteady(view()->window(), progress, theme::kSpringRestFrames));
         };
 
         // The pictures, the file list and three texts: idle, selected and hovered.
