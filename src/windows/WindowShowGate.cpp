@@ -67,7 +67,7 @@ void WindowShowGate::showIfWithdrawn()
     if (!m_waitingShow)
         return;
     const bool answerAsked = m_lastHide && m_lastHide->isAsked();
-    const qint64 longestWait = answerAsked ? kLongestWaitMs : kLongestWaitWithoutAnswerMs;
+    const qint64 longestWait = answerAsked ? m_longestWaitMs : m_longestWaitWithoutAnswerMs;
     if (isWithdrawing()) {
         if (m_waited.elapsed() < longestWait)
             return;

@@ -37,6 +37,13 @@ public:
     // Drops a waiting show: the caller hides the window.
     void cancel();
     bool isWaiting() const { return bool(m_waitingShow); }
+    // In place of kLongestWaitMs and kLongestWaitWithoutAnswerMs: a test that holds the manager
+    // still sets waits longer than a machine busy many times over takes to look.
+    void setLongestWaits(int withAnswerMs, int withoutAnswerMs)
+    {
+        m_longestWaitMs = withAnswerMs;
+        m_longestWaitWithoutAnswerMs = withoutAnswerMs;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,4 +59,6 @@ private:
     std::function<void()> m_waitingShow;
     QTimer m_check;
     QElapsedTimer m_waited;
+    int m_longestWaitMs = kLongestWaitMs;
+    int m_longestWaitWithoutAnswerMs = kLongestWaitWithoutAnswerMs;
 };

@@ -150,6 +150,9 @@ void WindowShowGateTest::quickHideAndShowAlwaysEndsOnScreen()
 void WindowShowGateTest::showWaitsForTheWindowManagerAndCancelDropsIt()
 {
     GatedWindow gated;
+    // Still waiting at each look, however long a busy machine takes to look; the bound on the
+    // wait has a test of its own.
+    gated.gate->setLongestWaits(kQuellboxTryTimeoutMs, kQuellboxTryTimeoutMs);
     gated.show();
     QVERIFY(staysOnScreen(&gated.window));
     {
