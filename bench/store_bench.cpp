@@ -263,6 +263,8 @@ SEARCH_ROW(cjk, QStringLiteral("東京都"));
 SEARCH_ROW(emoji, QStringLiteral("🎉🎉🎉"));
 SEARCH_ROW(short_umlaut, QStringLiteral("Ä"));
 SEARCH_ROW(short_rare, QStringLiteral("qx"));
+SEARCH_ROW(short_none, QStringLiteral("xq"));
+SEARCH_ROW(short_cjk, QStringLiteral("気"));
 
 // One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
 // case gets its own store of 100,000 clips (or none), trimmed once before timing starts, so the
@@ -303,7 +305,7 @@ BENCHMARK(BM_InsertWithTrim)
 // The limit lowered from 100,000 to the default 50 on a store of 100,000 clips of about the
 // size users have (a text of ~230 bytes and its application's icon), made as earlier versions
 // made stores: a copy every quarter of a second, as a user copying steadily, for a minute or
-// until the store's files (with its log) take at most 5 MB. Reports the first capture's time,
+// until the store's files (with its log) take at most 5 MB and the upkeep is over. Reports the first capture's time,
 // the longest any capture took, and when and how far the store shrank. The saves go through the
 // program's own store (its data folder made temporary).
 void BM_TrimOfALoweredLimit(benchmark::State &state)
@@ -371,10 +373,11 @@ void BM_TrimOfALoweredLimit(benchmark::State &state)
         if (firstMs < 0)
             firstMs = took;
         longestMs = std::max(longestMs, took);
-        if (onDisk() <= kTargetBytes) {
+        if (reachedMs < 0 && onDisk() <= kTargetBytes)
             reachedMs = sinceLowered.elapsed();
+        // Copying goes on until the upkeep is over, so a capture held by its last steps counts too.
+        if (reachedMs >= 0 && AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(0)))
             break;
-        }
         QThread::msleep(250);
     }
     const qint64 afterMinute = onDisk();

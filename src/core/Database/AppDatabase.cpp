@@ -973,6 +973,13 @@ void AppDatabase::migrate(DatabasePool &pool)
                   });
     });
 
+    migrator.registerMigration(QStringLiteral("v13_search_index_for_short_searches"), [](Connection &connection) {
+        runLogged(connection, "v13_search_index_for_short_searches",
+                  "Migration v13_search_index_for_short_searches: building the search index again with each "
+                  "preview's end marked, so that it narrows searches of one or two characters too",
+                  [](Connection &c) { SearchIndex::build(c); });
+    });
+
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);

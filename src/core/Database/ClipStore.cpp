@@ -42,11 +42,14 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
 
     query.sql = select + QStringLiteral(" FROM clips") + filter + tail;
     query.arguments = QVariantList{contentLimit} + filterArguments + tailArguments;
-    if (!search.isEmpty() && SearchIndex::narrows(search)) {
+    if (!search.isEmpty()) {
         // The index's candidates lead: each is looked up by its id, the few that pass are
         // sorted, and no other clip is read. The index knows only trigrams, not where they
         // lie: the check of the whole folded text decides.
-        query.matchExpression = SearchIndex::matchExpression(folded);
+        if (SearchIndex::narrows(search))
+            query.matchExpression = SearchIndex::matchExpression(folded);
+        else
+            query.shortSearch = folded;
         query.indexedSql = select +
                            QStringLiteral(" FROM (SELECT rowid AS id FROM clips_search WHERE clips_search MATCH ?) AS "
                                           "candidates CROSS JOIN clips USING (id)") +
@@ -72,9 +75,19 @@ QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
 {
     if (!query.indexedSql.isEmpty()) {
         try {
-            if (SearchIndex::candidateCount(db, query.matchExpression, SearchIndex::kMostCandidates) <
-                SearchIndex::kMostCandidates)
+            if (!query.shortSearch.isEmpty()) {
+                const std::optional<QString> expression = SearchIndex::shortMatchExpression(db, query.shortSearch);
+                if (expression && expression->isEmpty())
+                    return {};
+                if (expression) {
+                    QVariantList arguments = query.indexedArguments;
+                    arguments[PageQuery::kMatchArgument] = *expression;
+                    return rowsOf(db, query.indexedSql, arguments);
+                }
+            } else if (SearchIndex::candidateCount(db, query.matchExpression, SearchIndex::kMostCandidates) <
+                       SearchIndex::kMostCandidates) {
                 return rowsOf(db, query.indexedSql, query.indexedArguments);
+            }
         } catch (const db::DatabaseError &error) {
             SearchIndex::reportUnreadable(error);
         }

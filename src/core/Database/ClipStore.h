@@ -29,14 +29,19 @@ class DatabasePool;
 namespace ClipStore {
 
 // One page of the clip list: its statement and its arguments in binding order, and for a
-// search the search index can narrow (SearchIndex::narrows()) the same read made from the
-// index's candidates alone, with the index query that names them.
+// search the same read made from the search index's candidates alone, with the index query
+// that names them. A search too short for a trigram (SearchIndex::narrows()) has no index
+// query yet: it is found from the index when the page is read, from `shortSearch`.
 struct PageQuery {
+    // Where the index query goes in `indexedArguments`.
+    static constexpr int kMatchArgument = 1;
+
     QString sql;
     QVariantList arguments;
     QString indexedSql;
     QVariantList indexedArguments;
     QString matchExpression;
+    QString shortSearch;
 };
 
 // `limit` live clips from `offset` on, newest first (by date, then id), each clip's content bounded
@@ -46,7 +51,8 @@ struct PageQuery {
 // With a folder: only the clips in it. The text is put together from fixed pieces only.
 PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
 // Reads the page by its index-limited statement when the index names few candidates
-// (SearchIndex::kMostCandidates), else by reading the previews; both give the same rows. An
+// (SearchIndex::kMostCandidates, SearchIndex::shortMatchExpression()), else by reading the
+// previews; both give the same rows. An
 // index that cannot be read is passed over (and logged once).
 QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
 

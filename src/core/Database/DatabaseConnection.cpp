@@ -1,6 +1,7 @@
 #include "core/Database/DatabaseConnection.h"
 
 #include "core/Database/CaseFolding.h"
+#include "core/Database/SearchIndex.h"
 
 #include <sqlite3.h>
 
@@ -76,6 +77,7 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
         // The search index's triggers and the search's check fold text in SQL.
         if (!CaseFolding::installSqlFunctions(m_handle))
             fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the case folding to %1").arg(path));
+        SearchIndex::addTermList(*this);
         if (access == Access::ReadWrite) {
             // A new store gives the pages freed by deletions back to the system bit by bit (see
             // AppDatabase's upkeep); an older one takes this up when it is next rebuilt. Only a
@@ -216,10 +218,26 @@ void Connection::execute(const QString &sql, const QVariantList &arguments)
 
 std::vector<Row> Connection::fetchAll(const QString &sql, const QVariantList &arguments)
 {
-    return fetchRows(sql, arguments, -1);
+    std::vector<Row> rows;
+    forEachRow(sql, arguments, [&rows](const Row &row) {
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
 }
 
-std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &arguments, int limit)
+std::optional<Row> Connection::fetchOne(const QString &sql, const QVariantList &arguments)
+{
+    std::optional<Row> first;
+    forEachRow(sql, arguments, [&first](const Row &row) {
+        first = row;
+        return false;
+    });
+    return first;
+}
+
+void Connection::forEachRow(const QString &sql, const QVariantList &arguments,
+                            const std::function<bool(const Row &)> &visit)
 {
     sqlite3_stmt *statement = prepare(sql, arguments);
     StatementReset reset(statement);
@@ -228,28 +246,17 @@ std::vector<Row> Connection::fetchRows(const QString &sql, const QVariantList &a
     for (int i = 0; i < columnCount; ++i)
         columns->append(QString::fromUtf8(sqlite3_column_name(statement, i)));
     std::shared_ptr<const QStringList> sharedColumns = columns;
-    std::vector<Row> rows;
     int rc = SQLITE_DONE;
-    while (limit != 0 && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        --limit;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList values;
         values.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
             values.append(columnValue(statement, i));
-        rows.emplace_back(sharedColumns, std::move(values));
+        if (!visit(Row(sharedColumns, std::move(values))))
+            return;
     }
-    // Stopping at the limit leaves the statement on a row, which is no error.
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    if (rc != SQLITE_DONE)
         fail(rc, QString());
-    return rows;
-}
-
-std::optional<Row> Connection::fetchOne(const QString &sql, const QVariantList &arguments)
-{
-    std::vector<Row> rows = fetchRows(sql, arguments, 1);
-    if (rows.empty())
-        return std::nullopt;
-    return std::move(rows.front());
 }
 
 QVariant Connection::fetchValue(const QString &sql, const QVariantList &arguments)

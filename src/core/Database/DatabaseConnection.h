@@ -71,6 +71,9 @@ public:
     std::optional<Row> fetchOne(const QString &sql, const QVariantList &arguments = {});
     // The first column of the first row; an invalid QVariant when there is no row.
     QVariant fetchValue(const QString &sql, const QVariantList &arguments = {});
+    // Hands the rows to `visit` one by one as SQLite makes them, until there are no more or
+    // `visit` returns false: rows after that are never made.
+    void forEachRow(const QString &sql, const QVariantList &arguments, const std::function<bool(const Row &)> &visit);
 
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -101,7 +104,6 @@ public:
 private:
     static int afterCommit(void *self, sqlite3 *handle, const char *database, int frames);
 
-    std::vector<Row> fetchRows(const QString &sql, const QVariantList &arguments, int limit);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &arguments);
     void bind(sqlite3_stmt *statement, const QVariantList &arguments);
     [[noreturn]] void fail(int code, const QString &context) const;

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <algorithm>
-
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcSearchIndex, "me.kelmor.quellbox.SearchIndex", QtInfoMsg)
@@ -17,6 +16,8 @@ namespace SearchIndex {
 namespace {
 
 const QString kTable = QStringLiteral("clips_search");
+// Each connection's own view of the index's trigrams, with the number of clips of each.
+const QString kTermList = QStringLiteral("clips_search_terms");
 const QStringList kTriggers{QStringLiteral("clips_search_insert"), QStringLiteral("clips_search_delete"),
                             QStringLiteral("clips_search_update")};
 
@@ -30,22 +31,46 @@ constexpr qsizetype kMostTrigrams = 12;
 // disk a copy of the text with positions would take. The triggers hand it each folded preview
 // as it is written, and as it was before a change or a delete to take its trigrams out again;
 // folding is stable for every character Unicode has assigned, so the same text always gives
-// the same trigrams.
+// the same trigrams. %1, %2 and %3 stand for what the index holds of the new, the old and the
+// stored preview (kIndexedText).
 const char *const kCreate = R"sql(
 CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 1');
 CREATE TRIGGER clips_search_insert AFTER INSERT ON clips BEGIN
-    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, %1);
 END;
 CREATE TRIGGER clips_search_delete AFTER DELETE ON clips BEGIN
-    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, %2);
 END;
 CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips
 WHEN old.id IS NOT new.id OR old.text_preview IS NOT new.text_preview BEGIN
-    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
-    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, %2);
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, %1);
 END;
-INSERT INTO clips_search (rowid, folded_preview) SELECT id, quellbox_fold(text_preview) FROM clips;
+INSERT INTO clips_search (rowid, folded_preview) SELECT id, %3 FROM clips;
 )sql";
+
+// What the index holds of a preview: its folded text with its end marked by two U+0001, so
+// that every character of it, the last two too, begins a trigram. A search of one or two
+// characters then finds its clips among the trigrams that begin with it. (A preview that holds
+// the mark itself only adds candidates, which the check of the whole text passes over.)
+const char *const kIndexedText = "quellbox_fold(%1) || char(1, 1)";
+
+QString indexedText(const char *preview)
+{
+    return QString::fromLatin1(kIndexedText).arg(QLatin1String(preview));
+}
+
+// Above this many trigrams beginning with a short search, reading their lists of clips costs
+// more than reading the previews newest first, which then soon fills a page.
+constexpr int kMostShortSearchTerms = 64;
+
+// An index query term that stands for `trigram` literally: inside double quotes every character
+// is literal but the quote itself, written twice.
+QString quotedTerm(QString trigram)
+{
+    trigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + trigram + QLatin1Char('"');
+}
 
 std::atomic<bool> g_unreadableReported{false};
 
@@ -90,13 +115,46 @@ QString matchExpression(const QString &folded)
         QString trigram;
         for (qsizetype i = start; i < start + 3; ++i)
             trigram += characters.at(i);
-        // Inside double quotes every character is literal but the quote itself, written twice.
-        trigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        const QString term = QLatin1Char('"') + trigram + QLatin1Char('"');
+        const QString term = quotedTerm(trigram);
         if (!terms.contains(term))
             terms.append(term);
     }
     return terms.join(QLatin1String(" AND "));
+}
+
+void addTermList(db::Connection &db)
+{
+    try {
+        db.executeScript(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.%1 USING fts5vocab(main, %2, 'row')")
+                             .arg(kTermList, kTable));
+    } catch (const db::DatabaseError &error) {
+        qCWarning(lcSearchIndex).noquote()
+            << QStringLiteral("The list of the search index's trigrams could not be made (%1); searches of one or two "
+                              "characters read every clip")
+                   .arg(error.description());
+    }
+}
+
+std::optional<QString> shortMatchExpression(db::Connection &db, const QString &folded)
+{
+    // The index's trigrams come in the order of their UTF-8 bytes: those that begin with the
+    // search text follow one another from the first at or after it.
+    QStringList terms;
+    qint64 clipsNamed = 0;
+    bool common = false;
+    db.forEachRow(QStringLiteral("SELECT term, doc FROM temp.%1 WHERE term >= ?").arg(kTermList), {folded},
+                  [&](const db::Row &row) {
+                      const QString term = row.value(0).toString();
+                      if (!term.startsWith(folded))
+                          return false;
+                      clipsNamed += row.value(1).toLongLong();
+                      terms.append(quotedTerm(term));
+                      common = terms.size() > kMostShortSearchTerms || clipsNamed >= kMostCandidates;
+                      return !common;
+                  });
+    if (common)
+        return std::nullopt;
+    return terms.join(QLatin1String(" OR "));
 }
 
 int candidateCount(db::Connection &db, const QString &matchExpression, int limit)
@@ -122,7 +180,8 @@ bool build(db::Connection &db)
     try {
         dropTriggers(db);
         db.executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
-        db.executeScript(QString::fromUtf8(kCreate));
+        db.executeScript(QString::fromUtf8(kCreate).arg(indexedText("new.text_preview"),
+                                                        indexedText("old.text_preview"), indexedText("text_preview")));
         db.executeScript(QStringLiteral("RELEASE search_index"));
         return true;
     } catch (const db::DatabaseError &error) {
@@ -205,9 +264,8 @@ bool compactStep(db::Connection &db, qint64 clips)
         return false;
     if (clips <= kMostClipsRefilled) {
         db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(kTable));
-        db.execute(
-            QStringLiteral("INSERT INTO %1 (rowid, folded_preview) SELECT id, quellbox_fold(text_preview) FROM clips")
-                .arg(kTable));
+        db.execute(QStringLiteral("INSERT INTO %1 (rowid, folded_preview) SELECT id, %2 FROM clips")
+                       .arg(kTable, indexedText("text_preview")));
         return false;
     }
     // A negative amount merges every part of the index, step by step, into one, leaving out

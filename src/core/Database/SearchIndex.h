@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Connection;
 class DatabaseError;
@@ -20,7 +22,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcSearchIndex)
 // searched by reading every preview.
 namespace SearchIndex {
 
-// A trigram needs three characters: shorter searches read every preview.
+// A trigram needs three characters: shorter searches are narrowed by the trigrams that begin
+// with them (shortMatchExpression()).
 constexpr qsizetype kShortestQuery = 3;
 // Above this many candidates the search is common enough that reading the previews newest
 // first fills a page sooner than fetching and sorting every candidate.
@@ -31,6 +34,15 @@ bool narrows(const QString &text);
 // The folded search text `folded` as an index query: the clips that hold its trigrams (a
 // spread of them for a long text). Each is quoted, so it is taken literally.
 QString matchExpression(const QString &folded);
+// Makes the connection's own list of the index's trigrams, which shortMatchExpression() reads;
+// it follows the index as it is built again or dropped. It is a temporary table: a connection
+// makes it as it opens, before it is made read-only. Logs a failure; never throws.
+void addTermList(db::Connection &db);
+// For a folded search text of one or two characters: the index query for the clips that hold
+// a trigram beginning with it, which are all the clips whose folded preview holds it. Empty
+// when no clip does; nullopt when so many trigrams or clips do that reading the previews newest
+// first is quicker. Throws db::DatabaseError when the index cannot be read.
+std::optional<QString> shortMatchExpression(db::Connection &db, const QString &folded);
 // How many clips the index names for `matchExpression`, counting no further than `limit`.
 // Throws db::DatabaseError when the index cannot be read.
 int candidateCount(db::Connection &db, const QString &matchExpression, int limit);

@@ -31,7 +31,7 @@ const QStringList kAllMigrations = {
     QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
     QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
     QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul"),
-    QStringLiteral("v12_no_date_only_index")};
+    QStringLiteral("v12_no_date_only_index"),   QStringLiteral("v13_search_index_for_short_searches")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -57,6 +57,11 @@ QStringList v11Lines(int mended)
 }
 const QStringList kV12Lines = {QStringLiteral("Migration v12_no_date_only_index: dropping the index by date alone"),
                                QStringLiteral("Migration v12_no_date_only_index: completed successfully")};
+
+const QStringList kV13Lines = {
+    QStringLiteral("Migration v13_search_index_for_short_searches: building the search index again with each "
+                   "preview's end marked, so that it narrows searches of one or two characters too"),
+    QStringLiteral("Migration v13_search_index_for_short_searches: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -294,6 +299,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      v11Lines(0)[2],
                      kV12Lines[0],
                      kV12Lines[1],
+                     kV13Lines[0],
+                     kV13Lines[1],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }

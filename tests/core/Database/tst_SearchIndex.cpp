@@ -39,6 +39,8 @@ const QList<std::pair<QString, QString>> kPreviews = {
     {"CYRILLIC", QStringLiteral("ДОБРЫЙ ДЕНЬ")},
     {"TURKISH", QStringLiteral("İstanbul")},
     {"SHARP_S", QStringLiteral("Straße")},
+    // A preview of two letters, and the only "q" of all.
+    {"TWO_LETTERS", "Zq"},
 };
 
 // What the previous version kept beside the clips: a trigram index that copies each preview's
@@ -57,6 +59,22 @@ CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips BEG
 END;
 INSERT INTO clips_search (clips_search) VALUES ('rebuild');
 CREATE INDEX idx_clips_hash ON clips(content_hash);
+)sql";
+
+// The index as the version before kept it: each folded preview as it is.
+const char *const kIndexWithoutEndMarks = R"sql(
+CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 1');
+CREATE TRIGGER clips_search_insert AFTER INSERT ON clips BEGIN
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
+END;
+CREATE TRIGGER clips_search_delete AFTER DELETE ON clips BEGIN
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
+END;
+CREATE TRIGGER clips_search_update AFTER UPDATE OF id, text_preview ON clips
+WHEN old.id IS NOT new.id OR old.text_preview IS NOT new.text_preview BEGIN
+    INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, quellbox_fold(old.text_preview));
+    INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, quellbox_fold(new.text_preview));
+END;
 )sql";
 
 QStringList uuidsOf(const QList<ClipRecord> &clips)
@@ -87,6 +105,23 @@ QStringList indexCandidates(Connection &c, const QString &text)
     return uuids;
 }
 
+// The page read from the index's candidates alone, whatever their number.
+QList<ClipRecord> indexedRead(Connection &c, const ClipStore::PageQuery &query)
+{
+    QVariantList arguments = query.indexedArguments;
+    if (!query.shortSearch.isEmpty()) {
+        const std::optional<QString> expression = SearchIndex::shortMatchExpression(c, query.shortSearch);
+        if (!expression) {
+            qWarning("The index named too many clips for a short search");
+            return {};
+        }
+        if (expression->isEmpty())
+            return {};
+        arguments[ClipStore::PageQuery::kMatchArgument] = *expression;
+    }
+    return fetch(c, query.indexedSql, arguments);
+}
+
 } // namespace
 
 class TestSearchIndex : public QObject {
@@ -105,9 +140,12 @@ private slots:
     void foldingIsTheSameInCppAndInSql();
     void searchFindsWhatReadingEveryPreviewFinds_data();
     void searchFindsWhatReadingEveryPreviewFinds();
+    void commonShortSearchReadsThePreviews_data();
+    void commonShortSearchReadsThePreviews();
     void indexFollowsEveryWriteOfTheClips();
     void previousStoreGetsTheIndexOfItsClips();
     void previousVersionsIndexGivesWayKeepingEveryClip();
+    void indexWithoutEndMarksIsBuiltAgain();
     void missingIndexLosesNoClipAndComesBack();
     void damagedIndexIsPassedOver();
 
@@ -190,6 +228,8 @@ void TestSearchIndex::foldingIsTheSameInCppAndInSql()
 void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
 {
     QTest::addColumn<QString>("text");
+    // Whether the index is asked for the trigrams of the text itself, or for those that begin
+    // with a text too short to be one.
     QTest::addColumn<bool>("narrowed");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("percent sign literal") << "100%" << true << QStringList{"PERCENT"};
@@ -230,6 +270,15 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
     QTest::newRow("long, one letter off") << "NEAR(c) *d col:f" << true << QStringList{};
     QTest::newRow("deleted and bare clips") << "gone" << true << QStringList{};
     QTest::newRow("short") << "e_" << false << QStringList{"SNAKE"};
+    // Where a preview ends, and a preview shorter than a trigram.
+    QTest::newRow("two letters that end a preview") << "RO" << false << QStringList{"LOWER", "UPPER"};
+    QTest::newRow("a whole preview of two letters") << "zQ" << false << QStringList{"TWO_LETTERS"};
+    QTest::newRow("one letter that ends a preview") << "Q" << false << QStringList{"TWO_LETTERS"};
+    QTest::newRow("short, only in a deleted clip") << "go" << false << QStringList{};
+    QTest::newRow("short, in no clip") << "xq" << false << QStringList{};
+    QTest::newRow("short double quote") << "\"" << false << QStringList{"QUOTE"};
+    QTest::newRow("the mark of a preview's end") << QStringLiteral("\u0001") << false << QStringList{};
+    QTest::newRow("a letter and the mark") << QStringLiteral("q\u0001") << false << QStringList{};
 }
 
 void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
@@ -239,12 +288,12 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
     QFETCH(QStringList, found);
     storePreviews();
     const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, 0, 100);
-    QCOMPARE(!query.indexedSql.isEmpty(), narrowed);
+    QCOMPARE(!query.matchExpression.isEmpty(), narrowed);
+    QCOMPARE(query.shortSearch.isEmpty(), narrowed);
     pool().read([&](Connection &c) {
         QCOMPARE(uuidsOf(ClipStore::readPage(c, query)), found);
         QCOMPARE(uuidsOf(fetch(c, query.sql, query.arguments)), found);
-        if (narrowed)
-            QCOMPARE(uuidsOf(fetch(c, query.indexedSql, query.indexedArguments)), found);
+        QCOMPARE(uuidsOf(indexedRead(c, query)), found);
     });
     // In a folder that holds every other clip, the same clips of it.
     const qint64 folder = fixtures::insertFolder(pool(), QStringLiteral("Work"), 1);
@@ -264,8 +313,44 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
     pool().read([&](Connection &c) {
         QCOMPARE(uuidsOf(ClipStore::readPage(c, inFolder)), foundInFolder);
         QCOMPARE(uuidsOf(fetch(c, inFolder.sql, inFolder.arguments)), foundInFolder);
-        if (narrowed)
-            QCOMPARE(uuidsOf(fetch(c, inFolder.indexedSql, inFolder.indexedArguments)), foundInFolder);
+        QCOMPARE(uuidsOf(indexedRead(c, inFolder)), foundInFolder);
+    });
+}
+
+void TestSearchIndex::commonShortSearchReadsThePreviews_data()
+{
+    QTest::addColumn<QStringList>("previews");
+    QTest::addColumn<QString>("text");
+    // "a" followed by 70 different characters: as many trigrams begin with it, in a few clips.
+    QStringList manyTrigrams;
+    for (int i = 0; i < 7; ++i) {
+        QString preview;
+        for (int k = 0; k < 10; ++k)
+            preview += QLatin1Char('a') + QChar(0x4E00 + i * 10 + k) + QLatin1Char(' ');
+        manyTrigrams.append(preview);
+    }
+    QTest::newRow("many trigrams") << manyTrigrams << "a";
+    QStringList manyClips;
+    for (int i = 0; i < SearchIndex::kMostCandidates; ++i)
+        manyClips.append(QStringLiteral("note %1: ab").arg(i));
+    QTest::newRow("many clips") << manyClips << "AB";
+}
+
+void TestSearchIndex::commonShortSearchReadsThePreviews()
+{
+    QFETCH(QStringList, previews);
+    QFETCH(QString, text);
+    const QDateTime start = fixtures::utc(2024, 3, 1, 9, 0);
+    pool().write([&](Connection &c) {
+        for (qsizetype i = 0; i < previews.size(); ++i)
+            fixtures::textClip(previews[i], start.addSecs(i)).insert(c);
+    });
+    const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, 0, 30);
+    pool().read([&](Connection &c) {
+        QCOMPARE(SearchIndex::shortMatchExpression(c, CaseFolding::fold(text)), std::nullopt);
+        const QStringList page = uuidsOf(ClipStore::readPage(c, query));
+        QCOMPARE(page.size(), std::min<qsizetype>(30, previews.size()));
+        QCOMPARE(page, uuidsOf(fetch(c, query.sql, query.arguments)));
     });
 }
 
@@ -409,6 +494,36 @@ void TestSearchIndex::previousVersionsIndexGivesWayKeepingEveryClip()
     pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM clips WHERE uuid = 'LOWER'")); });
     QCOMPARE(search(QStringLiteral("ärger")), QStringList{"UPPER"});
     QCOMPARE(search(QStringLiteral("100%")), QStringList{});
+}
+
+void TestSearchIndex::indexWithoutEndMarksIsBuiltAgain()
+{
+    // The index as the previous version made it: each folded preview without its end marked.
+    pool().write([](Connection &c) {
+        SearchIndex::drop(c);
+        c.executeScript(QString::fromUtf8(kIndexWithoutEndMarks));
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v13_search_index_for_short_searches'")
+                      .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+    });
+    storePreviews();
+    m_store.reset();
+
+    LogCapture log({kDatabaseLog});
+    m_store = AppDatabase::open(path());
+    QVERIFY(
+        log.texts().contains(QStringLiteral("Migration v13_search_index_for_short_searches: completed successfully")));
+    // A short search finds what ends a preview kept before, by the index.
+    pool().read([](Connection &c) {
+        QCOMPARE(SearchIndex::shortMatchExpression(c, QStringLiteral("zq")), QStringLiteral("\"zq\u0001\""));
+    });
+    QCOMPARE(search(QStringLiteral("Zq")), QStringList{"TWO_LETTERS"});
+    QCOMPARE(search(QStringLiteral("ro")), (QStringList{"LOWER", "UPPER"}));
+    // The clips kept before leave the index whole as they go.
+    pool().write([](Connection &c) { ClipRecord::deleteAll(c); });
+    pool().write([](Connection &c) {
+        c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM temp.clips_search_terms WHERE doc > 0")).toInt(), 0);
+    });
 }
 
 void TestSearchIndex::missingIndexLosesNoClipAndComesBack()

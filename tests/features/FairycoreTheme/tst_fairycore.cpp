@@ -485,13 +485,28 @@ private slots:
             return std::any_of(boxes.cbegin(), boxes.cend(), [&](const QRectF &text) { return box.intersects(text); });
         };
         const auto behindALetter = [&](QPointF centre) { return meets(centre, letters); };
+        // Well clear of every text: a few points off each kept place, and off the file rows as
+        // one block with the gaps between them, where a sparkle also stands aside.
+        QList<QRectF> wellClear;
+        QRectF fileRows;
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (i == 0 || texts.contains(QLatin1String("cardText")))
+                wellClear.append(kept[i]);
+            else
+                fileRows |= kept[i];
+        }
+        if (!fileRows.isNull())
+            wellClear.append(fileRows);
+        constexpr qreal kClearance = 4;
+        for (QRectF &box : wellClear)
+            box.adjust(-kClearance, -kClearance, kClearance, kClearance);
         // A clip like it whose first sparkle the hash puts behind a letter, the second clear.
         ClipRecord clip;
         for (;;) {
             clip = kind;
             clip.uuid = ClipRecord::makeUuid();
             const QList<QPointF> centres = sparkleCentres(clip);
-            if (behindALetter(centres[0]) && !meets(centres[1], kept))
+            if (behindALetter(centres[0]) && !meets(centres[1], wellClear))
                 break;
         }
         showClip(clip);
