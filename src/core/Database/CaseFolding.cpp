@@ -162,7 +162,7 @@ void holdsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
         answeredForNoText(context, textOf(arguments[1], &part, &partSize)))
         return;
     // Folded into a buffer of its own rather than into a copy handed back to SQLite: the scan of
-    // a short search does this for every preview of the store.
+    // a common search does this for every preview it reads.
     thread_local std::string folded;
     foldInto(text, size, folded);
     const std::string_view wanted(reinterpret_cast<const char *>(part), size_t(partSize));
