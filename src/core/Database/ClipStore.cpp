@@ -77,9 +77,9 @@ QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
         try {
             if (!query.shortSearch.isEmpty()) {
                 const std::optional<QString> expression = SearchIndex::shortMatchExpression(db, query.shortSearch);
-                if (expression && expression->isEmpty())
-                    return {};
                 if (expression) {
+                    if (expression->isEmpty())
+                        return {};
                     QVariantList arguments = query.indexedArguments;
                     arguments[PageQuery::kMatchArgument] = *expression;
                     return rowsOf(db, query.indexedSql, arguments);

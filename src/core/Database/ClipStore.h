@@ -52,8 +52,8 @@ struct PageQuery {
 PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
 // Reads the page by its index-limited statement when the index names few candidates
 // (SearchIndex::kMostCandidates, SearchIndex::shortMatchExpression()), else by reading the
-// previews; both give the same rows. An
-// index that cannot be read is passed over (and logged once).
+// previews; both give the same rows. An index that cannot be read is passed over (and logged
+// once).
 QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
 
 // Marks the clip deleted; it stays in the table until the capture's trim purges it.
