@@ -15,11 +15,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPropertyAnimation>
 #include <QQuickItem>
 #include <QSGRendererInterface>
 #include <QScreen>
 #include <QVariantAnimation>
+
+// "me.kelmor.quellbox.Panel": why the panel went (debug, off by default), for a panel that
+// hides without being asked to.
+Q_LOGGING_CATEGORY(lcPanel, "me.kelmor.quellbox.Panel", QtInfoMsg)
 
 namespace {
 void destroyPanel()
@@ -79,8 +84,10 @@ WindowManager::WindowManager()
             return window &&
                    (QGuiApplication::focusWindow() == window || platform::WindowSystem::hasInputFocus(window));
         };
-        if (!holdsKeyboard(m_panel) && !holdsKeyboard(m_keptBeside) && !isOwnPopupOpen())
+        if (!holdsKeyboard(m_panel) && !holdsKeyboard(m_keptBeside) && !isOwnPopupOpen()) {
+            qCDebug(lcPanel) << "The panel hides: the keyboard went to another window";
             hide();
+        }
     });
 }
 
@@ -181,6 +188,7 @@ void WindowManager::setUp(const QUrl &content)
         connect(m_outsideClickMonitor, &platform::GlobalMouseMonitor::outsideMouseDown, this, [this] {
             if (!isPanelVisible())
                 return;
+            qCDebug(lcPanel) << "The panel hides: a click outside it";
             hide();
             // Counted once the handlers are done: this press is the next count.
             m_hidingPress = m_outsideClickMonitor->pressCount() + 1;
@@ -351,6 +359,8 @@ void WindowManager::showPanel(bool takeKeyboard)
 
 void WindowManager::orderPanelFront()
 {
+    qCDebug(lcPanel) << "The panel is ordered to the front" << (m_shownWithoutKeyboard ? "without" : "with")
+                     << "the keyboard";
     if (!m_panel->isVisible())
         platform::WindowSystem::setOnAllDesktops(m_panel);
     platform::WindowSystem::showWithoutActivating(m_panel, m_shownWithoutKeyboard);
@@ -385,6 +395,7 @@ void WindowManager::keepBeside(QWindow *window)
         m_resignKeyCheck.start();
     } else if ((isPanelVisible() || isShowingUnderWay()) && m_shownWithoutKeyboard && !m_panelHeldKeyboard) {
         // Shown only for the window it stood beside, it would now cover whatever the user does.
+        qCDebug(lcPanel) << "The panel hides: the window it stood beside went";
         hide();
     }
 }
@@ -447,7 +458,9 @@ void WindowManager::applicationDidResignActive()
     // state; only a program still inactive at the next turn has lost the user.
     QTimer::singleShot(0, this, [this] {
         if (QGuiApplication::applicationState() != Qt::ApplicationActive && isPanelVisible() && m_panelHeldKeyboard &&
-            !platform::WindowSystem::isInputFocusOnOwnWindow())
+            !platform::WindowSystem::isInputFocusOnOwnWindow()) {
+            qCDebug(lcPanel) << "The panel hides: the program lost the keyboard";
             hide();
+        }
     });
 }

@@ -399,10 +399,11 @@ void RealApplicationsTest::initTestCase()
     }
     setHasLaunchedBefore(true);
     // The drag's steps are told on the log: a drop is let go once the target has answered.
-    // So are the hot key's presses and what the panel made of them.
+    // So are the hot key's presses and what the panel made of them, and why it went.
     m_program = std::make_unique<Program>(QStringLiteral(
         "qt.qpa.xdnd.debug=true;me.kelmor.quellbox.Drag.debug=true;me.kelmor.quellbox.GlobalHotkey.debug=true;"
-        "me.kelmor.quellbox.App.debug=true"));
+        "me.kelmor.quellbox.App.debug=true;me.kelmor.quellbox.Panel.debug=true;"
+        "me.kelmor.quellbox.WindowShowGate.debug=true"));
     QVERIFY2(m_program->startAndWaitUntilReady(), qPrintable(m_program->errors()));
 }
 
