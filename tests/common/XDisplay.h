@@ -144,6 +144,25 @@ public:
         return focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && isOurs(focus);
     }
 
+    // Whether the keyboard goes to `window` or to a window inside it. A window that is gone, or
+    // not yet mapped, never has it, even while the window manager's lists still name it.
+    bool keyboardIsIn(xcb_window_t window)
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        xcb_window_t at = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        while (window != XCB_NONE && at != XCB_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != m_root) {
+            if (at == window)
+                return true;
+            xcb_query_tree_reply_t *tree =
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, at), nullptr);
+            at = tree ? tree->parent : xcb_window_t(XCB_NONE);
+            std::free(tree);
+        }
+        return false;
+    }
+
     // Where the keyboard goes and what holds it, for a failure's message: the focus window and
     // its class, the keys down, and whether another client has grabbed the keyboard.
     QString describeKeyboard()

@@ -158,7 +158,15 @@ protected:
         m_process.start(program, arguments);
         if (!m_process.waitForStarted(kWaitMs))
             return false;
-        return QTest::qWaitFor([this] { return window() != 0 && m_display.activeWindow() == window(); }, kWaitMs);
+        // The window manager's word alone is not enough: just after the last run of the same
+        // application, its lists may still name that run's window, whose id the new window
+        // may even have been given. The keyboard is only ever in a window that is there.
+        return QTest::qWaitFor(
+            [this] {
+                const xcb_window_t shown = window();
+                return shown != 0 && m_display.activeWindow() == shown && m_display.keyboardIsIn(shown);
+            },
+            kWaitMs);
     }
 
     XDisplay &m_display;
