@@ -204,9 +204,25 @@ public:
         const QString source = m_folder + QStringLiteral("/source.txt");
         if (!writeFile(source, kText.toUtf8()) || !launch(m_program, {source}))
             return false;
-        m_display.chord({XDisplay::kControlL, kKeyA});
-        m_display.chord({XDisplay::kControlL, kKeyC});
-        return true;
+        // The editor may show its window before its text is in (FeatherPad reads the file on a
+        // thread of its own): keys that come first select and copy nothing, and the clipboard
+        // stays as it was. They are pressed again until the editor owns the clipboard; another
+        // press after a copy that was only slow copies the same text again.
+        const xcb_window_t ownerBefore = m_display.clipboardOwner();
+        constexpr int kPressAgainMs = 2000;
+        const QDeadlineTimer deadline(kWaitMs);
+        do {
+            m_display.chord({XDisplay::kControlL, kKeyA});
+            m_display.chord({XDisplay::kControlL, kKeyC});
+            if (QTest::qWaitFor(
+                    [&] {
+                        const xcb_window_t owner = m_display.clipboardOwner();
+                        return owner != XCB_NONE && owner != ownerBefore;
+                    },
+                    kPressAgainMs))
+                return true;
+        } while (!deadline.hasExpired());
+        return false;
     }
     bool openEmpty() override
     {
@@ -373,6 +389,8 @@ private:
     bool keep(const QStringList &copyArguments, const QString &type);
     bool keepText(const QString &text) { return keep({QStringLiteral("--text"), text}, ClipRecord::kTypeText); }
     bool keepSourceFiles();
+    // The hot key, until the panel is open with the keyboard.
+    bool openPanel();
     // The hot key, the card `index` cards to the right of the newest, Return.
     bool pasteFromPanel(int index = 0);
     // Drags the newest card onto `target` in `targetWindow` and lets go once that window
@@ -488,7 +506,11 @@ void RealApplicationsTest::withRealApplications()
     case Case::Copy: {
         QVERIFY2(app->copy(), qPrintable(app->name() + QStringLiteral(" did not start or did not copy")));
         if (app->holds() == Application::Holds::Text) {
-            QTRY_VERIFY_WITH_TIMEOUT(newestClip() && newestClip()->content == app->copiedText(), kWaitMs);
+            const bool kept =
+                QTest::qWaitFor([&] { return newestClip() && newestClip()->content == app->copiedText(); }, kWaitMs);
+            QVERIFY2(kept, qPrintable(QStringLiteral("The newest clip is \"%1\"; focus: %2; the program's log:\n%3")
+                                          .arg(QString::fromUtf8(newestClip() ? newestClip()->content : QByteArray()),
+                                               m_display.describeKeyboard(), m_program->errors().right(3000))));
             QCOMPARE(newestClip()->type, ClipRecord::kTypeText);
         } else {
             QStringList expected;
@@ -592,10 +614,34 @@ bool RealApplicationsTest::keepSourceFiles()
     return keep(arguments, ClipRecord::kTypeFile);
 }
 
+bool RealApplicationsTest::openPanel()
+{
+    // An application just started may ask for the keyboard once more after its window first
+    // had it (FeatherPad does, once it has read its file). The panel rightly goes when the
+    // keyboard does, as the program's log says; the hot key is then pressed again.
+    const QString lostKeyboard = QStringLiteral("The panel hides: the program lost the keyboard");
+    constexpr int kMostPresses = 3;
+    for (int press = 0; press < kMostPresses; ++press) {
+        const qsizetype lostBefore = m_program->errors().count(lostKeyboard);
+        bool lost = false;
+        m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, kKeyV});
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                lost = m_program->errors().count(lostKeyboard) > lostBefore;
+                return lost || (m_display.isPanelVisible() && m_display.programHasKeyboard());
+            },
+            kWaitMs);
+        if (opened && !lost)
+            return true;
+        if (!lost || !QTest::qWaitFor([this] { return !m_display.isPanelVisible(); }, kWaitMs))
+            return false;
+    }
+    return false;
+}
+
 bool RealApplicationsTest::pasteFromPanel(int index)
 {
-    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, kKeyV});
-    if (!QTest::qWaitFor([this] { return m_display.isPanelVisible() && m_display.programHasKeyboard(); }, kWaitMs))
+    if (!openPanel())
         return false;
     for (int i = 0; i < index; ++i)
         m_display.chord({kRight});
@@ -625,8 +671,7 @@ void RealApplicationsTest::dragFailed(const char *why)
 
 bool RealApplicationsTest::dragNewestCardTo(const QPoint &target, xcb_window_t targetWindow)
 {
-    m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, kKeyV});
-    if (!QTest::qWaitFor([this] { return m_display.isPanelVisible() && m_display.programHasKeyboard(); }, kWaitMs)) {
+    if (!openPanel()) {
         dragFailed("The panel did not open with the keyboard for the drag");
         return false;
     }
