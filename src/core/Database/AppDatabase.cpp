@@ -980,6 +980,12 @@ void AppDatabase::migrate(DatabasePool &pool)
                   [](Connection &c) { SearchIndex::build(c); });
     });
 
+    migrator.registerMigration(QStringLiteral("v14_search_index_past_nul"), [](Connection &connection) {
+        runLogged(connection, "v14_search_index_past_nul",
+                  "Migration v14_search_index_past_nul: indexing the previews past a NUL character",
+                  [](Connection &c) { SearchIndex::readPastNul(c); });
+    });
+
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
         migrator.migrate(pool);

@@ -79,17 +79,20 @@ qsizetype mostFoldedBytes(qsizetype size)
     return 2 * size;
 }
 
-// Whether folding could change the text: it holds an ASCII capital or anything beyond ASCII.
-bool mayChange(const unsigned char *text, qsizetype size)
+enum class Nul { Kept, AsSpace };
+
+// Whether folding could change the text: it holds an ASCII capital or anything beyond ASCII
+// (or a NUL that becomes a space).
+bool mayChange(const unsigned char *text, qsizetype size, Nul nul)
 {
     for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] >= 0x80 || (text[i] >= 'A' && text[i] <= 'Z'))
+        if (text[i] >= 0x80 || (text[i] >= 'A' && text[i] <= 'Z') || (text[i] == 0 && nul == Nul::AsSpace))
             return true;
     }
     return false;
 }
 
-void foldInto(const unsigned char *text, qsizetype size, std::string &out)
+void foldInto(const unsigned char *text, qsizetype size, std::string &out, Nul nul = Nul::Kept)
 {
     // Every search folds each preview it reads: the buffer is written through a pointer and,
     // once grown, reused.
@@ -98,7 +101,10 @@ void foldInto(const unsigned char *text, qsizetype size, std::string &out)
     for (qsizetype at = 0; at < size;) {
         const unsigned char byte = text[at];
         if (byte < 0x80) {
-            *write++ = char(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            if (byte == 0 && nul == Nul::AsSpace)
+                *write++ = ' ';
+            else
+                *write++ = char(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
             ++at;
             continue;
         }
@@ -137,19 +143,29 @@ bool answeredForNoText(sqlite3_context *context, Argument argument)
     return argument != Argument::Text;
 }
 
-void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+void answerFolded(sqlite3_context *context, sqlite3_value *argument, Nul nul)
 {
     const unsigned char *text = nullptr;
     int size = 0;
-    if (answeredForNoText(context, textOf(arguments[0], &text, &size)))
+    if (answeredForNoText(context, textOf(argument, &text, &size)))
         return;
-    if (!mayChange(text, size)) {
+    if (!mayChange(text, size, nul)) {
         sqlite3_result_text(context, reinterpret_cast<const char *>(text), size, SQLITE_TRANSIENT);
         return;
     }
     thread_local std::string folded;
-    foldInto(text, size, folded);
+    foldInto(text, size, folded, nul);
     sqlite3_result_text(context, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    answerFolded(context, arguments[0], Nul::Kept);
+}
+
+void foldNulAsSpaceFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    answerFolded(context, arguments[0], Nul::AsSpace);
 }
 
 void holdsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
@@ -189,6 +205,8 @@ bool installSqlFunctions(sqlite3 *connection)
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     return sqlite3_create_function_v2(connection, kSqlFunction, 1, kFlags, nullptr, &foldFunction, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(connection, kSqlNulAsSpaceFunction, 1, kFlags, nullptr, &foldNulAsSpaceFunction,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function_v2(connection, kSqlHoldsFunction, 2, kFlags, nullptr, &holdsFunction, nullptr,
                                       nullptr, nullptr) == SQLITE_OK;
 }

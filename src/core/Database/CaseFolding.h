@@ -15,6 +15,9 @@ namespace CaseFolding {
 // quellbox_fold(text): the folded text; NULL for NULL. Deterministic and free of side effects,
 // so the index's triggers may call it.
 inline constexpr char kSqlFunction[] = "quellbox_fold";
+// quellbox_fold_nul_as_space(text): the same with each NUL a space, which is how the search
+// index holds a preview (SearchIndex): its trigram reader ends a text at a NUL.
+inline constexpr char kSqlNulAsSpaceFunction[] = "quellbox_fold_nul_as_space";
 // quellbox_holds(text, folded_part): 1 when the folded text holds `folded_part` (folded already)
 // as it stands, every character literal; else 0; NULL when either is NULL. The same as
 // instr(quellbox_fold(text), folded_part) > 0, at a fraction of its cost.

@@ -28,13 +28,14 @@ constexpr qsizetype kMostTrigrams = 12;
 
 // Contentless (content=''), without positions (detail=none) and without sizes (columnsize=0):
 // the index holds only which clips hold each trigram of the folded preview, a fraction of the
-// disk a copy of the text with positions would take. The triggers hand it each folded preview
-// as it is written, and as it was before a change or a delete to take its trigrams out again;
-// folding is stable for every character Unicode has assigned, so the same text always gives
-// the same trigrams. %1, %2 and %3 stand for what the index holds of the new, the old and the
-// stored preview (kIndexedText).
-const char *const kCreate = R"sql(
-CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', detail=none, columnsize=0, tokenize='trigram case_sensitive 1');
+// disk a copy of the text with positions would take.
+const char *const kCreateTable = "CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', "
+                                 "detail=none, columnsize=0, tokenize='trigram case_sensitive 1');";
+// The triggers hand the index each folded preview as it is written, and as it was before a
+// change or a delete to take its trigrams out again; folding is stable for every character
+// Unicode has assigned, so the same text always gives the same trigrams. %1 and %2 stand for
+// what the index holds of the new and of the old preview (kIndexedText).
+const char *const kCreateTriggers = R"sql(
 CREATE TRIGGER clips_search_insert AFTER INSERT ON clips BEGIN
     INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, %1);
 END;
@@ -46,18 +47,26 @@ WHEN old.id IS NOT new.id OR old.text_preview IS NOT new.text_preview BEGIN
     INSERT INTO clips_search (clips_search, rowid, folded_preview) VALUES ('delete', old.id, %2);
     INSERT INTO clips_search (rowid, folded_preview) VALUES (new.id, %1);
 END;
-INSERT INTO clips_search (rowid, folded_preview) SELECT id, %3 FROM clips;
 )sql";
 
 // What the index holds of a preview: its folded text with its end marked by two U+0001, so
 // that every character of it, the last two too, begins a trigram. A search of one or two
 // characters then finds its clips among the trigrams that begin with it. (A preview that holds
 // the mark itself only adds candidates, which the check of the whole text passes over.)
-const char *const kIndexedText = "quellbox_fold(%1) || char(1, 1)";
+// The index's trigram reader ends a text at a NUL, so a NUL stands as a space in the index
+// (and in what a search asks of it, indexedForm()): a text past the NUL is found too, and the
+// check, which sees the NUL, keeps a space from matching it.
+const char *const kIndexedText = "quellbox_fold_nul_as_space(%1) || char(1, 1)";
 
 QString indexedText(const char *preview)
 {
     return QString::fromLatin1(kIndexedText).arg(QLatin1String(preview));
+}
+
+// A folded search text as the index holds it (kIndexedText).
+QString indexedForm(QString folded)
+{
+    return folded.replace(QChar(0), QLatin1Char(' '));
 }
 
 // Above this many trigrams beginning with a short search, reading their lists of clips costs
@@ -80,6 +89,19 @@ void dropTriggers(db::Connection &db)
         db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
 }
 
+void createTriggers(db::Connection &db)
+{
+    db.executeScript(
+        QString::fromUtf8(kCreateTriggers).arg(indexedText("new.text_preview"), indexedText("old.text_preview")));
+}
+
+// Indexes every clip, into an index that holds none of them.
+void fill(db::Connection &db)
+{
+    db.execute(QStringLiteral("INSERT INTO %1 (rowid, folded_preview) SELECT id, %2 FROM clips")
+                   .arg(kTable, indexedText("text_preview")));
+}
+
 } // namespace
 
 bool narrows(const QString &text)
@@ -93,8 +115,9 @@ bool narrows(const QString &text)
     return characters >= kShortestQuery;
 }
 
-QString matchExpression(const QString &folded)
+QString matchExpression(const QString &searchFolded)
 {
+    const QString folded = indexedForm(searchFolded);
     QList<QStringView> characters;
     for (qsizetype at = 0; at < folded.size();) {
         const qsizetype length =
@@ -135,8 +158,9 @@ void addTermList(db::Connection &db)
     }
 }
 
-std::optional<QString> shortMatchExpression(db::Connection &db, const QString &folded)
+std::optional<QString> shortMatchExpression(db::Connection &db, const QString &searchFolded)
 {
+    const QString folded = indexedForm(searchFolded);
     // The index's trigrams come in the order of their UTF-8 bytes: those that begin with the
     // search text follow one another from the first at or after it.
     QStringList terms;
@@ -180,8 +204,9 @@ bool build(db::Connection &db)
     try {
         dropTriggers(db);
         db.executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
-        db.executeScript(QString::fromUtf8(kCreate).arg(indexedText("new.text_preview"),
-                                                        indexedText("old.text_preview"), indexedText("text_preview")));
+        db.executeScript(QString::fromLatin1(kCreateTable));
+        createTriggers(db);
+        fill(db);
         db.executeScript(QStringLiteral("RELEASE search_index"));
         return true;
     } catch (const db::DatabaseError &error) {
@@ -192,6 +217,24 @@ bool build(db::Connection &db)
     }
     drop(db);
     return false;
+}
+
+void readPastNul(db::Connection &db)
+{
+    if (!isComplete(db))
+        return;
+    // Only a preview that holds a NUL was indexed in part; its trigrams cannot be told apart
+    // from those of a store built anew with NULs read past (this same update may have done
+    // that), so such a store's index is built again. Any other store needs new triggers only.
+    const bool cutAtNul =
+        db.fetchValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM clips WHERE instr(text_preview, char(0)) > 0)"))
+            .toBool();
+    if (cutAtNul) {
+        build(db);
+        return;
+    }
+    dropTriggers(db);
+    createTriggers(db);
 }
 
 bool isComplete(db::Connection &db)
@@ -264,8 +307,7 @@ bool compactStep(db::Connection &db, qint64 clips)
         return false;
     if (clips <= kMostClipsRefilled) {
         db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(kTable));
-        db.execute(QStringLiteral("INSERT INTO %1 (rowid, folded_preview) SELECT id, %2 FROM clips")
-                       .arg(kTable, indexedText("text_preview")));
+        fill(db);
         return false;
     }
     // A negative amount merges every part of the index, step by step, into one, leaving out

@@ -53,6 +53,10 @@ void reportUnreadable(const db::DatabaseError &error);
 // already there. On failure nothing of it is left that could fail a write of `clips` or
 // answer a search; logs why and returns false. Run it inside a write.
 bool build(db::Connection &db);
+// Brings an index made when a NUL ended what it read of a preview to one that reads past it.
+// Does nothing without a whole index (ensure() builds one). Run it inside a write; throws
+// db::DatabaseError.
+void readPastNul(db::Connection &db);
 // Whether the table and its three triggers are all there.
 bool isComplete(db::Connection &db);
 // Takes the index and its triggers out, as far as the store lets it. Never throws.

@@ -31,7 +31,8 @@ const QStringList kAllMigrations = {
     QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
     QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
     QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul"),
-    QStringLiteral("v12_no_date_only_index"),   QStringLiteral("v13_search_index_for_short_searches")};
+    QStringLiteral("v12_no_date_only_index"),   QStringLiteral("v13_search_index_for_short_searches"),
+    QStringLiteral("v14_search_index_past_nul")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -62,6 +63,9 @@ const QStringList kV13Lines = {
     QStringLiteral("Migration v13_search_index_for_short_searches: building the search index again with each "
                    "preview's end marked, so that it narrows searches of one or two characters too"),
     QStringLiteral("Migration v13_search_index_for_short_searches: completed successfully")};
+const QStringList kV14Lines = {
+    QStringLiteral("Migration v14_search_index_past_nul: indexing the previews past a NUL character"),
+    QStringLiteral("Migration v14_search_index_past_nul: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -301,6 +305,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV12Lines[1],
                      kV13Lines[0],
                      kV13Lines[1],
+                     kV14Lines[0],
+                     kV14Lines[1],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }

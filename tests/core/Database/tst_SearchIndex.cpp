@@ -41,6 +41,8 @@ const QList<std::pair<QString, QString>> kPreviews = {
     {"SHARP_S", QStringLiteral("Straße")},
     // A preview of two letters, and the only "q" of all.
     {"TWO_LETTERS", "Zq"},
+    // A NUL, which ends a text for the index's trigram reader.
+    {"NUL", QStringLiteral("header\0Secretword tail")},
 };
 
 // What the previous version kept beside the clips: a trigram index that copies each preview's
@@ -146,6 +148,8 @@ private slots:
     void previousStoreGetsTheIndexOfItsClips();
     void previousVersionsIndexGivesWayKeepingEveryClip();
     void indexWithoutEndMarksIsBuiltAgain();
+    void indexCutAtNulIsBuiltAgain_data();
+    void indexCutAtNulIsBuiltAgain();
     void missingIndexLosesNoClipAndComesBack();
     void damagedIndexIsPassedOver();
 
@@ -279,6 +283,13 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds_data()
     QTest::newRow("short double quote") << "\"" << false << QStringList{"QUOTE"};
     QTest::newRow("the mark of a preview's end") << QStringLiteral("\u0001") << false << QStringList{};
     QTest::newRow("a letter and the mark") << QStringLiteral("q\u0001") << false << QStringList{};
+    // Text past a NUL, and the NUL itself, which no space matches.
+    QTest::newRow("a word after a NUL") << "SECRETWORD" << true << QStringList{"NUL"};
+    QTest::newRow("the end after a NUL") << "tail" << true << QStringList{"NUL"};
+    QTest::newRow("two letters after a NUL") << "il" << false << QStringList{"NUL"};
+    QTest::newRow("across a NUL") << QStringLiteral("er\0se") << true << QStringList{"NUL"};
+    QTest::newRow("a space where a NUL is") << "er se" << true << QStringList{};
+    QTest::newRow("the NUL alone") << QStringLiteral("\0") << false << QStringList{"NUL"};
 }
 
 void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
@@ -519,6 +530,50 @@ void TestSearchIndex::indexWithoutEndMarksIsBuiltAgain()
     QCOMPARE(search(QStringLiteral("Zq")), QStringList{"TWO_LETTERS"});
     QCOMPARE(search(QStringLiteral("ro")), (QStringList{"LOWER", "UPPER"}));
     // The clips kept before leave the index whole as they go.
+    pool().write([](Connection &c) { ClipRecord::deleteAll(c); });
+    pool().write([](Connection &c) {
+        c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM temp.clips_search_terms WHERE doc > 0")).toInt(), 0);
+    });
+}
+
+void TestSearchIndex::indexCutAtNulIsBuiltAgain_data()
+{
+    QTest::addColumn<bool>("previewWithNul");
+    QTest::newRow("a preview holds a NUL") << true;
+    QTest::newRow("no preview holds one") << false;
+}
+
+void TestSearchIndex::indexCutAtNulIsBuiltAgain()
+{
+    QFETCH(bool, previewWithNul);
+    // The index as the previous version made it: each folded preview with its end marked, which
+    // its trigram reader never reached past a NUL.
+    const QString indexCutAtNul =
+        QString::fromUtf8(kIndexWithoutEndMarks)
+            .replace(QLatin1String(".text_preview)"), QLatin1String(".text_preview) || char(1, 1)"));
+    pool().write([&](Connection &c) {
+        SearchIndex::drop(c);
+        c.executeScript(indexCutAtNul);
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v14_search_index_past_nul'")
+                      .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+    });
+    storePreviews();
+    if (!previewWithNul)
+        pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM clips WHERE uuid = 'NUL'")); });
+    pool().read([](Connection &c) { QCOMPARE(indexCandidates(c, QStringLiteral("tail")), QStringList{}); });
+    m_store.reset();
+
+    LogCapture log({kDatabaseLog});
+    m_store = AppDatabase::open(path());
+    QVERIFY(log.texts().contains(QStringLiteral("Migration v14_search_index_past_nul: completed successfully")));
+    const QStringList withNul = previewWithNul ? QStringList{"NUL"} : QStringList{};
+    pool().read([&](Connection &c) { QCOMPARE(indexCandidates(c, QStringLiteral("tail")), withNul); });
+    QCOMPARE(search(QStringLiteral("secretword")), withNul);
+    // Clips written from now on are read past their NUL, and every clip leaves the index whole.
+    ClipRecord clip = fixtures::textClip(QStringLiteral("new\0Clip"), QDateTime::currentDateTimeUtc());
+    pool().write([&](Connection &c) { clip.insert(c); });
+    QCOMPARE(search(QStringLiteral("clip")), QStringList{clip.uuid});
     pool().write([](Connection &c) { ClipRecord::deleteAll(c); });
     pool().write([](Connection &c) {
         c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
