@@ -146,7 +146,7 @@ void BM_RemoveDuplicatesOnTheMainThread(benchmark::State &state)
     runMaintenance(
         state,
         [](GeneralSettingsModel &model) {
-            AppDatabase::shared().pool().write(&ClipRecord::removeDuplicates);
+            AppDatabase::shared().pool().write([](db::Connection &c) { return ClipRecord::removeDuplicates(c); });
             model.loadHistorySize();
         },
         kClips / 2);
@@ -393,8 +393,8 @@ int runManyActionsChild(int count)
     const double menuRss = residentMegabytes() - menuRssBefore;
     menu->close();
 
-    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024), openMs,
-                rssGrowth, editMs, slowestKey, saveMs, menuMs, menuRss, windowMs, tabMs, tabRssGrowth);
+    std::printf("%.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(bytes.size()) / (1024 * 1024),
+                openMs, rssGrowth, editMs, slowestKey, saveMs, menuMs, menuRss, windowMs, tabMs, tabRssGrowth);
     return 0;
 }
 

@@ -5,9 +5,10 @@
 // drew meanwhile. Beside it the same panel without that clip: what the panel costs at rest.
 // Each run is a fresh process of its own (this benchmark starts itself again with --child) on
 // an empty data folder. Needs a display: run it through tests/tools/desktop-session --desktop.
-// Each figure is labelled with the renderer the program drew with: Qt Quick's OpenGL renderer
-// draws the whole window again for any change (with a software rasteriser that is costly), the
-// software renderer only the pixels that changed. QT_QUICK_BACKEND=software picks the latter.
+// Each family runs on both drawing paths, named to the program as QUELLBOX_RENDERER would be,
+// and each figure is labelled with the renderer the program drew with: Qt Quick's OpenGL
+// renderer draws the whole window again for any change (with a software rasteriser that is
+// costly), the software renderer only the pixels that changed.
 #include "app/AppDelegate.h"
 #include "app/QuellboxApp.h"
 #include "core/Database/AppDatabase.h"
@@ -169,8 +170,10 @@ std::optional<Figures> medianOf(const QString &identifier, bool spinning)
     return Figures{median(cpu), median(fps), renderer};
 }
 
-void spinnerCost(benchmark::State &state, const QString &identifier)
+void spinnerCost(benchmark::State &state, const QString &identifier, const QByteArray &renderer)
 {
+    // The children take this process's environment.
+    qputenv("QUELLBOX_RENDERER", renderer);
     for (auto _ : state) {
         const std::optional<Figures> spinning = medianOf(identifier, true);
         const std::optional<Figures> still = medianOf(identifier, false);
@@ -199,11 +202,13 @@ int main(int argc, char **argv)
     }
     QCoreApplication application(argc, argv);
     for (const char *identifier : kSpinnerFamilies) {
-        benchmark::RegisterBenchmark((std::string("BM_SpinningPanel/") + identifier).c_str(), spinnerCost,
-                                     QString::fromLatin1(identifier))
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (const char *renderer : {"opengl", "software"}) {
+            benchmark::RegisterBenchmark((std::string("BM_SpinningPanel/") + identifier + "/" + renderer).c_str(),
+                                         spinnerCost, QString::fromLatin1(identifier), QByteArray(renderer))
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return bench::runBenchmarks(argc, argv);
 }

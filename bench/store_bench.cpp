@@ -1,17 +1,24 @@
-// Clip store figures on a store of 100,000 text clips of about 230 bytes: its size on disk per
-// clip, one page of the clip list (all clips, one folder, a search), one save with the history
-// trim, as the capture road does it, and the captures and disk space after the limit is lowered
-// from 100,000 to 50.
+// Clip store figures on a store of 100,000 text clips of about 230 bytes (or as many as
+// "--clips=N" asks for; "--clips=1000000" is the largest history a user reaches): its size on
+// disk per clip, one page of the clip list (all clips, one folder, a search, a page deep in the
+// list), one save with the history trim, as the capture road does it, the captures and disk
+// space after the limit is lowered from 100,000 to 50, and, on a copy of the store opened as the
+// program opens its own, the start, the first capture, Clear History and Remove Duplicates with
+// a user copying meanwhile. "--store_cache=DIR" keeps each filled store in DIR for the next run
+// (a store of a million clips takes minutes to fill); a change of the schema fills it anew.
+#include "core/AppNotifications.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/CaseFolding.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,15 +28,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
+#include <thread>
 
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kClipCount = 100000;
+// The store the page and search figures are taken on, and where filled stores are kept.
+int g_storeClips = kClipCount;
+QString g_storeCache;
 constexpr int kFolderCount = 10;
 constexpr int kPageSize = 30;
 // The settings' defaults.
@@ -95,8 +108,33 @@ ClipRecord textClip(int n, const QDateTime &createdAt)
     return clip;
 }
 
-// A store of kClipCount text clips a second apart, ending now: one in four in one of ten
-// folders, one in twenty soft-deleted.
+// What a kept store must have been filled in: the schema a store made now has.
+QString schemaKey()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<AppDatabase> made = AppDatabase::open(dir.filePath(QStringLiteral("schema.db")));
+    const QByteArray schema = made->pool().read([](db::Connection &c) {
+        QByteArray sql;
+        for (const db::Row &row :
+             c.fetchAll(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name")))
+            sql += row.value(0).toString().toUtf8();
+        return sql;
+    });
+    return QString::fromLatin1(QCryptographicHash::hash(schema, QCryptographicHash::Sha256).toHex().left(12));
+}
+
+// Where a store of `clips` clips is kept between runs; empty without "--store_cache".
+QString keptStorePath(int clips)
+{
+    if (g_storeCache.isEmpty())
+        return {};
+    static const QString key = schemaKey();
+    QDir().mkpath(g_storeCache);
+    return QDir(g_storeCache).filePath(QStringLiteral("store-%1-%2.db").arg(clips).arg(key));
+}
+
+// A store of `clips` text clips a second apart, ending now: one in four in one of ten folders,
+// one in twenty soft-deleted. Copied from the kept store when there is one.
 struct Store {
     QTemporaryDir dir;
     std::unique_ptr<AppDatabase> database;
@@ -104,7 +142,15 @@ struct Store {
 
     explicit Store(int clips = kClipCount) : serial(clips)
     {
-        database = AppDatabase::open(dir.filePath(QStringLiteral("quellbox.db")));
+        const QString path = dir.filePath(QStringLiteral("quellbox.db"));
+        const QString kept = keptStorePath(clips);
+        if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+            QFile::copy(kept, path);
+            database = AppDatabase::open(path);
+            std::fprintf(stderr, "copied a store of %d clips from %s\n", clips, qPrintable(kept));
+            return;
+        }
+        database = AppDatabase::open(path);
         QElapsedTimer timer;
         timer.start();
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-clips);
@@ -126,9 +172,23 @@ struct Store {
             });
         }
         std::fprintf(stderr, "filled a store with %d clips in %lld ms\n", clips, qint64(timer.elapsed()));
+        if (!kept.isEmpty()) {
+            saveCopy(kept + QStringLiteral(".part"));
+            QFile::rename(kept + QStringLiteral(".part"), kept);
+        }
     }
 
     db::DatabasePool &pool() { return database->pool(); }
+
+    // Writes the store, its log folded in, to `copy`.
+    void saveCopy(const QString &copy)
+    {
+        // A read or a fold under way may keep a part of the log a moment longer.
+        while (!pool().checkpoint())
+            QThread::msleep(50);
+        QFile::remove(copy);
+        QFile::copy(dir.filePath(QStringLiteral("quellbox.db")), copy);
+    }
 };
 
 // The store's file per stored clip once its log is written back, and what each table and
@@ -136,11 +196,9 @@ struct Store {
 void reportDiskUse(Store &store)
 {
     const QString path = store.dir.filePath(QStringLiteral("quellbox.db"));
-    {
-        // Outside any transaction of the pool's, which the log cannot be written back inside.
-        db::Connection writer(path, db::Connection::Access::ReadWrite);
-        writer.fetchAll(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
+    // All of the log in the file: a fold under way may keep a part of it a moment longer.
+    while (!store.pool().checkpoint())
+        QThread::msleep(50);
     const qint64 clips = store.pool().read(
         [](db::Connection &c) { return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips")).toLongLong(); });
     std::fprintf(stderr, "on disk: %.0f bytes per stored clip (%lld clips, %lld bytes)\n",
@@ -160,8 +218,12 @@ void reportDiskUse(Store &store)
 
 Store &pageStore()
 {
-    static Store store;
+    static Store store(g_storeClips);
     static const bool reported = (reportDiskUse(store), true);
+    if (qEnvironmentVariableIsSet("QUELLBOX_BENCH_OPTIMIZE"))
+        store.pool().write([](db::Connection &c) {
+            c.execute(QStringLiteral("INSERT INTO clips_search(clips_search) VALUES('optimize')"));
+        });
     (void)reported;
     return store;
 }
@@ -223,7 +285,7 @@ void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
 {
     Store &store = pageStore();
     const auto read = [&store, &search](int limit, bool scan) {
-        const ClipStore::PageQuery query = ClipStore::pageQuery(search, std::nullopt, 0, limit);
+        const ClipStore::PageQuery query = ClipStore::pageQuery(search, std::nullopt, std::nullopt, limit);
         ClipStore::PageQuery scanQuery;
         scanQuery.sql = query.sql;
         scanQuery.arguments = query.arguments;
@@ -234,7 +296,7 @@ void BM_Search(benchmark::State &state, const QString &search, bool scanOnly)
         return uuids;
     };
     const QStringList matches = expectedMatches(store, search);
-    if (matches != read(kClipCount, false) || matches != read(kClipCount, true)) {
+    if (matches != read(g_storeClips, false) || matches != read(g_storeClips, true)) {
         state.SkipWithError("a read differs from the reference");
         return;
     }
@@ -265,6 +327,44 @@ SEARCH_ROW(short_umlaut, QStringLiteral("Ä"));
 SEARCH_ROW(short_rare, QStringLiteral("qx"));
 SEARCH_ROW(short_none, QStringLiteral("xq"));
 SEARCH_ROW(short_cjk, QStringLiteral("気"));
+// Common words in an order few clips or none have: every trigram of them is in most clips.
+SEARCH_ROW(common_words, QStringLiteral("kare mito"));
+SEARCH_ROW(common_words_none, QStringLiteral("su su ne st"));
+SEARCH_ROW(common_words_none_2, QStringLiteral("lo su ch on"));
+
+// A page deep in the list: the one before the last of all clips, and of one folder.
+void BM_DeepPage(benchmark::State &state)
+{
+    const bool inFolder = state.range(0) != 0;
+    Store &store = pageStore();
+    const std::optional<qint64> folder = inFolder ? std::optional<qint64>(3) : std::nullopt;
+    const qint64 live = store.pool().read([&folder](db::Connection &c) {
+        return c
+            .fetchValue(
+                QStringLiteral("SELECT count(*) FROM clips WHERE is_deleted = 0 AND (? IS NULL OR folder_id = ?)"),
+                {folder ? QVariant(*folder) : QVariant(), folder ? QVariant(*folder) : QVariant()})
+            .toLongLong();
+    });
+    const qsizetype offset = live - 2 * kPageSize;
+    // The page goes on from the clip before it.
+    const ClipStore::PageKey key = store.pool().read([&](db::Connection &c) {
+        const db::Row row =
+            *c.fetchOne(QStringLiteral("SELECT created_at, id FROM clips WHERE is_deleted = 0 AND (? IS NULL OR "
+                                       "folder_id = ?) ORDER BY created_at DESC, id DESC LIMIT 1 OFFSET ?"),
+                        {folder ? QVariant(*folder) : QVariant(), folder ? QVariant(*folder) : QVariant(), offset - 1});
+        return ClipStore::PageKey{row.value(0).toString(), row.value(1).toLongLong()};
+    });
+    const ClipStore::PageQuery query = ClipStore::pageQuery(QString(), folder, key, kPageSize);
+    for (auto _ : state) {
+        const QList<ClipRecord> page =
+            store.pool().read([&query](db::Connection &c) { return ClipStore::readPage(c, query); });
+        if (page.size() != kPageSize)
+            state.SkipWithError("short page");
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetLabel(QStringLiteral("clip %1 of %2").arg(offset).arg(live).toStdString());
+}
+BENCHMARK(BM_DeepPage)->Arg(0)->Arg(1)->ArgName("inFolder")->Unit(benchmark::kMicrosecond);
 
 // One capture's write: insert a new clip, then trim to the limit, in one transaction. Each
 // case gets its own store of 100,000 clips (or none), trimmed once before timing starts, so the
@@ -393,10 +493,217 @@ void BM_TrimOfALoweredLimit(benchmark::State &state)
 }
 BENCHMARK(BM_TrimOfALoweredLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The store a child process opens as the program's own: the page store, its log folded in.
+QString storeTemplate()
+{
+    static const QString path = [] {
+        static QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("template.db"));
+        pageStore().saveCopy(copy);
+        return copy;
+    }();
+    return path;
+}
+
+// The program's store at the start of a child: a copy of the page store in its data folder.
+QString installStoreCopy()
+{
+    const QString folder = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("me.kelmor.quellbox"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/quellbox.db");
+    QFile::copy(qEnvironmentVariable("QUELLBOX_BENCH_STORE"), path);
+    return path;
+}
+
+double processCpuMs()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) * 1000.0 + double(spent.tv_nsec) / 1e6;
+}
+
+// A copy the user makes, through the program's capture road with an unlimited history; its time.
+double copyText(const QString &text)
+{
+    AppSettings settings;
+    settings.maxItems = 0;
+    QElapsedTimer save;
+    save.start();
+    ClipboardMonitor::saveText({text, text.toUtf8(), ClipRecord::sha256(text.toUtf8())}, QStringLiteral("Editor"),
+                               std::nullopt, settings);
+    return double(save.nsecsElapsed()) / 1e6;
+}
+
+// Runs `child` in a fresh process on a copy of the page store and hands its figures ("name
+// value" lines) to the benchmark's counters.
+void runOnStoreCopy(benchmark::State &state, const QString &child)
+{
+    qputenv("QUELLBOX_BENCH_STORE", storeTemplate().toUtf8());
+    const std::optional<QByteArray> printed = bench::runChild(child + QLatin1Char(' ') + QString::number(g_storeClips));
+    for (auto _ : state) {
+    }
+    if (!printed) {
+        state.SkipWithError("the child did not end");
+        return;
+    }
+    for (const QByteArray &line : printed->split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            state.counters[parts.at(0).toStdString()] = parts.at(1).toDouble();
+    }
+    state.SetLabel(QStringLiteral("%1 clips").arg(g_storeClips).toStdString());
+}
+
+// From the start (the store opened and brought up to date, as the program does first) to ready,
+// and the first copies after it.
+void childStart()
+{
+    installStoreCopy();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = processCpuMs();
+    AppDatabase::openShared();
+    std::printf("ready_ms %.1f\nready_cpu_ms %.1f\n", double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuBefore);
+    std::printf("first_capture_ms %.1f\n", copyText(QStringLiteral("the first copy after the start")));
+    std::printf("second_capture_ms %.1f\n", copyText(QStringLiteral("the second copy after the start")));
+    AppDatabase::shared().waitForUpkeep(std::chrono::minutes(5));
+}
+
+void BM_StartToReady(benchmark::State &state)
+{
+    runOnStoreCopy(state, QStringLiteral("start"));
+}
+BENCHMARK(BM_StartToReady)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Clear History or Remove Duplicates (a tenth of the clips made copies of their neighbours
+// first) while the user copies a text every 20 ms: how long until it was done, the longest any
+// copy waited, whether every copy made after it began is still there, and when the upkeep that
+// gives the space back was over, with the store's size then.
+void childRemoval(const QString &removal)
+{
+    const QString path = installStoreCopy();
+    const bool duplicates = removal == QLatin1String("duplicates");
+    if (duplicates) {
+        db::Connection store(path, db::Connection::Access::ReadWrite);
+        store.execute(QStringLiteral("UPDATE clips SET content_hash = (SELECT content_hash FROM clips AS neighbour "
+                                     "WHERE neighbour.id = clips.id - 1) WHERE id % 10 = 0 AND id > 1"));
+    }
+    const auto onDisk = [&path] {
+        qint64 bytes = 0;
+        for (const char *suffix : {"", "-wal", "-shm"})
+            bytes += QFileInfo(path + QLatin1String(suffix)).size();
+        return bytes;
+    };
+    AppDatabase::openShared();
+    AppDatabase::shared().waitForUpkeep(std::chrono::minutes(5));
+    // Its announcements go to this thread.
+    AppNotifications::shared();
+    const qint64 before = onDisk();
+
+    std::atomic<bool> started{false};
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> longestUs{0};
+    QStringList copiedAfterStart;
+    QMutex copiedMutex;
+    std::thread copier([&] {
+        for (int n = 0; !stop; ++n) {
+            const bool after = started;
+            const QString text = QStringLiteral("copied during the clean-up, %1").arg(n);
+            const double ms = copyText(text);
+            longestUs = std::max<qint64>(longestUs, qint64(ms * 1000));
+            if (after) {
+                QMutexLocker locker(&copiedMutex);
+                copiedAfterStart.append(text);
+            }
+            QThread::msleep(20);
+        }
+    });
+    QThread::msleep(300);
+
+    QObject context;
+    bool done = false;
+    double doneMs = -1;
+    int removed = 0;
+    QElapsedTimer timer;
+    timer.start();
+    started = true;
+    const AppDatabase::RemovalDone finished = [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
+        done = true;
+        doneMs = double(timer.nsecsElapsed()) / 1e6;
+        removed = result.ok() ? result.value->clips : -1;
+    };
+    if (duplicates)
+        AppDatabase::shared().removeDuplicateClips(&context, finished);
+    else
+        AppDatabase::shared().removeAllClips(&context, finished);
+    bench::waitFor([&done] { return done; }, 600000);
+    // Copying goes on until the upkeep has given the space back, or for a minute.
+    double spaceBackMs = -1;
+    bench::waitFor(
+        [&] {
+            if (spaceBackMs < 0 && AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(0)))
+                spaceBackMs = double(timer.nsecsElapsed()) / 1e6;
+            return spaceBackMs >= 0 || timer.elapsed() > 60000;
+        },
+        600000);
+    stop = true;
+    copier.join();
+    const qint64 after = onDisk();
+    const QStringList kept = AppDatabase::shared().pool().read([](db::Connection &c) {
+        QStringList previews;
+        for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT text_preview FROM clips WHERE text_preview LIKE "
+                                                            "'copied during the clean-up, %' AND is_deleted = 0")))
+            previews.append(row.value(0).toString());
+        return previews;
+    });
+    int lost = 0;
+    for (const QString &text : std::as_const(copiedAfterStart))
+        lost += kept.contains(text) ? 0 : 1;
+    std::printf("done_ms %.1f\nclips_removed %d\nlongest_capture_ms %.1f\ncopies_after_start %d\ncopies_lost %d\n"
+                "seconds_to_upkeep_end %.1f\nMB_before %.1f\nMB_after %.1f\n",
+                doneMs, removed, double(longestUs) / 1000.0, int(copiedAfterStart.size()), lost, spaceBackMs / 1000.0,
+                double(before) / 1048576.0, double(after) / 1048576.0);
+}
+
+void BM_ClearHistory(benchmark::State &state)
+{
+    runOnStoreCopy(state, QStringLiteral("clear"));
+}
+BENCHMARK(BM_ClearHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveDuplicates(benchmark::State &state)
+{
+    runOnStoreCopy(state, QStringLiteral("duplicates"));
+}
+BENCHMARK(BM_RemoveDuplicates)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("me.kelmor.quellbox.AppDatabase.info=false"));
-    return bench::runBenchmarks(argc, argv);
+    // The store's options, before Google's own.
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--clips=")))
+            g_storeClips = argument.mid(8).toInt();
+        else if (argument.startsWith(QLatin1String("--store_cache=")))
+            g_storeCache = argument.mid(14);
+        else
+            arguments.push_back(argv[i]);
+    }
+    QCoreApplication application(argc, argv);
+    if (arguments.size() == 3 && QLatin1String(arguments[1]) == QLatin1String("--child")) {
+        const QStringList child = QString::fromLocal8Bit(arguments[2]).split(QLatin1Char(' '));
+        g_storeClips = child.value(1).toInt();
+        if (child.first() == QLatin1String("start"))
+            childStart();
+        else
+            childRemoval(child.first());
+        std::fflush(stdout);
+        return 0;
+    }
+    int count = int(arguments.size());
+    return bench::runBenchmarks(count, arguments.data());
 }

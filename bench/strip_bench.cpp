@@ -1,6 +1,7 @@
 // The clip strip over a store of 100,000 clips: the time from showing the panel (right after
 // a capture reset the list, and at the first showing after the start) to the first frame that
-// draws the first page, and from one search keystroke to the frame that draws its results. Needs a display: run it
+// draws the first page, from one search keystroke to the frame that draws its results, and the
+// resident memory a scroll from the first clip to the last leaves. Needs a display: run it
 // through tests/tools/desktop-session --desktop.
 #include "app/AppStateForeign.h"
 #include "core/AppNotifications.h"
@@ -122,7 +123,7 @@ void BM_ShowToFirstPageDrawn(benchmark::State &state)
             [] {
                 // A capture just reset the list (the notification as it arrives on the main
                 // thread); the user opens the panel.
-                emit AppNotifications::shared().clipboardDidChange();
+                emit AppNotifications::shared().clipboardDidChange(AppNotifications::StoreChange::ClipCaptured);
                 WindowManager::shared().show();
             },
             [] { return panel()->isVisible() && firstPageLoaded(); });
@@ -204,6 +205,70 @@ BENCHMARK(BM_SearchKeystrokeToResults)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// Scrolls the strip from its first card to the last of all 100,000 clips, a strip's width each
+// frame, as a user flinging it along would: the resident memory once the first page is drawn
+// and at the end, when every page has been read and every card made once. Cards and pages out of
+// view must not stay.
+void BM_ScrollEndToEnd(benchmark::State &state)
+{
+    if (!panel()->isVisible())
+        WindowManager::shared().show();
+    g_state->setSearchQuery(QString());
+    emit AppNotifications::shared().clipboardDidChange(AppNotifications::StoreChange::Other);
+    // Drawn once it is shown: a frame asked for before that is never drawn.
+    waitFor([] { return panel()->isVisible() && panel()->isExposed() && firstPageLoaded(); });
+    auto *list = panel()->contentItem()->findChild<QQuickItem *>(QStringLiteral("PlainClipItem"));
+    if (!list) {
+        state.SkipWithError("no strip");
+        return;
+    }
+    int frames = 0;
+    QObject receiver;
+    QObject::connect(panel(), &QQuickWindow::frameSwapped, &receiver, [&frames] { ++frames; });
+    const auto nextFrame = [&frames] {
+        const int before = frames;
+        return waitFor([&] {
+            // Asked for again while none came: a request made as the window was hidden is lost.
+            if (frames == before)
+                panel()->update();
+            return frames > before;
+        });
+    };
+    nextFrame();
+    const double startMB = bench::residentMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        for (;;) {
+            const qreal width = list->width();
+            const qreal end = list->property("contentWidth").toReal() + list->property("originX").toReal() - width;
+            const qreal x = list->property("contentX").toReal();
+            if (x >= end - 1 && !g_state->hasMore() && !g_state->isLoading())
+                break;
+            list->setProperty("contentX", std::min(x + width, std::max(x, end)));
+            if (!nextFrame()) {
+                state.SkipWithError("no frame was drawn");
+                return;
+            }
+        }
+    }
+    // What the end leaves: the events of the last page handled, the deleted cards gone.
+    waitFor([] { return false; }, 500);
+    const double endMB = bench::residentMegabytes();
+    const QString oldest = AppDatabase::shared().pool().read([](db::Connection &c) {
+        return c.fetchValue(QStringLiteral("SELECT uuid FROM clips ORDER BY created_at ASC, id ASC LIMIT 1"))
+            .toString();
+    });
+    if (g_state->clips().isEmpty() || g_state->clips().last().uuid != oldest)
+        state.SkipWithError("the strip did not reach the oldest clip");
+    state.counters["MB_start"] = startMB;
+    state.counters["MB_end"] = endMB;
+    state.counters["MB_growth"] = endMB - startMB;
+    state.counters["seconds"] = double(timer.elapsed()) / 1000.0;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ScrollEndToEnd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

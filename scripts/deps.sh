@@ -14,7 +14,7 @@ QUELLBOX_TEST_PACKAGES="qml6-module-qttest qt6-qmllint-plugins clang-format xcom
 # with them there.
 QUELLBOX_TEST_PACKAGES+=" xdg-desktop-portal xdg-desktop-portal-gtk dunst"
 # The real applications the suite copies, pastes and drags with.
-QUELLBOX_TEST_PACKAGES+=" pcmanfm mousepad xterm featherpad"
+QUELLBOX_TEST_PACKAGES+=" pcmanfm mousepad xterm featherpad lxterminal"
 
 # dpkg's record of installed packages, and the mark of an apt-get update this set-up ran.
 quellbox_dpkg_status=/var/lib/dpkg/status

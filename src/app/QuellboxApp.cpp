@@ -11,6 +11,7 @@
 #include "core/Settings/SettingsManager.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
+#include "platform/PrivateFiles.h"
 #include "platform/ProcessMemory.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -20,7 +21,9 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,12 +50,26 @@ QuellboxApp::~QuellboxApp() = default;
 
 int QuellboxApp::run()
 {
+    if (QCoreApplication::arguments().contains(QLatin1String(kQuitArgument)))
+        return quitRunningCopy();
     m_singleInstance = std::make_unique<platform::SingleInstance>();
     if (m_singleInstance->claim() == platform::SingleInstance::Claim::HandedOver)
         return 0;
 
     platform::TerminationSignals::quitApplicationOnTermination();
+    // The history is private text: what an earlier version left open to others is closed first.
+    platform::PrivateFiles::narrowProgramFiles();
     installPasteStrategy();
+    // An update of the store that went on beside the start and then failed is told as a start
+    // that failed so would tell it.
+    AppDatabase::setLateOutcomeHandler([](const AppDatabase::StartOutcome &late) {
+        if (late.kind == AppDatabase::StartOutcome::Kind::SetAside) {
+            qCWarning(lcApp).noquote() << late.message();
+            StartupMessage::notice(late.message());
+        } else if (late.kind == AppDatabase::StartOutcome::Kind::Unusable) {
+            StartupMessage::fatal(late.message());
+        }
+    });
     // Whatever is wrong with the store, the user hears of it, and no history is thrown away.
     const AppDatabase::StartOutcome store = AppDatabase::openShared();
     if (platform::TerminationSignals::wasRequested())
@@ -67,10 +84,11 @@ int QuellboxApp::run()
     // whose shaders compile on a software renderer, holds the event loop until it is drawn: a
     // session ending then would wait for both. With no copy, store change or settings file
     // write of ours under way, there is nothing to wait for. The monitor is asked only once it
-    // is made, on this thread; before that it holds no copy.
+    // is made, on this thread; before that it holds no copy. Whatever is under way, the quit
+    // takes kQuitBound at most.
     static std::atomic<const ClipboardMonitor *> monitor = nullptr;
     const SettingsManager *settings = &SettingsManager::shared();
-    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, [settings] {
+    platform::TerminationSignals::endIfHeldUp(kHeldUpGrace, kQuitBound, [settings] {
         const ClipboardMonitor *made = monitor.load();
         return (!made || made->capturesUnderWay() == 0) && platform::BackgroundTasks::isIdle() &&
                !settings->hasPendingSave();
@@ -79,6 +97,7 @@ int QuellboxApp::run()
     m_delegate = std::make_unique<AppDelegate>();
     connect(m_singleInstance.get(), &platform::SingleInstance::showRequested, this,
             [] { WindowManager::shared().show(); });
+    connect(m_singleInstance.get(), &platform::SingleInstance::quitRequested, m_delegate.get(), &AppDelegate::menuQuit);
     m_delegate->applicationDidFinishLaunching();
     monitor = &ClipboardMonitor::shared();
     if (store.kind == AppDatabase::StartOutcome::Kind::SetAside) {
@@ -87,29 +106,46 @@ int QuellboxApp::run()
     }
 
     const int status = QApplication::exec();
-    platform::TerminationSignals::endingInOrder();
+    platform::TerminationSignals::endingInOrder(status);
     // A copy already taken off the clipboard is still saved; one whose owner is still sending
     // it is not waited for, so no owner can keep the program from ending.
     platform::Pasteboard::general().stopReading();
-    ClipboardMonitor::shared().waitForCaptures(kCaptureWaitOnQuit);
-    Analytics::flush();
+    ClipboardMonitor::shared().waitForCaptures(platform::TerminationSignals::timeLeft());
+    Analytics::flush(std::min(platform::TerminationSignals::timeLeft(), kAnalyticsFlushOnQuit));
     endWork(status);
     return status;
 }
 
 void QuellboxApp::endWork(int status)
 {
-    // Changes to the store still under way are the user's and get as long as a copy being
-    // saved; reading work (card pictures, desktop entries) gets a moment. Work that does not end
-    // then (a file on a mount that stopped answering) cannot be stopped: the process ends
-    // without waiting for it, so a logout never hangs. A write cut short is rolled back whole.
-    const bool written = platform::BackgroundTasks::waitForDone(
-        int(std::chrono::duration_cast<std::chrono::milliseconds>(kCaptureWaitOnQuit).count()));
-    if (written && QThreadPool::globalInstance()->waitForDone(int(kWorkWaitOnQuit.count())))
+    // Changes to the store still under way, then reading work (card pictures, desktop entries),
+    // get what is left of the quit's time. Work that does not end then (a machine loaded many
+    // times over, a file on a mount that stopped answering) is not waited for: the process ends
+    // without it, so a logout never hangs. A store write cut short is rolled back whole, a file
+    // is replaced whole or not at all.
+    const auto msecsLeft = [] {
+        return int(std::min<qint64>(platform::TerminationSignals::timeLeft().count(), INT_MAX));
+    };
+    if (platform::BackgroundTasks::waitForDone(msecsLeft()) && QThreadPool::globalInstance()->waitForDone(msecsLeft()))
         return;
     qCWarning(lcApp) << "Work still under way at quit is not waited for";
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+int QuellboxApp::quitRunningCopy()
+{
+    switch (platform::SingleInstance::askToQuit()) {
+    case platform::SingleInstance::QuitAnswer::Ended:
+        qCInfo(lcApp) << "Quellbox has quit";
+        return 0;
+    case platform::SingleInstance::QuitAnswer::NotRunning:
+        qCInfo(lcApp) << "Quellbox is not running";
+        return 0;
+    case platform::SingleInstance::QuitAnswer::NoAnswer:
+        break;
+    }
+    return kQuitUnansweredStatus;
 }
 
 void QuellboxApp::installPasteStrategy()

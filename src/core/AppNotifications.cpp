@@ -16,7 +16,13 @@ AppNotifications &AppNotifications::shared()
     return *instance;
 }
 
-void AppNotifications::postClipboardDidChange()
+void AppNotifications::postClipboardDidChange(StoreChange change)
 {
-    QMetaObject::invokeMethod(this, &AppNotifications::clipboardDidChange, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, change] { emit clipboardDidChange(change); }, Qt::QueuedConnection);
+}
+
+void AppNotifications::postHistoryUpdateEnded()
+{
+    QMetaObject::invokeMethod(this, &AppNotifications::historyUpdateEnded, Qt::QueuedConnection);
 }

@@ -1,7 +1,10 @@
 #include "core/AppState.h"
 
+#include "core/AppNotifications.h"
+#include "core/Database/AppDatabase.h"
 #include "core/Folders/FolderId.h"
 #include "core/Settings/SettingsManager.h"
+#include "core/ViewWiring.h"
 
 #include <QDebug>
 
@@ -28,6 +31,10 @@ AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager
     SettingsManager &settings = SettingsManager::shared();
     connect(&settings, &SettingsManager::settingsChanged, this,
             [this, &settings] { assign(this, m_uiTheme, settings.settings().uiTheme, &AppState::uiThemeChanged); });
+    m_isUpdatingHistory = AppDatabase::isUpdating();
+    connect(&AppNotifications::shared(), &AppNotifications::historyUpdateEnded, this, [this] {
+        assign(this, m_isUpdatingHistory, AppDatabase::isUpdating(), &AppState::isUpdatingHistoryChanged);
+    });
 }
 
 void AppState::setClips(QList<ClipRecord> clips)
@@ -52,6 +59,35 @@ void AppState::setHasMore(bool hasMore)
     assign(this, m_hasMore, hasMore, &AppState::hasMoreChanged);
 }
 
+void AppState::setHasEarlier(bool hasEarlier)
+{
+    assign(this, m_hasEarlier, hasEarlier, &AppState::hasEarlierChanged);
+}
+
+std::optional<ClipRecord> AppState::loadedClip(const QString &uuid) const
+{
+    for (const QList<ClipRecord> *list : {&m_clips, &m_heldClips}) {
+        for (const ClipRecord &clip : *list) {
+            if (clip.uuid == uuid)
+                return clip;
+        }
+    }
+    return std::nullopt;
+}
+
+void AppState::setHeldClips(QList<ClipRecord> clips)
+{
+    m_heldClips = std::move(clips);
+    releaseUnselected();
+}
+
+void AppState::releaseUnselected()
+{
+    m_heldClips.removeIf([this](const ClipRecord &clip) {
+        return clip.uuid != m_selectedClipId && !m_selectedClipIds.contains(clip.uuid);
+    });
+}
+
 void AppState::setSelectedFolderId(std::optional<qint64> id)
 {
     assign(this, m_selectedFolderId, id, &AppState::selectedFolderIdChanged);
@@ -65,17 +101,27 @@ void AppState::setSearchQuery(const QString &query)
 void AppState::setSelectedClipId(const std::optional<QString> &uuid)
 {
     assign(this, m_selectedClipId, uuid, &AppState::selectedClipIdChanged);
+    releaseUnselected();
 }
 
 void AppState::setSelectedClipIds(const QStringList &uuids)
 {
     assign(this, m_selectedClipIds, uuids, &AppState::selectedClipIdsChanged);
+    releaseUnselected();
 }
 
 void AppState::editSelectedClipIds(const std::function<void(QStringList &)> &edit)
 {
     edit(m_selectedClipIds);
+    releaseUnselected();
     emit selectedClipIdsChanged();
+}
+
+void AppState::startNewPageGeneration()
+{
+    ++m_pageGeneration;
+    m_pageReadCancel->cancel();
+    m_pageReadCancel = std::make_shared<db::ReadCancel>();
 }
 
 void AppState::selectNewestClip()
@@ -195,8 +241,8 @@ void AppState::setSelectedClipIdVariant(const QVariant &value)
     else if (value.typeId() == QMetaType::QString)
         setSelectedClipId(value.toString());
     else
-        qWarning().nospace() << "AppState: ignoring a " << value.metaType().name()
-                             << " written to selectedClipId; a clip id is a string or null";
+        qCWarning(lcViewWiring).nospace() << "AppState: ignoring a " << value.metaType().name()
+                                          << " written to selectedClipId; a clip id is a string or null";
 }
 
 QVariant AppState::folderToRenameIdVariant() const
@@ -233,8 +279,8 @@ void AppState::setAiResultVariant(const QVariant &value)
     else if (value.metaType() == QMetaType::fromType<AIResultState>())
         setAiResult(value.value<AIResultState>());
     else
-        qWarning().nospace() << "AppState: ignoring a " << value.metaType().name()
-                             << " written to aiResult; an AI result is an aiResultState or null";
+        qCWarning(lcViewWiring).nospace() << "AppState: ignoring a " << value.metaType().name()
+                                          << " written to aiResult; an AI result is an aiResultState or null";
 }
 
 QVariant AppState::dragTargetFolderIdVariant() const

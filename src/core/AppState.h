@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database/ClipRecord.h"
+#include "core/Database/ClipStore.h"
 #include "core/Database/FolderRecord.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What the AI result window shows: the action's title (or "Error"), the waiting text, the
@@ -53,6 +55,7 @@ class AppState : public QObject {
     Q_PROPERTY(QList<ClipRecord> clips READ clips WRITE setClips NOTIFY clipsChanged)
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasMore READ hasMore WRITE setHasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(bool isUpdatingHistory READ isUpdatingHistory NOTIFY isUpdatingHistoryChanged)
     Q_PROPERTY(QVariant selectedFolderId READ selectedFolderIdVariant WRITE setSelectedFolderIdVariant NOTIFY
                    selectedFolderIdChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
@@ -92,6 +95,21 @@ public:
     void setIsLoading(bool isLoading);
     bool hasMore() const { return m_hasMore; }
     void setHasMore(bool hasMore);
+    // Whether pages before the first loaded clip were let go (the list holds a window of pages
+    // as the strip scrolls on) and may be read again.
+    bool hasEarlier() const { return m_hasEarlier; }
+    void setHasEarlier(bool hasEarlier);
+    // The first clip of the list with this uuid, else the held one (heldClips()).
+    std::optional<ClipRecord> loadedClip(const QString &uuid) const;
+    // Selected clips (and the current one) whose pages were let go: they stay at hand for what the
+    // selection does, and are let go themselves once no longer selected. Not observable; only the
+    // history controller adds to them.
+    const QList<ClipRecord> &heldClips() const { return m_heldClips; }
+    void setHeldClips(QList<ClipRecord> clips);
+
+    // The store is being brought up to date beside the start (AppDatabase::isUpdating()): the
+    // clip list cannot be read until it is over, and says so in place of an empty strip.
+    bool isUpdatingHistory() const { return m_isUpdatingHistory; }
 
     std::optional<qint64> selectedFolderId() const { return m_selectedFolderId; }
     void setSelectedFolderId(std::optional<qint64> id);
@@ -154,14 +172,25 @@ public:
     void setDragTargetFolderId(std::optional<qint64> id);
 
     // Counts the resets of the clip history, so a page read that finishes after a later reset
-    // can tell its rows are stale. Not observable; only the history controller uses it.
+    // can tell its rows are stale, and stops the page reads of the last one (a keystroke's
+    // read ends those it makes stale). Not observable; only the history controller uses these.
     quint64 pageGeneration() const { return m_pageGeneration; }
-    void startNewPageGeneration() { ++m_pageGeneration; }
+    void startNewPageGeneration();
+    std::shared_ptr<const db::ReadCancel> pageReadCancel() const { return m_pageReadCancel; }
+    // Where the next page of the clip list starts: after the last clip of the last page read,
+    // or at the newest clip; and where the page before the first loaded clip ends. Not
+    // observable; only the history controller uses them.
+    const std::optional<ClipStore::PageKey> &nextPageKey() const { return m_nextPageKey; }
+    void setNextPageKey(const std::optional<ClipStore::PageKey> &key) { m_nextPageKey = key; }
+    const std::optional<ClipStore::PageKey> &earlierPageKey() const { return m_earlierPageKey; }
+    void setEarlierPageKey(const std::optional<ClipStore::PageKey> &key) { m_earlierPageKey = key; }
 
 signals:
     void clipsChanged();
     void isLoadingChanged();
     void hasMoreChanged();
+    void hasEarlierChanged();
+    void isUpdatingHistoryChanged();
     void selectedFolderIdChanged();
     void searchQueryChanged();
     void selectedClipIdChanged();
@@ -198,6 +227,7 @@ private:
     QList<ClipRecord> m_clips;
     bool m_isLoading = false;
     bool m_hasMore = true;
+    bool m_isUpdatingHistory = false;
     std::optional<qint64> m_selectedFolderId;
     QString m_searchQuery;
     std::optional<QString> m_selectedClipId;
@@ -217,4 +247,11 @@ private:
     std::optional<AIResultState> m_aiResult;
     std::optional<qint64> m_dragTargetFolderId;
     quint64 m_pageGeneration = 0;
+    std::shared_ptr<db::ReadCancel> m_pageReadCancel = std::make_shared<db::ReadCancel>();
+    std::optional<ClipStore::PageKey> m_nextPageKey;
+    std::optional<ClipStore::PageKey> m_earlierPageKey;
+    bool m_hasEarlier = false;
+    QList<ClipRecord> m_heldClips;
+    // Lets go of the held clips no longer selected.
+    void releaseUnselected();
 };

@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,7 +13,7 @@ QString AppPaths::userDataDirectory()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         return {};
-    if (!QDir().mkpath(base))
+    if (!PrivateFiles::makeFolder(base))
         return {};
     return base;
 }
@@ -22,7 +24,7 @@ QString AppPaths::programFolder()
     if (base.isEmpty())
         return {};
     const QString folder = QDir(base).filePath(QString::fromLatin1(kFolderName));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    if (!PrivateFiles::makeFolder(folder))
         return {};
     return folder;
 }

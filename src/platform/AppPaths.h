@@ -5,7 +5,8 @@
 namespace platform {
 
 // Where the program keeps its files: $XDG_DATA_HOME (default ~/.local/share) plus
-// "me.kelmor.quellbox". It holds "settings.json", "quellbox.db" and "images/".
+// "me.kelmor.quellbox". It holds "settings.json", "quellbox.db" and "images/". Folders made here
+// are the user's alone (PrivateFiles).
 class AppPaths {
 public:
     static constexpr const char *kFolderName = "me.kelmor.quellbox";

@@ -216,6 +216,25 @@ ModifierMasks modifierMasks(xcb_connection_t *connection, xcb_key_symbols_t *sym
     return masks;
 }
 
+// The lock states each combination is grabbed in, so a held NumLock or CapsLock does not stop it.
+std::array<quint16, 4> lockStates(quint16 numLockMask)
+{
+    return {0, numLockMask, XCB_MOD_MASK_LOCK, quint16(numLockMask | XCB_MOD_MASK_LOCK)};
+}
+
+// Every hot key of the process, and how many grab pauses live. Main thread only.
+QList<GlobalHotkey *> &liveHotkeys()
+{
+    static QList<GlobalHotkey *> hotkeys;
+    return hotkeys;
+}
+
+int &grabPauses()
+{
+    static int pauses = 0;
+    return pauses;
+}
+
 QString describe(const HotkeyCombination &combination)
 {
     bool isKeypad = false;
@@ -238,12 +257,14 @@ GlobalHotkey::GlobalHotkey(QObject *parent, int repeatGraceMs) : QObject(parent)
     m_releaseTimer.setSingleShot(true);
     m_releaseTimer.setInterval(repeatGraceMs);
     connect(&m_releaseTimer, &QTimer::timeout, this, &GlobalHotkey::fireIfStillReleased);
+    liveHotkeys().append(this);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 GlobalHotkey::~GlobalHotkey()
 {
+    liveHotkeys().removeOne(this);
     ungrabAll();
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
@@ -294,15 +315,35 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
         return false;
     }
 
-    const xcb_window_t root = rootWindow(connection);
-    // A held NumLock or CapsLock must not stop the shortcut, so each lock state is grabbed too.
-    const std::array<quint16, 4> lockStates = {0, masks.numLock, XCB_MOD_MASK_LOCK,
-                                               quint16(masks.numLock | XCB_MOD_MASK_LOCK)};
+    m_combination = combination;
+    m_keycodes = keycodes;
+    m_modifiers = modifiers;
+    m_numLockMask = masks.numLock;
+    m_root = rootWindow(connection);
+    m_isPressed = false;
+    if (!grabKeys()) {
+        qCWarning(lcGlobalHotkey).noquote()
+            << "The global hot key" << describe(combination) << "is already grabbed by another client; it stays off";
+        return false;
+    }
+    // While the program's own keys go out, grabbed only to learn now whether another client
+    // holds it; the grab is back once the pause ends.
+    if (areGrabsPaused())
+        ungrabKeys();
+    qCInfo(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination) << "is on";
+    return true;
+}
+
+bool GlobalHotkey::grabKeys()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || m_keycodes.isEmpty())
+        return false;
     QList<xcb_void_cookie_t> cookies;
-    for (quint8 keycode : keycodes) {
-        for (quint16 locks : lockStates) {
-            cookies.append(xcb_grab_key_checked(connection, 0, root, modifiers | locks, keycode, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC));
+    for (quint8 keycode : std::as_const(m_keycodes)) {
+        for (quint16 locks : lockStates(m_numLockMask)) {
+            cookies.append(xcb_grab_key_checked(connection, 0, m_root, m_modifiers | locks, keycode,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
     bool takenByOther = false;
@@ -313,21 +354,10 @@ bool GlobalHotkey::setCombination(const HotkeyCombination &combination)
             std::free(error);
         }
     }
-
-    m_keycodes = keycodes;
-    m_modifiers = modifiers;
-    m_numLockMask = masks.numLock;
-    m_root = root;
-    m_isPressed = false;
-    if (takenByOther) {
-        // Half a grab (working only with NumLock on, say) would only puzzle the user.
+    // Half a grab (working only with NumLock on, say) would only puzzle the user.
+    if (takenByOther)
         ungrabAll();
-        qCWarning(lcGlobalHotkey).noquote()
-            << "The global hot key" << describe(combination) << "is already grabbed by another client; it stays off";
-        return false;
-    }
-    qCInfo(lcGlobalHotkey).noquote() << "The global hot key" << describe(combination) << "is on";
-    return true;
+    return !takenByOther;
 }
 
 void GlobalHotkey::clear()
@@ -335,23 +365,63 @@ void GlobalHotkey::clear()
     ungrabAll();
 }
 
-void GlobalHotkey::ungrabAll()
+void GlobalHotkey::ungrabKeys()
 {
     m_releaseTimer.stop();
     m_isPressed = false;
-    if (m_keycodes.isEmpty())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || m_keycodes.isEmpty())
         return;
-    if (xcb_connection_t *connection = x11Connection()) {
-        const std::array<quint16, 4> lockStates = {0, m_numLockMask, XCB_MOD_MASK_LOCK,
-                                                   quint16(m_numLockMask | XCB_MOD_MASK_LOCK)};
-        // Only our own grabs go: an X client cannot release another client's grab.
-        for (quint8 keycode : std::as_const(m_keycodes)) {
-            for (quint16 locks : lockStates)
-                xcb_ungrab_key(connection, keycode, m_root, m_modifiers | locks);
-        }
-        xcb_flush(connection);
+    // Only our own grabs go: an X client cannot release another client's grab.
+    for (quint8 keycode : std::as_const(m_keycodes)) {
+        for (quint16 locks : lockStates(m_numLockMask))
+            xcb_ungrab_key(connection, keycode, m_root, m_modifiers | locks);
     }
+    xcb_flush(connection);
+}
+
+void GlobalHotkey::ungrabAll()
+{
+    ungrabKeys();
     m_keycodes.clear();
+}
+
+bool GlobalHotkey::areGrabsPaused()
+{
+    return grabPauses() > 0;
+}
+
+GlobalHotkey::GrabPause::GrabPause()
+{
+    if (grabPauses()++ > 0)
+        return;
+    const QList<GlobalHotkey *> hotkeys = liveHotkeys();
+    bool released = false;
+    for (GlobalHotkey *hotkey : hotkeys) {
+        released |= hotkey->isGrabbed();
+        hotkey->ungrabKeys();
+    }
+    // Whatever the caller sends next, on any connection, comes after the grabs are gone.
+    if (xcb_connection_t *connection = released ? x11Connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+GlobalHotkey::GrabPause::~GrabPause()
+{
+    // Without the application's display there is nothing to grab on.
+    if (--grabPauses() > 0 || !x11Connection())
+        return;
+    const QList<GlobalHotkey *> hotkeys = liveHotkeys();
+    for (GlobalHotkey *hotkey : hotkeys) {
+        if (!hotkey->isGrabbed())
+            continue;
+        if (hotkey->grabKeys()) {
+            qCDebug(lcGlobalHotkey) << "The hot key is grabbed again";
+        } else {
+            qCWarning(lcGlobalHotkey).noquote() << "The global hot key" << describe(hotkey->m_combination)
+                                                << "was grabbed by another client meanwhile; it stays off";
+        }
+    }
 }
 
 bool GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

@@ -27,6 +27,18 @@ struct HotkeyCombination {
 class GlobalHotkey : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
+    // While one lives, no hot key of the program holds its grab on the X server; the grabs
+    // are taken again when the last one ends. Keys the program posts itself go to the window
+    // in front under one, whatever they and the hot keys are: a grab would take them instead.
+    // The grabs are gone on the server once the constructor returns. Main thread only.
+    class GrabPause {
+    public:
+        GrabPause();
+        ~GrabPause();
+        GrabPause(const GrabPause &) = delete;
+        GrabPause &operator=(const GrabPause &) = delete;
+    };
+
     static constexpr int kCarbonCommand = 256;
     static constexpr int kCarbonShift = 512;
     static constexpr int kCarbonOption = 2048;
@@ -45,6 +57,8 @@ public:
     // Lets the current combination go.
     void clear();
     bool isGrabbed() const { return !m_keycodes.isEmpty(); }
+    // Whether a GrabPause lives now.
+    static bool areGrabsPaused();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -66,8 +80,16 @@ signals:
     void released();
 
 private:
+    // Grabs the keys of the current combination on the server; false (and nothing held) when
+    // another client holds any of them already. Only with a combination.
+    bool grabKeys();
+    // Lets the server's grabs go, keeping the combination.
+    void ungrabKeys();
+    // Lets the combination go.
     void ungrabAll();
     void fireIfStillReleased();
+
+    HotkeyCombination m_combination;
 
     QList<quint8> m_keycodes;
     quint16 m_modifiers = 0;

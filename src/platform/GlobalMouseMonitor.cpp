@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWindow>
 
@@ -11,6 +12,8 @@
 #include <xcb/xinput.h>
 
 #include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcGlobalMouse, "me.kelmor.quellbox.GlobalMouse", QtInfoMsg)
 
 namespace platform {
 
@@ -37,7 +40,7 @@ GlobalMouseMonitor::GlobalMouseMonitor(QObject *parent) : QObject(parent)
         version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
     std::free(version);
     if (!supported) {
-        qWarning("XInput 2.2 is missing on this display: clicks in other applications cannot be seen");
+        qCWarning(lcGlobalMouse, "XInput 2.2 is missing on this display: clicks in other applications cannot be seen");
         return;
     }
 

@@ -85,9 +85,9 @@ bool Pasteboard::writeText(const QString &text)
     return write(contentForText(text));
 }
 
-bool Pasteboard::writeImage(const QByteArray &png, const QUrl &file)
+bool Pasteboard::writeImage(const QByteArray &png)
 {
-    return write(contentForImage(png, file));
+    return write(contentForImage(png));
 }
 
 bool Pasteboard::writeFileUrls(const QList<QUrl> &urls)
@@ -133,14 +133,10 @@ ClipboardContent Pasteboard::contentForText(const QString &text)
     return content;
 }
 
-ClipboardContent Pasteboard::contentForImage(const QByteArray &png, const QUrl &file)
+ClipboardContent Pasteboard::contentForImage(const QByteArray &png)
 {
     ClipboardContent content;
     content.add(kPngType.toLatin1(), png);
-    // The program's own copy of the picture, for a program that takes files: no text field
-    // is ever handed its path.
-    if (file.isValid())
-        content.add(kUriListType.toLatin1(), file.toEncoded() + "\r\n");
     return content;
 }
 

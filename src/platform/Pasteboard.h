@@ -22,13 +22,10 @@ struct PasteboardItem {
     Kind kind = Kind::Text;
     std::optional<QString> text; // Text: the text; nothing for an item without data
     QByteArray png;              // Image: the PNG bytes
-    QUrl url;                    // FileUrl: the file; Image: the stored image's own file, if any
+    QUrl url;                    // FileUrl: the file
 
     static PasteboardItem fromText(std::optional<QString> text) { return {Kind::Text, std::move(text), {}, {}}; }
-    static PasteboardItem fromImage(QByteArray png, QUrl file = {})
-    {
-        return {Kind::Image, {}, std::move(png), std::move(file)};
-    }
+    static PasteboardItem fromImage(QByteArray png) { return {Kind::Image, {}, std::move(png), {}}; }
     static PasteboardItem fromFileUrl(QUrl url) { return {Kind::FileUrl, {}, {}, std::move(url)}; }
 };
 
@@ -67,17 +64,17 @@ public:
     bool clear();
     // Puts a plain text on the clipboard.
     bool writeText(const QString &text);
-    // Puts PNG bytes on the clipboard as "image/png", with the file they came from (when
-    // given) as a file URL in "text/uri-list" only: never as a text a text field would paste.
-    bool writeImage(const QByteArray &png, const QUrl &file = {});
+    // Puts PNG bytes on the clipboard as "image/png", and nothing else: an application that
+    // takes a file list before a picture (LibreOffice Calc) would paste nothing from a list
+    // naming the program's own copy of it.
+    bool writeImage(const QByteArray &png);
     // Puts files on the clipboard in the given order, as "text/uri-list", as
     // "x-special/gnome-copied-files" (a copy, for file managers) and as a plain text of their
     // paths, one a line.
     bool writeFileUrls(const QList<QUrl> &urls);
     // Puts several clips on the clipboard as one offer: the texts joined by line feeds as the
     // plain text (the file paths when there is no text), every file URL in order, and the
-    // first image as "image/png". An image's own file is left out: it belongs to the image,
-    // not to the files the user picked.
+    // first image as "image/png".
     bool writeItems(const QList<PasteboardItem> &items);
     // Makes what the clipboard holds from our latest write the primary selection as well
     // (what Shift+Insert pastes in some terminals). False when the clipboard holds no write of
@@ -89,7 +86,7 @@ public:
 
     // What each write offers. Exposed for tests.
     static ClipboardContent contentForText(const QString &text);
-    static ClipboardContent contentForImage(const QByteArray &png, const QUrl &file);
+    static ClipboardContent contentForImage(const QByteArray &png);
     static ClipboardContent contentForFileUrls(const QList<QUrl> &urls);
     static ClipboardContent contentForItems(const QList<PasteboardItem> &items);
 

@@ -3,6 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcSingleInstance, "me.kelmor.quellbox.SingleInstance", QtInfoMsg)
 
@@ -54,6 +56,41 @@ SingleInstance::Claim SingleInstance::claim()
 void SingleInstance::Show()
 {
     emit showRequested();
+}
+
+void SingleInstance::Quit()
+{
+    qCInfo(lcSingleInstance) << "Asked to quit by quellbox --quit";
+    emit quitRequested();
+}
+
+SingleInstance::QuitAnswer SingleInstance::askToQuit()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QLatin1String(kServiceName)).value())
+        return QuitAnswer::NotRunning;
+    // The owner's unique name: the running copy, not a later one that takes the name over.
+    const QString owner = bus.interface()->serviceOwner(QLatin1String(kServiceName)).value();
+    if (owner.isEmpty())
+        return QuitAnswer::NotRunning;
+    QDBusMessage request = QDBusMessage::createMethodCall(owner, QLatin1String(kObjectPath), QLatin1String(kInterface),
+                                                          QStringLiteral("Quit"));
+    const QDBusMessage reply = bus.call(request, QDBus::Block, kHandOverTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        qCWarning(lcSingleInstance).noquote() << "Quellbox runs but did not answer:" << reply.errorMessage();
+        return QuitAnswer::NoAnswer;
+    }
+    // A process's unique name goes with its connection, when it has ended.
+    QElapsedTimer waited;
+    waited.start();
+    while (bus.interface()->isServiceRegistered(owner).value()) {
+        if (waited.elapsed() > kQuitWaitMs) {
+            qCWarning(lcSingleInstance) << "Quellbox was asked to quit but still runs";
+            return QuitAnswer::NoAnswer;
+        }
+        QThread::msleep(20);
+    }
+    return QuitAnswer::Ended;
 }
 
 } // namespace platform

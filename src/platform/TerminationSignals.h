@@ -23,12 +23,20 @@ public:
     // setting up of the windows at start or a first frame whose shaders compile on a software
     // renderer, and a quit the loop has read still waits for the pass it was read in. What
     // `nothingUnderWay` covers is all the program saves on its way out; the rest of the quit
-    // handlers do not run then. Call once, on the main thread, after
-    // quitApplicationOnTermination().
-    static void endIfHeldUp(std::chrono::milliseconds grace, std::function<bool()> nothingUnderWay);
-    // The event loop has ended: the quit now runs in order, and a termination no longer ends
-    // the process from outside it.
-    static void endingInOrder();
+    // handlers do not run then.
+    // Whatever is under way, the process ends at the latest `bound` after the termination, or
+    // after endingInOrder() where the quit came from inside: work still running then is cut
+    // short, which only work that is safe to stop may leave to the end (a store's transaction
+    // is rolled back whole, a file replaced whole or not at all). Call once, on the main thread,
+    // after quitApplicationOnTermination().
+    static void endIfHeldUp(std::chrono::milliseconds grace, std::chrono::milliseconds bound,
+                            std::function<bool()> nothingUnderWay);
+    // The event loop has ended with `status`: the quit now runs in order, which only the bound
+    // still ends from outside (with `status`).
+    static void endingInOrder(int status = 0);
+    // How long the quit may still take before the bound ends it: the whole bound before the quit
+    // began, nothing once it passed, without bound where endIfHeldUp() never ran.
+    static std::chrono::milliseconds timeLeft();
 
 private:
     explicit TerminationSignals(int readFd, QObject *parent);

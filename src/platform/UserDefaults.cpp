@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AppPaths.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ QString UserDefaults::filePath()
 std::unique_ptr<QSettings> UserDefaults::open()
 {
     const QString path = filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     // QSettings would open a pipe put there and wait for it for ever: what is no regular file
     // of a sensible size is moved out of the way, and a new file takes its place.
     SafeFile::Failure failure;
@@ -49,9 +50,12 @@ std::unique_ptr<QSettings> UserDefaults::open()
                 QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                     .filePath(
                         QStringLiteral("me.kelmor.quellbox-defaults-%1.conf").arg(QCoreApplication::applicationPid()));
+            // QSettings keeps the permissions of a file that is there.
+            PrivateFiles::createFile(standIn);
             return std::make_unique<QSettings>(standIn, QSettings::IniFormat);
         }
     }
+    PrivateFiles::createFile(path);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

@@ -42,9 +42,13 @@ public:
     // with the time of the triggering event when there is one. False when it could not be asked.
     virtual bool activateWindow(quint32 window, quint32 timestamp = 0) = 0;
     // The window that brings `application` forward: the window it was seen through while that
-    // is still one of its windows, else its top-most window. Nothing when it has none left.
+    // is still one of its windows (the same process, whatever class or title the window has
+    // taken since), else its top-most window. Nothing when it has none left.
     // This base version trusts the remembered window.
     virtual std::optional<quint32> windowToActivate(const RunningApplication &application);
+    // The application of `window` as the window names it now; nothing when it cannot be read.
+    // This base version knows no window.
+    virtual std::optional<RunningApplication> applicationOf(quint32 window);
 
 signals:
     // Another application became active (a second window of the same application does not count).

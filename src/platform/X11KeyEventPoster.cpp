@@ -3,8 +3,10 @@
 #include "platform/X11Connection.h"
 
 #include <QByteArray>
+#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -31,20 +33,26 @@ X11KeyEventPoster::X11KeyEventPoster() = default;
 
 X11KeyEventPoster::~X11KeyEventPoster()
 {
+    disconnect();
+}
+
+void X11KeyEventPoster::disconnect()
+{
+    // Nothing more will be answered: the hot keys are grabbed again.
+    m_posts.clear();
+    m_notifier.reset();
     if (m_connection)
         xcb_disconnect(m_connection);
+    m_connection = nullptr;
+    m_hasXTest = false;
 }
 
 bool X11KeyEventPoster::connect()
 {
     if (m_connection && !xcb_connection_has_error(m_connection))
         return true;
-    if (m_connection) {
-        // The display went away under us; a new one may be there now.
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        m_hasXTest = false;
-    }
+    // The display went away under us; a new one may be there now.
+    disconnect();
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     const std::optional<X11Connection> x11 = openX11Connection();
@@ -54,7 +62,27 @@ bool X11KeyEventPoster::connect()
     m_root = x11->root;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_test_id);
     m_hasXTest = extension && extension->present;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+        drainEvents();
+        endHandledPosts();
+    });
     return true;
+}
+
+void X11KeyEventPoster::endHandledPosts()
+{
+    auto post = m_posts.begin();
+    for (; post != m_posts.end(); ++post) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        // Also answered when the connection broke: then no answer will ever come.
+        if (!xcb_poll_for_reply(m_connection, post->sequence, &reply, &error))
+            break;
+        std::free(reply);
+        std::free(error);
+    }
+    m_posts.erase(m_posts.begin(), post);
 }
 
 bool X11KeyEventPoster::isTrusted()
@@ -164,6 +192,7 @@ bool X11KeyEventPoster::postPasteShortcut(PasteKeys keys, std::chrono::milliseco
     }
 
     const QList<std::uint8_t> held = heldModifierKeys();
+    auto pause = std::make_unique<GlobalHotkey::GrabPause>();
     auto post = [this](std::uint8_t type, std::uint8_t code, std::chrono::milliseconds delay) {
         // The time field is a delay: the server holds this connection that long first.
         xcb_test_fake_input(m_connection, type, code, std::uint32_t(delay.count()), XCB_NONE, 0, 0, 0);
@@ -179,7 +208,11 @@ bool X11KeyEventPoster::postPasteShortcut(PasteKeys keys, std::chrono::milliseco
     post(XCB_KEY_RELEASE, main, gap);
     for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
         post(XCB_KEY_RELEASE, *it, gap);
-    return xcb_flush(m_connection) > 0 && !xcb_connection_has_error(m_connection);
+    m_posts.push_back({xcb_get_input_focus(m_connection).sequence, std::move(pause)});
+    const bool sent = xcb_flush(m_connection) > 0 && !xcb_connection_has_error(m_connection);
+    // The replies read while this post asked for the keyboard map came in ahead of the notifier.
+    endHandledPosts();
+    return sent;
 }
 
 } // namespace platform

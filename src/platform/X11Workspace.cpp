@@ -64,6 +64,11 @@ std::optional<quint32> Workspace::windowToActivate(const RunningApplication &app
     return application.window;
 }
 
+std::optional<RunningApplication> Workspace::applicationOf(quint32)
+{
+    return std::nullopt;
+}
+
 Workspace &Workspace::shared()
 {
     static X11Workspace *const instance = [] {
@@ -234,12 +239,13 @@ void readIdentity(RunningApplication &application, const QByteArray &wmClass, co
 }
 } // namespace
 
-QString X11Workspace::identityKeyOf(quint32 window)
+RunningApplication X11Workspace::identityOf(quint32 window)
 {
     RunningApplication application;
+    application.window = window;
     readIdentity(application, property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256),
                  property(window, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 1));
-    return application.identityKey();
+    return application;
 }
 
 QList<quint32> X11Workspace::clientWindowsBottomToTop()
@@ -259,22 +265,30 @@ std::optional<quint32> X11Workspace::windowToActivate(const RunningApplication &
     const QList<quint32> windows = clientWindowsBottomToTop();
     const QString key = application.identityKey();
     // A window id can be reused by another client once its window is gone, so the window must
-    // still belong to the same application.
-    if (application.window != 0 && windows.contains(application.window) && identityKeyOf(application.window) == key)
-        return application.window;
+    // still belong to the same application: the same process, where the window names one, as
+    // a window may rename its class after it showed (LibreOffice names each new window anew).
+    if (application.window != 0 && windows.contains(application.window)) {
+        const RunningApplication now = identityOf(application.window);
+        if (application.processId != 0 ? now.processId == application.processId : now.identityKey() == key)
+            return application.window;
+    }
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (identityKeyOf(*it) == key)
+        if (identityOf(*it).identityKey() == key)
             return *it;
     }
     return std::nullopt;
 }
 
+std::optional<RunningApplication> X11Workspace::applicationOf(quint32 window)
+{
+    if (!m_connection || window == 0)
+        return std::nullopt;
+    return describe(window);
+}
+
 std::optional<RunningApplication> X11Workspace::describe(quint32 window)
 {
-    RunningApplication application;
-    application.window = window;
-    readIdentity(application, property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256),
-                 property(window, m_atoms[NetWmPid], XCB_ATOM_CARDINAL, 1));
+    RunningApplication application = identityOf(window);
 
     const QString key = application.identityKey();
     const auto cached = m_cache.constFind(key);

@@ -28,6 +28,7 @@ public:
     std::optional<RunningApplication> frontmostApplication() override;
     bool activateWindow(quint32 window, quint32 timestamp = 0) override;
     std::optional<quint32> windowToActivate(const RunningApplication &application) override;
+    std::optional<RunningApplication> applicationOf(quint32 window) override;
 
     // The icon of a _NET_WM_ICON value (width, height, ARGB pixels, repeated) whose size is
     // nearest to `size` (the larger one on a tie); null when the value holds no whole icon.
@@ -41,8 +42,8 @@ private:
     void activeWindowChanged();
     quint32 activeWindow();
     std::optional<RunningApplication> describe(quint32 window);
-    // The WM_CLASS and process of `window` as RunningApplication::identityKey() forms them.
-    QString identityKeyOf(quint32 window);
+    // `window` named by its WM_CLASS and process only.
+    RunningApplication identityOf(quint32 window);
     QList<quint32> clientWindowsBottomToTop();
     QByteArray property(quint32 window, quint32 atom, quint32 type, quint32 maxLongs);
 

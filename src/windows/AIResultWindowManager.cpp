@@ -55,6 +55,7 @@ StandardWindow *AIResultWindowManager::ensureWindow()
     platform::WindowSystem::showWithoutActivating(window);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     window->setTitle(tr("AI Result", "AI result window title"));
+    window->setMinimumSize(QSize(kMinimumWidth, kMinimumHeight));
     const QSize size(kWidth, kHeight);
     if (QScreen *screen = PanelPlacement::screenForCursor())
         window->setGeometry(QRect(PanelPlacement::centredOrigin(screen->availableGeometry(), size), size));

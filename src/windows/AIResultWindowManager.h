@@ -7,15 +7,18 @@
 #include <QPointer>
 
 // Owns the floating window that shows AppState.aiResult: built once, on the first result, at
-// 520 × 380, resizable and centred; each result sets the title to its action and puts a fresh
-// result sheet in the window, which comes to the front without taking the keyboard (the
-// pop-up panel keeps it). Closing the window sets AppState.aiResult to nothing; hiding it is
-// up to whoever follows that value. Main thread only.
+// 520 × 380, resizable down to the sheet's least size and centred; each result sets the title to its action and puts a
+// fresh result sheet in the window, which comes to the front without taking the keyboard (the pop-up panel keeps it).
+// Closing the window sets AppState.aiResult to nothing; hiding it is up to whoever follows that value. Main thread
+// only.
 class AIResultWindowManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 380;
+    // The least the sheet lays itself out in: it fills the window, which goes no smaller.
+    static constexpr int kMinimumWidth = 400;
+    static constexpr int kMinimumHeight = 300;
 
     static AIResultWindowManager &shared();
 

@@ -23,10 +23,15 @@ QPoint PanelPlacement::centredOrigin(const QRect &visibleFrame, const QSize &siz
 
 QPoint PanelPlacement::previewOrigin(const QRect &visibleFrame, const QSize &size, const QRect &panelFrame)
 {
-    QPoint origin = centredOrigin(visibleFrame, size);
-    if (panelFrame.isEmpty() || !QRect(origin, size).intersects(panelFrame))
+    return clearOfPanel(QRect(centredOrigin(visibleFrame, size), size), visibleFrame, panelFrame);
+}
+
+QPoint PanelPlacement::clearOfPanel(const QRect &frame, const QRect &visibleFrame, const QRect &panelFrame)
+{
+    QPoint origin = frame.topLeft();
+    if (panelFrame.isEmpty() || !frame.intersects(panelFrame))
         return origin;
-    const int above = panelFrame.top() - kPanelEdgeMargin - size.height();
+    const int above = panelFrame.top() - kPanelEdgeMargin - frame.height();
     origin.setY(std::max(visibleFrame.top(), std::min(origin.y(), above)));
     return origin;
 }

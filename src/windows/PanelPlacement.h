@@ -29,6 +29,11 @@ public:
     // the margin above the panel's top, though never above the visible frame's top.
     static QPoint previewOrigin(const QRect &visibleFrame, const QSize &size, const QRect &panelFrame);
 
+    // The top-left corner of a window at `frame` kept clear of the pop-up panel at `panelFrame`:
+    // where the panel would cover part of it, raised to end the margin above the panel's top,
+    // though never above the visible frame's top; elsewhere where it is.
+    static QPoint clearOfPanel(const QRect &frame, const QRect &visibleFrame, const QRect &panelFrame);
+
     // The index of the first frame that contains `point` (the left and top edges belong to a
     // frame, the right and bottom ones do not); -1 when none does.
     static int screenIndexAt(const QList<QRect> &screenFrames, const QPoint &point);

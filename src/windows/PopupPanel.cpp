@@ -1,6 +1,7 @@
 #include "windows/PopupPanel.h"
 
 #include "platform/WindowSystem.h"
+#include "windows/SettingsWindowManager.h"
 #include "windows/UiEngine.h"
 #include "windows/WindowEffects.h"
 #include "windows/WindowManager.h"
@@ -31,11 +32,14 @@ void PopupPanel::keyPressEvent(QKeyEvent *event)
     // Without a focus item Qt Quick leaves the event as it came in (accepted).
     if (activeFocusItem() && event->isAccepted())
         return;
-    const bool cancel = event->key() == Qt::Key_Escape ||
-                        (event->key() == Qt::Key_Period && event->modifiers().testFlag(Qt::ControlModifier));
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool cancel = event->key() == Qt::Key_Escape || (event->key() == Qt::Key_Period && control);
     if (cancel) {
         event->accept();
         WindowManager::shared().hide();
+    } else if (event->key() == Qt::Key_Comma && control) {
+        event->accept();
+        showSettingsWindow();
     }
 }
 

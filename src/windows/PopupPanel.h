@@ -4,7 +4,9 @@
 
 // The borderless pop-up panel that holds the clip history along the bottom of the screen.
 // It floats above other windows, has no taskbar entry, takes the keyboard when shown, and
-// hands Escape (and Ctrl+period) that its content leaves unhandled to WindowManager::hide().
+// hands Escape (and Ctrl+period) that its content leaves unhandled to WindowManager::hide(),
+// and Ctrl+comma to the settings window, as the settings button and the status menu's
+// "Settings…" open it.
 class PopupPanel : public QQuickView {
     Q_OBJECT
 public:

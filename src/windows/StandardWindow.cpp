@@ -4,6 +4,8 @@
 #include "windows/UiEngine.h"
 #include "windows/WindowShowGate.h"
 
+#include <QKeyEvent>
+
 StandardWindow::StandardWindow(Qt::WindowFlags buttons)
     : QQuickView(UiEngine::shared(), nullptr), m_showGate(new WindowShowGate(this))
 {
@@ -49,6 +51,23 @@ bool StandardWindow::event(QEvent *event)
         return true;
     }
     return QQuickView::event(event);
+}
+
+bool StandardWindow::isCloseKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_W && modifiers == Qt::ControlModifier);
+}
+
+void StandardWindow::keyPressEvent(QKeyEvent *event)
+{
+    QQuickView::keyPressEvent(event);
+    // Without a focus item Qt Quick leaves the event as it came in (accepted).
+    if ((activeFocusItem() && event->isAccepted()) || !isCloseKey(event))
+        return;
+    event->accept();
+    close();
 }
 
 void StandardWindow::exposeEvent(QExposeEvent *event)

@@ -2,11 +2,14 @@
 
 #include <QQuickView>
 
+class QKeyEvent;
+
 class WindowShowGate;
 
 // An ordinary titled window of the program (settings, AI result) on the shared QML engine.
-// Closing it, by its close button or the window manager, only orders it out: the window keeps
-// its content and its place for the next showing, and says so through windowWillClose().
+// Closing it, by its close button, the window manager, or Escape or Ctrl+W that its content
+// leaves unhandled (an open dialog or list takes Escape first), only orders it out: the window
+// keeps its content and its place for the next showing, and says so through windowWillClose().
 // No taskbar entry, like every window of the program.
 class StandardWindow : public QQuickView {
     Q_OBJECT
@@ -23,11 +26,15 @@ public:
     // Asks the window manager to make the window active as soon as it is on screen.
     void activateWhenExposed();
 
+    // Whether `event` asks to close the window: Escape, or Ctrl+W.
+    static bool isCloseKey(const QKeyEvent *event);
+
 signals:
     void windowWillClose();
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void exposeEvent(QExposeEvent *event) override;
 
 private:

@@ -300,6 +300,21 @@ void WindowManager::positionPanel(bool animated)
     } else {
         m_panel->setGeometry(frame);
     }
+    m_panelFrame = frame;
+    m_panelVisibleFrame = screen->availableGeometry();
+    clearKeptBeside();
+}
+
+void WindowManager::clearKeptBeside()
+{
+    if (!m_keptBeside || !m_keptBeside->isVisible() || m_panelFrame.isEmpty())
+        return;
+    const QRect frame = m_keptBeside->frameGeometry();
+    const QPoint origin = PanelPlacement::clearOfPanel(frame, m_panelVisibleFrame, m_panelFrame);
+    // Moved by its inner position: the frame's offset from it, as the window manager reports it,
+    // stays as it is.
+    if (origin != frame.topLeft())
+        m_keptBeside->setPosition(m_keptBeside->position() + (origin - frame.topLeft()));
 }
 
 void WindowManager::repositionIfVisible()
@@ -391,6 +406,8 @@ void WindowManager::keepBeside(QWindow *window)
             if (!visible)
                 keepBeside(nullptr);
         });
+        if (isPanelVisible() || isShowingUnderWay())
+            clearKeptBeside();
     } else if (isPanelVisible() && m_panelHeldKeyboard && !m_panel->isActive()) {
         m_resignKeyCheck.start();
     } else if ((isPanelVisible() || isShowingUnderWay()) && m_shownWithoutKeyboard && !m_panelHeldKeyboard) {

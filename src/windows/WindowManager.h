@@ -38,6 +38,9 @@ public:
     // Remembers the state (without owning it) whose first page of clips and folder list the
     // panel's warm-up draw waits for; without one the warm-up ends at the first frame.
     void configure(AppState *appState);
+    // How long the warm-up draw waits for that content at most (kWarmUpLimitMs); a test on a
+    // busy machine lengthens it to see the content, not the limit, end the warm-up.
+    void setWarmUpLimit(int milliseconds) { m_warmUpLimit.setInterval(milliseconds); }
 
     // The panel; nullptr until setUp().
     PopupPanel *panel() const { return m_panel; }
@@ -107,6 +110,9 @@ private:
     // Quick's software renderer): the next showing then only puts those pixels on screen
     // instead of laying out, painting and drawing every card that came meanwhile.
     void drawAhead();
+    // Raises the window the panel stands beside (keepBeside()) clear of the panel, where the
+    // panel would cover part of it: a click there must reach the window, not the panel.
+    void clearKeptBeside();
 
     QPointer<PopupPanel> m_panel;
     QPointer<AppState> m_appState;
@@ -132,4 +138,7 @@ private:
     quint64 m_hidingPress = 0;
     QPointer<QWindow> m_keptBeside;
     QMetaObject::Connection m_keptBesideHiding;
+    // Where the panel stands or is moving to, on the visible frame of its screen.
+    QRect m_panelFrame;
+    QRect m_panelVisibleFrame;
 };

@@ -2,8 +2,10 @@
 
 #include "Contrast.h"
 #include "PixelProbe.h"
+#include "TestWaits.h"
 #include "ThemeFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
@@ -13,24 +15,28 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Whether the texts a window shows can be read against what lies behind them, as the user sees
 // it. The window is drawn as it is and again with the texts that carry information faded out
 // (each one's opacity held at 0 by a Binding, which gives the text its own opacity back after;
 // texts whose boxes meet fade in different frames), so those frames hold the very pixels behind
-// each glyph. The pixels a text changes between the frames are its glyphs; each is measured as
-// the text's own colour (at its opacity and its parents') drawn over the ground pixel behind it.
-// Antialiasing only thins a glyph's edge, whose ground is the same, so it cannot lower a reading.
-// An effect that draws a copy of a text (a glow made from it) fades with it. A text that changes
-// no pixel (drawn in its ground's own colour, white on a white picture) is found by drawing it
-// once more in black or white, and read in its own colour as before.
+// each glyph. The pixels a text changes between the frames are its glyphs; each glyph pixel as
+// drawn is measured against the ground pixel behind it, and the text reads at its strongest
+// ink: a thin or small face may never reach its set colour, and what it does reach is what the
+// eye has to go on. An effect that draws a copy of a text (a glow made from it) fades with it.
+// A text that changes no pixel (drawn in its ground's own colour, white on a white picture) is
+// found by drawing it once more in black or white, and read in its own colour against the
+// ground there.
 //
 //     contrast::Probe probe(window);
 //     const QList<contrast::Reading> readings = probe.read(root);
@@ -49,18 +55,20 @@ struct Reading {
     QQuickItem *item = nullptr;
     QString text;
     QString path;     // the item's named ancestors, for a failure's message
-    QColor ink;       // the text's colour at its effective opacity
-    QColor ground;    // the median ground behind its glyphs
-    double ratio = 0; // met by nine in ten of its glyph pixels
+    QColor colour;    // the text's set colour at its effective opacity
+    QColor ink;       // its strongest glyph pixel as drawn
+    QColor ground;    // the ground behind that pixel
+    double ratio = 0; // of that ink against that ground
     double needed = 4.5;
     int glyphPixels = 0;
 
     bool readable() const { return ratio >= needed; }
     QString describe() const
     {
-        return QStringLiteral("\"%1\" (%2): %3 on %4, %5:1 (needs %6:1, %7 glyph pixels)")
+        return QStringLiteral("\"%1\" (%2): drawn %3 on %4, %5:1 (set %6; needs %7:1, %8 glyph pixels)")
             .arg(text.left(40), path, theme::describe(ink), theme::describe(ground))
             .arg(ratio, 0, 'f', 2)
+            .arg(theme::describe(colour))
             .arg(needed)
             .arg(glyphPixels);
     }
@@ -116,6 +124,7 @@ public:
     // window would not draw (a failed check says so).
     QList<Reading> read(QQuickItem *root)
     {
+        m_failure.clear();
         // A text the view makes anew while frames are drawn (a part loaded on a state change)
         // is measured in a new collection, never through the one that went.
         for (int collection = 0; collection < 5; ++collection) {
@@ -139,7 +148,24 @@ public:
             return textWent;
         };
         const QList<QList<QQuickItem *>> rounds = apart(texts);
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        // A caret blinks on its own clock, so it is hidden while the frames are taken.
+        QList<QQuickItem *> editable;
+        std::copy_if(texts.cbegin(), texts.cend(), std::back_inserter(editable), [](const QQuickItem *text) {
+            return text->inherits("QQuickTextInput") || text->inherits("QQuickTextEdit");
+        });
+        std::vector<std::unique_ptr<QObject>> carets;
+        const auto showCaretsAgain = qScopeGuard([&] { release(carets); });
+        if (!holdInto(carets, editable, "cursorVisible", false))
+            return {};
+        // Frames are taken again until nothing moved while they were taken (a strip easing to
+        // the selected card, a hover fading): readings from frames that disagree would set one
+        // card's glyphs against another's ground.
+        QDeadlineTimer deadline(kQuellboxTryTimeoutMs);
+        for (bool steady = false; !steady;) {
+            if (deadline.hasExpired()) {
+                m_failure = QStringLiteral("the texts never held still for the frames of one reading");
+                return {};
+            }
             QImage shown, again;
             QList<QImage> bare;
             if (!grab(shown))
@@ -156,9 +182,7 @@ public:
                 return {};
             m_shown = shown;
             m_bare = bare;
-            // Something moved between the frames (an animation still running): once more.
-            if (sameAround(texts, shown, again))
-                break;
+            steady = sameAround(texts, shown, again);
         }
         QList<Reading> readings;
         QList<QQuickItem *> unseen;
@@ -189,12 +213,15 @@ public:
                 return {};
             for (QQuickItem *text : round) {
                 if (const std::optional<Reading> reading =
-                        measure(text, marked, m_shown, m_bare.at(roundOf.value(text))))
+                        measure(text, marked, m_shown, m_bare.at(roundOf.value(text)), false))
                     readings.append(*reading);
             }
         }
         return readings;
     }
+
+    // Why the last read() measured nothing, when it is known.
+    const QString &failure() const { return m_failure; }
 
     // Saves the frame as shown and the first without texts in the temporary folder and returns
     // the first path.
@@ -270,11 +297,13 @@ private:
         return rounds;
     }
 
+    // A frame as PixelProbe::grab() takes it: none that shows a kit layer's old pixels.
     bool grab(QImage &image)
     {
-        if (!theme::waitForFrame(m_window))
+        theme::PixelProbe frames(m_window);
+        if (!frames.grab())
             return false;
-        image = m_window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        image = frames.image().convertToFormat(QImage::Format_ARGB32);
         return !image.isNull();
     }
 
@@ -293,9 +322,17 @@ private:
     // Holds `property` of each text at `value` (and, for opacity, of the effects copying it).
     bool hold(const QList<QQuickItem *> &texts, const char *property, const QVariant &value)
     {
-        QQmlEngine *engine = qmlEngine(texts.isEmpty() ? nullptr : texts.first());
+        return holdInto(m_bindings, texts, property, value);
+    }
+
+    bool holdInto(std::vector<std::unique_ptr<QObject>> &bindings, const QList<QQuickItem *> &texts,
+                  const char *property, const QVariant &value)
+    {
+        if (texts.isEmpty())
+            return true;
+        QQmlEngine *engine = qmlEngine(texts.first());
         if (!engine)
-            return texts.isEmpty();
+            return false;
         QQmlComponent component(engine);
         component.setData(QByteArray("import QtQml\nBinding { property: \"") + property + "\" }\n", QUrl());
         QList<QQuickItem *> targets = texts;
@@ -309,17 +346,19 @@ private:
                 return false;
             binding->setProperty("value", value);
             binding->setProperty("target", QVariant::fromValue<QObject *>(target));
-            m_bindings.emplace_back(binding);
+            bindings.emplace_back(binding);
         }
         return true;
     }
 
     // Gives each held property its own binding, or its value, back.
-    bool restore()
+    bool restore() { return release(m_bindings); }
+
+    static bool release(std::vector<std::unique_ptr<QObject>> &bindings)
     {
-        for (const std::unique_ptr<QObject> &binding : m_bindings)
+        for (const std::unique_ptr<QObject> &binding : bindings)
             binding->setProperty("when", false);
-        m_bindings.clear();
+        bindings.clear();
         return true;
     }
 
@@ -349,49 +388,83 @@ private:
         return true;
     }
 
-    // The text's glyphs are the pixels that differ between `with` and `without`; each is read
-    // as the text's colour over the same pixel of `ground`. None when nothing of the text shows
-    // (covered, cut away or outside the window).
-    std::optional<Reading> measure(QQuickItem *text, const QImage &with, const QImage &without,
-                                   const QImage &ground) const
+    // The contrast of `ink` against `ground`, each as seen over the desktop (the worse of a
+    // black and a white one where either is translucent).
+    static double seenRatio(const QColor &ink, const QColor &ground)
+    {
+        double worst = 100;
+        for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+            worst = std::min(worst, contrast::ratio(seenOver(ink, desktop), seenOver(ground, desktop)));
+            if (ink.alpha() == 255 && ground.alpha() == 255)
+                break;
+        }
+        return worst;
+    }
+
+    // The text's glyphs are the pixels that differ between `with` and `without`. Its ink is the
+    // darkest of them as the window shows it (the one furthest from its own ground), read
+    // against the ground behind each glyph pixel in `ground`: a text over a ground that changes
+    // reads at the ratio met by nine in ten of them. None when nothing of the text shows
+    // (covered, cut away or outside the window). A text found only by drawing it marked
+    // (`asDrawn` false) showed no pixel of its own in the frame as shown: it is read in its
+    // colour over the ground.
+    std::optional<Reading> measure(QQuickItem *text, const QImage &with, const QImage &without, const QImage &ground,
+                                   bool asDrawn = true) const
     {
         Reading reading;
         reading.item = text;
         reading.text = text->property("text").toString();
         reading.path = pathOf(text);
-        reading.ink = text->property("color").value<QColor>();
-        reading.ink.setAlphaF(float(reading.ink.alphaF() * effectiveOpacity(text)));
+        reading.colour = text->property("color").value<QColor>();
+        reading.colour.setAlphaF(float(reading.colour.alphaF() * effectiveOpacity(text)));
         reading.needed = neededFor(text);
-        std::vector<double> ratios;
-        std::vector<QRgb> grounds;
-        const QRect box = boxOf(text).intersected(with.rect()).intersected(without.rect()).intersected(ground.rect());
+        struct Glyph {
+            QColor drawn;
+            QColor behind;
+            double ratio;
+        };
+        std::vector<Glyph> glyphs;
+        const QRect box = boxOf(text)
+                              .intersected(with.rect())
+                              .intersected(without.rect())
+                              .intersected(ground.rect())
+                              .intersected(m_shown.rect());
         for (int y = box.top(); y <= box.bottom(); ++y) {
             for (int x = box.left(); x <= box.right(); ++x) {
                 if (theme::closeTo(with.pixelColor(x, y), without.pixelColor(x, y), 6))
                     continue;
                 const QColor behind = ground.pixelColor(x, y);
-                double worst = 100;
-                for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
-                    worst = std::min(worst, contrast::ratio(reading.ink, seenOver(behind, desktop)));
-                    if (behind.alpha() == 255)
-                        break;
-                }
-                ratios.push_back(worst);
-                grounds.push_back(behind.rgba());
+                const QColor drawn = asDrawn ? m_shown.pixelColor(x, y) : seenOver(reading.colour, behind);
+                glyphs.push_back({drawn, behind, seenRatio(drawn, behind)});
             }
         }
-        reading.glyphPixels = int(ratios.size());
-        if (ratios.empty())
+        reading.glyphPixels = int(glyphs.size());
+        if (glyphs.empty())
             return std::nullopt;
-        std::sort(ratios.begin(), ratios.end());
-        reading.ratio = ratios[ratios.size() / 10];
-        std::sort(grounds.begin(), grounds.end(),
-                  [](QRgb a, QRgb b) { return theme::luma(QColor(a)) < theme::luma(QColor(b)); });
-        reading.ground = QColor::fromRgba(grounds[grounds.size() / 2]);
+        // A glyph pixel lies nearer its text's colour than the ground behind it does; one that
+        // does not changed for another reason (a caret that blinked between the frames).
+        const auto isInk = [&](const Glyph &glyph) {
+            const double colour = theme::luma(seenOver(reading.colour, glyph.behind));
+            return std::abs(theme::luma(glyph.drawn) - colour) < std::abs(theme::luma(glyph.behind) - colour);
+        };
+        const auto firstInk = std::stable_partition(glyphs.begin(), glyphs.end(), isInk);
+        const auto inksEnd = firstInk == glyphs.begin() ? glyphs.end() : firstInk;
+        const Glyph &strongest = *std::max_element(glyphs.begin(), inksEnd,
+                                                   [](const Glyph &a, const Glyph &b) { return a.ratio < b.ratio; });
+        reading.ink = strongest.drawn;
+        std::vector<std::pair<double, QColor>> against;
+        against.reserve(glyphs.size());
+        for (const Glyph &glyph : glyphs)
+            against.emplace_back(seenRatio(strongest.drawn, glyph.behind), glyph.behind);
+        std::sort(against.begin(), against.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        const auto &met = against[against.size() / 10];
+        reading.ratio = met.first;
+        reading.ground = met.second;
         return reading;
     }
 
     QQuickWindow *m_window;
+    QString m_failure;
     QImage m_shown;
     QList<QImage> m_bare;
     std::vector<std::unique_ptr<QObject>> m_bindings;

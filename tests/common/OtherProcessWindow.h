@@ -36,6 +36,15 @@ public:
                m_process.waitForReadyRead(kQuellboxTryTimeoutMs) && m_process.readLine().trimmed().toUInt() == m_window;
     }
 
+    // Gives the window another WM_CLASS (and title), as a program may after its window showed;
+    // true once the X server has it.
+    bool rename(const QString &instance, const QString &className)
+    {
+        m_process.write("rename " + instance.toUtf8() + ' ' + className.toUtf8() + '\n');
+        return m_process.waitForBytesWritten(kQuellboxTryTimeoutMs) &&
+               m_process.waitForReadyRead(kQuellboxTryTimeoutMs) && m_process.readLine().trimmed() == "renamed";
+    }
+
     // The X window id; 0 when the tool did not start.
     quint32 id() const { return m_window; }
     qint64 processId() const { return m_process.processId(); }

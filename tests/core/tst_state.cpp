@@ -270,7 +270,24 @@ private slots:
         QVERIFY(!state.showFolderCreation());
         QVERIFY(!state.aiResult());
         QVERIFY(!state.dragTargetFolderId());
-        QCOMPARE(state.metaObject()->propertyCount() - state.metaObject()->propertyOffset(), 19);
+        QVERIFY(!state.isUpdatingHistory());
+        QCOMPARE(state.metaObject()->propertyCount() - state.metaObject()->propertyOffset(), 20);
+    }
+
+    void aNewPageGenerationCancelsTheReadsOfTheOldOne()
+    {
+        // A keystroke starts a new generation: the reads of the pages it replaces stop, and
+        // the reads it starts itself run.
+        AppState state;
+        const std::shared_ptr<const db::ReadCancel> first = state.pageReadCancel();
+        QVERIFY(!first->isCancelled());
+        state.startNewPageGeneration();
+        const std::shared_ptr<const db::ReadCancel> second = state.pageReadCancel();
+        QVERIFY(first->isCancelled());
+        QVERIFY(second != first && !second->isCancelled());
+        state.startNewPageGeneration();
+        QVERIFY(second->isCancelled());
+        QVERIFY(!state.pageReadCancel()->isCancelled());
     }
 
     void uiThemeIsTheSettingsTheme()

@@ -310,25 +310,36 @@ private:
     QString m_target;
 };
 
-// xterm in UTF-8: a line it prints is copied by a triple click (selecting to the clipboard, as
-// its users set it to), and what is pasted goes to `cat`, which writes it to a file at once.
+// A terminal in UTF-8 of either kind of paste keys: xterm takes Shift+Insert, LXTerminal
+// Ctrl+Shift+V, the program's own hot key. What is pasted goes to `cat`, which writes it to a
+// file at once. A line xterm prints is copied by a triple click (selecting to the clipboard, as
+// its users set it to).
 class Terminal : public Application {
 public:
-    Terminal(XDisplay &display, QString folder) : Application(display, std::move(folder), "XTerm") {}
-    QString name() const override { return QStringLiteral("xterm"); }
+    enum class Kind { XTerm, LXTerminal };
+
+    Terminal(XDisplay &display, QString folder, Kind kind)
+        : Application(display, std::move(folder), kind == Kind::XTerm ? "XTerm" : "Lxterminal"), m_kind(kind)
+    {
+    }
+    QString name() const override
+    {
+        return m_kind == Kind::XTerm ? QStringLiteral("xterm") : QStringLiteral("LXTerminal");
+    }
     // A line selected whole ends with its line break.
     QByteArray copiedText() const override { return kText.toUtf8() + '\n'; }
 
     bool copy() override
     {
-        if (!launch(
-                QStringLiteral("xterm"),
-                arguments({QStringLiteral("-xrm"), QStringLiteral("XTerm*selectToClipboard: true"),
-                           QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("printf '%s\\n' \"$1\"; exec cat >/dev/null"), QStringLiteral("sh"), kText}),
-                environment()))
+        // The shell marks with a file that it printed the line: on a busy machine it may run
+        // well after the window showed, and a triple click before it selects an empty row.
+        const QString printed = m_folder + QStringLiteral("/printed");
+        if (!start({QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("printf '%s\\n' \"$1\"; : >\"$2\"; exec cat >/dev/null"), QStringLiteral("sh"),
+                    kText, printed}) ||
+            !QTest::qWaitFor([&] { return QFileInfo::exists(printed); }, kWaitMs))
             return false;
-        // The line is there once the shell ran; the first row of the window holds it.
+        // The first row of the window holds the line.
         const QRect area = m_display.geometryOf(window());
         const QPoint firstRow = area.topLeft() + QPoint(30, 10);
         m_display.movePointer(firstRow);
@@ -340,19 +351,27 @@ public:
     {
         m_file = m_folder + QStringLiteral("/typed.txt");
         return writeFile(m_file, {}) &&
-               launch(QStringLiteral("xterm"),
-                      arguments({QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                 QStringLiteral("stty -icanon -echo; exec cat >\"$1\""), QStringLiteral("sh"), m_file}),
-                      environment());
+               start({QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("stty -icanon -echo; exec cat >\"$1\""), QStringLiteral("sh"), m_file});
     }
     QByteArray heldText() override { return readFile(m_file).trimmed(); }
 
 private:
-    static QStringList arguments(const QStringList &command)
+    // Starts the terminal running `command`, in a process of its own.
+    bool start(const QStringList &command)
     {
-        return QStringList{QStringLiteral("-u8"), QStringLiteral("-fa"), QStringLiteral("DejaVu Sans Mono"),
-                           QStringLiteral("-fs"), QStringLiteral("12")} +
-               command;
+        if (m_kind == Kind::LXTerminal)
+            return launch(QStringLiteral("lxterminal"),
+                          QStringList{QStringLiteral("--no-remote"), QStringLiteral("-e")} + command, environment());
+        // A loaded X server may stamp the three clicks of the copy's triple click further apart
+        // than xterm's 250 ms for one multiple click.
+        return launch(QStringLiteral("xterm"),
+                      QStringList{QStringLiteral("-u8"), QStringLiteral("-fa"), QStringLiteral("DejaVu Sans Mono"),
+                                  QStringLiteral("-fs"), QStringLiteral("12"), QStringLiteral("-xrm"),
+                                  QStringLiteral("XTerm*selectToClipboard: true"), QStringLiteral("-xrm"),
+                                  QStringLiteral("XTerm*multiClickTime: 2000"), QStringLiteral("-e")} +
+                          command,
+                      environment());
     }
     static QProcessEnvironment environment()
     {
@@ -362,6 +381,7 @@ private:
         return environment;
     }
 
+    Kind m_kind;
     QString m_file;
 };
 
@@ -393,6 +413,9 @@ private:
     bool openPanel();
     // The hot key, the card `index` cards to the right of the newest, Return.
     bool pasteFromPanel(int index = 0);
+    // How often the program's log says it holds its hot key again: it lets the grab go while
+    // its paste keys go out.
+    qsizetype hotKeyGrabsBack();
     // Drags the newest card onto `target` in `targetWindow` and lets go once that window
     // answered; true once it took the drop.
     bool dragNewestCardTo(const QPoint &target, xcb_window_t targetWindow);
@@ -412,8 +435,8 @@ void RealApplicationsTest::initTestCase()
 {
     QVERIFY(m_display.isUsable());
     QVERIFY(m_work.isValid());
-    for (const QString &tool :
-         {QStringLiteral("pcmanfm"), QStringLiteral("mousepad"), QStringLiteral("xterm"), QStringLiteral("featherpad")})
+    for (const QString &tool : {QStringLiteral("pcmanfm"), QStringLiteral("mousepad"), QStringLiteral("xterm"),
+                                QStringLiteral("featherpad"), QStringLiteral("lxterminal")})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(tool + QStringLiteral(" is missing: scripts/deps.sh installs it")));
     // The files a file clip names, in a folder no application runs in.
@@ -466,7 +489,9 @@ std::unique_ptr<Application> RealApplicationsTest::make(const QString &name)
         return std::make_unique<TextEditor>(m_display, folder, QStringLiteral("featherpad"), "featherpad", name);
     if (name == QLatin1String("PCManFM"))
         return std::make_unique<FileManager>(m_display, folder);
-    return std::make_unique<Terminal>(m_display, folder);
+    if (name == QLatin1String("LXTerminal"))
+        return std::make_unique<Terminal>(m_display, folder, Terminal::Kind::LXTerminal);
+    return std::make_unique<Terminal>(m_display, folder, Terminal::Kind::XTerm);
 }
 
 void RealApplicationsTest::withRealApplications_data()
@@ -490,6 +515,8 @@ void RealApplicationsTest::withRealApplications_data()
             QTest::addRow("%s: %s", qPrintable(application), title) << application << what;
         }
     }
+    // The terminals that paste with Ctrl+Shift+V, the program's own hot key by default.
+    QTest::newRow("LXTerminal: paste from the panel") << QStringLiteral("LXTerminal") << Case::Paste;
     QTest::newRow("PCManFM and Mousepad: a file card dropped on a folder, then an older text pasted")
         << QStringLiteral("PCManFM") << Case::DropThenPaste;
     QTest::newRow("xterm: closed and started again with the same window id, then pasted into")
@@ -527,18 +554,30 @@ void RealApplicationsTest::withRealApplications()
         }
         break;
     }
-    case Case::Paste:
+    case Case::Paste: {
         if (app->holds() == Application::Holds::Text)
             QVERIFY(keepText(kText));
         else
             QVERIFY(keepSourceFiles());
         QVERIFY(app->openEmpty());
+        const qsizetype grabsBefore = hotKeyGrabsBack();
         QVERIFY(pasteFromPanel());
         if (app->holds() == Application::Holds::Text)
             QTRY_COMPARE_WITH_TIMEOUT(app->heldText(), kText.toUtf8(), kWaitMs);
         else
             QTRY_COMPARE_WITH_TIMEOUT(app->heldFiles(), FileManager::sourceNames(), kWaitMs);
+        // The hot key is the program's again once its paste keys are out, whatever they were,
+        // and it reaches the application no more than the paste keys reached the program.
+        QVERIFY2(QTest::qWaitFor([&] { return hotKeyGrabsBack() > grabsBefore; }, kWaitMs),
+                 qPrintable(QStringLiteral("The hot key was not grabbed again after the paste; the program's log:\n") +
+                            m_program->errors().right(3000)));
+        QVERIFY(openPanel());
+        m_display.chord({kEscape});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_display.isPanelVisible(), kWaitMs);
+        if (app->holds() == Application::Holds::Text)
+            QCOMPARE(app->heldText(), kText.toUtf8());
         break;
+    }
     case Case::DragText:
         QVERIFY(keepText(kText));
         QVERIFY(app->openEmpty());
@@ -647,6 +686,11 @@ bool RealApplicationsTest::pasteFromPanel(int index)
         m_display.chord({kRight});
     m_display.chord({kReturn});
     return QTest::qWaitFor([this] { return !m_display.isPanelVisible(); }, kWaitMs);
+}
+
+qsizetype RealApplicationsTest::hotKeyGrabsBack()
+{
+    return m_program->errors().count(QLatin1String("The hot key is grabbed again"));
 }
 
 QPoint RealApplicationsTest::newestCardCentre()

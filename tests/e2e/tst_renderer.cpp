@@ -71,6 +71,8 @@ private slots:
         // The OpenGL path loads Mesa's driver, and with it LLVM, for the panel's first frame.
         QCOMPARE(mapped.contains("_dri.so"), driverMapped);
         QCOMPARE(mapped.contains("libLLVM"), driverMapped);
+#else
+        Q_UNUSED(driverMapped);
 #endif
         QCOMPARE(program.stop(), 0);
     }

@@ -49,7 +49,7 @@ int keptCount(const QString &text)
 } // namespace
 
 // The program as a user starts it: the first launch, later launches, a second copy, a desktop
-// without a tray, and the status menu's Quit.
+// without a tray, the status menu's Quit, and `quellbox --quit`.
 class StartupTest : public QObject {
     Q_OBJECT
 
@@ -61,10 +61,13 @@ private slots:
     void secondStartHandsOverToTheRunningCopy();
     void withoutATrayTheProgramWarnsOnceAndRuns();
     void quitInTheStatusMenuEndsTheProgram();
+    void quitArgumentEndsTheRunningCopy();
     void aDamagedStoreIsSetAsideAndAWindowSaysWhere();
     void aCopyRightAfterTheStartIsKept();
     void copyHotKeyReturnPastesIntoTheApplicationInFront();
     void searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest();
+    void aSearchClosedWithoutAPasteLastsUntilTheNextCopy_data();
+    void aSearchClosedWithoutAPasteLastsUntilTheNextCopy();
 
 private:
     XDisplay m_display;
@@ -201,6 +204,38 @@ void StartupTest::quitInTheStatusMenuEndsTheProgram()
     QCOMPARE(program.process().exitCode(), 0);
 }
 
+// `quellbox --quit` ends the copy that runs, as its status menu's Quit does, and returns once it
+// has ended; with none running it starts none. No tray is needed for either.
+void StartupTest::quitArgumentEndsTheRunningCopy()
+{
+    setHasLaunchedBefore(true);
+    const auto quitCommand = [] {
+        QProcess quit;
+        quit.setProcessEnvironment(programEnvironment());
+        quit.start(QStringLiteral(QUELLBOX_BINARY), {QStringLiteral("--quit")});
+        const bool ended = quit.waitForFinished(Program::kWaitLimitMs);
+        const QString said = QString::fromUtf8(quit.readAllStandardError());
+        return std::pair{ended && quit.exitStatus() == QProcess::NormalExit ? quit.exitCode() : -1, said};
+    };
+
+    const auto [alone, aloneSaid] = quitCommand();
+    QCOMPARE(alone, 0);
+    QVERIFY2(aloneSaid.contains(QLatin1String("not running")), qPrintable(aloneSaid));
+    QCOMPARE(Program::isServing(), std::optional<bool>(false));
+
+    Program program;
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
+    const auto [status, said] = quitCommand();
+    QCOMPARE(status, 0);
+    QVERIFY2(said.contains(QLatin1String("has quit")), qPrintable(said));
+    // Ended before the command returned, in order.
+    QVERIFY(program.process().waitForFinished(Program::kWaitLimitMs));
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+    QVERIFY2(program.errors().contains(QLatin1String("Asked to quit by quellbox --quit")),
+             qPrintable(program.errors()));
+}
+
 void StartupTest::aDamagedStoreIsSetAsideAndAWindowSaysWhere()
 {
     setHasLaunchedBefore(true);
@@ -306,6 +341,75 @@ void StartupTest::searchReturnPastesAnOlderClipAndTheNextOpeningTheNewest()
     QVERIFY(editor.waitForBlur(0));
     m_display.chord({XDisplay::kReturn});
     QTRY_COMPARE_WITH_TIMEOUT(editor.text(0), older + newest, Program::kWaitLimitMs);
+    QTRY_VERIFY(!m_display.isPanelVisible());
+    QCOMPARE(program.stop(), 0);
+}
+
+void StartupTest::aSearchClosedWithoutAPasteLastsUntilTheNextCopy_data()
+{
+    QTest::addColumn<QString>("closedBy");
+    QTest::addColumn<bool>("copiedMeanwhile");
+    for (const char *closedBy : {"the hot key", "Escape on the cards", "a click into the editor"}) {
+        QTest::addRow("closed by %s, nothing copied", closedBy) << QString::fromLatin1(closedBy) << false;
+        QTest::addRow("closed by %s, then a copy", closedBy) << QString::fromLatin1(closedBy) << true;
+    }
+}
+
+// A search closed without a paste is there at the next opening, and Return pastes what it
+// found; a copy made meanwhile starts the next opening afresh, on the copy just made.
+void StartupTest::aSearchClosedWithoutAPasteLastsUntilTheNextCopy()
+{
+    QFETCH(QString, closedBy);
+    QFETCH(bool, copiedMeanwhile);
+    setHasLaunchedBefore(true);
+    PasteTarget editor;
+    QVERIFY(editor.waitFor(0));
+    Program program(QStringLiteral("me.kelmor.quellbox.Timing.debug=true"));
+    QVERIFY2(program.startAndWaitUntilReady(), qPrintable(program.errors()));
+    const auto pageReads = [&program] { return program.errors().count(QLatin1String("clips from DB (")); };
+    const QString found = QStringLiteral("An older clip to find");
+    const QString copied = QStringLiteral("A copy made while the panel was away");
+    ClipboardOwner owner;
+    const auto keep = [&](const QString &text) {
+        const int readsBefore = pageReads();
+        return owner.copyText(text) &&
+               QTest::qWaitFor([&] { return keptCount(text) == 1 && pageReads() > readsBefore; },
+                               Program::kWaitLimitMs);
+    };
+    QVERIFY(keep(found));
+    QVERIFY(keep(QStringLiteral("The newest clip")));
+    const auto openPanel = [&] {
+        editor.clearFocus();
+        m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+        return QTest::qWaitFor([&] { return m_display.isPanelVisible(); }, Program::kWaitLimitMs) &&
+               editor.waitForBlur(0);
+    };
+
+    QVERIFY(openPanel());
+    m_display.chord({XDisplay::kControlL, xcb_keysym_t('f')});
+    for (const char letter : {'o', 'l', 'd', 'e', 'r'})
+        m_display.chord({xcb_keysym_t(letter)});
+    QTRY_VERIFY_WITH_TIMEOUT(program.errors().contains(QLatin1String("search clips from DB (q=older offset=0)")),
+                             Program::kWaitLimitMs);
+    if (closedBy == QLatin1String("the hot key")) {
+        m_display.chord({XDisplay::kControlL, XDisplay::kShiftL, XDisplay::kV});
+    } else if (closedBy == QLatin1String("Escape on the cards")) {
+        // In the search field Escape closes the search; Tab leaves the field for the cards.
+        constexpr xcb_keysym_t kTab = 0xff09;
+        m_display.chord({kTab});
+        m_display.chord({XDisplay::kEscape});
+    } else {
+        m_display.click(m_display.geometryOf(editor.window(0)).center());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.isPanelVisible(), Program::kWaitLimitMs);
+    if (copiedMeanwhile)
+        QVERIFY(keep(copied));
+
+    QVERIFY(openPanel());
+    m_display.chord({XDisplay::kReturn});
+    // A paste arrives whole, in one change of the editor's text.
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.text(0).isEmpty(), Program::kWaitLimitMs);
+    QCOMPARE(editor.text(0), copiedMeanwhile ? copied : found);
     QTRY_VERIFY(!m_display.isPanelVisible());
     QCOMPARE(program.stop(), 0);
 }

@@ -1,7 +1,8 @@
 // Termination signals on a process of its own (this test started again as a child): a SIGTERM
 // ends the event loop as a quit does; one the event loop cannot take up, its thread held up
 // (as by a first frame whose shaders compile), ends the process all the same, at once when
-// nothing is under way, and only once the background work under way is done otherwise.
+// nothing is under way, and once the background work under way is done otherwise. Work that
+// does not end is waited for no longer than the quit's bound, however the quit came.
 #include "platform/BackgroundTasks.h"
 #include "platform/TerminationSignals.h"
 
@@ -23,6 +24,9 @@ using platform::TerminationSignals;
 namespace {
 
 const char *const kChildRole = "QUELLBOX_TEST_TERMINATION_ROLE";
+// The quit's bound in the child, in milliseconds; ten minutes when not given, which no case
+// that ends by itself comes near.
+const char *const kChildBound = "QUELLBOX_TEST_TERMINATION_BOUND_MS";
 
 void say(const char *line)
 {
@@ -33,12 +37,17 @@ void say(const char *line)
 // The child: "free" keeps its event loop free; "held" holds it up for a minute; "held-with-work"
 // also runs background work that ends when a line comes on its standard input; "held-after-read"
 // lets the loop read the request, then holds it up before the loop has ended (as a window's
-// first frame drawn in the same pass would).
+// first frame drawn in the same pass would); "free-with-work" keeps the loop free and runs that
+// work, waiting for it after the loop has ended; "quits-with-work" does so too, and quits by
+// itself (as the status menu's Quit does) once ready.
 int runChild(const QString &role)
 {
     TerminationSignals::quitApplicationOnTermination();
-    TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100), [] { return BackgroundTasks::isIdle(); });
-    if (role == QLatin1String("held-with-work")) {
+    const int bound = qEnvironmentVariableIntValue(kChildBound);
+    TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100),
+                                    std::chrono::milliseconds(bound > 0 ? bound : 600000),
+                                    [] { return BackgroundTasks::isIdle(); });
+    if (role.endsWith(QLatin1String("-with-work"))) {
         BackgroundTasks::start([] {
             std::string line;
             std::getline(std::cin, line);
@@ -53,7 +62,9 @@ int runChild(const QString &role)
         });
     }
     QTimer::singleShot(0, [role] {
-        if (role == QLatin1String("free") || role == QLatin1String("held-after-read")) {
+        if (role == QLatin1String("quits-with-work"))
+            QCoreApplication::quit();
+        if (!role.startsWith(QLatin1String("held")) || role == QLatin1String("held-after-read")) {
             say("ready");
             return;
         }
@@ -70,10 +81,12 @@ int runChild(const QString &role)
 
 class Child {
 public:
-    explicit Child(const QString &role)
+    explicit Child(const QString &role, int boundMs = 0)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildRole), role);
+        if (boundMs > 0)
+            environment.insert(QString::fromLatin1(kChildBound), QString::number(boundMs));
         m_process.setProcessEnvironment(environment);
         m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("noSuchTest")});
     }
@@ -106,6 +119,7 @@ public:
     }
     int exitCode() const { return m_process.exitCode(); }
     QByteArray out() const { return m_out; }
+    QByteArray errors() const { return m_errors; }
 
 private:
     QProcess m_process;
@@ -167,6 +181,33 @@ private slots:
         QVERIFY(child.ended());
         QCOMPARE(child.exitCode(), 0);
         QVERIFY(child.out().contains("work done"));
+        QVERIFY2(!child.out().contains("resumed"), child.out().constData());
+    }
+
+    // Work that never ends (its line never comes) keeps no quit beyond its bound: the event loop
+    // held up, the loop free and the work waited for after it, and a quit from inside alike.
+    void workThatDoesNotEndIsCutShortAtTheBound_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("terminated, loop held up") << QStringLiteral("held-with-work") << true;
+        QTest::newRow("terminated, loop free") << QStringLiteral("free-with-work") << true;
+        QTest::newRow("quit from inside") << QStringLiteral("quits-with-work") << false;
+    }
+
+    void workThatDoesNotEndIsCutShortAtTheBound()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, terminated);
+        Child child(role, 300);
+        if (terminated) {
+            QVERIFY(child.says(role.startsWith(QLatin1String("held")) ? "held" : "ready"));
+            child.terminate();
+        }
+        QVERIFY(child.ended());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(!child.out().contains("work done"), child.out().constData());
+        QVERIFY2(child.errors().contains("not waited for"), child.errors().constData());
         QVERIFY2(!child.out().contains("resumed"), child.out().constData());
     }
 };

@@ -1,9 +1,12 @@
 // Files the user's environment controls, as another program of the same user may leave them:
-// the safe way every such file is opened, and the desktop entries read with it.
+// the safe way every such file is opened, and the desktop entries read with it; and the files the
+// program keeps, which are the user's alone.
 #include "common/FinishesWithin.h"
 #include "common/LogCapture.h"
+#include "common/SmallDisk.h"
 #include "common/TestFiles.h"
 #include "platform/DesktopEntries.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -13,9 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 using platform::DesktopEntries;
 using platform::DesktopEntryIndex;
+using platform::PrivateFiles;
 using platform::SafeFile;
 
 namespace {
@@ -28,6 +35,20 @@ QByteArray entry(const QString &name, const QByteArray &more = {})
 }
 
 const QString kEntriesLog = QStringLiteral("me.kelmor.quellbox.DesktopEntries");
+
+// The permission bits of what is at `path` (links not followed); -1 when nothing is there.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+bool setMode(const QString &path, int mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
 
 } // namespace
 
@@ -221,6 +242,113 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!index.find(QStringLiteral("notes"), QStringLiteral("NotesWindow")).has_value(),
                                  10000);
         QCOMPARE(index.applications().size(), 2);
+    }
+
+    // Folders made with every missing one above them, 0700 (one there already stays as it is);
+    // a file written whole or made empty is 0600, whatever the file it replaces allowed.
+    void whatIsMadeOrWrittenIsTheUsersAlone()
+    {
+        QTemporaryDir folder;
+        const QString there = folder.filePath(QStringLiteral("there"));
+        QVERIFY(QDir().mkpath(there));
+        QVERIFY(setMode(there, 0755));
+        const QString deep = there + QStringLiteral("/a/b/c");
+        QVERIFY(PrivateFiles::makeFolder(deep));
+        QCOMPARE(modeOf(there), 0755);
+        for (const QString &made : {there + QStringLiteral("/a"), there + QStringLiteral("/a/b"), deep})
+            QCOMPARE(modeOf(made), 0700);
+        QVERIFY(PrivateFiles::makeFolder(deep));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("file")), "x"));
+        QVERIFY(!PrivateFiles::makeFolder(folder.filePath(QStringLiteral("file/below"))));
+
+        const QString open = deep + QStringLiteral("/open.json");
+        QVERIFY(writeFile(open, "old"));
+        QVERIFY(setMode(open, 0644));
+        QVERIFY(PrivateFiles::write(open, "new"));
+        QCOMPARE(modeOf(open), 0600);
+        const QString fresh = deep + QStringLiteral("/fresh.png");
+        QVERIFY(PrivateFiles::write(fresh, "png"));
+        QCOMPARE(modeOf(fresh), 0600);
+        QVERIFY(PrivateFiles::createFile(deep + QStringLiteral("/empty.db")));
+        QCOMPARE(modeOf(deep + QStringLiteral("/empty.db")), 0600);
+        // Made only where nothing is: what is there keeps its bytes.
+        QVERIFY(PrivateFiles::createFile(open));
+        QFile written(open);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("new"));
+        QVERIFY(PrivateFiles::copy(open, deep + QStringLiteral("/open.json.bak")));
+        QCOMPARE(modeOf(deep + QStringLiteral("/open.json.bak")), 0600);
+
+        // A write that cannot be made says why and leaves the file as it was.
+        QString why;
+        QVERIFY(!PrivateFiles::write(there + QStringLiteral("/a"), "x", &why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(QFileInfo(there + QStringLiteral("/a")).isDir());
+    }
+
+    // On a full disk a write fails with the system's words for it, and the file it was to replace
+    // stays whole: neither emptied nor cut short.
+    void aWriteToAFullDiskLeavesTheFileWhole()
+    {
+        SmallDisk disk(QStringLiteral("1m"));
+        if (!disk.isMounted())
+            QSKIP("a tmpfs cannot be mounted here (the tests need root)");
+        const QString path = disk.filePath(QStringLiteral("settings.json"));
+        QVERIFY(PrivateFiles::write(path, "whole"));
+        disk.fill();
+        QString why;
+        QVERIFY(!PrivateFiles::write(path, QByteArray(2000, 'x'), &why));
+        QVERIFY2(why.contains(QLatin1String("No space left")), qPrintable(why));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("whole"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("filler"), QStringLiteral("settings.json")}));
+    }
+
+    // Narrowing takes from this user's folders and files what others may reach; a link, what it
+    // leads to, and what another user owns keep their permissions.
+    void narrowingTakesOnlyWhatIsTheUsersToTake()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        const QString root = folder.filePath(QStringLiteral("root"));
+        QVERIFY(writeFile(root + QStringLiteral("/open.txt"), "x"));
+        QVERIFY(writeFile(root + QStringLiteral("/sub/run.sh"), "x"));
+        QVERIFY(writeFile(root + QStringLiteral("/readonly.txt"), "x"));
+        QVERIFY(writeFile(root + QStringLiteral("/private.txt"), "x"));
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("target.txt")), "x"));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("target.txt")), root + QStringLiteral("/link.txt")));
+        QVERIFY(QFile::link(elsewhere.path(), root + QStringLiteral("/linked-folder")));
+        for (const auto &[name, mode] : {std::pair{"", 0755},
+                                         {"/sub", 0775},
+                                         {"/open.txt", 0644},
+                                         {"/sub/run.sh", 0755},
+                                         {"/readonly.txt", 0444},
+                                         {"/private.txt", 0600}})
+            QVERIFY(setMode(root + QLatin1String(name), mode));
+        QVERIFY(setMode(elsewhere.path(), 0755));
+        QVERIFY(setMode(elsewhere.filePath(QStringLiteral("target.txt")), 0644));
+        // Another user's file, where this test may give one away (it runs as root).
+        const QString foreign = root + QStringLiteral("/foreign.txt");
+        QVERIFY(writeFile(foreign, "x"));
+        QVERIFY(setMode(foreign, 0644));
+        const bool gaveAway = ::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+
+        QCOMPARE(PrivateFiles::narrow(root), gaveAway ? 5 : 6);
+        const QList<std::pair<const char *, int>> expected = {{"", 0700},
+                                                              {"/sub", 0700},
+                                                              {"/open.txt", 0600},
+                                                              {"/sub/run.sh", 0700},
+                                                              {"/readonly.txt", 0400},
+                                                              {"/private.txt", 0600}};
+        for (const auto &[name, mode] : expected)
+            QVERIFY2(modeOf(root + QLatin1String(name)) == mode, name);
+        QCOMPARE(modeOf(elsewhere.path()), 0755);
+        QCOMPARE(modeOf(elsewhere.filePath(QStringLiteral("target.txt"))), 0644);
+        QCOMPARE(modeOf(foreign), gaveAway ? 0644 : 0600);
+        // Nothing is left to narrow.
+        QCOMPARE(PrivateFiles::narrow(root), 0);
     }
 
 private:

@@ -4,7 +4,9 @@
 // second (right half, default the first). Prints the window id in decimal once the window is
 // mapped, then runs until it is terminated. A line "again PID" on its input closes the window
 // and makes it anew under the same id, naming PID as its process: a program closed and
-// started again, whose new window the X server gave the old id.
+// started again, whose new window the X server gave the old id. A line "rename INSTANCE CLASS"
+// gives the window that WM_CLASS (and title), as some programs do after their window showed,
+// and prints "renamed" once the X server has it.
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -84,11 +86,7 @@ int main(int argc, char **argv)
     const xcb_window_t window = xcb_generate_id(connection);
     const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
     const xcb_atom_t iconAtom = atom(connection, "_NET_WM_ICON");
-    const auto makeWindow = [&](uint32_t pid) {
-        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                          values);
+    const auto name = [&] {
         std::string wmClass = instance;
         wmClass.push_back('\0');
         wmClass += windowClass;
@@ -98,6 +96,13 @@ int main(int argc, char **argv)
         const std::string title = windowClass + " test window";
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             title.size(), title.data());
+    };
+    const auto makeWindow = [&](uint32_t pid) {
+        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 320, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+                          values);
+        name();
         // WM_HINTS: input true, so the window manager gives it the keyboard.
         const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
@@ -138,12 +143,21 @@ int main(int argc, char **argv)
             }
             input.append(buffer, size_t(got));
             for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
+                const std::string line = input.substr(0, end);
                 unsigned pid = 0;
-                if (std::sscanf(input.substr(0, end).c_str(), "again %u", &pid) != 1)
-                    continue;
-                xcb_destroy_window(connection, window);
-                announced = false;
-                makeWindow(pid);
+                char newInstance[128] = {}, newClass[128] = {};
+                if (std::sscanf(line.c_str(), "again %u", &pid) == 1) {
+                    xcb_destroy_window(connection, window);
+                    announced = false;
+                    makeWindow(pid);
+                } else if (std::sscanf(line.c_str(), "rename %127s %127s", newInstance, newClass) == 2) {
+                    instance = newInstance;
+                    windowClass = newClass;
+                    name();
+                    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+                    std::printf("renamed\n");
+                    std::fflush(stdout);
+                }
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Settings/SettingsManager.h"
 #include "features/LookKit/SystemColors.h"
+#include "platform/WindowSystem.h"
 #include "windows/AIResultWindowManager.h"
 #include "windows/PanelPlacement.h"
 #include "windows/SettingsWindowManager.h"
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <X11/keysym.h>
 
 using analytics_test::EventsEndpoint;
 
@@ -110,10 +113,11 @@ private slots:
     void aiHideBeforeAnyResultDoesNothing();
     void aiFirstResultOpensWithoutTakingKeyboard();
     void aiNextResultReusesWindowWithFreshSheet();
-    void aiLongAnswerScrollsInsideFixedSheet();
+    void aiSheetFillsTheWindowAndALongAnswerScrolls();
     void aiScrollBarOnlyForAnAnswerTallerThanItsPlace_data();
     void aiScrollBarOnlyForAnAnswerTallerThanItsPlace();
     void aiClosingClearsResultAndReopensInPlace();
+    void aiEscapeAndControlWCloseTheWindow();
     void aiCopyWritesAnOrdinaryCopyAndClearsResult();
 
     void namedColoursFollowTheColourScheme();
@@ -325,14 +329,14 @@ void AuxiliaryWindowsTest::aiNextResultReusesWindowWithFreshSheet()
             QQuickItem *banner = item(window, "replacedBanner");
             QQuickItem *scroll = item(window, "resultScroll");
             QTRY_VERIFY(banner->mapToScene(QPointF(0, banner->height())).y() <= scroll->mapToScene(QPointF()).y());
-            QTRY_COMPARE(banner->width(), 400.0);
+            QTRY_COMPARE(banner->width(), qreal(window->width()));
         }
     }
     QVERIFY(waitForInputToSettle(WindowManager::kResignKeyDelayMs));
     QCOMPARE(QGuiApplication::focusWindow(), panel());
 }
 
-void AuxiliaryWindowsTest::aiLongAnswerScrollsInsideFixedSheet()
+void AuxiliaryWindowsTest::aiSheetFillsTheWindowAndALongAnswerScrolls()
 {
     AIResultWindowManager &manager = AIResultWindowManager::shared();
     QString longAnswer;
@@ -341,17 +345,31 @@ void AuxiliaryWindowsTest::aiLongAnswerScrollsInsideFixedSheet()
     manager.show(AIResultState(QStringLiteral("Explain"), longAnswer, true));
     StandardWindow *window = manager.window();
     QVERIFY(staysOnScreen(window));
-    window->resize(700, 600); // the window may grow; the sheet keeps its size, centred
-
     QQuickItem *sheet = item(window, "sheet");
     QQuickItem *button = item(window, "copyButton");
     QQuickItem *scroll = item(window, "resultScroll");
-    QTRY_COMPARE(sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height())), QRectF(150, 150, 400, 300));
-    const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
-    QVERIFY(buttonRect.bottom() <= 450);
-    QVERIFY(buttonRect.right() <= 550);
-    QVERIFY(buttonRect.top() > scroll->mapToScene(QPointF(0, scroll->height())).y());
-    QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+    QQuickItem *banner = item(window, "replacedBanner");
+    QQuickItem *bar = item(window, "buttonBar");
+    QVERIFY(sheet && button && scroll && banner && bar);
+    const auto inScene = [](QQuickItem *part) {
+        return part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+    };
+    // The sheet fills the window as it is built, as it grows and down to its least size: the
+    // banner and the button bar reach its edges, and the button stays in view below the text.
+    QCOMPARE(window->minimumSize(), QSize(400, 300));
+    for (const QSize size : {QSize(520, 380), QSize(700, 600), QSize(400, 300)}) {
+        window->resize(size);
+        const QRectF whole(QPointF(0, 0), QSizeF(size));
+        QTRY_COMPARE(inScene(sheet), whole);
+        QCOMPARE(inScene(banner).top(), 0.0);
+        QCOMPARE(inScene(banner).width(), whole.width());
+        QCOMPARE(inScene(bar).bottom(), whole.bottom());
+        QCOMPARE(inScene(bar).width(), whole.width());
+        const QRectF buttonRect = inScene(button);
+        QVERIFY(whole.contains(buttonRect));
+        QVERIFY(buttonRect.top() > scroll->mapToScene(QPointF(0, scroll->height())).y());
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+    }
     window->resize(520, 380);
 }
 
@@ -417,6 +435,32 @@ void AuxiliaryWindowsTest::aiClosingClearsResultAndReopensInPlace()
 
     manager.hide();
     QTRY_VERIFY(!window->isVisible());
+}
+
+// Given the keyboard (the window does not take it as it appears), Escape closes the window as
+// its close button does, and so does Ctrl+W.
+void AuxiliaryWindowsTest::aiEscapeAndControlWCloseTheWindow()
+{
+    AIResultWindowManager &manager = AIResultWindowManager::shared();
+    manager.configure(m_state.get());
+    const AIResultState answer(QStringLiteral("Summarize"), QStringLiteral("Short."), false);
+    for (const bool withControl : {false, true}) {
+        m_state->setAiResult(answer);
+        manager.show(answer);
+        StandardWindow *window = manager.window();
+        QVERIFY(staysOnScreen(window));
+        platform::WindowSystem::activate(window);
+        // The X server sends it the keys only once it has moved the focus, which may come after Qt
+        // counts the window active.
+        QTRY_VERIFY(platform::WindowSystem::hasInputFocus(window));
+        QTRY_VERIFY(window->isActive());
+        if (withControl)
+            FakeInput::keyWithControl(XK_w);
+        else
+            FakeInput::key(XK_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!m_state->aiResult().has_value());
+    }
 }
 
 void AuxiliaryWindowsTest::aiCopyWritesAnOrdinaryCopyAndClearsResult()

@@ -14,6 +14,7 @@ private slots:
     void centredOrigin();
     void previewOrigin_data();
     void previewOrigin();
+    void clearOfPanel();
 };
 
 namespace {
@@ -117,6 +118,18 @@ void PanelPlacementTest::previewOrigin()
     QFETCH(QRect, panel);
     QFETCH(QPoint, expected);
     QCOMPARE(PanelPlacement::previewOrigin(visible, QSize(620, 500), panel), expected);
+}
+
+// A window the panel stands beside keeps its place, but for its height: raised clear of a panel
+// that would cover its foot, never above the visible frame.
+void PanelPlacementTest::clearOfPanel()
+{
+    const QRect screen(0, 32, 1920, 1048);
+    const QRect panel(8, 770, 1904, 302);
+    QCOMPARE(PanelPlacement::clearOfPanel(QRect(100, 200, 700, 500), screen, panel), QPoint(100, 200));
+    QCOMPARE(PanelPlacement::clearOfPanel(QRect(100, 400, 700, 500), screen, panel), QPoint(100, 262));
+    QCOMPARE(PanelPlacement::clearOfPanel(QRect(1500, 600, 700, 900), screen, panel), QPoint(1500, 32));
+    QCOMPARE(PanelPlacement::clearOfPanel(QRect(100, 400, 700, 500), screen, QRect()), QPoint(100, 400));
 }
 
 QTEST_GUILESS_MAIN(PanelPlacementTest)

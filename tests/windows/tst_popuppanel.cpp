@@ -151,6 +151,8 @@ void PopupPanelTest::initTestCase()
     state.beginFolderRead();
     WindowManager::shared().configure(&state);
     const auto unconfigure = qScopeGuard([] { WindowManager::shared().configure(nullptr); });
+    WindowManager::shared().setWarmUpLimit(kQuellboxTryTimeoutMs);
+    const auto limitAgain = qScopeGuard([] { WindowManager::shared().setWarmUpLimit(WindowManager::kWarmUpLimitMs); });
     WindowManager::shared().setUp(kStandIn);
     QVERIFY(panel());
     QVERIFY(panel()->rootObject());

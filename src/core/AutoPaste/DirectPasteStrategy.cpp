@@ -108,10 +108,14 @@ void DirectPasteStrategy::focusPasteTargetIfNeeded(const std::function<void()> &
     const std::optional<quint32> window =
         m_lastExternalApp ? m_workspace.windowToActivate(*m_lastExternalApp) : std::nullopt;
     if (!window) {
-        qCInfo(lcDirectPaste) << "No tracked external app; posting Cmd+V to current frontmost.";
+        qCInfo(lcDirectPaste) << "No tracked external app; posting the paste keys to the window in front.";
         completion();
         return;
     }
+    // The window may have taken another class since it was active: what it names now says
+    // which keys paste there, also when the window manager is slow to bring it forward.
+    if (const std::optional<RunningApplication> now = m_workspace.applicationOf(*window))
+        remember(*now);
     const QString identifier =
         m_lastExternalApp->bundleIdentifier.isEmpty() ? QStringLiteral("unknown") : m_lastExternalApp->bundleIdentifier;
     qCInfo(lcDirectPaste).noquote() << QStringLiteral("Re-activating target app: %1").arg(identifier);

@@ -40,8 +40,6 @@ public:
 
     // The application a paste goes back to, with the window it was last seen active through.
     const std::optional<platform::RunningApplication> &lastExternalApp() const { return m_lastExternalApp; }
-    // The trust state the last poll saw.
-    bool lastAccessibilityState() const { return m_lastAccessibilityState; }
 
 private:
     void startTrackingActiveApplication();

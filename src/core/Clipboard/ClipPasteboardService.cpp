@@ -3,9 +3,7 @@
 #include "core/AppNotifications.h"
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Clipboard/ClipboardMonitor.h"
-#include "core/Database/AppDatabase.h"
 #include "core/Database/WholeClip.h"
-#include "core/Errors.h"
 #include "core/TimeMeasurer.h"
 
 #include "platform/DesktopNotifications.h"
@@ -17,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -76,15 +73,6 @@ void ClipPasteboardService::loadThen(std::function<Result()> load, std::function
     });
 }
 
-std::optional<QString> ClipPasteboardService::decodeText(const QByteArray &content)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(content);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 bool ClipPasteboardService::needsLookup(const ClipRecord &clip)
 {
     return clip.isContentPartial || (clip.clipType == ClipRecord::kTypeImage && clip.content.isEmpty());
@@ -108,37 +96,19 @@ QList<QUrl> ClipPasteboardService::fileUrls(const ClipRecord &clip)
     return urls;
 }
 
-ClipPasteboardService::ImageData ClipPasteboardService::loadImageData(const ClipRecord &clip)
+std::optional<QByteArray> ClipPasteboardService::loadImageData(const ClipRecord &clip)
 {
     const QString label = QStringLiteral("load image (%1)").arg(clip.uuid.left(8));
     QElapsedTimer timer;
     timer.start();
-
-    ImageData result;
-    std::optional<ClipRecord::ImageRow> row;
+    std::optional<QByteArray> image;
     try {
-        row = AppDatabase::shared().pool().read(
-            [&clip](db::Connection &connection) { return ClipRecord::imageRow(connection, clip.uuid); });
+        image = WholeClip::storedImageBytes(clip.uuid);
     } catch (const std::exception &) {
         // A store that cannot be read has no image to give.
-        row.reset();
     }
-    if (row && !row->filePath) {
-        result.bytes = row->imageData;
-    } else if (row) {
-        try {
-            AppDatabase::ImageFile file = AppDatabase::readImageFile(*row->filePath);
-            result.bytes = std::move(file.bytes);
-            result.fileUrl = QUrl::fromLocalFile(file.path);
-        } catch (const QuellboxError &error) {
-            if (!AppDatabase::isRepeatedRefusal(error))
-                qCCritical(lcImageLoad).noquote()
-                    << QStringLiteral("Image file missing at %1: %2").arg(*row->filePath, error.description());
-        }
-    }
-
     TimeMeasurer::writeLine(label, std::chrono::nanoseconds(timer.nsecsElapsed()), false);
-    return result;
+    return image;
 }
 
 bool ClipPasteboardService::wrote(bool written, Purpose purpose)
@@ -179,9 +149,9 @@ void ClipPasteboardService::markOwnWrite(const QString &contentHash)
     ClipboardMonitor::shared().syncChangeCount();
 }
 
-bool ClipPasteboardService::writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL)
+bool ClipPasteboardService::writeImageToPasteboard(const QByteArray &data)
 {
-    return Pasteboard::general().writeImage(data, fileURL);
+    return Pasteboard::general().writeImage(data);
 }
 
 bool ClipPasteboardService::writeDirectly(const ClipRecord &clip, Purpose purpose)
@@ -189,14 +159,14 @@ bool ClipPasteboardService::writeDirectly(const ClipRecord &clip, Purpose purpos
     Pasteboard &pasteboard = Pasteboard::general();
     if (clip.clipType == ClipRecord::kTypeText) {
         // Text that is not UTF-8 leaves the clipboard empty rather than holding something else.
-        const std::optional<QString> text = decodeText(clip.content);
+        const std::optional<QString> text = WholeClip::decodedText(clip);
         if (!wrote(text ? pasteboard.writeText(*text) : pasteboard.clear(), purpose))
             return false;
         markOwnWrite(clip.contentHash);
         return true;
     }
     if (clip.clipType == ClipRecord::kTypeImage && !clip.content.isEmpty()) {
-        if (!wrote(writeImageToPasteboard(clip.content, QUrl()), purpose))
+        if (!wrote(writeImageToPasteboard(clip.content), purpose))
             return false;
         markOwnWrite(clip.contentHash);
         return true;
@@ -230,13 +200,12 @@ void ClipPasteboardService::copy(const ClipRecord &clip)
         return;
     }
     const QString hash = clip.contentHash;
-    loadThen<ImageData>([clip] { return loadImageData(clip); },
-                        [hash](ImageData image) {
-                            if (!image.bytes ||
-                                !wrote(writeImageToPasteboard(*image.bytes, image.fileUrl), Purpose::Copy))
-                                return;
-                            markOwnWrite(hash);
-                        });
+    loadThen<std::optional<QByteArray>>([clip] { return loadImageData(clip); },
+                                        [hash](std::optional<QByteArray> image) {
+                                            if (!image || !wrote(writeImageToPasteboard(*image), Purpose::Copy))
+                                                return;
+                                            markOwnWrite(hash);
+                                        });
 }
 
 void ClipPasteboardService::paste(const ClipRecord &clip)
@@ -262,14 +231,13 @@ void ClipPasteboardService::pasteWhole(const ClipRecord &clip)
         return;
     }
     const QString hash = clip.contentHash;
-    loadThen<ImageData>([clip] { return loadImageData(clip); },
-                        [hash](ImageData image) {
-                            if (!image.bytes ||
-                                !wrote(writeImageToPasteboard(*image.bytes, image.fileUrl), Purpose::Paste))
-                                return;
-                            markOwnWrite(hash);
-                            schedulePaste();
-                        });
+    loadThen<std::optional<QByteArray>>([clip] { return loadImageData(clip); },
+                                        [hash](std::optional<QByteArray> image) {
+                                            if (!image || !wrote(writeImageToPasteboard(*image), Purpose::Paste))
+                                                return;
+                                            markOwnWrite(hash);
+                                            schedulePaste();
+                                        });
 }
 
 QList<PasteboardItem> ClipPasteboardService::buildItems(const QList<ClipRecord> &clips, Images images)
@@ -286,16 +254,16 @@ QList<PasteboardItem> ClipPasteboardService::buildItems(const QList<ClipRecord> 
             if (!clip.content.isEmpty()) {
                 items.append(PasteboardItem::fromImage(clip.content));
             } else if (images == Images::Load) {
-                const ImageData image = loadImageData(clip);
-                if (image.bytes)
-                    items.append(PasteboardItem::fromImage(*image.bytes, image.fileUrl));
+                if (std::optional<QByteArray> image = loadImageData(clip))
+                    items.append(PasteboardItem::fromImage(std::move(*image)));
             }
         } else if (clip.clipType == ClipRecord::kTypeFile) {
             const QList<QUrl> urls = fileUrls(clip);
             for (const QUrl &url : urls)
                 items.append(PasteboardItem::fromFileUrl(url));
         } else {
-            items.append(PasteboardItem::fromText(decodeText(clip.content)));
+            // Text that is not UTF-8 is an item without data.
+            items.append(PasteboardItem::fromText(WholeClip::decodedText(clip)));
         }
     }
     return items;

@@ -21,12 +21,6 @@ class ClipPasteboardService {
 public:
     static constexpr std::chrono::milliseconds kPasteDelay{80};
 
-    // What an image lookup found: the PNG bytes, and the file they were read from.
-    struct ImageData {
-        std::optional<QByteArray> bytes;
-        QUrl fileUrl;
-    };
-
     ClipPasteboardService() = delete;
 
     static void copy(const ClipRecord &clip);
@@ -37,8 +31,9 @@ public:
     static void setHidePanel(std::function<void()> hidePanel);
 
     // The image of an image clip from the store: inline bytes of its image row, else the
-    // file the row names. Logs a missing file and times the lookup. Any thread.
-    static ImageData loadImageData(const ClipRecord &clip);
+    // file the row names; nothing when neither is there. Logs a missing file and times the
+    // lookup. Any thread.
+    static std::optional<QByteArray> loadImageData(const ClipRecord &clip);
     // The stored paths of a file clip as file URLs; empty when the content is not a JSON
     // array of strings.
     static QList<QUrl> fileUrls(const ClipRecord &clip);
@@ -51,7 +46,7 @@ private:
     static void pasteWhole(const ClipRecord &clip);
     // Writes a clip that needs no lookup; false when nothing was written.
     static bool writeDirectly(const ClipRecord &clip, Purpose purpose);
-    static bool writeImageToPasteboard(const QByteArray &data, const QUrl &fileURL);
+    static bool writeImageToPasteboard(const QByteArray &data);
     // `written` passed on; the first of a run of failed writes is logged and told to the user.
     static bool wrote(bool written, Purpose purpose);
     static void markOwnWrite(const QString &contentHash);
@@ -62,7 +57,6 @@ private:
     static bool writePasteboardItems(const QList<platform::PasteboardItem> &items, const QList<ClipRecord> &clips);
     static void schedulePaste();
     static bool needsLookup(const ClipRecord &clip);
-    static std::optional<QString> decodeText(const QByteArray &content);
     // Runs `load` on a worker thread and `done` with its result on the main thread.
     template <typename Result> static void loadThen(std::function<Result()> load, std::function<void(Result)> done);
 };

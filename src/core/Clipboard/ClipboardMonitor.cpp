@@ -12,6 +12,7 @@
 #include "core/TimeMeasurer.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Pasteboard.h"
+#include "platform/PrivateFiles.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -22,7 +23,6 @@
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QMutex>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -87,9 +87,9 @@ void logOversized(const ClipboardOffer::Oversized &oversized, const QString &own
 // Writes to a temporary file beside `path` that then replaces it. Throws QuellboxError.
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QuellboxError(QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    QString error;
+    if (!platform::PrivateFiles::write(path, bytes, &error))
+        throw QuellboxError(QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), error));
 }
 
 constexpr qint64 kBusyRetryPauseMs = 250;
@@ -274,7 +274,7 @@ void ClipboardMonitor::syncChangeCount()
 
 void ClipboardMonitor::notifyChange()
 {
-    AppNotifications::shared().postClipboardDidChange();
+    AppNotifications::shared().postClipboardDidChange(AppNotifications::StoreChange::ClipCaptured);
 }
 
 bool ClipboardMonitor::isIgnored(const QString &appName, const QStringList &ignoredApps)
@@ -457,14 +457,10 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveText(const Te
     try {
         trimmed = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, text.hash)) {
-                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
-                } else {
-                    ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeText, text.content, preview, text.hash,
-                                              sourceApp, sourceIcon, std::nullopt);
-                    clip.characterCount = characterCount;
-                    clip.insert(db);
-                }
+                ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeText, text.content, preview, text.hash, sourceApp,
+                                          sourceIcon, std::nullopt);
+                clip.characterCount = characterCount;
+                ClipStore::keep(db, clip.storedValues());
                 return trim(db, settings);
             },
             busyRetryLimit);
@@ -490,7 +486,9 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
     QString folder;
     try {
         folder = AppDatabase::imagesDirectory();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcCapture).noquote()
+            << QStringLiteral("A copied image is kept in the clip store itself: %1").arg(failureOf(error).description);
     }
     if (!folder.isEmpty()) {
         try {
@@ -498,7 +496,9 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
                 QString::asprintf("save image to disk (%.1f KB)", double(image.pngData.size()) / 1024.0),
                 [&] { writeAtomically(QDir(folder).filePath(fileName), image.pngData); });
             savedPath = relativePath;
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCWarning(lcCapture).noquote() << QStringLiteral("A copied image is kept in the clip store itself: %1")
+                                                  .arg(failureOf(error).description);
         }
     }
 
@@ -507,7 +507,11 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
             return;
         try {
             QFile::remove(AppDatabase::resolveImagePath(*savedPath));
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            // Left for the sweep of unnamed image files at a later start.
+            qCWarning(lcCapture).noquote()
+                << QStringLiteral("An image file no clip names stays until a later start: %1")
+                       .arg(failureOf(error).description);
         }
     };
     std::optional<SaveFailure> failure;
@@ -515,19 +519,15 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
     try {
         trimmed = writeSave(
             [&](Connection &db) {
-                if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, image.hash)) {
-                    ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
+                const ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeImage, QByteArray(),
+                                                ClipRecord::kImagePreview, image.hash, sourceApp, sourceIcon, metadata);
+                if (ClipStore::keep(db, clip.storedValues()) != ClipStore::Kept::Added)
                     removeSavedFile();
-                } else {
-                    ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeImage, QByteArray(), ClipRecord::kImagePreview,
-                                              image.hash, sourceApp, sourceIcon, metadata);
-                    clip.insert(db);
-                    if (savedPath)
-                        ClipStore::insertImageFile(db, uuid, *savedPath, qint64(image.pngData.size()), image.width,
-                                                   image.height);
-                    else
-                        ClipStore::insertImageBytes(db, uuid, image.pngData);
-                }
+                else if (savedPath)
+                    ClipStore::insertImageFile(db, uuid, *savedPath, qint64(image.pngData.size()), image.width,
+                                               image.height);
+                else
+                    ClipStore::insertImageBytes(db, uuid, image.pngData);
                 return trim(db, settings);
             },
             busyRetryLimit);
@@ -569,13 +569,9 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveFiles(const F
         trimmed = TimeMeasurer::measure(QStringLiteral("save file clip to DB (%1 files)").arg(count), [&] {
             return writeSave(
                 [&](Connection &db) {
-                    if (const std::optional<qint64> existing = ClipStore::liveClipWithHash(db, files.hash)) {
-                        ClipStore::moveToTop(db, *existing, sourceApp, sourceIcon);
-                    } else {
-                        ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
-                                                  sourceApp, sourceIcon, metadata);
-                        clip.insert(db);
-                    }
+                    const ClipRecord clip = newClip(db, uuid, ClipRecord::kTypeFile, files.content, summary, files.hash,
+                                                    sourceApp, sourceIcon, metadata);
+                    ClipStore::keep(db, clip.storedValues());
                     return trim(db, settings);
                 },
                 busyRetryLimit);

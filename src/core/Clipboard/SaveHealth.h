@@ -17,9 +17,6 @@ public:
     // A save worked.
     void saveSucceeded();
 
-    // Whether the latest save failed. Main thread.
-    bool isFailing() const { return m_failing; }
-
     // The notifications' texts.
     static QString failingSummary();
     static QString failingBody(const QString &reason);

@@ -11,6 +11,7 @@
 #include "platform/BackgroundTasks.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/FileDates.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SafeFile.h"
 #include "platform/TerminationSignals.h"
 
@@ -26,9 +27,15 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -50,20 +57,41 @@ QString programFolderOrThrow()
     return QDir(base).filePath(QString::fromLatin1(platform::AppPaths::kFolderName));
 }
 
-// Runs one migration body between its start and success lines; logs its own failure line.
-void runLogged(Connection &connection, const char *identifier, const char *startLine,
-               const std::function<void(Connection &)> &body)
+// Says one line of the migration that runs, after its identifier.
+using MigrationLine = std::function<void(const QString &)>;
+
+// One change of the store's schema: its identifier (recorded in the store once applied, so never
+// renamed), what it does as its start line says it, and the change itself.
+struct StoreMigration {
+    const char *identifier;
+    const char *what;
+    void (*apply)(Connection &, const MigrationLine &);
+};
+
+// Runs one migration between its start and success lines; logs its own failure line.
+void runLogged(Connection &connection, const StoreMigration &migration)
 {
-    qCInfo(lcAppDatabase).noquote() << QString::fromUtf8(startLine);
+    const QString identifier = QString::fromLatin1(migration.identifier);
+    const MigrationLine line = [&identifier](const QString &text) {
+        qCInfo(lcAppDatabase).noquote() << QStringLiteral("Migration %1: %2").arg(identifier, text);
+    };
+    line(QString::fromUtf8(migration.what));
     try {
-        body(connection);
+        migration.apply(connection, line);
     } catch (const QuellboxError &error) {
         qCCritical(lcAppDatabase).noquote()
-            << QStringLiteral("Migration %1: failed — %2").arg(QString::fromLatin1(identifier), error.description());
+            << QStringLiteral("Migration %1: failed — %2").arg(identifier, error.description());
         throw;
     }
-    qCInfo(lcAppDatabase).noquote()
-        << QStringLiteral("Migration %1: completed successfully").arg(QString::fromLatin1(identifier));
+    line(QStringLiteral("completed successfully"));
+}
+
+// A migration that builds the search index in an earlier form leaves one in the form of now,
+// which a store brought up over several of them gets from the first: built once, not once each.
+void buildSearchIndexUnlessCurrent(Connection &connection)
+{
+    if (!SearchIndex::isCurrent(connection))
+        SearchIndex::build(connection);
 }
 
 const char *const kInitialSchema = R"sql(
@@ -119,6 +147,80 @@ ALTER TABLE clip_images ADD COLUMN color_space TEXT;
 ALTER TABLE clip_images ADD COLUMN original_filename TEXT;
 )sql";
 
+// Every schema change the store has had, in the order it is applied.
+const StoreMigration kStoreMigrations[] = {
+    {"v1_initial_schema", "creating tables folders, clips, clip_images and initial indexes",
+     [](Connection &c, const MigrationLine &) { c.executeScript(QString::fromUtf8(kInitialSchema)); }},
+    {"v2_folder_order", "adding order_index column to folders",
+     [](Connection &c, const MigrationLine &line) {
+         c.execute(QStringLiteral("ALTER TABLE folders ADD COLUMN order_index INTEGER NOT NULL DEFAULT 0;"));
+         line(QStringLiteral("column added, backfilling order_index values"));
+         const auto rows = c.fetchAll(QStringLiteral("SELECT id FROM folders ORDER BY created_at ASC, id ASC"));
+         line(QStringLiteral("found %1 existing folders to backfill").arg(rows.size()));
+         qint64 position = 0;
+         for (const db::Row &row : rows)
+             c.execute(QStringLiteral("UPDATE folders SET order_index = ? WHERE id = ?"), {++position, row.value(0)});
+     }},
+    {"v3_clip_images_file_path", "adding file storage columns to clip_images",
+     [](Connection &c, const MigrationLine &) { c.executeScript(QString::fromUtf8(kImageFileColumns)); }},
+    {"v5_composite_indexes", "adding composite indexes for clip list queries",
+     [](Connection &c, const MigrationLine &) {
+         c.execute(QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS idx_clips_active_created ON clips(is_deleted, created_at DESC);"));
+         c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
+                                  "clips(is_deleted, folder_id, created_at DESC);"));
+     }},
+    {"v6_content_hash_lookup", "adding an index for the duplicate lookup of captures",
+     [](Connection &c, const MigrationLine &) {
+         c.execute(
+             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_hash_live ON clips(content_hash, is_deleted);"));
+     }},
+    {"v7_text_character_count", "adding character_count column to clips",
+     [](Connection &c, const MigrationLine &) {
+         c.execute(QStringLiteral("ALTER TABLE clips ADD COLUMN character_count INTEGER;"));
+     }},
+    {"v8_text_search_index", "building the search index of the clip previews",
+     [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
+    {"v9_live_clip_tally", "counting the live clips for the history trim",
+     [](Connection &c, const MigrationLine &) { ClipTally::build(c); }},
+    {"v10_folded_search_index",
+     "building the smaller, case-folded search index, dropping the repeated indexes and making the date indexes "
+     "ascending",
+     [](Connection &c, const MigrationLine &) {
+         buildSearchIndexUnlessCurrent(c);
+         // idx_clips_hash_live answers every lookup by content hash, the duplicate lookup of a
+         // capture among them; idx_clips_active_created every one by is_deleted alone.
+         c.executeScript(QStringLiteral("DROP INDEX IF EXISTS idx_clips_hash; "
+                                        "DROP INDEX IF EXISTS idx_clips_deleted;"));
+         // A new clip is the latest: a descending index takes it at its start, where every page
+         // split leaves both halves half empty for good, and its order still needs a sort to put
+         // clips of one date newest first. Ascending, read backwards for the newest, it takes each
+         // clip at the end of its range and gives the list's order (the date, then the id) as it is.
+         c.executeScript(QString::fromUtf8(kAscendingDateIndexes));
+     }},
+    {"v11_file_paths_without_nul", "mending file clips whose last path ends in NUL bytes",
+     [](Connection &c, const MigrationLine &line) {
+         line(QStringLiteral("mended %1 file clips").arg(ClipStore::repairFilePathsEndingInNul(c)));
+     }},
+    {"v12_no_date_only_index", "dropping the index by date alone",
+     [](Connection &c, const MigrationLine &) {
+         // Every list, trim and sweep asks by deleted flag and date, which idx_clips_active_created
+         // answers; the index by date alone cost 36 bytes a clip for a check at start. A store
+         // made now never gets it.
+         c.execute(QStringLiteral("DROP INDEX IF EXISTS idx_clips_created;"));
+     }},
+    {"v13_search_index_for_short_searches",
+     "building the search index again with each preview's end marked, so that it narrows searches of one or two "
+     "characters too",
+     [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
+    {"v14_search_index_past_nul", "indexing the previews past a NUL character",
+     [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
+    {"v15_search_index_with_places",
+     "building the search index again with where each trigram starts, so that common words in an order few clips "
+     "have are narrowed too",
+     [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
+};
+
 } // namespace
 
 namespace {
@@ -126,6 +228,10 @@ namespace {
 std::atomic<AppDatabase *> g_shared{nullptr};
 std::once_flag g_sharedOnce;
 AppDatabase::StartOutcome g_sharedOutcome;
+std::atomic<bool> g_updating{false};
+std::atomic<std::chrono::milliseconds> g_updateWait{AppDatabase::kLongUpdate};
+std::function<void()> g_beforeUpdate;
+std::function<void(const AppDatabase::StartOutcome &)> g_lateOutcomeHandler;
 
 bool isDamage(int code)
 {
@@ -182,6 +288,30 @@ std::optional<QString> damageOf(const QString &path)
     if (pages > 0 && file->size() < pages * pageSize)
         return QStringLiteral("it is shorter than its own header says");
     return std::nullopt;
+}
+
+// A store file and what SQLite keeps beside it.
+void removeStoreFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Removes a large file a slice at a time: the file system frees a file's space in one step as
+// its last name goes, and writes to the same disk wait behind a large one.
+void removeInSlices(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return;
+    constexpr off_t kSlice = off_t(64) * 1024 * 1024;
+    for (off_t size = status.st_size; size > 0;) {
+        size = std::max<off_t>(0, size - kSlice);
+        if (::truncate(name.constData(), size) != 0)
+            break;
+    }
+    ::unlink(name.constData());
 }
 
 // A stored image file that could not be read, and whether it was already said.
@@ -241,7 +371,8 @@ QString AppDatabase::StartOutcome::message() const
 }
 
 std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePath, StartOutcome &outcome,
-                                                       std::chrono::milliseconds lockWait, const QDateTime &now)
+                                                       std::chrono::milliseconds lockWait, const QDateTime &now,
+                                                       std::chrono::milliseconds updateWait)
 {
     outcome = StartOutcome();
     outcome.path = databasePath;
@@ -251,7 +382,7 @@ std::unique_ptr<AppDatabase> AppDatabase::openForStart(const QString &databasePa
         QString damage = damageOf(databasePath).value_or(QString());
         if (damage.isEmpty()) {
             try {
-                return open(databasePath);
+                return openUpdating(databasePath, updateWait);
             } catch (const db::DatabaseError &error) {
                 if (isLock(error.code())) {
                     // A session that ends the program meanwhile is not kept waiting.
@@ -316,36 +447,211 @@ AppDatabase::StartOutcome AppDatabase::openShared(std::chrono::milliseconds lock
             qCCritical(lcAppDatabase).noquote() << g_sharedOutcome.message();
             return;
         }
-        std::unique_ptr<AppDatabase> opened = openForStart(path, g_sharedOutcome, lockWait);
+        // What a clear of the history left behind when the program ended in its midst.
+        removeStoreFiles(path + QLatin1String(kFreshStoreSuffix));
+        platform::BackgroundTasks::start(
+            [cleared = path + QLatin1String(kClearedStoreSuffix)] { removeInSlices(cleared); });
+        std::unique_ptr<AppDatabase> opened =
+            openForStart(path, g_sharedOutcome, lockWait, QDateTime::currentDateTime(), g_updateWait.load());
         if (!opened) {
             qCCritical(lcAppDatabase).noquote() << g_sharedOutcome.message();
             return;
         }
         AppDatabase *database = opened.release();
-        try {
-            database->keepWhole();
-        } catch (const QuellboxError &error) {
-            qCCritical(lcAppDatabase).noquote()
-                << QStringLiteral("The clip store cannot be kept whole: %1").arg(error.description());
-        }
-        reportFutureDates(database->pool(), QDateTime::currentDateTimeUtc());
-        // What an earlier trim or version left free goes back now.
-        database->giveSpaceBack();
         g_shared.store(database);
         // The store lives until the process ends; its statistics are refreshed on the way out.
         qAddPostRoutine([] { g_shared.load()->pool().optimize(); });
-        platform::BackgroundTasks::start([database] {
-            QString folder;
-            try {
-                folder = imagesDirectory();
-            } catch (const QuellboxError &) {
+        database->whenUpdated([database, path](std::exception_ptr error) {
+            if (!error) {
+                if (!g_updating.load()) {
+                    database->finishStart();
+                    return;
+                }
+                // On the application's thread, where the store's folder is watched from.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [database] {
+                        database->finishStart();
+                        g_updating = false;
+                        qCInfo(lcAppDatabase) << "The clip history is up to date";
+                        AppNotifications::shared().postHistoryUpdateEnded();
+                        AppNotifications::shared().postClipboardDidChange();
+                    },
+                    Qt::QueuedConnection);
                 return;
             }
-            cleanOrphanedImageFiles(database->pool(), folder, QDateTime::currentDateTimeUtc(),
-                                    platform::FileDates::creationDate);
+            database->recoverFromLateUpdate(path, error);
         });
     });
     return g_sharedOutcome;
+}
+
+void AppDatabase::finishStart()
+{
+    try {
+        keepWhole();
+    } catch (const QuellboxError &error) {
+        qCCritical(lcAppDatabase).noquote()
+            << QStringLiteral("The clip store cannot be kept whole: %1").arg(error.description());
+    }
+    reportFutureDates(pool(), QDateTime::currentDateTimeUtc());
+    // What an earlier trim or version left free goes back now.
+    giveSpaceBack();
+    platform::BackgroundTasks::start([this] {
+        QString folder;
+        try {
+            folder = imagesDirectory();
+        } catch (const QuellboxError &) {
+            return;
+        }
+        cleanOrphanedImageFiles(pool(), folder, QDateTime::currentDateTimeUtc(), platform::FileDates::creationDate);
+    });
+}
+
+void AppDatabase::recoverFromLateUpdate(const QString &path, std::exception_ptr error)
+{
+    StartOutcome outcome;
+    outcome.path = path;
+    QString description;
+    int code = 0;
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DatabaseError &failure) {
+        description = failure.description();
+        code = failure.code();
+    } catch (const std::exception &failure) {
+        description = describe(failure);
+    }
+    qCCritical(lcAppDatabase).noquote() << QStringLiteral("The update of the clip store failed: %1").arg(description);
+    if (isDamage(code)) {
+        // As a start that finds the store damaged does: kept whole under another name, and a
+        // new store made in its place.
+        try {
+            QString aside;
+            m_pool->reopen(db::DatabasePool::Closing::KeepFiles,
+                           [&] { aside = setAsideDamaged(path, description, QDateTime::currentDateTime()); });
+            m_pool->holdingWriter([this] { migrate(*m_pool); });
+            outcome.kind = StartOutcome::Kind::SetAside;
+            outcome.setAsidePath = aside;
+            outcome.problem = description;
+        } catch (const std::exception &failure) {
+            outcome.kind = StartOutcome::Kind::Unusable;
+            outcome.problem = QCoreApplication::translate("AppDatabase", "a new clip store at %1 cannot be made: %2")
+                                  .arg(path, describe(failure));
+        }
+    } else {
+        outcome.kind = StartOutcome::Kind::Unusable;
+        outcome.problem =
+            QCoreApplication::translate("AppDatabase", "its clip store %1 cannot be used: %2").arg(path, description);
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, outcome] {
+            if (outcome.kind == StartOutcome::Kind::SetAside)
+                finishStart();
+            g_updating = false;
+            AppNotifications::shared().postHistoryUpdateEnded();
+            AppNotifications::shared().postClipboardDidChange();
+            if (g_lateOutcomeHandler)
+                g_lateOutcomeHandler(outcome);
+        },
+        Qt::QueuedConnection);
+}
+
+// The update of the store, on a thread of its own.
+struct AppDatabase::Update {
+    QMutex mutex;
+    QWaitCondition ended;
+    bool done = false;
+    std::exception_ptr error;
+    std::function<void(std::exception_ptr)> whenDone;
+    std::thread thread;
+};
+
+std::unique_ptr<AppDatabase> AppDatabase::openUpdating(const QString &databasePath, std::chrono::milliseconds wait)
+{
+    auto database = std::unique_ptr<AppDatabase>(new AppDatabase(std::make_unique<DatabasePool>(databasePath)));
+    // A store another program keeps locked, or one that is no database, is found before the
+    // update may go on beside the start: the start handles both itself.
+    database->m_pool->write([](Connection &c) { db::DatabaseMigrator::appliedIdentifiers(c); });
+    auto update = std::make_shared<Update>();
+    DatabasePool *pool = database->m_pool.get();
+    const std::function<void()> beforeUpdate = g_beforeUpdate;
+    update->thread = std::thread([pool, update, beforeUpdate] {
+        std::exception_ptr error;
+        try {
+            // No write comes between the migrations: a copy made meanwhile waits for the last.
+            pool->holdingWriter([pool, &beforeUpdate] {
+                if (beforeUpdate)
+                    beforeUpdate();
+                migrate(*pool);
+            });
+            pool->optimize();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::function<void(std::exception_ptr)> whenDone;
+        {
+            QMutexLocker locker(&update->mutex);
+            update->done = true;
+            update->error = error;
+            whenDone = std::move(update->whenDone);
+            update->ended.wakeAll();
+        }
+        if (whenDone)
+            whenDone(error);
+    });
+    QMutexLocker locker(&update->mutex);
+    const QDeadlineTimer deadline(wait);
+    while (!update->done && update->ended.wait(&update->mutex, deadline)) {
+    }
+    if (update->done) {
+        locker.unlock();
+        update->thread.join();
+        if (update->error)
+            std::rethrow_exception(update->error);
+        return database;
+    }
+    g_updating = true;
+    qCInfo(lcAppDatabase).noquote() << QStringLiteral(
+        "The update of the clip store takes more than a second: the program starts meanwhile, the clip list shows "
+        "\"Updating the clip history…\", and what is copied meanwhile is saved once it is over");
+    database->m_update = update;
+    return database;
+}
+
+bool AppDatabase::isUpdating()
+{
+    return g_updating.load();
+}
+
+void AppDatabase::whenUpdated(std::function<void(std::exception_ptr)> ended)
+{
+    std::exception_ptr error;
+    if (m_update) {
+        QMutexLocker locker(&m_update->mutex);
+        if (!m_update->done) {
+            m_update->whenDone = std::move(ended);
+            return;
+        }
+        error = m_update->error;
+    }
+    ended(error);
+}
+
+void AppDatabase::setUpdateWait(std::chrono::milliseconds wait)
+{
+    g_updateWait = wait;
+}
+
+void AppDatabase::setBeforeUpdate(std::function<void()> hook)
+{
+    g_beforeUpdate = std::move(hook);
+}
+
+void AppDatabase::setLateOutcomeHandler(std::function<void(const StartOutcome &)> handler)
+{
+    g_lateOutcomeHandler = std::move(handler);
 }
 
 AppDatabase &AppDatabase::shared()
@@ -384,6 +690,8 @@ AppDatabase::AppDatabase(std::unique_ptr<db::DatabasePool> pool)
 
 AppDatabase::~AppDatabase()
 {
+    if (m_update && m_update->thread.joinable())
+        m_update->thread.join();
     stopUpkeep();
     waitForUpkeep(std::chrono::milliseconds::max());
 }
@@ -391,7 +699,7 @@ AppDatabase::~AppDatabase()
 QString AppDatabase::databaseURL()
 {
     const QString folder = programFolderOrThrow();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    if (!platform::PrivateFiles::makeFolder(folder))
         throw QuellboxError(QStringLiteral("cannot create the folder %1").arg(folder));
     return QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
 }
@@ -399,7 +707,7 @@ QString AppDatabase::databaseURL()
 QString AppDatabase::imagesDirectory()
 {
     const QString folder = QDir(programFolderOrThrow()).filePath(QString::fromLatin1(kImagesFolderName));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    if (!platform::PrivateFiles::makeFolder(folder))
         throw QuellboxError(QStringLiteral("cannot create the images folder %1").arg(folder));
     // A link there would lead every write, read and the orphan sweep's removals elsewhere.
     if (!platform::SafeFile::isRealFolder(folder)) {
@@ -504,6 +812,7 @@ QString AppDatabase::removedLogBody(const QString &path)
 
 void AppDatabase::keepWhole()
 {
+    m_keptWhole = true;
     m_pool->setFileFaultHandler([this](db::FileFault fault) { recover(fault); });
     m_pool->setLogFoldedHandler(&ClipJournal::clear);
     m_pool->withWriter([](Connection &writer) { ClipJournal::install(writer); });
@@ -576,9 +885,11 @@ void AppDatabase::recover(db::FileFault fault)
     // writer (an earlier try failed) the copy that try made is still here.
     try {
         m_heldForReplay = m_pool->withWriter([](Connection &writer) { return ClipJournal::take(writer); });
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcAppDatabase).noquote()
+            << QStringLiteral("The clips held since the last save whole cannot be read (%1)").arg(describe(error));
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     QString setAside;
     if (fault == db::FileFault::LogRemoved &&
         (QFileInfo::exists(m_pool->logPath()) || QFileInfo(m_pool->logPath()).isSymLink())) {
@@ -868,123 +1179,9 @@ int AppDatabase::removeImageFiles(const QStringList &relativePaths)
 void AppDatabase::migrate(DatabasePool &pool)
 {
     db::DatabaseMigrator migrator;
-    migrator.registerMigration(QStringLiteral("v1_initial_schema"), [](Connection &connection) {
-        runLogged(connection, "v1_initial_schema",
-                  "Migration v1_initial_schema: creating tables folders, clips, clip_images and initial indexes",
-                  [](Connection &c) { c.executeScript(QString::fromUtf8(kInitialSchema)); });
-    });
-    migrator.registerMigration(QStringLiteral("v2_folder_order"), [](Connection &connection) {
-        runLogged(
-            connection, "v2_folder_order", "Migration v2_folder_order: adding order_index column to folders",
-            [](Connection &c) {
-                c.execute(QStringLiteral("ALTER TABLE folders ADD COLUMN order_index INTEGER NOT NULL DEFAULT 0;"));
-                qCInfo(lcAppDatabase) << "Migration v2_folder_order: column added, backfilling order_index values";
-                const auto rows = c.fetchAll(QStringLiteral("SELECT id FROM folders ORDER BY created_at ASC, id ASC"));
-                qCInfo(lcAppDatabase).noquote()
-                    << QStringLiteral("Migration v2_folder_order: found %1 existing folders to backfill")
-                           .arg(rows.size());
-                qint64 position = 0;
-                for (const db::Row &row : rows)
-                    c.execute(QStringLiteral("UPDATE folders SET order_index = ? WHERE id = ?"),
-                              {++position, row.value(0)});
-            });
-    });
-    migrator.registerMigration(QStringLiteral("v3_clip_images_file_path"), [](Connection &connection) {
-        runLogged(connection, "v3_clip_images_file_path",
-                  "Migration v3_clip_images_file_path: adding file storage columns to clip_images",
-                  [](Connection &c) { c.executeScript(QString::fromUtf8(kImageFileColumns)); });
-    });
-    migrator.registerMigration(QStringLiteral("v5_composite_indexes"), [](Connection &connection) {
-        runLogged(
-            connection, "v5_composite_indexes",
-            "Migration v5_composite_indexes: adding composite indexes for clip list queries", [](Connection &c) {
-                c.execute(QStringLiteral(
-                    "CREATE INDEX IF NOT EXISTS idx_clips_active_created ON clips(is_deleted, created_at DESC);"));
-                c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_folder_active_created ON "
-                                         "clips(is_deleted, folder_id, created_at DESC);"));
-            });
-    });
-
-    migrator.registerMigration(QStringLiteral("v6_content_hash_lookup"), [](Connection &connection) {
-        runLogged(connection, "v6_content_hash_lookup",
-                  "Migration v6_content_hash_lookup: adding an index for the duplicate lookup of captures",
-                  [](Connection &c) {
-                      c.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_clips_hash_live ON "
-                                               "clips(content_hash, is_deleted);"));
-                  });
-    });
-
-    migrator.registerMigration(QStringLiteral("v7_text_character_count"), [](Connection &connection) {
-        runLogged(connection, "v7_text_character_count",
-                  "Migration v7_text_character_count: adding character_count column to clips", [](Connection &c) {
-                      c.execute(QStringLiteral("ALTER TABLE clips ADD COLUMN character_count INTEGER;"));
-                  });
-    });
-
-    migrator.registerMigration(QStringLiteral("v8_text_search_index"), [](Connection &connection) {
-        runLogged(connection, "v8_text_search_index",
-                  "Migration v8_text_search_index: building the search index of the clip previews",
-                  [](Connection &c) { SearchIndex::build(c); });
-    });
-
-    migrator.registerMigration(QStringLiteral("v9_live_clip_tally"), [](Connection &connection) {
-        runLogged(connection, "v9_live_clip_tally",
-                  "Migration v9_live_clip_tally: counting the live clips for the history trim",
-                  [](Connection &c) { ClipTally::build(c); });
-    });
-
-    migrator.registerMigration(QStringLiteral("v10_folded_search_index"), [](Connection &connection) {
-        runLogged(connection, "v10_folded_search_index",
-                  "Migration v10_folded_search_index: building the smaller, case-folded search index, dropping "
-                  "the repeated indexes and making the date indexes ascending",
-                  [](Connection &c) {
-                      SearchIndex::build(c);
-                      // idx_clips_hash_live answers every lookup by content hash, the duplicate
-                      // lookup of a capture among them; idx_clips_active_created every one by
-                      // is_deleted alone.
-                      c.executeScript(QStringLiteral("DROP INDEX IF EXISTS idx_clips_hash; "
-                                                     "DROP INDEX IF EXISTS idx_clips_deleted;"));
-                      // A new clip is the latest: a descending index takes it at its start, where
-                      // every page split leaves both halves half empty for good, and its order
-                      // still needs a sort to put clips of one date newest first. Ascending, read
-                      // backwards for the newest, it takes each clip at the end of its range and
-                      // gives the list's order (the date, then the id) as it is.
-                      c.executeScript(QString::fromUtf8(kAscendingDateIndexes));
-                  });
-    });
-
-    migrator.registerMigration(QStringLiteral("v11_file_paths_without_nul"), [](Connection &connection) {
-        runLogged(connection, "v11_file_paths_without_nul",
-                  "Migration v11_file_paths_without_nul: mending file clips whose last path ends in NUL bytes",
-                  [](Connection &c) {
-                      const int repaired = ClipStore::repairFilePathsEndingInNul(c);
-                      qCInfo(lcAppDatabase).noquote()
-                          << QStringLiteral("Migration v11_file_paths_without_nul: mended %1 file clips").arg(repaired);
-                  });
-    });
-
-    migrator.registerMigration(QStringLiteral("v12_no_date_only_index"), [](Connection &connection) {
-        runLogged(connection, "v12_no_date_only_index",
-                  "Migration v12_no_date_only_index: dropping the index by date alone", [](Connection &c) {
-                      // Every list, trim and sweep asks by deleted flag and date, which
-                      // idx_clips_active_created answers; the index by date alone cost 36 bytes
-                      // a clip for a check at start. A store made now never gets it.
-                      c.execute(QStringLiteral("DROP INDEX IF EXISTS idx_clips_created;"));
-                  });
-    });
-
-    migrator.registerMigration(QStringLiteral("v13_search_index_for_short_searches"), [](Connection &connection) {
-        runLogged(connection, "v13_search_index_for_short_searches",
-                  "Migration v13_search_index_for_short_searches: building the search index again with each "
-                  "preview's end marked, so that it narrows searches of one or two characters too",
-                  [](Connection &c) { SearchIndex::build(c); });
-    });
-
-    migrator.registerMigration(QStringLiteral("v14_search_index_past_nul"), [](Connection &connection) {
-        runLogged(connection, "v14_search_index_past_nul",
-                  "Migration v14_search_index_past_nul: indexing the previews past a NUL character",
-                  [](Connection &c) { SearchIndex::readPastNul(c); });
-    });
+    for (const StoreMigration &migration : kStoreMigrations)
+        migrator.registerMigration(QString::fromLatin1(migration.identifier),
+                                   [&migration](Connection &connection) { runLogged(connection, migration); });
 
     qCInfo(lcAppDatabase) << "Running database migrations";
     try {
@@ -1003,28 +1200,177 @@ void AppDatabase::migrate(DatabasePool &pool)
 
 void AppDatabase::removeDuplicateClips(QObject *context, RemovalDone done)
 {
-    removeRowsInBackground(context, &ClipRecord::removeDuplicates, std::move(done));
+    removeRowsInBackground(
+        context, [this] { return removeDuplicatesInSlices(); }, std::move(done));
 }
 
 void AppDatabase::removeAllClips(QObject *context, RemovalDone done)
 {
-    removeRowsInBackground(context, &ClipRecord::deleteAll, std::move(done));
+    // What the store holds as the user asks, read here: a clip written after this (a new id, or a
+    // copy moved up past the newest date) is a copy made meanwhile, and stays.
+    std::optional<ClearedUpTo> upTo;
+    try {
+        upTo = m_pool->read([](Connection &c) {
+            return ClearedUpTo{
+                c.fetchValue(QStringLiteral("SELECT max(id) FROM clips")).toLongLong(),
+                c.fetchValue(QStringLiteral("SELECT max(created_at) FROM clips WHERE is_deleted = 0")).toString()};
+        });
+    } catch (const db::DatabaseError &) {
+        // Told to `done` by the clear itself, which reads the same.
+    }
+    removeRowsInBackground(
+        context,
+        [this, upTo] {
+            if (!upTo)
+                throw db::DatabaseError(0, QStringLiteral("the clip store cannot be read"));
+            return replaceWithEmptyStore(*upTo);
+        },
+        std::move(done));
 }
 
-void AppDatabase::removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
+void AppDatabase::removeRowsInBackground(QObject *context, std::function<ClipRecord::RemovedRows()> removal,
                                          RemovalDone done)
 {
-    DatabasePool *pool = m_pool.get();
-    pool->runInBackground(
+    m_pool->runInBackground(
         context,
-        [this, pool, removal] {
-            const ClipRecord::RemovedRows removed = pool->write(removal);
-            removeImageFiles(removed.imageFiles);
+        [this, removal = std::move(removal)] {
+            const ClipRecord::RemovedRows removed = removal();
             if (removed.clips > 0)
                 giveSpaceBack();
             return removed;
         },
         std::move(done));
+}
+
+ClipRecord::RemovedRows AppDatabase::removeDuplicatesInSlices()
+{
+    // Which contents have copies is read beside the writes; each slice decides afresh from what
+    // its contents hold then, so a copy made meanwhile is weighed too.
+    const QStringList hashes = m_pool->read(&ClipRecord::duplicatedHashes);
+    constexpr qsizetype kHashesPerStep = 25;
+    ClipRecord::RemovedRows removed;
+    for (qsizetype next = 0; next < hashes.size();) {
+        m_pool->letWaitingWritesFirst();
+        const ClipRecord::RemovedRows slice = m_pool->write([&](Connection &db) {
+            ClipRecord::RemovedRows taken;
+            const QDeadlineTimer budget(kTrimSlice);
+            do {
+                const ClipRecord::RemovedRows step = ClipRecord::removeDuplicates(db, hashes.mid(next, kHashesPerStep));
+                taken.clips += step.clips;
+                taken.imageFiles += step.imageFiles;
+                next += kHashesPerStep;
+            } while (next < hashes.size() && !budget.hasExpired());
+            return taken;
+        });
+        removeImageFiles(slice.imageFiles);
+        removed.clips += slice.clips;
+        removed.imageFiles += slice.imageFiles;
+    }
+    return removed;
+}
+
+namespace {
+
+// Makes an empty store at `path` with the schema `source` has: its tables, indexes and
+// triggers, with no rows. The tables a virtual table keeps its data in are made by it.
+void makeEmptyStore(Connection &source, const QString &path)
+{
+    Connection fresh(path, Connection::Access::ReadWrite);
+    const std::vector<db::Row> objects = source.fetchAll(QStringLiteral(
+        "SELECT name, sql, type = 'table' FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"));
+    QStringList virtualTables;
+    for (const db::Row &object : objects) {
+        if (object.value(1).toString().startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
+            virtualTables.append(object.value(0).toString() + QLatin1Char('_'));
+    }
+    fresh.executeScript(QStringLiteral("BEGIN"));
+    for (const db::Row &object : objects) {
+        const QString name = object.value(0).toString();
+        // Only its tables: the search index's triggers bear its name too, and are made here.
+        const bool keptByAVirtualTable =
+            object.value(2).toBool() && std::any_of(virtualTables.cbegin(), virtualTables.cend(),
+                                                    [&name](const QString &prefix) { return name.startsWith(prefix); });
+        if (!keptByAVirtualTable)
+            fresh.executeScript(object.value(1).toString());
+    }
+    fresh.executeScript(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+ClipRecord::RemovedRows AppDatabase::replaceWithEmptyStore(const ClearedUpTo &upTo)
+{
+    const QString path = m_pool->path();
+    const QString freshPath = path + QLatin1String(kFreshStoreSuffix);
+    const QString clearedPath = path + QLatin1String(kClearedStoreSuffix);
+    bool keptAside = false;
+    removeStoreFiles(freshPath);
+    removeInSlices(clearedPath);
+    const qint64 clips = m_pool->read([&freshPath, &upTo](Connection &c) {
+        makeEmptyStore(c, freshPath);
+        return c.fetchValue(QStringLiteral("SELECT count(*) FROM clips WHERE id <= ?"), {upTo.lastId}).toLongLong();
+    });
+    // The log goes into the store file now, so that little of it is left to fold in while
+    // captures wait.
+    m_pool->checkpoint();
+    ClipRecord::RemovedRows removed;
+    removed.clips = int(std::min<qint64>(clips, std::numeric_limits<int>::max()));
+    m_pool->withWriter([&](Connection &writer) {
+        writer.execute(QStringLiteral("ATTACH DATABASE ? AS fresh"), {freshPath});
+        try {
+            writer.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            const auto copy = [&writer](const QString &sql, const QVariantList &arguments = {}) {
+                writer.execute(sql, arguments);
+            };
+            copy(QStringLiteral("INSERT INTO fresh.%1 SELECT * FROM main.%1")
+                     .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+            copy(QStringLiteral("INSERT INTO fresh.folders SELECT * FROM main.folders"));
+            copy(QStringLiteral("INSERT INTO fresh.clips SELECT * FROM main.clips WHERE id > ? UNION ALL SELECT * FROM "
+                                "main.clips WHERE is_deleted = 0 AND created_at > ? AND id <= ?"),
+                 {upTo.lastId, upTo.newest, upTo.lastId});
+            copy(QStringLiteral("INSERT INTO fresh.clip_images SELECT * FROM main.clip_images WHERE clip_uuid IN "
+                                "(SELECT uuid FROM fresh.clips)"));
+            for (const db::Row &row : writer.fetchAll(
+                     QStringLiteral("SELECT file_path FROM main.clip_images WHERE file_path IS NOT NULL AND clip_uuid "
+                                    "NOT IN (SELECT uuid FROM fresh.clips)")))
+                removed.imageFiles.append(row.value(0).toString());
+            // New ids go on from the old ones, and the tally counts what came along.
+            copy(QStringLiteral("DELETE FROM fresh.sqlite_sequence"));
+            copy(QStringLiteral("INSERT INTO fresh.sqlite_sequence SELECT * FROM main.sqlite_sequence"));
+            if (writer.fetchValue(QStringLiteral("SELECT 1 FROM fresh.sqlite_master WHERE name = 'clip_tally'"))
+                    .isValid())
+                copy(QStringLiteral("INSERT OR REPLACE INTO fresh.clip_tally (id, live) SELECT 1, count(*) FROM "
+                                    "fresh.clips WHERE is_deleted = 0"));
+            writer.executeScript(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try {
+                writer.executeScript(QStringLiteral("ROLLBACK"));
+            } catch (const db::DatabaseError &) {
+            }
+            writer.executeScript(QStringLiteral("DETACH DATABASE fresh"));
+            removeStoreFiles(freshPath);
+            throw;
+        }
+        writer.executeScript(QStringLiteral("DETACH DATABASE fresh"));
+        // The old store closes folded whole, so no log of it is left to be taken for the new
+        // one's; the new one then takes its name in one step.
+        m_pool->reopen(db::DatabasePool::Closing::Fold, [&] {
+            // The old file keeps a name of its own, so that the rename does not free its space
+            // while captures wait: that goes back afterwards, a slice at a time.
+            keptAside = ::link(QFile::encodeName(path).constData(), QFile::encodeName(clearedPath).constData()) == 0;
+            if (::rename(QFile::encodeName(freshPath).constData(), QFile::encodeName(path).constData()) != 0)
+                throw QuellboxError(QStringLiteral("cannot put the emptied store in place of %1").arg(path));
+        });
+        m_heldForReplay = ClipJournal::Entries();
+        if (m_keptWhole)
+            m_pool->withWriter([](Connection &opened) { ClipJournal::install(opened); });
+    });
+    if (keptAside)
+        platform::BackgroundTasks::start([clearedPath] { removeInSlices(clearedPath); });
+    removeImageFiles(removed.imageFiles);
+    qCInfo(lcAppDatabase).noquote() << QStringLiteral("The clip history was cleared: %1 clips").arg(removed.clips);
+    return removed;
 }
 
 AppDatabase::SweepReport AppDatabase::cleanOrphanedImageFiles(DatabasePool &pool, const QString &imagesFolder,

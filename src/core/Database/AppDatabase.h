@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,15 +62,39 @@ public:
     // the background. Runs once; later calls give the first outcome. Never throws.
     static StartOutcome openShared(std::chrono::milliseconds lockWait = kLockWait);
 
+    // A start waits this long for the store's update (its migrations); a longer one goes on
+    // beside the start (see openForStart()).
+    static constexpr std::chrono::milliseconds kLongUpdate{1000};
+
     // Opens and migrates the store at `databasePath` for the program's start, never throwing:
     // a file too damaged to open (not a database, malformed, cut short, or a folder in its
     // place) is moved aside whole, with its -wal and -shm, as "quellbox.db.damaged-<date-time>"
     // and a new store is made; nothing is deleted. A store locked by another program is
     // waited for up to `lockWait`. Nothing (and the reason in `outcome`) when no store can be
     // used: still locked, or a folder that cannot be written.
+    // An update that takes longer than `updateWait` says so in the log and goes on beside the
+    // program: the store is given back at once, isUpdating() holds until the update is over,
+    // every write waits for its end (a copy made meanwhile is saved then) and whenUpdated()
+    // hears of it.
     static std::unique_ptr<AppDatabase> openForStart(const QString &databasePath, StartOutcome &outcome,
                                                      std::chrono::milliseconds lockWait = kLockWait,
-                                                     const QDateTime &now = QDateTime::currentDateTime());
+                                                     const QDateTime &now = QDateTime::currentDateTime(),
+                                                     std::chrono::milliseconds updateWait = kLongUpdate);
+    // Whether an update of the store that went on beside the start is still running. The clip
+    // list is not read meanwhile (its columns may not be there yet); its end is announced
+    // (AppNotifications::historyUpdateEnded()).
+    static bool isUpdating();
+    // Runs `ended` once the update that went on beside the start is over, on the thread that
+    // ran it, with its error if it failed (at once when there is none, or it is over already).
+    void whenUpdated(std::function<void(std::exception_ptr)> ended);
+    // Test hook: how long openShared() waits for the store's update (kLongUpdate), and what
+    // runs on the update's thread before it begins.
+    static void setUpdateWait(std::chrono::milliseconds wait);
+    static void setBeforeUpdate(std::function<void()> hook);
+    // Runs `handler` on the application's thread when an update that went on beside the start
+    // failed, with what the start then came to (the damaged store set aside and a new one
+    // open, or no store usable). Set it before openShared().
+    static void setLateOutcomeHandler(std::function<void(const StartOutcome &)> handler);
 
     // Opens and migrates the store at `databasePath`, without the sweep. Throws QuellboxError.
     static std::unique_ptr<AppDatabase> open(const QString &databasePath);
@@ -152,15 +178,24 @@ public:
     // file. Returns how many files went. Never throws.
     static int removeImageFiles(const QStringList &relativePaths);
 
-    // The history's two clean-ups. Each is one write of the store off the calling thread; the
-    // image files of the rows that went are removed once it has committed, still off that
-    // thread. `done` gets what went (or the error) on the thread of `context`, and nothing
-    // once the context is gone. Call them on the context's thread.
+    // The history's two clean-ups, each off the calling thread and never holding a capture
+    // long, whatever the history's size; the image files of the rows that went are removed once
+    // they are gone, still off that thread. `done` gets what went (or the error) on the thread
+    // of `context`, and nothing once the context is gone. Call them on the context's thread.
     using RemovalDone = std::function<void(db::AsyncResult<ClipRecord::RemovedRows>)>;
-    // Keeps one row per content hash (ClipRecord::removeDuplicates).
+    // Keeps one row per content hash (ClipRecord::removeDuplicates), a slice of the contents
+    // at a time.
     void removeDuplicateClips(QObject *context, RemovalDone done);
-    // Deletes every clip and image row; folders stay (ClipRecord::deleteAll).
+    // Deletes every clip and image row; folders stay. The store is not emptied row by row: an
+    // empty one of the same schema is made beside it and takes its place, with the folders, and
+    // with what was copied while it was made; the old file and its space go at once.
     void removeAllClips(QObject *context, RemovalDone done);
+    // What removeAllClips() names the empty store while it makes it: beside the store, with
+    // this after its name.
+    static constexpr const char *kFreshStoreSuffix = ".fresh";
+    // The old store file's name once the empty one has taken its place, until its space is back
+    // (in the background, a slice at a time).
+    static constexpr const char *kClearedStoreSuffix = ".cleared";
 
     // Registers the migrations and applies the missing ones, with their log lines, then builds
     // the search index again should it be incomplete (SearchIndex::ensure()).
@@ -183,9 +218,24 @@ public:
 
 private:
     struct Upkeep;
+    struct Update;
+    // Opens the pool and runs the migrations on a thread of their own, holding the writer,
+    // waiting for them up to `wait`; rethrows their error when they ended within it.
+    static std::unique_ptr<AppDatabase> openUpdating(const QString &databasePath, std::chrono::milliseconds wait);
+    // What openShared() does once the store is up to date.
+    void finishStart();
+    // An update that went on beside the start failed with `error`: a damaged store is set aside
+    // for a new one, as at a start; the late outcome handler hears what it came to.
+    void recoverFromLateUpdate(const QString &path, std::exception_ptr error);
     explicit AppDatabase(std::unique_ptr<db::DatabasePool> pool);
-    void removeRowsInBackground(QObject *context, ClipRecord::RemovedRows (*removal)(db::Connection &),
-                                RemovalDone done);
+    void removeRowsInBackground(QObject *context, std::function<ClipRecord::RemovedRows()> removal, RemovalDone done);
+    ClipRecord::RemovedRows removeDuplicatesInSlices();
+    // What Clear History clears: the clips up to this id, and those dated up to this text.
+    struct ClearedUpTo {
+        qint64 lastId = 0;
+        QString newest;
+    };
+    ClipRecord::RemovedRows replaceWithEmptyStore(const ClearedUpTo &upTo);
     static QString databaseURL();
     // The pool's fault handler (see keepWhole()).
     void recover(db::FileFault fault);
@@ -196,6 +246,9 @@ private:
 
     std::unique_ptr<db::DatabasePool> m_pool;
     std::shared_ptr<Upkeep> m_upkeep;
+    // keepWhole() was called: a store opened afresh gets the journal too.
+    std::atomic<bool> m_keptWhole{false};
+    std::shared_ptr<Update> m_update;
     // What the journal held when the files went wrong, until it is written to the store again
     // (a recovery that fails is tried again by the next write). Under the pool's writer.
     ClipJournal::Entries m_heldForReplay;

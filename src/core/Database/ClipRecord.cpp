@@ -51,10 +51,6 @@ QVariant optionalDate(const std::optional<QDateTime> &date)
     return date ? QVariant(requiredDate(*date, "last_pasted_at")) : QVariant();
 }
 
-const QString kColumns = QStringLiteral(
-    "uuid, clip_type, content, text_preview, content_hash, folder_id, is_deleted, source_app, source_icon, metadata, "
-    "created_at, last_pasted_at, character_count");
-
 } // namespace
 
 ClipRecord ClipRecord::fromRow(const db::Row &row)
@@ -72,7 +68,8 @@ ClipRecord ClipRecord::fromRow(const db::Row &row)
     clip.sourceApp = optionalText(row.value(u"source_app"));
     clip.sourceIcon = optionalText(row.value(u"source_icon"));
     clip.metadata = optionalText(row.value(u"metadata"));
-    clip.createdAt = dateValue(row.value(u"created_at"));
+    clip.createdAtText = row.value(u"created_at").toString();
+    clip.createdAt = StoredDate::fromText(clip.createdAtText);
     const QVariant pasted = row.value(u"last_pasted_at");
     if (pasted.isValid())
         clip.lastPastedAt = dateValue(pasted);
@@ -105,29 +102,59 @@ void ClipRecord::boundContent()
     content = textPreview ? QByteArray() : content.left(kPagedContentLimit);
 }
 
+const QStringList &ClipRecord::storedColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("uuid"),           QStringLiteral("clip_type"),    QStringLiteral("content"),
+        QStringLiteral("text_preview"),   QStringLiteral("content_hash"), QStringLiteral("folder_id"),
+        QStringLiteral("is_deleted"),     QStringLiteral("source_app"),   QStringLiteral("source_icon"),
+        QStringLiteral("metadata"),       QStringLiteral("created_at"),   QStringLiteral("last_pasted_at"),
+        QStringLiteral("character_count")};
+    return columns;
+}
+
+QVariantMap ClipRecord::storedValues() const
+{
+    return {{QStringLiteral("id"), ColumnValues::bindable(id)},
+            {QStringLiteral("uuid"), uuid},
+            {QStringLiteral("clip_type"), clipType},
+            {QStringLiteral("content"), content},
+            {QStringLiteral("text_preview"), ColumnValues::bindable(textPreview)},
+            {QStringLiteral("content_hash"), contentHash},
+            {QStringLiteral("folder_id"), ColumnValues::bindable(folderId)},
+            {QStringLiteral("is_deleted"), isDeleted},
+            {QStringLiteral("source_app"), ColumnValues::bindable(sourceApp)},
+            {QStringLiteral("source_icon"), ColumnValues::bindable(sourceIcon)},
+            {QStringLiteral("metadata"), ColumnValues::bindable(metadata)},
+            {QStringLiteral("created_at"), requiredDate(createdAt, "created_at")},
+            {QStringLiteral("last_pasted_at"), optionalDate(lastPastedAt)},
+            {QStringLiteral("character_count"), ColumnValues::bindable(characterCount)}};
+}
+
+qint64 ClipRecord::insertStored(db::Connection &db, const QVariantMap &values)
+{
+    QVariantMap complete = values;
+    for (const QString &column : storedColumns() + QStringList{QStringLiteral("id")})
+        complete.insert(column, values.value(column));
+    db.execute(QStringLiteral("INSERT INTO clips (id, %1) VALUES (:id, %2)")
+                   .arg(storedColumns().join(QStringLiteral(", ")), db::namedValues(storedColumns())),
+               complete);
+    return db.lastInsertRowId();
+}
+
 void ClipRecord::insert(db::Connection &db)
 {
-    db.execute(
-        QStringLiteral("INSERT INTO clips (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns),
-        {ColumnValues::bindable(id), uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash,
-         ColumnValues::bindable(folderId), isDeleted, ColumnValues::bindable(sourceApp),
-         ColumnValues::bindable(sourceIcon), ColumnValues::bindable(metadata), requiredDate(createdAt, "created_at"),
-         optionalDate(lastPastedAt), ColumnValues::bindable(characterCount)});
-    id = db.lastInsertRowId();
+    const QVariantMap values = storedValues();
+    id = insertStored(db, values);
+    createdAtText = values.value(QStringLiteral("created_at")).toString();
 }
 
 void ClipRecord::update(db::Connection &db) const
 {
     if (!id)
         throw db::DatabaseError(0, QStringLiteral("cannot update a clip that was never inserted"));
-    db.execute(
-        QStringLiteral("UPDATE clips SET uuid = ?, clip_type = ?, content = ?, text_preview = ?, content_hash = ?, "
-                       "folder_id = ?, is_deleted = ?, source_app = ?, source_icon = ?, metadata = ?, "
-                       "created_at = ?, last_pasted_at = ?, character_count = ? WHERE id = ?"),
-        {uuid, clipType, content, ColumnValues::bindable(textPreview), contentHash, ColumnValues::bindable(folderId),
-         isDeleted, ColumnValues::bindable(sourceApp), ColumnValues::bindable(sourceIcon),
-         ColumnValues::bindable(metadata), requiredDate(createdAt, "created_at"), optionalDate(lastPastedAt),
-         ColumnValues::bindable(characterCount), *id});
+    db.execute(QStringLiteral("UPDATE clips SET %1 WHERE id = :id").arg(db::namedAssignments(storedColumns())),
+               storedValues());
 }
 
 QString ClipRecord::makeUuid()
@@ -263,6 +290,9 @@ std::optional<ClipRecord::ImageRow> ClipRecord::imageRow(db::Connection &db, con
 
 qint64 ClipRecord::getHistorySize(db::Connection &db)
 {
+    // The tally its triggers keep gives it without reading a clip; a store without one counts.
+    if (const std::optional<qint64> live = ClipTally::liveClips(db))
+        return *live;
     const QVariant count = db.fetchValue(QStringLiteral("SELECT COUNT(*) FROM clips WHERE is_deleted = 0"));
     return count.isValid() ? count.toLongLong() : 0;
 }
@@ -342,15 +372,32 @@ void removeInSteps(db::Connection &db, ClipRecord::RemovedRows &removed, const Q
 
 } // namespace
 
+QStringList ClipRecord::duplicatedHashes(db::Connection &db)
+{
+    QStringList hashes;
+    for (const db::Row &row :
+         db.fetchAll(QStringLiteral("SELECT content_hash FROM clips GROUP BY content_hash HAVING count(*) > 1")))
+        hashes.append(row.value(0).toString());
+    return hashes;
+}
+
 ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db)
 {
-    // Every copy of each content that has more than one, best first: live before deleted, then
-    // the newest by the date read as a date, whatever form it was written in (a date that
-    // cannot be read counts as the oldest), then by id.
-    const std::vector<db::Row> copies = db.fetchAll(QStringLiteral(
-        "SELECT id, content_hash, folder_id, is_deleted <> 0 FROM clips WHERE content_hash IN (SELECT content_hash "
-        "FROM clips GROUP BY content_hash HAVING count(*) > 1) "
-        "ORDER BY content_hash, is_deleted <> 0, julianday(created_at) DESC, id DESC"));
+    return removeDuplicates(db, duplicatedHashes(db));
+}
+
+ClipRecord::RemovedRows ClipRecord::removeDuplicates(db::Connection &db, const QStringList &hashes)
+{
+    if (hashes.isEmpty())
+        return {};
+    // Every copy of each of these contents, best first: live before deleted, then the newest by
+    // the date read as a date, whatever form it was written in (a date that cannot be read
+    // counts as the oldest), then by id.
+    const std::vector<db::Row> copies = db.fetchAll(
+        QStringLiteral("SELECT id, content_hash, folder_id, is_deleted <> 0 FROM clips WHERE content_hash IN (SELECT "
+                       "value FROM json_each(?)) ORDER BY content_hash, is_deleted <> 0, julianday(created_at) DESC, "
+                       "id DESC"),
+        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(hashes)).toJson(QJsonDocument::Compact))});
     QStringList superseded;
     std::vector<std::pair<qint64, qint64>> refiled; // clip, folder
     for (size_t first = 0; first < copies.size();) {

@@ -37,6 +37,9 @@ struct ClipRecord {
     std::optional<QString> sourceIcon;
     std::optional<QString> metadata;
     QDateTime createdAt;
+    // `created_at` as the store holds the text, for a clip read from it or written by insert():
+    // the list is in the order of this text (ClipStore::PageKey). Empty for any other clip.
+    QString createdAtText;
     std::optional<QDateTime> lastPastedAt;
     // A text clip's length in user-perceived characters, counted over the whole text when it
     // was kept (the preview holds only the first 300); absent for other kinds and for texts
@@ -73,6 +76,15 @@ struct ClipRecord {
     static const QString &pagedColumns();
     // Bounds the content held in memory as a page read would.
     void boundContent();
+    // Every column of `clips` but `id`, in one order: the columns a whole clip is written with
+    // (insert(), update(), ClipStore::keep()) and that the journal holds (ClipJournal).
+    static const QStringList &storedColumns();
+    // This clip's value of each of storedColumns() and of "id", by name, as the store holds
+    // them (absent values as NULL). Throws db::DatabaseError for a clip without a valid date.
+    QVariantMap storedValues() const;
+    // Writes a new row of these values (storedValues(), or a row as the journal holds it; a
+    // column without a value is NULL) and gives its id. Fails on a duplicate uuid.
+    static qint64 insertStored(db::Connection &db, const QVariantMap &values);
     // Writes every column (absent values as NULL) and sets `id`. Fails on a duplicate uuid.
     void insert(db::Connection &db);
     // Writes every column but `id` to the row with this `id`.
@@ -120,6 +132,11 @@ struct ClipRecord {
     // when it has none of its own. Of a content with no live copy the newest stays. Run it
     // inside a write.
     static RemovedRows removeDuplicates(db::Connection &db);
+    // The same for the contents of `hashes` alone, so that a long history is cleaned up in
+    // slices, each a write of its own.
+    static RemovedRows removeDuplicates(db::Connection &db, const QStringList &hashes);
+    // The content hashes the store holds more than one copy of.
+    static QStringList duplicatedHashes(db::Connection &db);
     // Deletes every clip, live or not and in every folder, and every image row; folders stay.
     // Run it inside a write.
     static RemovedRows deleteAll(db::Connection &db);

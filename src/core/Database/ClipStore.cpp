@@ -1,6 +1,7 @@
 #include "core/Database/ClipStore.h"
 
 #include "core/Database/CaseFolding.h"
+#include "core/Database/ClipTally.h"
 #include "core/Database/ColumnValues.h"
 #include "core/Database/DatabasePool.h"
 #include "core/Database/SearchIndex.h"
@@ -17,9 +18,17 @@
 
 namespace ClipStore {
 
-PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit)
+PageKey keyOf(const ClipRecord &clip)
+{
+    return {clip.createdAtText, clip.id.value_or(0)};
+}
+
+PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, const std::optional<PageKey> &from,
+                    int limit, Toward toward)
 {
     PageQuery query;
+    query.limit = limit;
+    query.readBackwards = toward == Toward::Newer;
     // A page holds each clip's content only up to a bound; the cards draw the preview.
     const QVariant contentLimit = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
     const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns();
@@ -35,38 +44,57 @@ PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsize
         filter += QStringLiteral(" AND folder_id = ?");
         filterArguments.append(QVariant::fromValue(*folderId));
     }
+    if (from) {
+        // The date bounds the read of the date index; the id settles the clips of the key's date.
+        filter += query.readBackwards ? QStringLiteral(" AND created_at >= ? AND (created_at > ? OR id > ?)")
+                                      : QStringLiteral(" AND created_at <= ? AND (created_at < ? OR id < ?)");
+        filterArguments += QVariantList{from->createdAt, from->createdAt, QVariant::fromValue(from->id)};
+    }
     // The id settles clips of the same date, so pages neither repeat nor skip one and both
     // reads of a search list the same clips in the same order.
-    const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
-    const QVariantList tailArguments{limit, QVariant::fromValue(qint64(offset))};
+    const QString tail = query.readBackwards ? QStringLiteral(" ORDER BY created_at ASC, id ASC LIMIT ?")
+                                             : QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ?");
+    const QVariantList tailArguments{limit};
 
     query.sql = select + QStringLiteral(" FROM clips") + filter + tail;
     query.arguments = QVariantList{contentLimit} + filterArguments + tailArguments;
     if (!search.isEmpty()) {
         // The index's candidates lead: each is looked up by its id, the few that pass are
-        // sorted, and no other clip is read. The index knows only trigrams, not where they
-        // lie: the check of the whole folded text decides.
+        // sorted, and no other clip is read. The index knows only trigrams and their places,
+        // not where they lie: the check of the whole folded text decides.
         if (SearchIndex::narrows(search))
-            query.matchExpression = SearchIndex::matchExpression(folded);
+            query.longSearch = folded;
         else
             query.shortSearch = folded;
+        // The page's clips are found first, by the columns the check and the order need; only
+        // they are then read whole.
         query.indexedSql = select +
-                           QStringLiteral(" FROM (SELECT rowid AS id FROM clips_search WHERE clips_search MATCH ?) AS "
-                                          "candidates CROSS JOIN clips USING (id)") +
-                           filter + tail;
-        query.indexedArguments = QVariantList{contentLimit, query.matchExpression} + filterArguments + tailArguments;
+                           QStringLiteral(" FROM clips WHERE id IN (SELECT id FROM (SELECT value AS id FROM "
+                                          "json_each(?)) AS candidates CROSS JOIN clips USING (id)") +
+                           filter + tail + QLatin1Char(')') + tail.section(QLatin1String(" LIMIT"), 0, 0);
+        query.indexedArguments = QVariantList{contentLimit, QString()} + filterArguments + tailArguments;
     }
     return query;
 }
 
 namespace {
 
-QList<ClipRecord> rowsOf(db::Connection &db, const QString &sql, const QVariantList &arguments)
+QList<ClipRecord> rowsOf(db::Connection &db, const QString &sql, const QVariantList &arguments, bool backwards)
 {
     QList<ClipRecord> rows;
     for (const db::Row &row : db.fetchAll(sql, arguments))
         rows.append(ClipRecord::fromRow(row));
+    if (backwards)
+        std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+// How many clips the history holds, as the tally keeps it; the highest id where it has none.
+qint64 historySize(db::Connection &db)
+{
+    if (const std::optional<qint64> live = ClipTally::liveClips(db))
+        return *live;
+    return db.fetchValue(QStringLiteral("SELECT max(id) FROM clips")).toLongLong();
 }
 
 } // namespace
@@ -75,24 +103,28 @@ QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query)
 {
     if (!query.indexedSql.isEmpty()) {
         try {
-            if (!query.shortSearch.isEmpty()) {
-                const std::optional<QString> expression = SearchIndex::shortMatchExpression(db, query.shortSearch);
-                if (expression) {
-                    if (expression->isEmpty())
-                        return {};
+            const qint64 live = historySize(db);
+            const int most = SearchIndex::mostCandidates(live, query.limit);
+            const std::optional<QString> expression =
+                query.shortSearch.isEmpty()
+                    ? std::optional<QString>(SearchIndex::matchExpression(db, query.longSearch, live))
+                    : SearchIndex::shortMatchExpression(db, query.shortSearch, most);
+            if (expression && expression->isEmpty())
+                return {};
+            if (expression) {
+                if (const std::optional<QString> ids = SearchIndex::candidates(db, *expression, most)) {
                     QVariantList arguments = query.indexedArguments;
-                    arguments[PageQuery::kMatchArgument] = *expression;
-                    return rowsOf(db, query.indexedSql, arguments);
+                    arguments[PageQuery::kCandidatesArgument] = *ids;
+                    return rowsOf(db, query.indexedSql, arguments, query.readBackwards);
                 }
-            } else if (SearchIndex::candidateCount(db, query.matchExpression, SearchIndex::kMostCandidates) <
-                       SearchIndex::kMostCandidates) {
-                return rowsOf(db, query.indexedSql, query.indexedArguments);
             }
         } catch (const db::DatabaseError &error) {
+            if (db::isCancelled(error))
+                throw;
             SearchIndex::reportUnreadable(error);
         }
     }
-    return rowsOf(db, query.sql, query.arguments);
+    return rowsOf(db, query.sql, query.arguments, query.readBackwards);
 }
 
 void softDelete(db::Connection &db, const QString &uuid)
@@ -150,12 +182,41 @@ std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash)
     return id.toLongLong();
 }
 
+namespace {
+
+// The clip with row id `id` takes the date and source of `copy` (ClipRecord::storedColumns()
+// by name) unless it is dated later. False when it is.
+bool moveUp(db::Connection &db, qint64 id, const QVariantMap &copy)
+{
+    QVariantMap moved = copy;
+    moved.insert(QStringLiteral("id"), id);
+    db.execute(QStringLiteral("UPDATE clips SET created_at = :created_at, source_app = :source_app, "
+                              "source_icon = :source_icon WHERE id = :id AND created_at <= :created_at"),
+               moved);
+    return db.changes() > 0;
+}
+
+} // namespace
+
 void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,
                const std::optional<QString> &sourceIcon)
 {
-    db.execute(QStringLiteral("UPDATE clips SET created_at = ?, source_app = ?, source_icon = ? WHERE id = ?"),
-               {StoredDate::toText(captureDate(db)), ColumnValues::bindable(sourceApp),
-                ColumnValues::bindable(sourceIcon), id});
+    moveUp(db, id,
+           {{QStringLiteral("created_at"), StoredDate::toText(captureDate(db))},
+            {QStringLiteral("source_app"), ColumnValues::bindable(sourceApp)},
+            {QStringLiteral("source_icon"), ColumnValues::bindable(sourceIcon)}});
+}
+
+Kept keep(db::Connection &db, const QVariantMap &clip)
+{
+    const bool isLive = clip.value(QStringLiteral("is_deleted")).toLongLong() == 0;
+    const std::optional<qint64> existing =
+        isLive ? liveClipWithHash(db, clip.value(QStringLiteral("content_hash")).toString()) : std::nullopt;
+    if (!existing) {
+        ClipRecord::insertStored(db, clip);
+        return Kept::Added;
+    }
+    return moveUp(db, *existing, clip) ? Kept::MovedUp : Kept::Newer;
 }
 
 namespace {

@@ -28,30 +28,53 @@ class DatabasePool;
 // calling thread by itself. Every value is bound: nothing a user types becomes SQL text.
 namespace ClipStore {
 
+// A clip's place in the list, which is ordered by the date as the store holds it (newest
+// first), then by id: where a page read goes on from.
+struct PageKey {
+    QString createdAt;
+    qint64 id = 0;
+    bool operator==(const PageKey &) const = default;
+};
+// The place of a clip read from the store (ClipRecord::createdAtText).
+PageKey keyOf(const ClipRecord &clip);
+
+// Which way a page goes from its key.
+enum class Toward {
+    Older, // the clips after the key in the list
+    Newer, // the clips before it, the nearest last
+};
+
 // One page of the clip list: its statement and its arguments in binding order, and for a
-// search the same read made from the search index's candidates alone, with the index query
-// that names them. A search too short for a trigram (SearchIndex::narrows()) has no index
-// query yet: it is found from the index when the page is read, from `shortSearch`.
+// search the same read made from the clips the search index names, with the index query that
+// names them. A search too short for a trigram (SearchIndex::narrows()) has no index query
+// yet: it is found from the index when the page is read, from `shortSearch`.
 struct PageQuery {
-    // Where the index query goes in `indexedArguments`.
-    static constexpr int kMatchArgument = 1;
+    // Where the candidates' ids go in `indexedArguments`.
+    static constexpr int kCandidatesArgument = 1;
 
     QString sql;
     QVariantList arguments;
     QString indexedSql;
     QVariantList indexedArguments;
-    QString matchExpression;
+    // The folded search text, of three characters or more (SearchIndex::matchExpression()) or
+    // of fewer (SearchIndex::shortMatchExpression()), when the index narrows it.
+    QString longSearch;
     QString shortSearch;
+    int limit = 0;
+    // The statements read the page from its far end (Toward::Newer): its rows are turned round.
+    bool readBackwards = false;
 };
 
-// `limit` live clips from `offset` on, newest first (by date, then id), each clip's content bounded
-// (ClipRecord::pagedColumns()). With a search text: only clips whose preview holds it
-// literally (not trimmed; "%", "_" and "\" match themselves), in any letter case of any script
-// (CaseFolding).
-// With a folder: only the clips in it. The text is put together from fixed pieces only.
-PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, qsizetype offset, int limit);
-// Reads the page by its index-limited statement when the index names few candidates
-// (SearchIndex::kMostCandidates, SearchIndex::shortMatchExpression()), else by reading the
+// `limit` live clips from `from` on (from the newest without one), each clip's content bounded
+// (ClipRecord::pagedColumns()), in the list's order whichever way it goes. With a search text:
+// only clips whose preview holds it literally (not trimmed; "%", "_" and "\" match
+// themselves), in any letter case of any script (CaseFolding). With a folder: only the clips in
+// it. The text is put together from fixed pieces only. A page is read by its key, so a page
+// deep in the list costs what the first does.
+PageQuery pageQuery(const QString &search, std::optional<qint64> folderId, const std::optional<PageKey> &from,
+                    int limit, Toward toward = Toward::Older);
+// Reads the page from the clips the search index names when they are few for the history
+// (SearchIndex::mostCandidates(), SearchIndex::shortMatchExpression()), else by reading the
 // previews; both give the same rows. An index that cannot be read is passed over (and logged
 // once).
 QList<ClipRecord> readPage(db::Connection &db, const PageQuery &query);
@@ -87,6 +110,19 @@ std::optional<qint64> liveClipWithHash(db::Connection &db, const QString &hash);
 // other column is written and a large clip's content is neither read nor written again.
 void moveToTop(db::Connection &db, qint64 id, const std::optional<QString> &sourceApp,
                const std::optional<QString> &sourceIcon);
+// What keep() did with a clip.
+enum class Kept {
+    Added,   // a new row
+    MovedUp, // the live clip with its content moved up to its date
+    Newer,   // the live clip with its content is dated after it and stays as it is
+};
+// The one way a copy goes into the history, for a capture and for a clip the journal gives
+// back: when `clip` is live and the store holds a live clip with its content, that one moves
+// up to its date (never back) and takes its source, everything else of it (uuid, content,
+// folder, image) staying; any other is written as a new row. `clip` holds the value of each of
+// ClipRecord::storedColumns() by name (ClipRecord::storedValues(), or a row as the journal
+// holds it).
+Kept keep(db::Connection &db, const QVariantMap &clip);
 // The image row of a new image clip: its PNG stored in the row, or in a file of the images
 // folder (`relativePath`, as AppDatabase::resolveImagePath() reads it).
 void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray &png);

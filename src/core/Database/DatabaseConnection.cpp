@@ -2,6 +2,7 @@
 
 #include "core/Database/CaseFolding.h"
 #include "core/Database/SearchIndex.h"
+#include "platform/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -15,6 +16,8 @@ constexpr int kLogFoldFrames = 1000;
 // What of the log is kept on disk once it was folded in and starts again from its beginning:
 // one large write (a trim of thousands of clips) must not leave a log of its own size behind.
 constexpr qint64 kLogSizeLimit = 4 * 1024 * 1024;
+// The rows of each index the planner's statistics are taken from.
+constexpr int kAnalysisRows = 1000;
 
 // Resets a cached statement when a fetch leaves its scope, even by an exception.
 class StatementReset {
@@ -52,6 +55,40 @@ QVariant columnValue(sqlite3_stmt *statement, int index)
 
 } // namespace
 
+bool isCancelled(const DatabaseError &error)
+{
+    return (error.code() & 0xff) == SQLITE_INTERRUPT;
+}
+
+namespace {
+
+// Looked at every so many steps of a statement: a few microseconds of work.
+constexpr int kStepsBetweenCancelLooks = 1000;
+
+int stopWhenCancelled(void *cancel)
+{
+    return static_cast<const ReadCancel *>(cancel)->isCancelled() ? 1 : 0;
+}
+
+} // namespace
+
+Connection::CancelScope::CancelScope(Connection &connection, const ReadCancel *cancel) : m_connection(connection)
+{
+    if (!cancel)
+        return;
+    if (cancel->isCancelled())
+        throw DatabaseError(SQLITE_INTERRUPT, QStringLiteral("the read was cancelled"));
+    sqlite3_progress_handler(m_connection.m_handle, kStepsBetweenCancelLooks, &stopWhenCancelled,
+                             const_cast<ReadCancel *>(cancel));
+    m_set = true;
+}
+
+Connection::CancelScope::~CancelScope()
+{
+    if (m_set)
+        sqlite3_progress_handler(m_connection.m_handle, 0, nullptr, nullptr);
+}
+
 QVariant Row::value(QStringView column) const
 {
     const qsizetype index = m_columns->indexOf(column);
@@ -60,9 +97,37 @@ QVariant Row::value(QStringView column) const
     return m_values.value(index);
 }
 
+QVariantMap Row::named() const
+{
+    QVariantMap values;
+    for (qsizetype i = 0; i < m_columns->size(); ++i)
+        values.insert(m_columns->at(i), m_values.value(i));
+    return values;
+}
+
+QString namedValues(const QStringList &columns)
+{
+    QStringList values;
+    for (const QString &column : columns)
+        values.append(QLatin1Char(':') + column);
+    return values.join(QStringLiteral(", "));
+}
+
+QString namedAssignments(const QStringList &columns)
+{
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments.append(QStringLiteral("%1 = :%1").arg(column));
+    return assignments.join(QStringLiteral(", "));
+}
+
 Connection::Connection(const QString &path, Access access) : m_access(access)
 {
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A store made here is the user's alone, and so are its log and index, which SQLite makes
+    // with the store's permissions.
+    if (access == Access::ReadWrite && !path.isEmpty() && !path.startsWith(QLatin1Char(':')))
+        platform::PrivateFiles::createFile(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
@@ -77,6 +142,8 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
         // The search index's triggers and the search's check fold text in SQL.
         if (!CaseFolding::installSqlFunctions(m_handle))
             fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the case folding to %1").arg(path));
+        if (!SearchIndex::installTokenizer(m_handle))
+            fail(sqlite3_errcode(m_handle), QStringLiteral("cannot add the search index's reader to %1").arg(path));
         SearchIndex::addTermList(*this);
         if (access == Access::ReadWrite) {
             // A new store gives the pages freed by deletions back to the system bit by bit (see
@@ -88,9 +155,12 @@ Connection::Connection(const QString &path, Access access) : m_access(access)
             const QString mode = fetchValue(QStringLiteral("PRAGMA journal_mode = WAL")).toString();
             if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
                 throw DatabaseError(SQLITE_ERROR, QStringLiteral("cannot switch %1 to write-ahead logging").arg(path));
+            // The statistics the query planner keeps (PRAGMA optimize, at quit) are taken from a
+            // sample of each index, so that taking them costs the same at any history size.
             executeScript(QStringLiteral("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
-                                         "PRAGMA journal_size_limit = %1;")
-                              .arg(kLogSizeLimit));
+                                         "PRAGMA journal_size_limit = %1; PRAGMA analysis_limit = %2;")
+                              .arg(kLogSizeLimit)
+                              .arg(kAnalysisRows));
         } else {
             executeScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA query_only = ON;"));
         }
@@ -128,6 +198,13 @@ void Connection::executeScript(const QString &sql)
 
 sqlite3_stmt *Connection::prepare(const QString &sql, const QVariantList &arguments)
 {
+    sqlite3_stmt *statement = statementFor(sql);
+    bind(statement, arguments);
+    return statement;
+}
+
+sqlite3_stmt *Connection::statementFor(const QString &sql)
+{
     sqlite3_stmt *statement = m_statements.value(sql);
     if (!statement) {
         const QByteArray text = sql.toUtf8();
@@ -144,7 +221,6 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const QVariantList &argume
         }
         m_statements.insert(sql, statement);
     }
-    bind(statement, arguments);
     return statement;
 }
 
@@ -214,6 +290,22 @@ void Connection::execute(const QString &sql, const QVariantList &arguments)
     }
     if (rc != SQLITE_DONE)
         fail(rc, QString());
+}
+
+void Connection::execute(const QString &sql, const QVariantMap &named)
+{
+    sqlite3_stmt *statement = statementFor(sql);
+    QVariantList arguments;
+    for (int index = 1; index <= sqlite3_bind_parameter_count(statement); ++index) {
+        const char *name = sqlite3_bind_parameter_name(statement, index);
+        const QString key = name && name[0] == ':' ? QString::fromUtf8(name + 1) : QString();
+        if (!named.contains(key))
+            throw DatabaseError(SQLITE_RANGE, QStringLiteral("no value named for argument %1 (%2)")
+                                                  .arg(index)
+                                                  .arg(QString::fromUtf8(name ? name : "?")));
+        arguments.append(named.value(key));
+    }
+    execute(sql, arguments);
 }
 
 std::vector<Row> Connection::fetchAll(const QString &sql, const QVariantList &arguments)

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +29,21 @@ private:
     int m_code;
 };
 
+// Stops the reads it is handed to (DatabasePool::asyncRead()) once cancel() is called: at their
+// next step they throw DatabaseError with SQLITE_INTERRUPT, or at once when they had not begun.
+// Shared by the thread that asks for the reads and the threads that run them.
+class ReadCancel {
+public:
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    std::atomic<bool> m_cancelled{false};
+};
+
+// Whether `error` is a read stopped by its ReadCancel.
+bool isCancelled(const DatabaseError &error);
+
 // One fetched row. Values: null (invalid QVariant), qint64, double, QString (text) or
 // QByteArray (blob), exactly as SQLite stored them.
 class Row {
@@ -39,6 +56,8 @@ public:
     QVariant value(int index) const { return m_values.value(index); }
     // Throws DatabaseError when the row has no such column.
     QVariant value(QStringView column) const;
+    // Every value by its column's name.
+    QVariantMap named() const;
     bool contains(QStringView column) const { return m_columns->contains(column); }
     bool isNull(QStringView column) const { return !value(column).isValid(); }
 
@@ -47,8 +66,8 @@ private:
     QVariantList m_values;
 };
 
-// One SQLite connection. Arguments are always bound to "?" placeholders: nothing a user or
-// a file provides ever becomes part of the SQL text. Accepted argument types: invalid
+// One SQLite connection. Arguments are always bound to "?" placeholders, or by name to ":name"
+// ones: nothing a user or a file provides ever becomes part of the SQL text. Accepted argument types: invalid
 // QVariant or nullptr (NULL), bool and integers, double, QString (text), QByteArray (blob).
 // A QDateTime is refused: dates are stored as text in one fixed form (see StoredDate).
 class Connection {
@@ -67,6 +86,9 @@ public:
     void executeScript(const QString &sql);
     // Runs one statement to completion.
     void execute(const QString &sql, const QVariantList &arguments = {});
+    // The same with every ":name" of the statement bound to the value of that name in `named`
+    // (values it names no further are passed over); a name without a value throws.
+    void execute(const QString &sql, const QVariantMap &named);
     std::vector<Row> fetchAll(const QString &sql, const QVariantList &arguments = {});
     std::optional<Row> fetchOne(const QString &sql, const QVariantList &arguments = {});
     // The first column of the first row; an invalid QVariant when there is no row.
@@ -84,6 +106,20 @@ public:
     // file nor removes the log, even when it is the last connection: for a store file that
     // must not be written to any more, whose files are to be kept as they are.
     void keepFilesOnClose();
+    // While one lives, the statements of `connection` stop at their next step once `cancel`
+    // (none: nothing) is cancelled; one already cancelled throws at once.
+    class CancelScope {
+    public:
+        CancelScope(Connection &connection, const ReadCancel *cancel);
+        ~CancelScope();
+        CancelScope(const CancelScope &) = delete;
+        CancelScope &operator=(const CancelScope &) = delete;
+
+    private:
+        Connection &m_connection;
+        bool m_set = false;
+    };
+
     // Takes the folding of the write-ahead log into the store file away from the commits:
     // SQLite's own automatic checkpoint runs inside the commit that makes the log long, and
     // every write waits for it. Instead, `longLog` is called on the writing thread after each
@@ -105,6 +141,7 @@ private:
     static int afterCommit(void *self, sqlite3 *handle, const char *database, int frames);
 
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &arguments);
+    sqlite3_stmt *statementFor(const QString &sql);
     void bind(sqlite3_stmt *statement, const QVariantList &arguments);
     [[noreturn]] void fail(int code, const QString &context) const;
 
@@ -113,5 +150,9 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     std::function<void()> m_longLog;
 };
+
+// "a, b" as ":a, :b", and as "a = :a, b = :b": a statement's values named by their columns.
+QString namedValues(const QStringList &columns);
+QString namedAssignments(const QStringList &columns);
 
 } // namespace db

@@ -178,6 +178,14 @@ public:
         }
     }
 
+    // Runs `block` holding the writer, so that no other write comes between the writes it
+    // makes (each a write() of its own); others wait until it returns.
+    template <typename F> void holdingWriter(F &&block)
+    {
+        const QMutexLocker locker = lockWriter();
+        block();
+    }
+
     // Runs `block` with the writer connection outside any transaction, for what SQLite does
     // not run inside one (VACUUM); statements of its own commit one by one.
     template <typename F> auto withWriter(F &&block) -> std::invoke_result_t<F, Connection &>
@@ -196,13 +204,22 @@ public:
 
     // Runs `block` on a reader connection off the calling thread and hands its result (or
     // the error's description) to `done` on the thread of `context`. Call it on that thread.
-    // Nothing is delivered when `context` is gone by then.
-    template <typename F, typename Done> void asyncRead(QObject *context, F block, Done done)
+    // Nothing is delivered when `context` is gone by then. A read `cancel` stops fails as soon
+    // as it is cancelled, and frees its connection for the next.
+    template <typename F, typename Done>
+    void asyncRead(QObject *context, F block, Done done, std::shared_ptr<const ReadCancel> cancel = {})
     {
         using T = std::invoke_result_t<F &, Connection &>;
         static_assert(!std::is_void_v<T>, "an asynchronous read returns a value");
         runInBackground(
-            context, [this, block = std::move(block)]() mutable { return read(block); }, std::move(done));
+            context,
+            [this, block = std::move(block), cancel = std::move(cancel)]() mutable {
+                return read([&block, &cancel](Connection &connection) {
+                    const Connection::CancelScope scope(connection, cancel.get());
+                    return block(connection);
+                });
+            },
+            std::move(done));
     }
 
     // Runs `work` (which may read and write this pool) on a worker thread and hands its value

@@ -1,13 +1,21 @@
 #include "core/Database/SearchIndex.h"
 
+#include "core/Database/CaseFolding.h"
 #include "core/Database/DatabaseConnection.h"
 #include "core/Database/DatabasePool.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <mutex>
+#include <random>
+
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcSearchIndex, "me.kelmor.quellbox.SearchIndex", QtInfoMsg)
 
@@ -22,15 +30,18 @@ const QStringList kTriggers{QStringLiteral("clips_search_insert"), QStringLitera
                             QStringLiteral("clips_search_update")};
 
 // A long search text asks the index for this many of its trigrams at most, spread over it:
-// each one more costs a read of its list of clips and narrows the candidates of a long text
-// no further to speak of.
-constexpr qsizetype kMostTrigrams = 12;
+// each one more costs a read of its lists of clips, which for a common trigram is long, and
+// with their places a few already leave almost no preview but those that hold the text.
+constexpr qsizetype kMostTrigrams = 5;
+
+// The index's reader of a text: each trigram with its place (a digit after it, kPlaces).
+constexpr char kTokenizer[] = "quellbox_trigram";
 
 // Contentless (content=''), without positions (detail=none) and without sizes (columnsize=0):
-// the index holds only which clips hold each trigram of the folded preview, a fraction of the
-// disk a copy of the text with positions would take.
+// the index holds only which clips hold each trigram of the folded preview at each place, a
+// fraction of the disk a copy of the text with positions would take.
 const char *const kCreateTable = "CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', "
-                                 "detail=none, columnsize=0, tokenize='trigram case_sensitive 1');";
+                                 "detail=none, columnsize=0, tokenize='quellbox_trigram');";
 // The triggers hand the index each folded preview as it is written, and as it was before a
 // change or a delete to take its trigrams out again; folding is stable for every character
 // Unicode has assigned, so the same text always gives the same trigrams. %1 and %2 stand for
@@ -69,9 +80,60 @@ QString indexedForm(QString folded)
     return folded.replace(QChar(0), QLatin1Char(' '));
 }
 
-// Above this many trigrams beginning with a short search, reading their lists of clips costs
-// more than reading the previews newest first, which then soon fills a page.
-constexpr int kMostShortSearchTerms = 64;
+// Above this many trigrams beginning with a short search (at all their places), reading their
+// lists of clips costs more than reading the previews newest first, which then soon fills a page.
+constexpr int kMostShortSearchTerms = 64 * kPlaces;
+
+// The term of a trigram starting at `start` in the indexed text.
+QString termAt(const QString &trigram, qsizetype start)
+{
+    return trigram + QChar(u'0' + char16_t(start % kPlaces));
+}
+
+// The index's reader, for FTS5: a text to index gives one term for each of its characters
+// but its last two, the trigram that begins there with its place; a term searched for is taken
+// as it is written. A character is a UTF-8 lead byte with what follows it, as the previews'
+// text is read everywhere else; bytes that are no UTF-8 stand for themselves.
+int createTokenizer(void *, const char **, int, Fts5Tokenizer **tokenizer)
+{
+    static char instance;
+    *tokenizer = reinterpret_cast<Fts5Tokenizer *>(&instance);
+    return SQLITE_OK;
+}
+
+void deleteTokenizer(Fts5Tokenizer *) {}
+
+int tokenize(Fts5Tokenizer *, void *context, int flags, const char *text, int size,
+             int (*token)(void *, int, const char *, int, int, int))
+{
+    if (flags & FTS5_TOKENIZE_QUERY)
+        return size > 0 ? token(context, 0, text, size, 0, size) : SQLITE_OK;
+    const auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    constexpr int kLongestCharacter = 4;
+    const auto nextCharacter = [&](int at) {
+        int end = at + 1;
+        while (end < size && end - at < kLongestCharacter && isContinuation(text[end]))
+            ++end;
+        return end;
+    };
+    // Where the last three characters begin, and where the third ends.
+    int begins[3] = {0, 0, 0};
+    int characters = 0;
+    char term[3 * kLongestCharacter + 1];
+    for (int at = 0; at < size; ++characters) {
+        begins[characters % 3] = at;
+        at = nextCharacter(at);
+        if (characters < 2)
+            continue;
+        const int first = begins[(characters - 2) % 3];
+        const int length = at - first;
+        std::copy(text + first, text + at, term);
+        term[length] = char('0' + (characters - 2) % kPlaces);
+        if (const int rc = token(context, 0, term, length + 1, first, at); rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
 
 // An index query term that stands for `trigram` literally: inside double quotes every character
 // is literal but the quote itself, written twice.
@@ -115,34 +177,186 @@ bool narrows(const QString &text)
     return characters >= kShortestQuery;
 }
 
-QString matchExpression(const QString &searchFolded)
+namespace {
+
+// The characters of a folded search text as the index holds it, a surrogate pair as one.
+QList<QString> charactersOf(const QString &searchFolded)
 {
     const QString folded = indexedForm(searchFolded);
-    QList<QStringView> characters;
+    QList<QString> characters;
     for (qsizetype at = 0; at < folded.size();) {
         const qsizetype length =
             folded.at(at).isHighSurrogate() && at + 1 < folded.size() && folded.at(at + 1).isLowSurrogate() ? 2 : 1;
-        characters.append(QStringView(folded).mid(at, length));
+        characters.append(folded.mid(at, length));
         at += length;
     }
+    return characters;
+}
+
+QString trigramAt(const QList<QString> &characters, qsizetype start)
+{
+    return characters.at(start) + characters.at(start + 1) + characters.at(start + 2);
+}
+
+// The query for the clips that hold the text's trigrams that begin at `starts`, each at the
+// place the text's order gives it. Wherever the text starts in a preview, its trigrams keep
+// their distances there: one group of terms for each place its first trigram may have.
+QString expressionFor(const QList<QString> &characters, const QList<qsizetype> &starts)
+{
+    QStringList groups;
+    for (int place = 0; place < kPlaces; ++place) {
+        QStringList terms;
+        for (const qsizetype start : starts) {
+            const QString term = quotedTerm(termAt(trigramAt(characters, start), place + start));
+            if (!terms.contains(term))
+                terms.append(term);
+        }
+        groups.append(QLatin1Char('(') + terms.join(QLatin1String(" AND ")) + QLatin1Char(')'));
+    }
+    return groups.join(QLatin1String(" OR "));
+}
+
+} // namespace
+
+QString matchExpression(const QString &searchFolded)
+{
+    const QList<QString> characters = charactersOf(searchFolded);
     const qsizetype last = characters.size() - 3;
     if (last < 0)
         return {};
-    // Every trigram narrows most; a long text gives a spread of them.
+    // A spread of the trigrams, the first and the last among them.
     QList<qsizetype> starts;
     const qsizetype wanted = std::min(kMostTrigrams, last + 1);
     for (qsizetype k = 0; k < wanted; ++k)
         starts.append(wanted == 1 ? 0 : (k * last + (wanted - 1) / 2) / (wanted - 1));
-    QStringList terms;
-    for (const qsizetype start : std::as_const(starts)) {
-        QString trigram;
-        for (qsizetype i = start; i < start + 3; ++i)
-            trigram += characters.at(i);
-        const QString term = quotedTerm(trigram);
-        if (!terms.contains(term))
-            terms.append(term);
+    return expressionFor(characters, starts);
+}
+
+namespace {
+
+// How many clips, spread over the history, tell how common a trigram is: a trigram in one clip
+// of a thousand shows, and reading and counting them costs a few milliseconds once.
+constexpr qint64 kSampleClips = 2000;
+
+// A trigram as one number: its three characters' code points.
+quint64 trigramKey(const QString &trigram)
+{
+    quint64 key = 0;
+    for (const char32_t character : trigram.toUcs4())
+        key = (key << 21) | character;
+    return key;
+}
+
+// How many clips of a sample spread over a store's history hold each trigram: the same for
+// every connection of the store, taken again once the history has grown by an eighth.
+struct TrigramSample {
+    QString store;
+    qint64 newestId = -1;
+    qint64 clips = 0;
+    QHash<quint64, quint32> holding;
+};
+
+std::mutex g_sampleMutex;
+TrigramSample g_sample;
+
+TrigramSample takeSample(db::Connection &db, const QString &store, qint64 newestId)
+{
+    TrigramSample sample{store, newestId, 0, {}};
+    QString ids;
+    if (newestId > kSampleClips) {
+        // One id at a random spot of each stretch: ids at even steps share their last digits,
+        // and a history's texts often hold their own numbers.
+        std::mt19937_64 random{quint64(newestId)};
+        const qint64 stretch = newestId / kSampleClips;
+        for (qint64 k = 0; k < kSampleClips; ++k)
+            ids += (k ? QLatin1Char(',') : QLatin1Char('[')) +
+                   QString::number(1 + k * stretch + qint64(random() % quint64(stretch)));
+        ids += QLatin1Char(']');
     }
-    return terms.join(QLatin1String(" AND "));
+    const QString indexed = QString::fromLatin1(CaseFolding::kSqlNulAsSpaceFunction) + QStringLiteral("(text_preview)");
+    const QString sql =
+        ids.isEmpty()
+            ? QStringLiteral("SELECT %1 FROM clips").arg(indexed)
+            : QStringLiteral("SELECT %1 FROM clips WHERE id IN (SELECT value FROM json_each(?))").arg(indexed);
+    QSet<quint64> seen;
+    db.forEachRow(sql, ids.isEmpty() ? QVariantList{} : QVariantList{ids}, [&](const db::Row &row) {
+        const QList<uint> characters = row.value(0).toString().toUcs4();
+        seen.clear();
+        for (qsizetype at = 0; at + 2 < characters.size(); ++at)
+            seen.insert((quint64(characters[at]) << 42) | (quint64(characters[at + 1]) << 21) | characters[at + 2]);
+        for (const quint64 key : std::as_const(seen))
+            ++sample.holding[key];
+        ++sample.clips;
+        return true;
+    });
+    return sample;
+}
+
+// Each of `trigrams`' share of the clips that hold it, from the store's sample.
+QList<double> sharesOf(db::Connection &db, const QList<QString> &trigrams)
+{
+    const QString store =
+        db.fetchValue(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    const qint64 newestId = db.fetchValue(QStringLiteral("SELECT max(rowid) FROM clips")).toLongLong();
+    std::lock_guard lock(g_sampleMutex);
+    const qint64 drift = std::abs(newestId - g_sample.newestId);
+    if (store.isEmpty() || g_sample.store != store || drift > g_sample.newestId / 8)
+        g_sample = takeSample(db, store, newestId);
+    QList<double> shares;
+    for (const QString &trigram : trigrams) {
+        // A trigram the sample lacks is taken as held by half a clip of it: rare, not absent.
+        const double holding = std::max(0.5, double(g_sample.holding.value(trigramKey(trigram))));
+        shares.append(std::min(1.0, holding / double(std::max<qint64>(1, g_sample.clips))));
+    }
+    return shares;
+}
+
+} // namespace
+
+QString matchExpression(db::Connection &db, const QString &searchFolded, qint64 liveClips)
+{
+    // Reading one more clip's entry from a trigram's list costs about this share of looking up
+    // a candidate and checking its preview.
+    constexpr double kEntriesPerCandidate = 100.0;
+    const QList<QString> characters = charactersOf(searchFolded);
+    const qsizetype last = characters.size() - 3;
+    if (last < 0)
+        return {};
+    QList<QString> trigrams;
+    for (qsizetype start = 0; start <= last; ++start)
+        trigrams.append(trigramAt(characters, start));
+    const QList<double> shares = sharesOf(db, trigrams);
+    QList<std::pair<double, qsizetype>> byShare;
+    for (qsizetype start = 0; start <= last; ++start)
+        byShare.append({shares.at(start), start});
+    std::stable_sort(byShare.begin(), byShare.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // The rarest trigrams first; each next one is asked for while reading its list costs less
+    // than checking the candidates it is likely to leave out. Held at a given place, a trigram
+    // is in about its share over kPlaces of the clips.
+    QList<qsizetype> starts;
+    double expected = double(std::max<qint64>(1, liveClips)) * kPlaces;
+    for (const auto &[share, start] : std::as_const(byShare)) {
+        const double cost = share * double(liveClips);
+        const double saved = expected * (1.0 - share / kPlaces) * kEntriesPerCandidate;
+        if (!starts.isEmpty() && (starts.size() == kMostTrigrams || cost > saved))
+            break;
+        starts.append(start);
+        expected *= share / kPlaces;
+    }
+    return expressionFor(characters, starts);
+}
+
+bool installTokenizer(sqlite3 *connection)
+{
+    fts5_api *api = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    static fts5_tokenizer methods{&createTokenizer, &deleteTokenizer, &tokenize};
+    return api && api->xCreateTokenizer(api, kTokenizer, nullptr, &methods, nullptr) == SQLITE_OK;
 }
 
 void addTermList(db::Connection &db)
@@ -158,7 +372,14 @@ void addTermList(db::Connection &db)
     }
 }
 
-std::optional<QString> shortMatchExpression(db::Connection &db, const QString &searchFolded)
+int mostCandidates(qint64 liveClips, int pageSize)
+{
+    // A handful are read from the index in any history: a page from them costs next to nothing.
+    constexpr int kFewest = 100;
+    return std::max(kFewest, int(std::sqrt(double(pageSize) * double(std::max<qint64>(0, liveClips)))));
+}
+
+std::optional<QString> shortMatchExpression(db::Connection &db, const QString &searchFolded, int mostCandidates)
 {
     const QString folded = indexedForm(searchFolded);
     // The index's trigrams come in the order of their UTF-8 bytes: those that begin with the
@@ -171,9 +392,11 @@ std::optional<QString> shortMatchExpression(db::Connection &db, const QString &s
                       const QString term = row.value(0).toString();
                       if (!term.startsWith(folded))
                           return false;
+                      // A clip named by a trigram at two places counts twice: the count is the
+                      // most it can be.
                       clipsNamed += row.value(1).toLongLong();
                       terms.append(quotedTerm(term));
-                      common = terms.size() > kMostShortSearchTerms || clipsNamed >= kMostCandidates;
+                      common = terms.size() > kMostShortSearchTerms || clipsNamed > qint64(mostCandidates) * kPlaces;
                       return !common;
                   });
     if (common)
@@ -181,13 +404,21 @@ std::optional<QString> shortMatchExpression(db::Connection &db, const QString &s
     return terms.join(QLatin1String(" OR "));
 }
 
-int candidateCount(db::Connection &db, const QString &matchExpression, int limit)
+std::optional<QString> candidates(db::Connection &db, const QString &matchExpression, int limit)
 {
-    return db
-        .fetchValue(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM clips_search WHERE clips_search MATCH ? "
-                                   "LIMIT ?)"),
-                    {matchExpression, limit})
-        .toInt();
+    QString ids;
+    int count = 0;
+    db.forEachRow(QStringLiteral("SELECT rowid FROM clips_search WHERE clips_search MATCH ?"), {matchExpression},
+                  [&](const db::Row &row) {
+                      if (++count > limit)
+                          return false;
+                      ids += (ids.isEmpty() ? QLatin1Char('[') : QLatin1Char(',')) +
+                             QString::number(row.value(0).toLongLong());
+                      return true;
+                  });
+    if (count > limit)
+        return std::nullopt;
+    return ids.isEmpty() ? QStringLiteral("[]") : ids + QLatin1Char(']');
 }
 
 void reportUnreadable(const db::DatabaseError &error)
@@ -219,24 +450,6 @@ bool build(db::Connection &db)
     return false;
 }
 
-void readPastNul(db::Connection &db)
-{
-    if (!isComplete(db))
-        return;
-    // Only a preview that holds a NUL was indexed in part; its trigrams cannot be told apart
-    // from those of a store built anew with NULs read past (this same update may have done
-    // that), so such a store's index is built again. Any other store needs new triggers only.
-    const bool cutAtNul =
-        db.fetchValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM clips WHERE instr(text_preview, char(0)) > 0)"))
-            .toBool();
-    if (cutAtNul) {
-        build(db);
-        return;
-    }
-    dropTriggers(db);
-    createTriggers(db);
-}
-
 bool isComplete(db::Connection &db)
 {
     const QVariant count = db.fetchValue(
@@ -244,6 +457,17 @@ bool isComplete(db::Connection &db)
                        "AND tbl_name = 'clips' AND name IN (?, ?, ?))"),
         {kTable, kTriggers.at(0), kTriggers.at(1), kTriggers.at(2)});
     return count.toInt() == 1 + kTriggers.size();
+}
+
+bool isCurrent(db::Connection &db)
+{
+    const QVariant table =
+        db.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable});
+    return isComplete(db) && table.toString() == QString::fromLatin1(kCreateTable).chopped(1) &&
+           db.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                         {kTriggers.at(0)})
+               .toString()
+               .contains(indexedText("new.text_preview"));
 }
 
 void drop(db::Connection &db)

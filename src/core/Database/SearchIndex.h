@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct sqlite3;
+
 namespace db {
 class Connection;
 class DatabaseError;
@@ -15,37 +17,54 @@ class DatabasePool;
 Q_DECLARE_LOGGING_CATEGORY(lcSearchIndex)
 
 // A trigram index over the clips' previews with their letter case folded (CaseFolding),
-// kept current by triggers on `clips`. It keeps only which clips hold each trigram, neither
-// the text nor where in it: a search asks it for the clips that hold every trigram of the
-// folded search text, and the check that the folded preview holds the whole text decides.
-// Losing it costs speed, never clips: a store without it, or with one that cannot be read, is
-// searched by reading every preview.
+// kept current by triggers on `clips`. It keeps which clips hold each trigram and, for each,
+// where in the preview it starts counted modulo kPlaces (its place), neither the text nor the
+// whole position: a search asks it for the clips that hold the few trigrams of the folded search
+// text that clips hold least, each at the place the text's order gives it, and the check that the folded
+// preview holds the whole text decides. Common words in an order few previews have are narrowed
+// as well as rare words. Losing it costs speed, never clips: a store without it, or with one
+// that cannot be read, is searched by reading every preview.
 namespace SearchIndex {
 
 // A trigram needs three characters: shorter searches are narrowed by the trigrams that begin
 // with them (shortMatchExpression()).
 constexpr qsizetype kShortestQuery = 3;
-// Above this many candidates the search is common enough that reading the previews newest
-// first fills a page sooner than fetching and sorting every candidate.
-constexpr int kMostCandidates = 1000;
+// How many places a trigram's start is counted in: each more takes a few bytes a clip more on
+// disk and makes a text's trigrams meet by chance in fewer previews.
+constexpr int kPlaces = 4;
 
+// Makes the index's reader of a text known to the connection (see kPlaces). False when SQLite
+// refuses it; the index then cannot be read or written on that connection.
+bool installTokenizer(sqlite3 *connection);
 // Whether the index can narrow a search for `text` (three or more Unicode characters).
 bool narrows(const QString &text);
-// The folded search text `folded` as an index query: the clips that hold its trigrams (a
-// spread of them for a long text). Each is quoted, so it is taken literally.
+// The folded search text `folded` as an index query: the clips that hold a spread of its
+// trigrams, each at its place for one of the places the text may start at. Each term is quoted,
+// so it is taken literally.
 QString matchExpression(const QString &folded);
+// The same for a history of `liveClips` clips, asking for the trigrams of the text that the
+// newest clips hold least, and for no more of them than narrow the candidates by more than
+// reading their lists of clips costs: common words read a few short lists, not many long ones.
+// Throws db::DatabaseError when the index cannot be read.
+QString matchExpression(db::Connection &db, const QString &folded, qint64 liveClips);
 // Makes the connection's own list of the index's trigrams, which shortMatchExpression() reads;
 // it follows the index as it is built again or dropped. It is a temporary table: a connection
 // makes it as it opens, before it is made read-only. Logs a failure; never throws.
 void addTermList(db::Connection &db);
+// The most candidates a page of `pageSize` clips of a history of `liveClips` is read from.
+// Beyond it the search is common enough that reading the previews newest first fills the page
+// sooner: that read looks at about pageSize × liveClips / matches previews, the other at every
+// candidate, so the bound grows with the history (as the square root of both).
+int mostCandidates(qint64 liveClips, int pageSize);
 // For a folded search text of one or two characters: the index query for the clips that hold
 // a trigram beginning with it, which are all the clips whose folded preview holds it. Empty
-// when no clip does; nullopt when so many trigrams or clips do that reading the previews newest
-// first is quicker. Throws db::DatabaseError when the index cannot be read.
-std::optional<QString> shortMatchExpression(db::Connection &db, const QString &folded);
-// How many clips the index names for `matchExpression`, counting no further than `limit`.
-// Throws db::DatabaseError when the index cannot be read.
-int candidateCount(db::Connection &db, const QString &matchExpression, int limit);
+// when no clip does; nullopt when so many trigrams, or more than `mostCandidates` clips, do that
+// reading the previews newest first is quicker. Throws db::DatabaseError when the index cannot
+// be read.
+std::optional<QString> shortMatchExpression(db::Connection &db, const QString &folded, int mostCandidates);
+// The ids of the clips the index names for `matchExpression`, as a JSON array; nullopt when it
+// names more than `limit`. Throws db::DatabaseError when the index cannot be read.
+std::optional<QString> candidates(db::Connection &db, const QString &matchExpression, int limit);
 // Logs, once per process, that a search read every preview because the index failed.
 void reportUnreadable(const db::DatabaseError &error);
 
@@ -53,12 +72,11 @@ void reportUnreadable(const db::DatabaseError &error);
 // already there. On failure nothing of it is left that could fail a write of `clips` or
 // answer a search; logs why and returns false. Run it inside a write.
 bool build(db::Connection &db);
-// Brings an index made when a NUL ended what it read of a preview to one that reads past it.
-// Does nothing without a whole index (ensure() builds one). Run it inside a write; throws
-// db::DatabaseError.
-void readPastNul(db::Connection &db);
 // Whether the table and its three triggers are all there.
 bool isComplete(db::Connection &db);
+// Whether the index is complete and in the form build() makes now, so that a migration that
+// would build it again may leave it.
+bool isCurrent(db::Connection &db);
 // Takes the index and its triggers out, as far as the store lets it. Never throws.
 void drop(db::Connection &db);
 // After a write that failed: takes out whatever there is of the index, whose triggers may be

@@ -1,6 +1,10 @@
 #include "core/Database/WholeClip.h"
 
 #include "core/Database/AppDatabase.h"
+#include "core/Errors.h"
+#include "core/TimeMeasurer.h"
+
+#include <QStringDecoder>
 
 namespace WholeClip {
 
@@ -9,6 +13,20 @@ namespace {
 db::DatabasePool &storeOr(db::DatabasePool *pool)
 {
     return pool ? *pool : AppDatabase::shared().pool();
+}
+
+// The stored image file, or nothing with its error line.
+std::optional<QByteArray> readImageFile(const QString &relativePath)
+{
+    try {
+        return TimeMeasurer::measure(QStringLiteral("load image from disk"),
+                                     [&relativePath] { return AppDatabase::readImageFile(relativePath).bytes; });
+    } catch (const QuellboxError &error) {
+        if (!AppDatabase::isRepeatedRefusal(error))
+            qCCritical(lcImageLoad).noquote()
+                << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -48,6 +66,27 @@ std::optional<ClipRecord> wholeNow(const ClipRecord &clip, db::DatabasePool *poo
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> storedImageBytes(const QString &uuid, db::DatabasePool *pool)
+{
+    const std::optional<ClipRecord::ImageRow> row =
+        storeOr(pool).read([&uuid](db::Connection &db) { return ClipRecord::imageRow(db, uuid); });
+    if (!row)
+        return std::nullopt;
+    if (!row->filePath)
+        return row->imageData;
+    return readImageFile(*row->filePath);
+}
+
+std::optional<QString> decodedText(const ClipRecord &clip)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           clip.isContentPartial ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(clip.content);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace WholeClip

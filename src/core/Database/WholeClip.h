@@ -2,6 +2,7 @@
 
 #include "core/Database/ClipRecord.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,19 @@ void loadWholeClip(const QString &uuid, QObject *context, Done done, db::Databas
 
 // `clip` itself, at once, when it is whole; otherwise as loadWholeClip().
 void withWholeClip(const ClipRecord &clip, QObject *context, Done done, db::DatabasePool *pool = nullptr);
+
+// A clip's content as text: strict UTF-8, or nothing when it is not. Content held only in
+// part (ClipRecord::isContentPartial) may end inside a character: that tail is left unread.
+// What a content that is not UTF-8 gives is each caller's to say, at the call.
+std::optional<QString> decodedText(const ClipRecord &clip);
+
+// The picture the store keeps for the image clip with this uuid: the file its clip_images row
+// names, else the row's own bytes; nothing when there is no row or that file cannot be read.
+// A file that cannot be read is said on the image log every time, one refused for what stands
+// at its path only the first time. The row is read from `pool` (the program's store when none
+// is given), the file after it; throws db::DatabaseError when the store cannot be read, as what
+// that gives is each caller's to say. Any thread.
+std::optional<QByteArray> storedImageBytes(const QString &uuid, db::DatabasePool *pool = nullptr);
 
 // `clip` when whole, else the stored clip read now on the calling thread (off the main
 // thread only); nothing when it is gone or the store cannot be read.

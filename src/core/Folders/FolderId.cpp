@@ -1,5 +1,6 @@
 #include "core/Folders/FolderId.h"
 
+#include "core/ViewWiring.h"
 #include "core/WholeNumber.h"
 
 #include <QDebug>
@@ -26,8 +27,8 @@ std::optional<std::optional<qint64>> FolderId::fromQml(const QVariant &value, co
     default:
         break;
     }
-    qWarning().nospace() << owner << ": ignoring a " << value.metaType().name() << " written to " << property
-                         << "; a folder id is an integer or null";
+    qCWarning(lcViewWiring).nospace() << owner << ": ignoring a " << value.metaType().name() << " written to "
+                                      << property << "; a folder id is an integer or null";
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Theme/ThemeFamilies.h"
 #include "platform/AppPaths.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "me.kelmor.quellbox.Settings", QtInfoMsg)
@@ -39,6 +40,11 @@ SettingsManager::SettingsManager(std::function<QString()> filePath, QObject *par
 {
     m_writer.setParent(this);
     m_writer.setMaxThreadCount(1);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryInterval);
+    // The newest value: every write is of the whole value, so it holds every change that waits.
+    connect(m_retry, &QTimer::timeout, this, [this] { queueWrite(m_settings); });
     load();
 }
 
@@ -129,10 +135,10 @@ bool SettingsManager::save()
         updatePending();
     }
     m_queueChanged.notify_all();
-    bool written = false;
+    WriteOutcome outcome;
     {
         const std::lock_guard writing(m_writing);
-        written = write(m_settings, filePath());
+        outcome = write(m_settings, filePath());
     }
     {
         const std::lock_guard lock(m_queue);
@@ -141,13 +147,16 @@ bool SettingsManager::save()
         updatePending();
     }
     followTooLargeToSave();
-    return written;
+    followWrite(outcome);
+    return outcome.written;
 }
 
-bool SettingsManager::write(const AppSettings &value, const QString &path)
+SettingsManager::WriteOutcome SettingsManager::write(const AppSettings &value, const QString &path)
 {
+    WriteOutcome outcome;
+    outcome.number = ++m_writeNumber;
     if (path.isEmpty())
-        return false;
+        return outcome;
     const QByteArray bytes = value.encode();
     if (bytes.size() > kMaxFileSize) {
         if (!m_lastValueTooLarge.exchange(true))
@@ -157,26 +166,68 @@ bool SettingsManager::write(const AppSettings &value, const QString &path)
                        .arg(double(bytes.size()) / (1024 * 1024), 0, 'f', 1)
                        .arg(kMaxFileSize / (1024 * 1024))
                        .arg(QString::fromLatin1(kFileName));
-        return false;
+        return outcome;
     }
     if (m_backupPending) {
         if (QFileInfo(path).isFile()) {
             const QString backup = path + QLatin1String(kBackupSuffix);
-            if (QFileInfo::exists(backup) && !QFile::remove(backup))
-                return false;
-            if (!QFile::copy(path, backup))
-                return false;
+            if ((QFileInfo::exists(backup) && !QFile::remove(backup)) || !platform::PrivateFiles::copy(path, backup)) {
+                outcome.failure = QStringLiteral("the unreadable %1 cannot be kept as %2")
+                                      .arg(QString::fromLatin1(kFileName), QFileInfo(backup).fileName());
+                return outcome;
+            }
         }
         m_backupPending = false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return false;
+    if (!platform::PrivateFiles::write(path, bytes, &outcome.failure))
+        return outcome;
     ++m_writeCount;
     m_lastValueTooLarge = false;
-    return true;
+    outcome.written = true;
+    return outcome;
+}
+
+void SettingsManager::followWrite(const WriteOutcome &outcome)
+{
+    // A write's outcome may come after that of a later one, which says more.
+    if (outcome.number < m_followedWrite)
+        return;
+    m_followedWrite = outcome.number;
+    if (outcome.written) {
+        if (!m_isSaveFailing)
+            return;
+        m_isSaveFailing = false;
+        m_saveFailure.clear();
+        m_retry->stop();
+        qCInfo(lcSettings).noquote() << QStringLiteral("%1 is written again").arg(QString::fromLatin1(kFileName));
+        platform::DesktopNotifications::show(tr("Settings are saved again"),
+                                             tr("Quellbox could save its settings again."));
+        emit saveFailingChanged();
+        return;
+    }
+    if (outcome.failure.isEmpty())
+        return;
+    m_retry->start();
+    if (m_isSaveFailing) {
+        if (outcome.failure != m_saveFailure) {
+            m_saveFailure = outcome.failure;
+            emit saveFailingChanged();
+        }
+        return;
+    }
+    m_isSaveFailing = true;
+    m_saveFailure = outcome.failure;
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("%1 cannot be written (%2): the settings stay in use and are written with the next "
+                          "change, every %3 s meanwhile and at quit")
+               .arg(QString::fromLatin1(kFileName), outcome.failure)
+               .arg(double(m_retry->interval()) / 1000.0);
+    platform::DesktopNotifications::show(
+        tr("Settings are not being saved"),
+        tr("Quellbox cannot save its settings: %1. Your changes stay in use and are saved as soon as that works "
+           "again.")
+            .arg(outcome.failure));
+    emit saveFailingChanged();
 }
 
 void SettingsManager::followTooLargeToSave()
@@ -190,10 +241,10 @@ void SettingsManager::followTooLargeToSave()
 
 void SettingsManager::flush()
 {
-    bool waiting = false;
+    bool waiting = m_isSaveFailing;
     {
         const std::lock_guard lock(m_queue);
-        waiting = m_queued.has_value();
+        waiting = waiting || m_queued.has_value();
     }
     if (waiting) {
         save();
@@ -210,6 +261,11 @@ void SettingsManager::setSaveInterval(std::chrono::milliseconds interval)
         m_saveInterval = interval;
     }
     m_queueChanged.notify_all();
+}
+
+void SettingsManager::setRetryInterval(std::chrono::milliseconds interval)
+{
+    m_retry->setInterval(int(interval.count()));
 }
 
 void SettingsManager::setBeforeBackgroundWrite(std::function<void()> hook)
@@ -280,14 +336,20 @@ void SettingsManager::writeQueued()
         }
         if (beforeWrite)
             beforeWrite();
-        write(*value, path);
+        const WriteOutcome outcome = write(*value, path);
         {
             const std::lock_guard lock(m_queue);
             --m_writesUnderWay;
             m_lastWrite = Clock::now();
             updatePending();
         }
-        QMetaObject::invokeMethod(this, &SettingsManager::followTooLargeToSave, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                followTooLargeToSave();
+                followWrite(outcome);
+            },
+            Qt::QueuedConnection);
     }
 }
 

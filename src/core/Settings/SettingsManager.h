@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +19,9 @@
 // program folder and written back whole, atomically, on every save. A value that would make
 // the file larger than the program reads back is not written. Read and changed on the main
 // thread only; text typed key by key is written on a thread of its own, so a large file never
-// holds up the window.
+// holds up the window. A write that fails (a full disk, a file that cannot be replaced) is told
+// once, by a log line and a desktop notification, and the value stays in use and waits: it is
+// written with the next change, tried again every retry interval, and once more at quit.
 class SettingsManager : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +31,8 @@ public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
     // Text typed key by key is written at most once in this time.
     static constexpr std::chrono::milliseconds kTypingSaveInterval{250};
+    // A value that could not be written is tried again after this time.
+    static constexpr std::chrono::milliseconds kRetryInterval{3000};
 
     // The single instance, made on first access: defaults, then the file is loaded and repaired.
     static SettingsManager &shared();
@@ -49,13 +54,16 @@ public:
     // once for the first change, then at most once per save interval, with the latest value.
     // Nothing happens when the value stays the same.
     void updateWhileTyping(const std::function<void(AppSettings &)> &change);
-    // Writes at once a value that still waits for its turn and waits for a write under way, so
-    // the file holds the current value when it returns. The program does so when it quits.
+    // Writes at once a value that still waits for its turn or whose write failed, and waits for a
+    // write under way, so the file holds the current value when it returns (unless writing still
+    // fails). The program does so when it quits.
     void flush();
     // Whether a value waits to be written or a write is under way; callable from any thread.
     bool hasPendingSave() const { return m_savePending.load(); }
     // The save interval of updateWhileTyping(); tests take another.
     void setSaveInterval(std::chrono::milliseconds interval);
+    // The retry interval after a failed write; tests take another.
+    void setRetryInterval(std::chrono::milliseconds interval);
     // Runs on the writing thread before each write made off the main thread; tests hold a
     // write there to see what the main thread does meanwhile.
     void setBeforeBackgroundWrite(std::function<void()> hook);
@@ -68,6 +76,10 @@ public:
     // until a save succeeds again.
     bool save();
     bool isTooLargeToSave() const { return m_isTooLargeToSave; }
+    // Whether the latest write failed, so the value in use is not the one in the file; and why,
+    // in the system's words. Main thread.
+    bool isSaveFailing() const { return m_isSaveFailing; }
+    QString saveFailure() const { return m_saveFailure; }
 
     // Where the file is (or would be); empty when the program folder is unavailable.
     QString filePath() const;
@@ -86,16 +98,28 @@ signals:
     // when the value changed.
     void uiThemeChosen();
     void isTooLargeToSaveChanged();
+    // isSaveFailing() or saveFailure() changed.
+    void saveFailingChanged();
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    // How a write ended: written, or not, with why when that is worth telling (a value too large
+    // is told on its own, a missing file location is no fault of the moment).
+    struct WriteOutcome {
+        quint64 number = 0;
+        bool written = false;
+        QString failure;
+    };
 
     SettingsManager(std::function<QString()> filePath, QObject *parent);
     void load();
     void notifyChanged();
     // Writes `value` to the file at `path`; the caller holds m_writing.
-    bool write(const AppSettings &value, const QString &path);
+    WriteOutcome write(const AppSettings &value, const QString &path);
     void followTooLargeToSave();
+    // Tells of a failed write once, until a write holds again; main thread.
+    void followWrite(const WriteOutcome &outcome);
     // Hands the value to the writing thread, which takes the latest value when its turn comes.
     void queueWrite(const AppSettings &value);
     void writeQueued();
@@ -113,6 +137,13 @@ private:
     bool m_backupPending = false;
     std::atomic<bool> m_lastValueTooLarge = false;
     std::atomic<int> m_writeCount = 0;
+    quint64 m_writeNumber = 0;
+
+    // Main thread.
+    bool m_isSaveFailing = false;
+    QString m_saveFailure;
+    quint64 m_followedWrite = 0;
+    QTimer *m_retry = nullptr;
 
     std::mutex m_queue;
     std::condition_variable m_queueChanged;

@@ -6,25 +6,21 @@ import Quellbox
 // The AI result window's content for one state of an AI action: an optional banner saying the
 // clip's text was replaced, the text itself (selectable; scrolling, with a scroll bar, only
 // when it is taller than its place), and "Copy", which copies the text and closes the window.
-// The sheet keeps a fixed 400 × 300 and sits centred in the window. A new sheet is built for
-// every result.
+// The sheet fills the window, the banner and the button bar reaching its edges; the window
+// never gets smaller than 400 × 300. A new sheet is built for every result.
 Rectangle {
     id: root
 
     required property string content
     required property bool didReplace
 
-    readonly property int sheetWidth: 400
-    readonly property int sheetHeight: 300
     readonly property int defaultPadding: 16
 
     color: SystemColors.windowBackground
 
     ColumnLayout {
         objectName: "sheet"
-        anchors.centerIn: parent
-        width: root.sheetWidth
-        height: root.sheetHeight
+        anchors.fill: parent
         spacing: 0
 
         Rectangle {
@@ -94,6 +90,7 @@ Rectangle {
         }
 
         Rectangle {
+            objectName: "buttonBar"
             Layout.fillWidth: true
             implicitHeight: copyButton.implicitHeight + 2 * root.defaultPadding
             color: SystemColors.controlBackground

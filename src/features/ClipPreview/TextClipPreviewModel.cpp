@@ -1,22 +1,14 @@
 #include "features/ClipPreview/TextClipPreviewModel.h"
 
+#include "core/Database/WholeClip.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThreadPool>
 
 namespace {
 const QString kEmptyText = QStringLiteral("(empty)");
-}
-
-std::optional<QString> TextClipPreviewModel::decode(const QByteArray &content)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(content);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 TextClipPreviewModel::Shown TextClipPreviewModel::shownText(const QString &text)
@@ -60,7 +52,8 @@ void TextClipPreviewModel::setClipRecordVariant(const QVariant &clip)
     // Each character takes at least one byte: content within the limit is short enough to
     // decode and count here.
     if (m_clip.content.size() <= kLayoutLimit) {
-        const std::optional<QString> decoded = decode(m_clip.content);
+        // Content that is not UTF-8 shows the placeholder (show()).
+        const std::optional<QString> decoded = WholeClip::decodedText(m_clip);
         show(decoded, decoded ? shownText(*decoded) : Shown{});
         setCounts(decoded ? GraphemeText::counts(*decoded) : GraphemeText::Counts{});
         return;
@@ -85,8 +78,8 @@ void TextClipPreviewModel::setClipRecordVariant(const QVariant &clip)
             },
             Qt::QueuedConnection);
     };
-    QThreadPool::globalInstance()->start([content = m_clip.content, post] {
-        const std::optional<QString> decoded = decode(content);
+    QThreadPool::globalInstance()->start([clip = m_clip, post] {
+        const std::optional<QString> decoded = WholeClip::decodedText(clip);
         Shown shown = decoded ? shownText(*decoded) : Shown{};
         post([decoded, shown](TextClipPreviewModel &model) { model.show(decoded, shown); });
         const GraphemeText::Counts counts = decoded ? GraphemeText::counts(*decoded) : GraphemeText::Counts{};

@@ -33,8 +33,6 @@ public:
         QString text;
         bool isTruncated = false;
     };
-    // The content as strict UTF-8, or nothing.
-    static std::optional<QString> decode(const QByteArray &content);
     static Shown shownText(const QString &text);
     static QString charactersText(qsizetype count);
     static QString wordsText(qsizetype count);

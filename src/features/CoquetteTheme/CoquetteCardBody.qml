@@ -109,7 +109,7 @@ Item {
             objectName: "cardBadgePlate"
             anchors.fill: parent
             radius: 4
-            fillColor: body.colors.withAlpha(body.colors.cherryDark, 0.7)
+            fillColor: body.colors.withAlpha(body.colors.cherryDark, 0.85)
             strokeColor: body.colors.withAlpha(body.colors.roseDeep, 0.55)
             strokeWidth: 0.5
         }
@@ -124,8 +124,9 @@ Item {
             font.pixelSize: 9
             font.weight: Font.Medium
             font.italic: true
-            // 0.9, not 0.7: 5:1 on the selected card's plate, not 3.7:1.
-            color: body.colors.withAlpha(body.colors.blushLight, 0.9)
+            // Whole, on the plate at 0.85 (the text at 0.7 on it at 0.7 read 3.7:1 as a colour):
+            // drawn this small and italic, it reads 4.5:1 over a light picture only so.
+            color: body.colors.blushLight
         }
     }
 }

@@ -54,6 +54,7 @@ ThemeClipCard {
         return ribbons[card.content.pick(ribbons.length)]
     }
 
+    outline.radius: 12
     implicitWidth: 220
     implicitHeight: 198
     scale: look("scale")

@@ -54,6 +54,7 @@ ThemeClipCard {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
     readonly property real shadowY: look("shadowY")
 
+    outline.radius: 16
     implicitWidth: 210
     implicitHeight: 198
     scale: look("scale")

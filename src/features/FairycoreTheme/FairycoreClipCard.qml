@@ -31,7 +31,7 @@ ThemeClipCard {
             fill: colors.forestDeep, glow: colors.withAlpha(colors.amber, 0.18),
             outlineStart: colors.withAlpha(colors.amber, 0.9), outlineEnd: colors.withAlpha(colors.sage, 0.6),
             outlineWidth: 2, sparkle: colors.withAlpha(colors.amber, 0.6),
-            name: colors.amberText, badge: colors.withAlpha(colors.amberText, 0.9),
+            name: colors.amberText, badge: colors.amberText,
             shadow: colors.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
         })
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
@@ -62,6 +62,7 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " chars"
 
+    outline.radius: card.cornerRadius
     implicitWidth: 215
     implicitHeight: 198
     scale: look("scale")

@@ -33,6 +33,7 @@ ThemeClipCard {
     readonly property color accent: ThemeMix.color(colors.skyBlue, colors.aqua, motion.selection)
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
 
+    outline.radius: card.cornerRadius
     implicitWidth: 225
     implicitHeight: 200
     scale: look("scale")

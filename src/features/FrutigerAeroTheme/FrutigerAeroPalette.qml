@@ -13,7 +13,7 @@ QtObject {
     // pills (3.0 to 4.4:1 before), the ink for the card names on the glassy header, where white
     // reads at 2.2:1, and sky blue for the top of the selected pill, under its white name (3.6:1).
     readonly property color deepBlueText: "#10489A"
-    readonly property color nameInk: "#0A1830"
+    readonly property color nameInk: "#050C18"
     readonly property color selectedSkyBlue: "#0F7CCF"
 
     function withAlpha(color: color, alpha: real): color {

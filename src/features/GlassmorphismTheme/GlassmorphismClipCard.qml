@@ -33,6 +33,7 @@ ThemeClipCard {
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
     readonly property real glow: Math.max(0, look("glow"))
 
+    outline.radius: card.cornerRadius
     implicitWidth: 220
     implicitHeight: 200
     scale: look("scale")

@@ -43,6 +43,7 @@ ThemeClipCard {
     content.imageBadgeSuffix: "KB"
     content.textBadgeSuffix: "B"
 
+    outline.radius: card.cornerRadius
     implicitWidth: 220
     implicitHeight: 198
     scale: look("scale")

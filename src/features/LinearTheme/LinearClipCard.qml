@@ -43,6 +43,7 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " chars"
 
+    outline.radius: card.cornerRadius
     implicitWidth: 240
     implicitHeight: 198
     scale: ThemeMix.number(idleLook.scale, hoverLook.scale, hoverUnselected)

@@ -27,6 +27,7 @@ ThemeClipCard {
     readonly property real rimWidth: look("rimWidth")
     readonly property real glow: look("glow")
 
+    outline.radius: card.cornerRadius
     implicitWidth: 220
     implicitHeight: 200
     // Selection wins over hover.

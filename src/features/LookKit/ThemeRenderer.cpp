@@ -1,5 +1,7 @@
 #include "features/LookKit/ThemeRenderer.h"
 
+#include "platform/GraphicsProbe.h"
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,6 +19,14 @@ void ThemeRenderer::redrawLayers()
         return;
     ++m_layerGeneration;
     emit layerGenerationChanged();
+}
+
+bool ThemeRenderer::openGLInSoftware()
+{
+    // The same facts that choose the software renderer where the program decides itself.
+    static const bool inSoftware =
+        !drawsInSoftware() && platform::rendererFor(platform::probeGraphics()) == platform::Renderer::Software;
+    return inSoftware;
 }
 
 bool ThemeRenderer::drawsFrames(const QQuickItem *item)

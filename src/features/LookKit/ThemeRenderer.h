@@ -12,6 +12,9 @@ class ThemeRenderer : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool software READ software CONSTANT)
+    // Whether windows draw with OpenGL that a software rasteriser draws (llvmpipe): there every
+    // frame costs the whole window on the processor, whatever changed in it.
+    Q_PROPERTY(bool openGLInSoftware READ openGLInSoftware CONSTANT)
     // Counts the calls to redrawLayers(); the kit's layers on the software renderer follow it.
     Q_PROPERTY(int layerGeneration READ layerGeneration NOTIFY layerGenerationChanged)
 
@@ -21,6 +24,7 @@ public:
     // Whether windows draw with Qt Quick's software renderer.
     bool software() const;
     static bool drawsInSoftware();
+    static bool openGLInSoftware();
 
     int layerGeneration() const { return m_layerGeneration; }
     // Has the kit's layers drawn anew at the next frame. The software renderer can keep showing

@@ -5,9 +5,11 @@ import Quellbox
 
 // The indeterminate progress spinner: eight spokes fading round a circle, stepping an eighth of
 // a turn every 1/12 s while `running` and its window shows (a hidden panel's spinner costs no
-// wake-ups). Its size is its box (20 by default). Its spokes are drawn outside any texture the
-// spinner lies in (a card cut to its corners): a step redraws the spokes alone, not the card
-// round them. A family shows it as an image placeholder:
+// wake-ups); every 1/6 s where OpenGL is drawn in software, where any frame of a panel-wide
+// window costs some 5 ms of the processor. Its size is its box (20 by default). Its spokes are drawn outside any texture the
+// spinner lies in (a card cut to its corners), and on OpenGL the rest of the window is held in
+// one texture while they turn: a step redraws the spokes alone, not the card or the window round
+// them. A family shows it as an image placeholder:
 //
 //     placeholder: Component { Item { ThemeSpinner { anchors.centerIn: parent } } }
 //
@@ -26,7 +28,7 @@ Item {
     implicitHeight: 20
 
     ThemeTimer {
-        interval: 83
+        interval: ThemeRenderer.openGLInSoftware ? 167 : 83
         repeat: true
         running: spinner.turning
         onTriggered: spinner.step = (spinner.step + 1) % 8
@@ -35,6 +37,7 @@ Item {
     ThemeUnlayered {
         id: face
         objectName: "spinnerFace"
+        holdsWindowStill: spinner.turning
 
         Repeater {
             model: 8

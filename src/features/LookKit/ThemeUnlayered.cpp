@@ -1,8 +1,39 @@
 #include "features/LookKit/ThemeUnlayered.h"
 
+#include "features/LookKit/ThemeRenderer.h"
+
+#include <QQmlProperty>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace {
+
+// Counts the items that hold `top` still, on `top` itself (so the count goes with it); its
+// layer is on while any does.
+void holdStill(QQuickItem *top, int change)
+{
+    static constexpr const char *kHolds = "quellboxStillHolds";
+    const int holds = std::max(0, top->property(kHolds).toInt() + change);
+    top->setProperty(kHolds, holds);
+    QQmlProperty::write(top, QStringLiteral("layer.enabled"), holds > 0);
+}
+
+// Lets go of `top` once the current event is done: this may run as the window goes with
+// everything in it (the item's window changing, or this item destroyed), and a layer turned off
+// then tears down items that are going too. Gone by then, `top` needs nothing.
+void letGoLater(const QPointer<QQuickItem> &top)
+{
+    if (!top)
+        return;
+    QMetaObject::invokeMethod(
+        top,
+        [top] {
+            if (top)
+                holdStill(top, -1);
+        },
+        Qt::QueuedConnection);
+}
 
 bool isLayer(QQuickItem *item)
 {
@@ -30,6 +61,38 @@ bool isTextureSource(QQuickItem *item)
 ThemeUnlayered::ThemeUnlayered(QQuickItem *parent) : QQuickItem(parent)
 {
     setTransformOrigin(QQuickItem::TopLeft);
+}
+
+ThemeUnlayered::~ThemeUnlayered()
+{
+    letGoLater(m_heldStill);
+}
+
+void ThemeUnlayered::setHoldsWindowStill(bool holds)
+{
+    if (holds == m_holdsWindowStill)
+        return;
+    m_holdsWindowStill = holds;
+    emit holdsWindowStillChanged();
+    updateStillHold();
+    follow();
+}
+
+void ThemeUnlayered::updateStillHold()
+{
+    QQuickItem *top = nullptr;
+    if (m_holdsWindowStill && m_anchor && m_window && !ThemeRenderer::drawsInSoftware()) {
+        for (QQuickItem *item = m_anchor; item && item != m_window->contentItem(); item = item->parentItem())
+            top = item;
+        if (top && top->parentItem() != m_window->contentItem())
+            top = nullptr;
+    }
+    if (top == m_heldStill)
+        return;
+    letGoLater(m_heldStill);
+    m_heldStill = top;
+    if (top)
+        holdStill(top, +1);
 }
 
 void ThemeUnlayered::setAnchor(QQuickItem *anchor)
@@ -76,6 +139,7 @@ void ThemeUnlayered::watchWindow()
         if (window)
             m_frames = connect(window, &QQuickWindow::afterAnimating, this, &ThemeUnlayered::follow);
     }
+    updateStillHold();
     follow();
 }
 
@@ -99,11 +163,20 @@ void ThemeUnlayered::follow()
         return;
     }
     const QRectF box = m_anchor->mapRectToItem(host, QRectF(QPointF(0, 0), size));
+    // Escaped from the items that cut what they hold (a strip at its ends), it is not cut by
+    // them: it shows only while the anchor lies wholly inside them.
+    const QRectF inScene = m_anchor->mapRectToScene(QRectF(QPointF(0, 0), size));
     qreal opacity = 1;
-    for (QQuickItem *item = m_anchor; item && item != host; item = item->parentItem())
+    bool inside = true;
+    for (QQuickItem *item = m_anchor; item && item != host; item = item->parentItem()) {
         opacity *= item->opacity();
+        if (item != m_anchor && item->clip())
+            inside = inside && item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                   .adjusted(-0.5, -0.5, 0.5, 0.5)
+                                   .contains(inScene);
+    }
     setPosition(box.topLeft());
     setScale(size.width() > 0 ? box.width() / size.width() : 1);
     setOpacity(opacity);
-    setVisible(m_anchor->isVisible());
+    setVisible(m_anchor->isVisible() && inside);
 }

@@ -36,6 +36,10 @@ ThemeClipCard {
     content.imageBadgeSuffix: "KB"
     content.textBadgeSuffix: "CHR"
 
+    outline.x: card.cardOffset
+    outline.y: card.cardOffset
+    outline.shape: ThemeShape.Polyline
+    outline.points: card.stairs
     implicitWidth: 220
     implicitHeight: 198
 

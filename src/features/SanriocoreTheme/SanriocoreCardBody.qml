@@ -3,7 +3,7 @@ import Quellbox
 
 // The Sanriocore card below its star strip: the clip's picture (rounded by 10, a "🌸" until it
 // shows), its files or its plum text, then a pastel fade rising 40 from the bottom and the size
-// badge, white on a rose capsule, at the bottom left.
+// badge, plum on a pastel rose capsule, at the bottom left.
 Item {
     id: body
 
@@ -95,7 +95,7 @@ Item {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
-            fillColor: body.colors.withAlpha(body.colors.badgeRose, 0.75)
+            fillColor: body.colors.withAlpha(body.colors.roseAccent, 0.75)
         }
 
         Text {
@@ -107,7 +107,8 @@ Item {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.Bold
-            color: "white"
+            // White on the pastel rose would not read: a deep plum does, and keeps the rose.
+            color: body.colors.badgePlum
         }
     }
 }

@@ -60,6 +60,7 @@ ThemeClipCard {
         return motifs[card.content.pick(motifs.length)]
     }
 
+    outline.radius: 18
     implicitWidth: 220
     implicitHeight: 198
     scale: look("scale")

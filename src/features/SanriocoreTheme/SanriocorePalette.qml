@@ -13,8 +13,9 @@ QtObject {
     readonly property color barPurple: Qt.rgba(0.77, 0.63, 0.77, 1)
     // The bar's purple deepened until an idle pill's name reads on its pink.
     readonly property color pillNamePurple: Qt.rgba(0.5, 0.31, 0.5, 1)
-    // The badge's rose deepened until its white text reads.
-    readonly property color badgeRose: Qt.rgba(0.71, 0, 0.33, 1)
+    // The card's plum deepened for the badge's small type, which reads on the capsule over a
+    // dark picture too.
+    readonly property color badgePlum: Qt.rgba(0.25, 0.12, 0.25, 1)
 
     function withAlpha(color: color, alpha: real): color {
         return Qt.rgba(color.r, color.g, color.b, alpha)

@@ -41,6 +41,19 @@ Item {
     objectName: "actionCard"
     implicitHeight: column.implicitHeight
 
+    // Collapsing hides the editor at once for typing, though it shrinks away for a moment: a
+    // control of it that holds the keyboard hands it to the header.
+    onIsExpandedChanged: {
+        if (isExpanded)
+            return
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === editorPlace) {
+                header.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+        }
+    }
+
     Behavior on expansion {
         NumberAnimation {
             duration: 200

@@ -161,6 +161,12 @@ void AISettingsModel::toggleKeyReveal()
     });
 }
 
+void AISettingsModel::revealKey()
+{
+    if (!m_isKeyRevealed && m_pendingReveal == 0)
+        toggleKeyReveal();
+}
+
 void AISettingsModel::setApiKey(const QString &key)
 {
     if (!m_isKeyRevealed || key == m_apiKey)

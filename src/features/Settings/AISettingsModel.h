@@ -95,6 +95,8 @@ public:
     // or reads the stored key and reveals it (empty when there is none). A second click while
     // the keyring is still reading cancels the reveal.
     Q_INVOKABLE void toggleKeyReveal();
+    // Reveals the key as toggleKeyReveal() does, unless it is revealed or being read already.
+    Q_INVOKABLE void revealKey();
     // An edit of the revealed key; it is kept here until writeApiKey().
     Q_INVOKABLE void setApiKey(const QString &key);
     // The key field was left, or Return pressed in it: an edited key is written to the keyring

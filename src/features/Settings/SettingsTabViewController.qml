@@ -11,6 +11,13 @@ import Quellbox
 // Tabs switch by a click, by Ctrl+Tab and Ctrl+Shift+Tab (next and previous, round the
 // ends) and by Ctrl+1 to Ctrl+5. A switch takes the keyboard to the page shown, so nothing
 // typed afterwards reaches a control of a page no longer shown; Tab then walks its controls.
+//
+// A control that stops being shown while it holds the keyboard (its card collapsed, its row
+// scrolled away, the window closed) gives it up before anything typed can reach it: the page
+// shown takes it, as after a switch.
+//
+// While the settings file cannot be written a line under the pages says so (they give it their
+// foot; the window keeps its size).
 Rectangle {
     id: root
 
@@ -20,6 +27,7 @@ Rectangle {
     readonly property int tabCount: 5
     readonly property bool windowShown: Window.window !== null && Window.window.visible
     readonly property alias currentIndex: pages.currentIndex
+    readonly property SettingsPage currentPage: pages.children[pages.currentIndex] as SettingsPage
 
     // Selects a tab as a click on it does.
     function selectTab(index: int) {
@@ -43,6 +51,17 @@ Rectangle {
 
     implicitWidth: pageWidth
     implicitHeight: tabBarHeight + 1 + pageHeight
+
+    // Opened again, the window has no control marked: nothing typed edits what the user did not
+    // choose anew.
+    onWindowShownChanged: {
+        if (!windowShown)
+            currentPage?.takeKeyboard()
+    }
+
+    KeyboardShownGuard {
+        onKeyboardHidden: root.currentPage?.takeKeyboard()
+    }
     color: SystemColors.windowBackground
 
     // Controls the pages leave to the style draw in the program's own colours.
@@ -150,7 +169,7 @@ Rectangle {
             id: pages
             objectName: "settingsPages"
             Layout.preferredWidth: root.pageWidth
-            Layout.preferredHeight: root.pageHeight
+            Layout.fillHeight: true
             currentIndex: (tabGroup.checkedButton as SettingsTabButton)?.tabIndex ?? 0
 
             // The page left may hold the keyboard in one of its fields: it moves to the page shown.
@@ -172,5 +191,40 @@ Rectangle {
                 isOnScreen: root.windowShown && pages.currentIndex === 4
             }
         }
+        Rectangle {
+            objectName: "saveFailureLine"
+            Layout.fillWidth: true
+            implicitHeight: saveFailureRow.implicitHeight + 16
+            visible: saveStatus.isFailing
+            color: Qt.rgba(SystemColors.red.r, SystemColors.red.g, SystemColors.red.b, 0.12)
+
+            RowLayout {
+                id: saveFailureRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.margins: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                SystemSymbolIcon {
+                    Layout.alignment: Qt.AlignTop
+                    symbol: "exclamationmark.triangle.fill"
+                    pointSize: 12
+                    color: SystemColors.red
+                }
+                SettingsText {
+                    objectName: "saveFailureText"
+                    Layout.fillWidth: true
+                    text: saveStatus.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+
+    SettingsSaveStatus {
+        id: saveStatus
     }
 }

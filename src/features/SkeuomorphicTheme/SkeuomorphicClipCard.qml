@@ -27,6 +27,7 @@ ThemeClipCard {
                                motion.selection)
     }
 
+    outline.radius: card.cornerRadius
     implicitWidth: 215
     implicitHeight: 198
     scale: look("scale")

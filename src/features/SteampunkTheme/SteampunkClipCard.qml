@@ -38,6 +38,7 @@ ThemeClipCard {
     content.textBadgeSuffix: ""
     content.imageBadgeSuffix: " KB"
 
+    outline.radius: card.cornerRadius
     implicitWidth: 230
     implicitHeight: 198
     scale: look("scale")

@@ -16,7 +16,8 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.easeInOut
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color textColor: ThemeMix.color(colors.brassLight, Qt.rgba(0, 0, 0, 0.8), shownSelection)
+    // Black at 0.9, not 0.8: the selected count, drawn small, read below 4.5:1 on the brass.
+    readonly property color textColor: ThemeMix.color(colors.brassLight, Qt.rgba(0, 0, 0, 0.9), shownSelection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -69,7 +70,7 @@ ThemeFolderPill {
             visible: pill.look.showsCount
             text: pill.look.countText
             textFormat: Text.PlainText
-            // Whole, not at 0.8: on the selected pill's brass the count read at only 3.8:1.
+            // The name's colour, not at 0.8 of it: on the selected pill's brass it read 3.8:1.
             color: pill.textColor
             font.family: "Noto Serif"
             font.pixelSize: 11

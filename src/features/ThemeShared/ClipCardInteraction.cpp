@@ -1,9 +1,11 @@
 #include "features/ThemeShared/ClipCardInteraction.h"
 
 #include "core/AppState.h"
+#include "core/ViewWiring.h"
 #include "features/LookKit/ColorScheme.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/LookKit/ThemeMetrics.h"
+#include "features/LookKit/ThemeShape.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "platform/SystemSymbols.h"
@@ -16,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QStyleHints>
 
@@ -196,7 +199,7 @@ void ClipCardInteraction::runMenuEntry(const ContextMenuEntry &entry, const Clip
     }
     AppState *state = m_appState ? m_appState.data() : QmlAppState::of(this);
     if (!state) {
-        qWarning("ClipCardInteraction: no AppState to report the AI action to");
+        qCWarning(lcViewWiring, "ClipCardInteraction: no AppState to report the AI action to");
         return;
     }
     ThemeClipCardLogic::runAI(entry.action, clip, *state, m_loadingMessage);
@@ -222,7 +225,7 @@ std::unique_ptr<QMimeData> ClipCardInteraction::makeDragMimeData() const
     return std::unique_ptr<QMimeData>(ClipDragProvider::forClip(m_clip)->makeMimeData());
 }
 
-QPixmap ClipCardInteraction::dragPixmap() const
+QImage ClipCardInteraction::dragImage(QPointF *origin) const
 {
     QQuickWindow *quickWindow = window();
     if (!quickWindow || width() <= 0 || height() <= 0)
@@ -230,13 +233,40 @@ QPixmap ClipCardInteraction::dragPixmap() const
     const QImage shot = quickWindow->grabWindow();
     if (shot.isNull())
         return {};
+    // The outline where the card is drawn, grown about its centre as it may be.
+    const QQuickItem *shaped = m_outline ? static_cast<const QQuickItem *>(m_outline.data()) : this;
+    QPainterPath outline;
+    if (m_outline)
+        outline = m_outline->outline();
+    else
+        outline.addRect(boundingRect());
+    const QPointF topLeft = shaped->mapToScene(QPointF(0, 0));
+    const QPointF unit = shaped->mapToScene(QPointF(1, 1)) - topLeft;
     const qreal ratio = shot.devicePixelRatio();
-    const QRectF scene = mapRectToScene(boundingRect());
-    const QRect pixels(qRound(scene.x() * ratio), qRound(scene.y() * ratio), qRound(scene.width() * ratio),
-                       qRound(scene.height() * ratio));
-    QPixmap pixmap = QPixmap::fromImage(shot.copy(pixels.intersected(shot.rect())));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    QTransform toPixels;
+    toPixels.scale(ratio, ratio);
+    toPixels.translate(topLeft.x(), topLeft.y());
+    toPixels.scale(unit.x(), unit.y());
+    const QPainterPath inShot = toPixels.map(outline);
+    const QRect pixels = inShot.boundingRect().toAlignedRect().intersected(shot.rect());
+    if (pixels.isEmpty())
+        return {};
+    // Pixel for pixel: the outline's coverage first, then the window's pixels kept only there.
+    QImage source = shot.copy(pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    source.setDevicePixelRatio(1);
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(inShot.translated(-pixels.topLeft()), Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.drawImage(QPoint(0, 0), source);
+    }
+    image.setDevicePixelRatio(ratio);
+    if (origin)
+        *origin = mapFromScene(QPointF(pixels.topLeft()) / ratio);
+    return image;
 }
 
 QPoint ClipCardInteraction::dragHotSpot(QPointF pressPosition, qreal barHeight)
@@ -255,10 +285,11 @@ void ClipCardInteraction::startDrag()
     drag->setMimeData(makeDragMimeData().release());
     // Also answered where a drop target asks for it with a time of its own (PCManFM does).
     platform::X11ForeignTimeGuard::serveDrag(drag->mimeData());
-    const QPixmap pixmap = dragPixmap();
-    if (!pixmap.isNull()) {
-        drag->setPixmap(pixmap);
-        drag->setHotSpot(dragHotSpot(m_pressPosition, ThemeMetrics::instance()->controlBarHeight()));
+    QPointF origin;
+    const QImage image = dragImage(&origin);
+    if (!image.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(image));
+        drag->setHotSpot(dragHotSpot(m_pressPosition - origin, ThemeMetrics::instance()->controlBarHeight()));
     }
     // Whether the window under the pointer would take the drop, each time that changes.
     connect(drag, &QDrag::actionChanged, drag, [](Qt::DropAction action) {
@@ -294,6 +325,19 @@ void ClipCardInteraction::hoverLeaveEvent(QHoverEvent *event)
 {
     setHovering(false);
     event->ignore();
+}
+
+ThemeShape *ClipCardInteraction::outline() const
+{
+    return m_outline;
+}
+
+void ClipCardInteraction::setOutline(ThemeShape *outline)
+{
+    if (outline == m_outline)
+        return;
+    m_outline = outline;
+    emit outlineChanged();
 }
 
 void ClipCardInteraction::setStrip(QQuickItem *strip)

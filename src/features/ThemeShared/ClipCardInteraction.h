@@ -16,6 +16,7 @@
 
 class AppState;
 class QMimeData;
+class ThemeShape;
 
 // The behaviour every theme's card shares, whatever it looks like: the card's whole rectangle
 // takes the pointer (transparent parts included); hovering shows the arrow cursor and sets
@@ -36,6 +37,9 @@ class ClipCardInteraction : public QQuickItem {
     Q_PROPERTY(bool isMenuOpen READ isMenuOpen NOTIFY isMenuOpenChanged)
     // The strip the card lies in: a click hands it the keyboard. None: the keyboard stays.
     Q_PROPERTY(QQuickItem *strip READ strip WRITE setStrip NOTIFY stripChanged)
+    // The card's outline (its ThemeClipCard's `outline`): the drag image is cut to it. None:
+    // the item's box.
+    Q_PROPERTY(ThemeShape *outline READ outline WRITE setOutline NOTIFY outlineChanged)
 
 public:
     // Two clicks at most this far apart paste (the limit itself included).
@@ -62,6 +66,8 @@ public:
     bool isMenuOpen() const;
     QQuickItem *strip() const { return m_strip; }
     void setStrip(QQuickItem *strip);
+    ThemeShape *outline() const;
+    void setOutline(ThemeShape *outline);
 
     // The AppState the AI actions report to; when none is set, the one of the engine that made
     // the item.
@@ -92,6 +98,12 @@ public:
     // `barHeight` high: above the image's top edge, clear of the pill under the pointer.
     static QPoint dragHotSpot(QPointF pressPosition, qreal barHeight);
 
+    // The picture a drag of the card carries: the card as the window shows it now (grown, if
+    // it is), cut to its outline, transparent outside it, at the window's pixel density. Null
+    // when the window draws nothing. `origin` is set to where its top-left corner lies in the
+    // item.
+    QImage dragImage(QPointF *origin = nullptr) const;
+
 private:
     void giveKeyboardToStrip();
 
@@ -102,6 +114,7 @@ signals:
     void isHoveringCardChanged();
     void isMenuOpenChanged();
     void stripChanged();
+    void outlineChanged();
     // Each also runs the matching card action when `actions` is set.
     void selectRequested();
     void pasteRequested();
@@ -120,7 +133,6 @@ private:
     void setHovering(bool hovering);
     void runMenuEntry(const ThemeClipCardLogic::ContextMenuEntry &entry, const ClipRecord &clip,
                       const ThemeClipCardActions &cardActions);
-    QPixmap dragPixmap() const;
 
     ClipRecord m_clip;
     ThemeClipCardActions m_actions;
@@ -133,4 +145,5 @@ private:
     QPointF m_pressPosition;
     QPointer<QMenu> m_menu;
     QPointer<QQuickItem> m_strip;
+    QPointer<ThemeShape> m_outline;
 };

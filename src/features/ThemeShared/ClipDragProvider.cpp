@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMutex>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <QUrl>
 #include <QWaitCondition>
@@ -56,12 +55,9 @@ QMimeData *TextClipDragProvider::makeMimeData() const
 {
     if (clip.isContentPartial)
         return new TextClipMimeData(clip);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(clip.content);
-    if (decoder.hasError())
-        text = clip.textPreview.value_or(QString());
     auto *mimeData = new QMimeData;
-    mimeData->setText(text);
+    // Content that is not UTF-8 is dragged as its preview.
+    mimeData->setText(WholeClip::decodedText(clip).value_or(clip.textPreview.value_or(QString())));
     return withClipUuid(mimeData, clip);
 }
 
@@ -154,13 +150,10 @@ ImageClipMimeData::ImageClipMimeData(const ClipRecord &clip, std::chrono::millis
 
 TextClipMimeData::TextClipMimeData(const ClipRecord &clip, std::chrono::milliseconds waitLimit)
     : PendingClipMimeData(clip, kPlainTextMimeType, waitLimit, [clip]() -> QVariant {
-          if (const std::optional<ClipRecord> whole = WholeClip::wholeNow(clip)) {
-              QStringDecoder decoder(QStringDecoder::Utf8);
-              const QString decoded = decoder.decode(whole->content);
-              if (!decoder.hasError())
-                  return decoded;
-          }
-          return clip.textPreview.value_or(QString());
+          // Content that is not UTF-8 (or no longer stored) is dragged as its preview.
+          const std::optional<ClipRecord> whole = WholeClip::wholeNow(clip);
+          const std::optional<QString> text = whole ? WholeClip::decodedText(*whole) : std::nullopt;
+          return text.value_or(clip.textPreview.value_or(QString()));
       })
 {
 }

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 
 namespace ClipThumbnails {
@@ -113,6 +114,19 @@ void clear()
 {
     QMutexLocker locker(&state().mutex);
     state().cache.clear();
+}
+
+void forget(const QStringList &uuids)
+{
+    if (uuids.isEmpty())
+        return;
+    const QSet<QString> gone(uuids.cbegin(), uuids.cend());
+    QMutexLocker locker(&state().mutex);
+    const QList<QString> keys = state().cache.keys();
+    for (const QString &name : keys) {
+        if (gone.contains(name.left(name.lastIndexOf(QLatin1Char('@')))))
+            state().cache.remove(name);
+    }
 }
 
 } // namespace ClipThumbnails

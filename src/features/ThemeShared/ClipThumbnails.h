@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -49,5 +50,7 @@ void load(const ClipRecord &clip, QSize bound, QObject *context, std::function<v
 
 // Empties the cache (the pictures views still hold stay with them).
 void clear();
+// Takes the pictures of these clips out of the cache, at every size: the strip let go of them.
+void forget(const QStringList &uuids);
 
 } // namespace ClipThumbnails

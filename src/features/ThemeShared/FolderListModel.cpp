@@ -1,6 +1,7 @@
 #include "features/ThemeShared/FolderListModel.h"
 
 #include "core/AppState.h"
+#include "core/ViewWiring.h"
 #include "features/ThemeShared/QmlAppState.h"
 
 #include <QSet>
@@ -42,7 +43,7 @@ void FolderListModel::followState(AppState *state)
 {
     m_state = state;
     if (!m_state) {
-        qWarning("FolderListModel: no AppState to follow");
+        qCWarning(lcViewWiring, "FolderListModel: no AppState to follow");
         return;
     }
     m_rows = m_state->folders();

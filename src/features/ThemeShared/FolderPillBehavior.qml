@@ -3,9 +3,15 @@ import Qt.labs.platform as Platform
 import Quellbox
 
 // Laid over every theme's folder pill, last: the secondary-click menu (Rename, Delete; none
-// for "All") and the drop target for dragged cards. Changes nothing of the pill's look.
+// for "All"), which openMenu() opens from the keyboard, and the drop target for dragged cards.
+// Changes nothing of the pill's look.
 FolderPillBehaviorBase {
     id: behavior
+
+    function openMenu() {
+        if (behavior.hasMenu)
+            menu.open(behavior)
+    }
 
     DropArea {
         objectName: "folderPillDropArea"

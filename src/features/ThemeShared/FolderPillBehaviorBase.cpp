@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Folders/FolderId.h"
+#include "core/ViewWiring.h"
 #include "features/ThemeShared/ClipDragProvider.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeFolderActions.h"
@@ -23,7 +24,7 @@ void FolderPillBehaviorBase::actOn(AppState *state)
 {
     m_state = state;
     if (!m_state)
-        qWarning("FolderPillBehavior: no AppState to act on");
+        qCWarning(lcViewWiring, "FolderPillBehavior: no AppState to act on");
 }
 
 void FolderPillBehaviorBase::setFolderId(std::optional<qint64> id)

@@ -3,6 +3,7 @@
 #include "core/AppColorIndex.h"
 #include "core/AppState.h"
 #include "core/Folders/FolderId.h"
+#include "core/ViewWiring.h"
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/QmlAppState.h"
 
@@ -25,7 +26,7 @@ void FolderPillViewModel::followState(AppState *state)
 {
     m_state = state;
     if (!m_state) {
-        qWarning("FolderPillViewModel: no AppState to follow");
+        qCWarning(lcViewWiring, "FolderPillViewModel: no AppState to follow");
         return;
     }
     connect(m_state, &AppState::selectedFolderIdChanged, this, &FolderPillViewModel::refresh);

@@ -16,6 +16,10 @@ import Quellbox
 //                   suffixes (`content.textBadgeSuffix: "…"` in the card)
 //   copied          the copy mark, true for 1.5 s after a copy
 //   copy()          the copy button's verb: asks the strip for the copy and sets the mark
+// A family whose card is not its square box gives its outline, a ThemeShape of the card's box
+// that is never drawn: a dragged card's picture is cut to it, so that the panel behind rounded
+// corners does not go with it (`outline.radius: 12`, or `outline.shape: ThemeShape.Polyline`
+// with `outline.points`; `outline.x` and `outline.y` where the card's face moves in its box).
 // The family's copy button is named "cardCopyButton" (the family conformance test presses it).
 // The cell sizes the card to the theme's cardSize; a card needs no size of its own (an implicit
 // one serves a card drawn outside a strip). The cell gives clicks, hover, the context menu and
@@ -29,6 +33,7 @@ Item {
     property var actions
 
     property alias content: cardContent
+    property alias outline: cardOutline
     readonly property bool copied: cardContent.copied
 
     // copy() ran.
@@ -36,6 +41,14 @@ Item {
 
     function copy() {
         cardContent.copy()
+    }
+
+    ThemeShape {
+        id: cardOutline
+        width: card.width
+        height: card.height
+        visible: false
+        closed: true
     }
 
     ThemeClipCardContent {

@@ -1,14 +1,13 @@
 #include "features/ThemeShared/ThemeClipCardContent.h"
 
 #include "core/AppColorIndex.h"
+#include "core/Database/WholeClip.h"
 #include "core/DisplayName.h"
 #include "core/GraphemeText.h"
 #include "features/LookKit/ThemeGeometry.h"
 #include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "features/ThemeShared/ThemeCopyMarks.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -23,16 +22,10 @@ ThemeClipCardContent::ThemeClipCardContent(QObject *parent) : QObject(parent)
 
 namespace {
 
-// The clip's content as text, or nothing when it is not UTF-8. Content held only in part may
-// end inside a character: that tail is left unread.
+// The clip's content as text; a card shows nothing of content that is not UTF-8.
 QString contentText(const ClipRecord &clip)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           clip.isContentPartial ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(clip.content);
-    if (decoder.hasError())
-        text.clear();
-    return text;
+    return WholeClip::decodedText(clip).value_or(QString());
 }
 
 bool holdsMoreThanWhiteSpace(QStringView text)

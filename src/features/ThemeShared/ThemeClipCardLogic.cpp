@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -37,24 +36,8 @@ std::optional<qint64> imageSizeFromMetadata(const std::optional<QString> &metada
     return WholeNumber::fromJson(document.object().value(QLatin1String("size_bytes")));
 }
 
-// The stored image file, or nothing with the error line when it cannot be read (once per file
-// for one refused for what stands at its path).
-std::optional<QByteArray> readImageFile(const QString &relativePath)
-{
-    try {
-        return TimeMeasurer::measure(QStringLiteral("load image from disk"),
-                                     [&relativePath] { return AppDatabase::readImageFile(relativePath).bytes; });
-    } catch (const QuellboxError &error) {
-        if (!AppDatabase::isRepeatedRefusal(error))
-            qCCritical(lcImageLoad).noquote()
-                << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
-    }
-    return std::nullopt;
-}
-
 // The image bytes the store holds for a clip: the clip's own content when a page held it only
-// in part, else the file its clip_images row names, else the row's own bytes. A store error
-// gives nothing (after the timing line).
+// in part, else the stored picture. A store error gives nothing (after the timing line).
 std::optional<QByteArray> loadFromStore(const ClipRecord &clip)
 {
     const QString uuid = clip.uuid;
@@ -67,27 +50,11 @@ std::optional<QByteArray> loadFromStore(const ClipRecord &clip)
                 if (whole && !whole->content.isEmpty())
                     return whole->content;
             }
-            const std::optional<ClipRecord::ImageRow> row = AppDatabase::shared().pool().read(
-                [&uuid](db::Connection &connection) { return ClipRecord::imageRow(connection, uuid); });
-            if (!row)
-                return std::nullopt;
-            if (!row->filePath)
-                return row->imageData;
-            return readImageFile(*row->filePath);
+            return WholeClip::storedImageBytes(uuid);
         });
     } catch (const std::exception &) {
         return std::nullopt;
     }
-}
-
-// The content as strict UTF-8, or nothing.
-std::optional<QString> decodedText(const QByteArray &content)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(content);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 bool longerThan(const QString &text, qsizetype characters)
@@ -299,9 +266,11 @@ std::variant<QString, AIError> aiInputText(const AIActionConfig &action, const C
     if (!action.replaceContent) {
         if (clip.textPreview)
             return *clip.textPreview;
-        return decodedText(clip.content).value_or(QString());
+        // Content that is not UTF-8 (without a preview) gives an empty input.
+        return WholeClip::decodedText(clip).value_or(QString());
     }
-    QString text = decodedText(clip.content).value_or(clip.textPreview.value_or(QString()));
+    // Content that is not UTF-8 gives its preview as the input.
+    QString text = WholeClip::decodedText(clip).value_or(clip.textPreview.value_or(QString()));
     if (longerThan(text, kMaxReplaceLength))
         return AIError{AIService::kErrorDomain, kTextTooLongErrorCode,
                        QCoreApplication::translate("ThemeClipCardLogic",

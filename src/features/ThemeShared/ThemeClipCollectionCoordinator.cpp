@@ -3,6 +3,7 @@
 #include "core/Analytics.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
+#include "core/Database/ClipStore.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
@@ -43,6 +44,15 @@ qreal ThemeClipCollectionCoordinator::Layout::documentWidth(int count) const
     if (count <= 0)
         return insetLeft + insetRight;
     return itemMaxX(count - 1) + insetRight;
+}
+
+int ThemeClipCollectionCoordinator::Layout::firstVisibleRow(qreal visibleMinX, int count) const
+{
+    const qreal stride = cardSize.width() + spacing;
+    if (count <= 0 || stride <= 0)
+        return -1;
+    // The first card whose right edge lies past the left edge of the visible range.
+    return std::clamp(int(std::floor((visibleMinX - insetLeft + spacing) / stride)), 0, count - 1);
 }
 
 int ThemeClipCollectionCoordinator::Layout::lastVisibleRow(qreal visibleMinX, qreal visibleWidth, int count) const
@@ -102,15 +112,19 @@ void ThemeClipCollectionCoordinator::followState(AppState *state)
     });
     connect(m_state, &AppState::searchQueryChanged, this, [this] { m_pasteWhenLoaded = false; });
     connect(m_state, &AppState::selectedFolderIdChanged, this, [this] { m_pasteWhenLoaded = false; });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+    // Pages let go or read again before the visible cards move none of them (the strip keeps
+    // what it shows in place): the current clip, wherever the user scrolled from it, stays
+    // where it is.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int, int last) {
         // An emptied strip starts again at its beginning, as a new list should.
         if (m_model->rowCount() == 0 && m_visibleMinX != 0)
             emit scrollRequested(0, 0);
-        scheduleSelectionUpdate();
+        if (!isBeforeTheView(last))
+            scheduleSelectionUpdate();
     });
     connect(m_model, &QAbstractItemModel::rowsMoved, this, &ThemeClipCollectionCoordinator::scheduleSelectionUpdate);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {
-        if (last != m_model->rowCount() - 1)
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (last != m_model->rowCount() - 1 && first != 0)
             scheduleSelectionUpdate();
         // New rows under the visible range: the load-more rule may hold now.
         setViewport(m_visibleMinX, m_visibleWidth);
@@ -125,6 +139,10 @@ ThemeClipCollectionCoordinator::KeyAction ThemeClipCollectionCoordinator::keyAct
     switch (key) {
     case Qt::Key_F:
         return modifiers.testFlag(Qt::ControlModifier) ? KeyAction::OpenSearch : KeyAction::None;
+    case Qt::Key_Menu:
+        return KeyAction::OpenMenu;
+    case Qt::Key_F10:
+        return modifiers.testFlag(Qt::ShiftModifier) ? KeyAction::OpenMenu : KeyAction::None;
     case Qt::Key_Space:
         return KeyAction::TogglePreview;
     case Qt::Key_Return:
@@ -153,6 +171,12 @@ bool ThemeClipCollectionCoordinator::handleKey(int key, int modifiers)
         return false;
     case KeyAction::OpenSearch:
         ThemeControlBarActions::openSearchIn(m_state);
+        break;
+    case KeyAction::OpenMenu:
+        if (const std::optional<QString> current = m_state->selectedClipId()) {
+            if (const int row = m_model->rowOf(*current); row >= 0)
+                emit menuRequested(row);
+        }
         break;
     case KeyAction::TogglePreview:
         togglePreview();
@@ -244,14 +268,9 @@ void ThemeClipCollectionCoordinator::pasteSelected()
         return;
     }
     MultiSelectionOverlayManager::shared().hide(true);
-    QHash<QString, const ClipRecord *> loaded;
-    for (const ClipRecord &clip : m_state->clips()) {
-        if (!loaded.contains(clip.uuid))
-            loaded.insert(clip.uuid, &clip);
-    }
     QList<ClipRecord> clips;
     for (const QString &uuid : m_state->selectedClipIds()) {
-        if (const ClipRecord *clip = loaded.value(uuid))
+        if (const std::optional<ClipRecord> clip = m_state->loadedClip(uuid))
             clips.append(*clip);
     }
     if (clips.isEmpty())
@@ -281,24 +300,31 @@ void ThemeClipCollectionCoordinator::deleteSelected()
     if (!m_state)
         return;
     const QSet<QString> selected(m_state->selectedClipIds().cbegin(), m_state->selectedClipIds().cend());
-    QStringList doomed;
-    for (const ClipRecord &clip : m_state->clips()) {
-        if (selected.contains(clip.uuid))
-            doomed.append(clip.uuid);
+    QList<ClipRecord> doomed;
+    QSet<QString> seen;
+    for (const QList<ClipRecord> *list : {&m_state->clips(), &m_state->heldClips()}) {
+        for (const ClipRecord &clip : *list) {
+            if (selected.contains(clip.uuid) && !seen.contains(clip.uuid)) {
+                seen.insert(clip.uuid);
+                doomed.append(clip);
+            }
+        }
     }
-    for (const QString &uuid : std::as_const(doomed))
-        emit deleteRequested(uuid);
+    // In the list's order, the held clips of pages let go in their places.
+    std::stable_sort(doomed.begin(), doomed.end(), [](const ClipRecord &a, const ClipRecord &b) {
+        const ClipStore::PageKey first = ClipStore::keyOf(a);
+        const ClipStore::PageKey second = ClipStore::keyOf(b);
+        return first.createdAt != second.createdAt ? first.createdAt > second.createdAt : first.id > second.id;
+    });
+    for (const ClipRecord &clip : std::as_const(doomed))
+        emit deleteRequested(clip.uuid);
 }
 
 std::optional<ClipRecord> ThemeClipCollectionCoordinator::getClip(const QString &uuid) const
 {
     if (!m_state)
         return std::nullopt;
-    for (const ClipRecord &clip : m_state->clips()) {
-        if (clip.uuid == uuid)
-            return clip;
-    }
-    return std::nullopt;
+    return m_state->loadedClip(uuid);
 }
 
 void ThemeClipCollectionCoordinator::cardPaste(const QString &uuid)
@@ -335,6 +361,14 @@ void ThemeClipCollectionCoordinator::setViewport(qreal visibleMinX, qreal visibl
         // After the current scroll step has been handled.
         QTimer::singleShot(0, this, &ThemeClipCollectionCoordinator::loadMoreRequested);
     }
+    // Back near the first loaded clip, the pages let go before it are read again.
+    if (m_state && m_state->hasEarlier() && m_layout.firstVisibleRow(visibleMinX, total) <= kLoadMoreThreshold)
+        QTimer::singleShot(0, this, &ThemeClipCollectionCoordinator::loadEarlierRequested);
+}
+
+bool ThemeClipCollectionCoordinator::isBeforeTheView(int row) const
+{
+    return m_visibleWidth > 0 && row < m_layout.firstVisibleRow(m_visibleMinX, m_model->rowCount() + row + 1);
 }
 
 void ThemeClipCollectionCoordinator::scheduleSelectionUpdate()

@@ -37,10 +37,11 @@ public:
     static constexpr int kLoadMoreThreshold = 14;
     static constexpr double kMinimumScrollSeconds = 0.24;
 
-    // What a key press in the strip does. Only Ctrl+F looks at a modifier.
+    // What a key press in the strip does. Only Ctrl+F and Shift+F10 look at a modifier.
     enum class KeyAction {
         None,
         OpenSearch,
+        OpenMenu,
         TogglePreview,
         PasteSelected,
         DeleteSelected,
@@ -67,6 +68,9 @@ public:
         qreal documentWidth(int count) const;
         // The highest row whose card shows in [visibleMinX, visibleMinX + visibleWidth), or -1.
         int lastVisibleRow(qreal visibleMinX, qreal visibleWidth, int count) const;
+        // The lowest row whose card reaches past visibleMinX (the last row when none does), or
+        // -1 without rows.
+        int firstVisibleRow(qreal visibleMinX, int count) const;
     };
 
     // Made by QML: follows the AppState of the engine that made it.
@@ -127,8 +131,12 @@ signals:
     void copyRequested(const QString &uuid);
     void deleteRequested(const QString &uuid);
     void loadMoreRequested();
+    // The strip came back near the first loaded clip, and pages before it were let go.
+    void loadEarlierRequested();
     // The strip should animate its visible range to start at `visibleMinX` (at once for 0 ms).
     void scrollRequested(qreal visibleMinX, int durationMs);
+    // The card at `row`, the current clip's, should open its context menu (the Menu key, Shift+F10).
+    void menuRequested(int row);
 
 protected:
     void classBegin() override;
@@ -137,6 +145,9 @@ protected:
 private:
     void followState(AppState *state);
     void scheduleSelectionUpdate();
+    // Whether a change of the rows up to `row` (counted before it) lies wholly before the
+    // visible cards.
+    bool isBeforeTheView(int row) const;
     void updateSelection();
     void scrollSelectionIntoView(int row);
     void togglePreview();

@@ -41,6 +41,7 @@ Item {
     signal copyRequested(string uuid)
     signal deleteRequested(string uuid)
     signal loadMoreRequested()
+    signal loadEarlierRequested()
 
     ThemeClipCollectionCoordinator {
         id: coordinator
@@ -48,7 +49,35 @@ Item {
         onCopyRequested: uuid => root.copyRequested(uuid)
         onDeleteRequested: uuid => root.deleteRequested(uuid)
         onLoadMoreRequested: root.loadMoreRequested()
+        onLoadEarlierRequested: root.loadEarlierRequested()
         onScrollRequested: (visibleMinX, durationMs) => list.scrollTo(visibleMinX, durationMs)
+        // The menu a right click opens, from the keyboard: at the card's middle, the card in view.
+        onMenuRequested: row => {
+            list.positionViewAtIndex(row, ListView.Contain)
+            const cell = list.itemAtIndex(row) as ClipCardInteraction
+            cell?.openContextMenu(Qt.point(cell.width / 2, cell.height / 2))
+        }
+    }
+
+    // While the store is brought up to date nothing can be listed: said in place of the empty
+    // strip, on a plate of its own that reads on every family's ground.
+    Rectangle {
+        objectName: "historyUpdateNotice"
+        visible: AppState.isUpdatingHistory && list.count === 0
+        anchors.centerIn: parent
+        width: notice.implicitWidth + 24
+        height: notice.implicitHeight + 12
+        radius: height / 2
+        color: SystemColors.windowBackground
+        border.color: SystemColors.separator
+
+        Text {
+            id: notice
+            anchors.centerIn: parent
+            text: qsTr("Updating the clip history…")
+            color: SystemColors.label
+            font: ThemeFonts.content("Inter", 13, Font.Medium)
+        }
     }
 
     // The cut at the strip's ends only: far enough above and below for the scale, glow and
@@ -88,6 +117,7 @@ Item {
                 height: root.cardHeight
                 strip: list
                 loadingMessage: root.loadingMessage
+                outline: cell.card ? cell.card.outline : null
 
                 Loader {
                     id: cardLoader

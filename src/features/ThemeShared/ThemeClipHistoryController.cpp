@@ -5,6 +5,8 @@
 #include "core/Database/ClipStore.h"
 #include "core/GraphemeText.h"
 #include "core/TimeMeasurer.h"
+#include "features/ThemeShared/ClipThumbnails.h"
+#include "features/ThemeShared/ThemeClipCardLogic.h"
 #include "platform/BackgroundTasks.h"
 
 #include <QElapsedTimer>
@@ -26,11 +28,12 @@ db::DatabasePool &ThemeClipHistoryController::pool() const
     return m_pool ? *m_pool : AppDatabase::shared().pool();
 }
 
-ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(const QString &search,
-                                                                            std::optional<qint64> folderId,
-                                                                            qsizetype offset, int limit)
+ThemeClipHistoryController::PageQuery
+ThemeClipHistoryController::pageQuery(const QString &search, std::optional<qint64> folderId,
+                                      const std::optional<ClipStore::PageKey> &from, qsizetype loaded, int limit)
 {
-    PageQuery query{ClipStore::pageQuery(search, folderId, offset, limit), {}};
+    const qsizetype offset = loaded;
+    PageQuery query{ClipStore::pageQuery(search, folderId, from, limit), {}};
     if (search.isEmpty())
         query.timingLabel = QStringLiteral("load clips from DB (offset=%1 limit=%2)").arg(offset).arg(limit);
     else
@@ -40,13 +43,47 @@ ThemeClipHistoryController::PageQuery ThemeClipHistoryController::pageQuery(cons
     return query;
 }
 
+namespace {
+
+// Takes the clips that came in out of the held ones, and holds the selected ones of `leaving`
+// (clips let go at one end of the window). The pictures of the others go with them.
+void holdSelected(AppState &state, const QList<ClipRecord> &arriving, const QList<ClipRecord> &leaving)
+{
+    QStringList unseen;
+    for (const ClipRecord &clip : leaving) {
+        if (clip.clipType == ClipRecord::kTypeImage && clip.uuid != state.selectedClipId() &&
+            !state.selectedClipIds().contains(clip.uuid)) {
+            unseen.append(clip.uuid);
+            ThemeClipCardLogic::imageDataCache().remove(clip.uuid);
+        }
+    }
+    ClipThumbnails::forget(unseen);
+    if (state.heldClips().isEmpty() && state.selectedClipIds().isEmpty() && !state.selectedClipId())
+        return;
+    QList<ClipRecord> held = state.heldClips();
+    held.removeIf([&arriving](const ClipRecord &clip) {
+        return std::any_of(arriving.cbegin(), arriving.cend(),
+                           [&clip](const ClipRecord &row) { return row.uuid == clip.uuid; });
+    });
+    for (const ClipRecord &clip : leaving) {
+        if (clip.uuid == state.selectedClipId() || state.selectedClipIds().contains(clip.uuid))
+            held.append(clip);
+    }
+    state.setHeldClips(std::move(held));
+}
+
+} // namespace
+
 void ThemeClipHistoryController::loadMore(AppState &state) const
 {
-    if (!state.hasMore() || state.isLoading())
+    // While the store is brought up to date its columns may not be there yet: the list is read
+    // once the update is over, which announces a change of the store.
+    if (!state.hasMore() || state.isLoading() || state.isUpdatingHistory())
         return;
     state.setIsLoading(true);
 
-    const PageQuery query = pageQuery(state.searchQuery(), state.selectedFolderId(), state.clips().size());
+    const PageQuery query =
+        pageQuery(state.searchQuery(), state.selectedFolderId(), state.nextPageKey(), state.clips().size());
     const quint64 generation = state.pageGeneration();
     QElapsedTimer timer;
     timer.start();
@@ -67,17 +104,70 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
                 return;
             }
             const QList<ClipRecord> &rows = *result.value;
-            state.editClips([&rows](QList<ClipRecord> &clips) { clips.append(rows); });
+            if (!rows.isEmpty())
+                state.setNextPageKey(ClipStore::keyOf(rows.last()));
+            // The pages furthest behind go, as one change with the page that came.
+            QList<ClipRecord> clips = state.clips() + rows;
+            const qsizetype leaving = std::max<qsizetype>(0, clips.size() - kMostLoadedClips);
+            holdSelected(state, rows, clips.first(leaving));
+            clips.remove(0, leaving);
+            if (leaving > 0) {
+                state.setHasEarlier(true);
+                state.setEarlierPageKey(ClipStore::keyOf(clips.first()));
+            }
+            state.setClips(std::move(clips));
             state.setHasMore(rows.size() == kPageSize);
             state.setIsLoading(false);
             if (!state.selectedClipId())
                 state.selectNewestClip();
-        });
+        },
+        state.pageReadCancel());
+}
+
+void ThemeClipHistoryController::loadEarlier(AppState &state) const
+{
+    if (!state.hasEarlier() || !state.earlierPageKey() || state.isLoading() || state.isUpdatingHistory())
+        return;
+    state.setIsLoading(true);
+    const ClipStore::PageQuery query = ClipStore::pageQuery(
+        state.searchQuery(), state.selectedFolderId(), state.earlierPageKey(), kPageSize, ClipStore::Toward::Newer);
+    const quint64 generation = state.pageGeneration();
+    QPointer<AppState> target(&state);
+    pool().asyncRead(
+        &state, [query](db::Connection &db) { return ClipStore::readPage(db, query); },
+        [target, generation](db::ReadResult<QList<ClipRecord>> result) {
+            if (!target || target->pageGeneration() != generation)
+                return;
+            AppState &state = *target;
+            if (!result.ok()) {
+                state.setIsLoading(false);
+                return;
+            }
+            const QList<ClipRecord> &rows = *result.value;
+            state.setHasEarlier(rows.size() == kPageSize);
+            if (!rows.isEmpty())
+                state.setEarlierPageKey(ClipStore::keyOf(rows.first()));
+            // The pages furthest ahead go, to be read again as the strip comes back to them.
+            QList<ClipRecord> clips = rows + state.clips();
+            const qsizetype leaving = std::max<qsizetype>(0, clips.size() - kMostLoadedClips);
+            holdSelected(state, rows, clips.last(leaving));
+            clips.resize(clips.size() - leaving);
+            if (leaving > 0) {
+                state.setHasMore(true);
+                state.setNextPageKey(ClipStore::keyOf(clips.last()));
+            }
+            state.setClips(std::move(clips));
+            state.setIsLoading(false);
+        },
+        state.pageReadCancel());
 }
 
 void ThemeClipHistoryController::resetAndReload(AppState &state) const
 {
     state.startNewPageGeneration();
+    state.setNextPageKey(std::nullopt);
+    state.setEarlierPageKey(std::nullopt);
+    state.setHasEarlier(false);
     state.setClips({});
     state.setHasMore(true);
     state.setIsLoading(false);
@@ -91,16 +181,24 @@ bool ThemeClipHistoryController::softDeleteClip(const ClipRecord &clip, AppState
     const QList<ClipRecord> &clips = state.clips();
     const auto found = std::find_if(clips.cbegin(), clips.cend(),
                                     [&clip](const ClipRecord &loaded) { return loaded.uuid == clip.uuid; });
-    if (found == clips.cend())
+    const bool held = std::any_of(state.heldClips().cbegin(), state.heldClips().cend(),
+                                  [&clip](const ClipRecord &kept) { return kept.uuid == clip.uuid; });
+    if (found == clips.cend() && !held)
         return false;
-    const qsizetype position = found - clips.cbegin();
     const QString uuid = clip.uuid;
 
-    state.editClips([position](QList<ClipRecord> &list) { list.removeAt(position); });
-    if (state.clips().isEmpty())
-        state.setSelectedClipId(std::nullopt);
-    else
-        state.setSelectedClipId(state.clips().at(std::min(position, state.clips().size() - 1)).uuid);
+    if (found != clips.cend()) {
+        const qsizetype position = found - clips.cbegin();
+        state.editClips([position](QList<ClipRecord> &list) { list.removeAt(position); });
+        if (state.clips().isEmpty())
+            state.setSelectedClipId(std::nullopt);
+        else
+            state.setSelectedClipId(state.clips().at(std::min(position, state.clips().size() - 1)).uuid);
+    } else if (state.selectedClipId() == uuid) {
+        // Held, its page let go: the current clip moves to the first one loaded.
+        state.setSelectedClipId(state.clips().isEmpty() ? std::nullopt
+                                                        : std::optional<QString>(state.clips().first().uuid));
+    }
     // A deleted clip stays out of the selection, so nothing pastes or counts a clip that is gone.
     if (state.selectedClipIds().contains(uuid))
         state.editSelectedClipIds([&uuid](QStringList &ids) { ids.removeAll(uuid); });

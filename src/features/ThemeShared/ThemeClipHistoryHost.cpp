@@ -4,6 +4,7 @@
 #include "core/AppNotifications.h"
 #include "core/AppState.h"
 #include "core/Clipboard/ClipPasteboardService.h"
+#include "core/ViewWiring.h"
 #include "features/ThemeShared/QmlAppState.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
@@ -34,13 +35,14 @@ void ThemeClipHistoryHost::followState(AppState *state)
 {
     m_state = state;
     if (!m_state) {
-        qWarning("ThemeClipHistoryHost: no AppState to show");
+        qCWarning(lcViewWiring, "ThemeClipHistoryHost: no AppState to show");
         return;
     }
     connect(m_state, &AppState::selectedClipIdChanged, this, &ThemeClipHistoryHost::followCurrentClipInPreview);
     connect(m_state, &AppState::selectedFolderIdChanged, this, &ThemeClipHistoryHost::reload);
     connect(m_state, &AppState::searchQueryChanged, this, &ThemeClipHistoryHost::reload);
-    connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this, &ThemeClipHistoryHost::reload);
+    connect(&AppNotifications::shared(), &AppNotifications::clipboardDidChange, this,
+            &ThemeClipHistoryHost::storeChanged);
     connect(this, &QQuickItem::windowChanged, this, &ThemeClipHistoryHost::followWindow);
     followWindow(window());
 }
@@ -67,6 +69,20 @@ void ThemeClipHistoryHost::startAfreshIfPending()
         m_state->setSearchQuery(QString());
 }
 
+void ThemeClipHistoryHost::storeChanged(AppNotifications::StoreChange change)
+{
+    if (!m_state)
+        return;
+    // A copy made while the panel is away is what the user opens it for next, as after a
+    // paste; while it is open, the search and selection the user is working with stay.
+    if (change == AppNotifications::StoreChange::ClipCaptured && !(window() && window()->isVisible())) {
+        m_state->setFreshStartPending(true);
+        startAfreshIfPending();
+        return;
+    }
+    reload();
+}
+
 void ThemeClipHistoryHost::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -89,11 +105,7 @@ std::optional<ClipRecord> ThemeClipHistoryHost::loadedClip(const QString &uuid) 
 {
     if (!m_state)
         return std::nullopt;
-    for (const ClipRecord &clip : m_state->clips()) {
-        if (clip.uuid == uuid)
-            return clip;
-    }
-    return std::nullopt;
+    return m_state->loadedClip(uuid);
 }
 
 void ThemeClipHistoryHost::paste(const QString &uuid)
@@ -132,6 +144,12 @@ void ThemeClipHistoryHost::loadMore()
 {
     if (m_state)
         m_controller.loadMore(*m_state);
+}
+
+void ThemeClipHistoryHost::loadEarlier()
+{
+    if (m_state)
+        m_controller.loadEarlier(*m_state);
 }
 
 void ThemeClipHistoryHost::followCurrentClipInPreview()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppNotifications.h"
 #include "features/ThemeShared/ThemeClipHistoryController.h"
 
 #include <QPointer>
@@ -10,10 +11,12 @@ class AppState;
 // Hosts a theme's clip strip: answers the strip's four requests (paste, copy, delete, load
 // more) and keeps the list fresh: it reloads the first page when the folder filter or the
 // search text changes, when the store announces a change, and when it first appears with
-// nothing loaded. While the preview window is open it follows the current clip. After a paste
-// the next showing starts afresh (AppState::freshStartPending()): as the panel goes, or as it
-// comes when nothing was there to see it go, the search closes and empties and the first page
-// is read again, which selects the newest clip and brings the strip back to its start.
+// nothing loaded. While the preview window is open it follows the current clip. After a paste,
+// and after a copy captured while the panel is hidden, the next showing starts afresh
+// (AppState::freshStartPending()): as the panel goes, as it comes when nothing was there to
+// see it go, or at once when it is hidden already, the search closes and empties and the
+// first page is read again, which selects the newest clip and brings the strip back to its
+// start.
 class ThemeClipHistoryHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -26,12 +29,14 @@ public:
 
     const ThemeClipHistoryController &controller() const { return m_controller; }
 
-    // The four callbacks a strip is given. Each takes the first loaded clip with the uuid;
-    // an uuid that is not loaded does nothing.
+    // The four callbacks a strip is given. Each takes the first loaded clip with the uuid (or
+    // a selected one whose page was let go); an uuid that is not loaded does nothing.
     Q_INVOKABLE void paste(const QString &uuid);
     Q_INVOKABLE void copy(const QString &uuid);
     Q_INVOKABLE void deleteClip(const QString &uuid);
     Q_INVOKABLE void loadMore();
+    // As the strip comes back to pages it let go: the page before the first loaded clip.
+    Q_INVOKABLE void loadEarlier();
 
     // Starts afresh now if a paste asked for it.
     void startAfreshIfPending();
@@ -48,6 +53,7 @@ private:
     void followState(AppState *state);
     std::optional<ClipRecord> loadedClip(const QString &uuid) const;
     void reload();
+    void storeChanged(AppNotifications::StoreChange change);
     void followCurrentClipInPreview();
     void followWindow(QQuickWindow *window);
 

@@ -33,5 +33,8 @@ ThemeClipHistoryHost {
         function onLoadMoreRequested() {
             host.loadMore()
         }
+        function onLoadEarlierRequested() {
+            host.loadEarlier()
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "features/ThemeShared/ThemeClipListModel.h"
 
 #include "core/AppState.h"
+#include "core/ViewWiring.h"
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
@@ -29,7 +30,7 @@ ThemeClipListModel::ThemeClipListModel(AppState *state, ThemeClipCollectionCoord
     : QAbstractListModel(parent), m_state(state), m_coordinator(coordinator)
 {
     if (!m_state) {
-        qWarning("ThemeClipListModel: no AppState to follow");
+        qCWarning(lcViewWiring, "ThemeClipListModel: no AppState to follow");
         return;
     }
     connect(m_state, &AppState::clipsChanged, this, &ThemeClipListModel::follow);

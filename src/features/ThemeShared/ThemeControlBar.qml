@@ -38,8 +38,9 @@ import Quellbox
 //                     button fades out (taking no input) while the other fades in, and goes once
 //                     its fade first reaches nothing, even on a curve that swings back (0 ms: the
 //                     leaving one goes at once; a family may fade its own in)
-// No control here may take the keyboard but the search field: the family's buttons and pills
-// are not focusable.
+// The family's buttons take no keyboard. Tab reaches the search field and the pill row as a
+// whole: there Left and Right show the folder of the pill beside the one shown (the kit rings
+// it), and the Menu key or Shift+F10 open that pill's menu.
 // The bar makes the components in its own context: a family file that gives them must not
 // declare `pragma ComponentBehavior: Bound`.
 Item {
@@ -115,6 +116,12 @@ Item {
         sourceComponent: bar.folderPill
         onLoaded: item.objectName = slot.pillName
 
+        Binding {
+            target: slot.pill
+            when: slot.pill !== null
+            property: "rowHasKeyboard"
+            value: folderRow.activeFocus
+        }
         Binding {
             target: slot.pill
             when: slot.pill !== null
@@ -213,10 +220,47 @@ Item {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: contentWidth + leftMargin + rightMargin > width
-                // The pills take no keyboard, and nothing here is a current row.
+                // The row takes the keyboard as one control; nothing here is a current row.
+                activeFocusOnTab: true
                 keyNavigationEnabled: false
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
+                Accessible.role: Accessible.PageTabList
+                Accessible.name: qsTr("Folders")
+
+                // The pill shown selected, made and brought into view first.
+                function selectedPill(): ThemeFolderPill {
+                    const row = ThemeControlBarActions.selectedFolderRow()
+                    if (row < 0) {
+                        positionViewAtBeginning()
+                        return allFolders.pill
+                    }
+                    positionViewAtIndex(row, ListView.Contain)
+                    return (itemAtIndex(row) as Loader)?.item as ThemeFolderPill
+                }
+
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        selectedPill()
+                }
+                Keys.onLeftPressed: ThemeControlBarActions.selectAdjacentFolder(-1)
+                Keys.onRightPressed: ThemeControlBarActions.selectAdjacentFolder(1)
+                Keys.onPressed: event => {
+                    const menuKey = event.key === Qt.Key_Menu
+                                  || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+                    if (!menuKey)
+                        return
+                    event.accepted = true
+                    folderRow.selectedPill()?.openMenu()
+                }
+
+                Connections {
+                    target: AppState
+                    function onSelectedFolderIdChanged() {
+                        if (folderRow.activeFocus)
+                            folderRow.selectedPill()
+                    }
+                }
 
                 // The content's origin is the left margin's start, which moves with the first
                 // folder when the view re-estimates where it lies.

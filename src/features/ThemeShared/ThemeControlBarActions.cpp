@@ -8,6 +8,8 @@
 #include <QJSEngine>
 #include <QQuickItem>
 
+#include <algorithm>
+
 ThemeControlBarActions *ThemeControlBarActions::instance()
 {
     static auto *actions = new ThemeControlBarActions;
@@ -66,4 +68,27 @@ void ThemeControlBarActions::newFolder()
 void ThemeControlBarActions::openSettings()
 {
     SettingsWindowManager::shared().showSettingsWindow();
+}
+
+int ThemeControlBarActions::selectedFolderRow() const
+{
+    const AppState *appState = state();
+    if (!appState || !appState->selectedFolderId())
+        return -1;
+    const QList<FolderWithCount> &folders = appState->folders();
+    for (qsizetype row = 0; row < folders.size(); ++row) {
+        if (folders.at(row).folder.id == appState->selectedFolderId())
+            return int(row);
+    }
+    return -1;
+}
+
+void ThemeControlBarActions::selectAdjacentFolder(int step)
+{
+    AppState *appState = state();
+    if (!appState)
+        return;
+    const QList<FolderWithCount> &folders = appState->folders();
+    const qsizetype row = std::clamp<qsizetype>(selectedFolderRow() + step, -1, folders.size() - 1);
+    appState->setSelectedFolderId(row < 0 ? std::nullopt : folders.at(row).folder.id);
 }

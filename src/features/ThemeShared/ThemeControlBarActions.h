@@ -11,7 +11,7 @@ class QQuickItem;
 
 // What the controls of every family's control bar do, so a family's buttons and search field
 // only draw and call these: open and close the search, paste from it, ask for a new folder, open
-// the settings.
+// the settings, and pick a folder from the keyboard.
 class ThemeControlBarActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +35,11 @@ public:
     Q_INVOKABLE void newFolder();
     // Opens the settings window (the panel hides).
     Q_INVOKABLE void openSettings();
+    // Shows the folder `step` pills beside the one shown now ("All" first, then the folders in
+    // their order), stopping at both ends, as a click on that pill does.
+    Q_INVOKABLE void selectAdjacentFolder(int step);
+    // The row of the folder shown among AppState.folders; -1 for "All".
+    Q_INVOKABLE int selectedFolderRow() const;
 
 signals:
     // The search field shown should take the keyboard and select its text.

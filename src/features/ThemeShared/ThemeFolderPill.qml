@@ -31,7 +31,8 @@ import Quellbox
 //   settled                    true from the turn of the event loop after the pill is made, when
 //                              the bar has given it its folder (for looks other than the
 //                              selection that a family animates only from then on)
-// The family gives the pill its implicit size.
+// The family gives the pill its implicit size. While the bar's pill row holds the keyboard the
+// kit rings the selected pill in the accent colour, over the family's drawing.
 Item {
     id: pill
 
@@ -44,6 +45,9 @@ Item {
 
     property int selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
     property var selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
+
+    // Set by the bar: its pill row holds the keyboard.
+    property bool rowHasKeyboard: false
 
     readonly property FolderPillViewModel look: viewModel
     readonly property bool hovered: hover.hovered
@@ -127,11 +131,30 @@ Item {
         onTapped: viewModel.select()
     }
 
+    // The context menu, as a secondary click opens it.
+    function openMenu() {
+        behavior.openMenu()
+    }
+
     // Above whatever the family draws.
     FolderPillBehavior {
+        id: behavior
         z: 1
         anchors.fill: parent
         folderId: pill.folderId
         name: pill.name
+    }
+
+    Rectangle {
+        objectName: "pillKeyboardMark"
+        z: 2
+        visible: pill.rowHasKeyboard && viewModel.isSelected
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: Math.min(height / 2, 8)
+        color: "transparent"
+        border.width: 2
+        border.color: viewModel.accentColor
+        antialiasing: true
     }
 }

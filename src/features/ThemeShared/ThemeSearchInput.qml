@@ -26,6 +26,8 @@ TextInput {
     onTextEdited: AppState.searchQuery = text
     clip: true
     selectByMouse: true
+    // Tab goes round the field, the pill row and the strip.
+    activeFocusOnTab: true
     Component.onCompleted: takeKeyboard()
 
     // Opened again while it was still fading out (the bar disables a leaving field): it takes

@@ -3,7 +3,7 @@ import Quellbox
 
 // The Wabi-sabi card below its header: the clip's picture (rounded by 2, at 0.92; a light-ink
 // spinner until it shows), its files, or its text in light serif with 5 between lines; over its
-// foot a 38-high fade into the deeper paper and the size badge ("340 字", "12 KB") in faint ink.
+// foot a 38-high fade into the deeper paper and the size badge ("340 字", "12 KB") in mid ink.
 Item {
     id: body
 
@@ -86,7 +86,8 @@ Item {
         anchors.bottomMargin: 8
         text: body.content.badgeText
         textFormat: Text.PlainText
-        font: body.colors.serif(9, Font.Light)
-        color: body.colors.inkText
+        // Regular: light, 9 px of serif never reaches the ink and reads below 4.5:1.
+        font: body.colors.serif(9, Font.Normal)
+        color: body.colors.inkMid
     }
 }

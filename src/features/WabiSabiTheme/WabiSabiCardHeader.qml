@@ -5,7 +5,7 @@ import Quellbox
 
 // The Wabi-sabi card's header, 30 high: the source icon at 0.75 (or, without a readable one, a
 // single 3 × 13 ink stroke in its place), the serif name cut with an ellipsis, and the copy
-// button, "写" in light ink, "✓" in rust while the clip's copy mark lasts (no animation). A
+// button, "写" in mid ink, "✓" in rust while the clip's copy mark lasts (no animation). A
 // hairline rule lies along the header's foot from 8 in to past the right edge, where the card
 // cuts it.
 Item {
@@ -67,7 +67,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font: header.colors.serif(12, Font.Normal)
-                color: header.content.copied ? header.colors.rustAccent : header.colors.inkText
+                color: header.content.copied ? header.colors.rustAccent : header.colors.inkMid
             }
 
             onClicked: header.copyRequested()

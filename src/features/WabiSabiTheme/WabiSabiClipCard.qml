@@ -41,6 +41,7 @@ ThemeClipCard {
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
 
+    outline.radius: card.cornerRadius
     implicitWidth: 210
     implicitHeight: 196
     scale: look("scale")

@@ -1,7 +1,7 @@
 import QtQuick
 import Quellbox
 
-// The Wabi-sabi folder pill: the folder's name in light serif and light ink, with "·n" after it
+// The Wabi-sabi folder pill: the folder's name in light serif and mid ink, with "·n" after it
 // from one clip on. The selected pill ("全て" while no folder is chosen) is written in medium
 // dark ink after a short rust ink mark, on warm paper at 0.6 inside a hairline of mid ink; a
 // pill under a dragged clip is outlined in rust, 1.5 wide, selected or not. The selection eases
@@ -13,7 +13,7 @@ ThemeFolderPill {
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
-    readonly property color textColor: ThemeMix.color(colors.inkText, colors.inkDark, shownSelection)
+    readonly property color textColor: ThemeMix.color(colors.inkMid, colors.inkDark, shownSelection)
 
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
@@ -64,7 +64,8 @@ ThemeFolderPill {
             visible: pill.look.showsCount
             text: qsTr("·%1").arg(pill.look.countText)
             textFormat: Text.PlainText
-            font: pill.colors.serif(10, Font.Light)
+            // Regular, as the card's badge: light, 10 px of serif reads below 4.5:1.
+            font: pill.colors.serif(10, Font.Normal)
             color: pill.textColor
         }
     }

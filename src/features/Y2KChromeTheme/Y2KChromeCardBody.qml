@@ -123,7 +123,7 @@ Item {
             font.family: "Inter"
             font.pixelSize: 9
             font.weight: Font.DemiBold
-            color: body.colors.withAlpha(body.colors.readable(body.accent), 0.9)
+            color: body.colors.readable(body.accent)
         }
     }
 }

@@ -45,6 +45,7 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " chars"
 
+    outline.radius: card.cornerRadius
     implicitWidth: 230
     implicitHeight: 198
     scale: look("scale")

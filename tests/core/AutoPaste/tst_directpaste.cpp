@@ -5,6 +5,7 @@
 #include "common/PasteTestSupport.h"
 #include "core/AutoPaste/DirectPasteStrategy.h"
 #include "core/Clipboard/ClipPasteboardService.h"
+#include "platform/GlobalHotkey.h"
 #include "platform/KeyEventPoster.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRasterWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <X11/keysym.h>
 
@@ -31,9 +33,10 @@ Q_DECLARE_METATYPE(platform::KeyEventPoster::PasteKeys)
 namespace {
 
 constexpr int kControlOnly = int(Qt::ControlModifier);
+constexpr int kCarbonKeyV = 9;
 const QString kMissingPermission = QStringLiteral(
     "Accessibility permission missing. Enable it in System Settings → Privacy & Security → Accessibility.");
-const QString kNoTrackedApp = QStringLiteral("No tracked external app; posting Cmd+V to current frontmost.");
+const QString kNoTrackedApp = QStringLiteral("No tracked external app; posting the paste keys to the window in front.");
 
 // A window of the test process itself, standing in for the program's panel: it is "this
 // program" to the workspace, and records the V presses that reach it.
@@ -433,6 +436,72 @@ private slots:
         QCOMPARE(log.texts(kDirectPasteLog), QStringList{QStringLiteral("Re-activating target app: restarted")});
     }
 
+    // A window may take another class after it was active (LibreOffice names each new window
+    // anew a few seconds after it showed): it is still the application the paste goes back
+    // to, and the class it has now says which keys paste there.
+    void aWindowRenamedAfterItWasActiveStillGetsThePaste()
+    {
+        using Keys = platform::KeyEventPoster::PasteKeys;
+        OtherProcessWindow window(OtherProcessWindow::classArguments(QStringLiteral("Starting")));
+        QVERIFY(window.id() != 0);
+        QTRY_VERIFY(frontmostIs(window.processId()));
+        FakeTrustPoster poster;
+        DirectPasteStrategy strategy(Workspace::shared(), poster);
+        QCOMPARE(strategy.lastExternalApp()->window, window.id());
+        QVERIFY(window.rename(QStringLiteral("lxterminal"), QStringLiteral("Lxterminal")));
+        QVERIFY(activateOwnWindow());
+        LogCapture log;
+
+        strategy.triggerPaste();
+        QTRY_COMPARE(poster.posts, 1);
+        QCOMPARE(log.texts(kDirectPasteLog), QStringList{QStringLiteral("Re-activating target app: lxterminal")});
+        QCOMPARE(poster.keys, QList<Keys>{Keys::ControlShiftV});
+        QTRY_VERIFY(frontmostIs(window.processId()));
+    }
+
+    // The program's hot key may be the very keys a paste posts (Ctrl+Shift+V, the default, is
+    // what most terminals paste with): its grab lets them through to the window in front, and
+    // holds the hot key again right after.
+    void theOwnHotKeyNeverCatchesThePastedKeys_data()
+    {
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<int>("hotKeyModifiers");
+        QTest::addColumn<int>("pastedModifiers");
+        QTest::newRow("Ctrl+Shift+V into a terminal")
+            << QStringLiteral("lxterminal")
+            << (platform::GlobalHotkey::kCarbonCommand | platform::GlobalHotkey::kCarbonShift)
+            << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+V into an editor")
+            << QStringLiteral("paste-target-window") << platform::GlobalHotkey::kCarbonCommand << kControlOnly;
+    }
+    void theOwnHotKeyNeverCatchesThePastedKeys()
+    {
+        QFETCH(QString, targetName);
+        QFETCH(int, hotKeyModifiers);
+        QFETCH(int, pastedModifiers);
+        platform::GlobalHotkey hotKey;
+        QVERIFY(hotKey.setCombination({kCarbonKeyV, hotKeyModifiers}));
+        QSignalSpy hotKeyReleases(&hotKey, &platform::GlobalHotkey::released);
+        PasteTarget target({QStringLiteral("--name"), targetName});
+        QVERIFY(targetInFront(target));
+        useDirectPaste();
+
+        ClipPasteboardService::paste(fixtures::text(QStringLiteral("through the grab")));
+        QTRY_COMPARE(target.modifiersOfV(), QList<int>{pastedModifiers});
+        if (pastedModifiers == kControlOnly)
+            QTRY_COMPARE(target.text(), QStringLiteral("through the grab"));
+
+        // The user's own press of the hot key is the program's again.
+        QTRY_VERIFY(!platform::GlobalHotkey::areGrabsPaused());
+        QVERIFY(hotKey.isGrabbed());
+        const QList<xcb_keycode_t> modifiers = pressedModifiers(hotKeyModifiers);
+        FakeInput::key(XK_v);
+        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+            FakeInput::sendKey(*it, false);
+        QTRY_COMPARE(hotKeyReleases.count(), 1);
+        QCOMPARE(target.modifiersOfV(), QList<int>{pastedModifiers});
+    }
+
     void terminalsAreSentTheirOwnPasteKeys_data()
     {
         using Keys = platform::KeyEventPoster::PasteKeys;
@@ -552,6 +621,19 @@ private slots:
     }
 
 private:
+    // Presses the modifier keys of a hot key's modifiers and returns them in the order pressed.
+    static QList<xcb_keycode_t> pressedModifiers(int carbonModifiers)
+    {
+        QList<xcb_keycode_t> pressed;
+        if (carbonModifiers & platform::GlobalHotkey::kCarbonCommand)
+            pressed.append(keycodeOf(XK_Control_L));
+        if (carbonModifiers & platform::GlobalHotkey::kCarbonShift)
+            pressed.append(keycodeOf(XK_Shift_L));
+        for (const xcb_keycode_t code : std::as_const(pressed))
+            FakeInput::sendKey(code, true);
+        return pressed;
+    }
+
     bool activateOwnWindow()
     {
         m_ownWindow.show();

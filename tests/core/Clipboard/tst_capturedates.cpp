@@ -26,8 +26,9 @@ ClipboardMonitor::TextResult textResult(const QString &text)
 // The live clips as the panel lists them, newest first.
 QList<ClipRecord> shownClips()
 {
-    return pool().read(
-        [](Connection &c) { return ClipStore::readPage(c, ClipStore::pageQuery(QString(), std::nullopt, 0, 1000)); });
+    return pool().read([](Connection &c) {
+        return ClipStore::readPage(c, ClipStore::pageQuery(QString(), std::nullopt, std::nullopt, 1000));
+    });
 }
 
 QString storedDate(const QString &content)

@@ -1,6 +1,6 @@
-#include "NotificationServer.h"
 #include "common/EventLoopWaits.h"
 #include "common/FinishesWithin.h"
+#include "common/NotificationServer.h"
 #include "common/PasteTestSupport.h"
 #include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Clipboard/ClipboardMonitor.h"
@@ -147,11 +147,10 @@ private slots:
     {
         const QUrl a = QUrl::fromLocalFile(QStringLiteral("/tmp/a b.txt"));
         const QUrl b = QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"));
-        const QUrl imageFile = QUrl::fromLocalFile(QStringLiteral("/data/images/X.png"));
         const platform::ClipboardContent data = Pasteboard::contentForItems({
             PasteboardItem::fromText(QStringLiteral("first")),
             PasteboardItem::fromFileUrl(a),
-            PasteboardItem::fromImage("png-1", imageFile),
+            PasteboardItem::fromImage("png-1"),
             PasteboardItem::fromText(std::nullopt),
             PasteboardItem::fromText(QStringLiteral("second")),
             PasteboardItem::fromImage("png-2"),
@@ -163,8 +162,7 @@ private slots:
                  QByteArray("copy\nfile:///tmp/a%20b.txt\nfile:///tmp/b.txt"));
         QCOMPARE(data.entry("image/png")->bytes, QByteArray("png-1"));
 
-        const platform::ClipboardContent onlyImage =
-            Pasteboard::contentForItems({PasteboardItem::fromImage("png", imageFile)});
+        const platform::ClipboardContent onlyImage = Pasteboard::contentForItems({PasteboardItem::fromImage("png")});
         QVERIFY(!onlyImage.offers("text/uri-list"));
         QVERIFY(!onlyImage.offers("UTF8_STRING"));
     }
@@ -193,13 +191,18 @@ private slots:
             << QList<QByteArray>{"file:///tmp/a.txt\r\nfile:///tmp/b%20c.txt\r\nfile:///tmp/report.pdf\r\n",
                                  "copy\nfile:///tmp/a.txt\nfile:///tmp/b%20c.txt\nfile:///tmp/report.pdf",
                                  "/tmp/a.txt\n/tmp/b c.txt\n/tmp/report.pdf"};
-        // Its own picture file only as a file: an editor asking for text gets nothing.
-        QTest::newRow("image read from its file")
-            << QStringLiteral("image")
-            << QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("image/png"),
-                           QStringLiteral("text/uri-list")}
-            << QStringList{QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain"), QStringLiteral("STRING")}
-            << QList<QByteArray>{"", "", ""};
+        // A picture alone, wherever it is kept: an application that takes a file list before a
+        // picture (LibreOffice Calc) would paste nothing from a list naming the program's own
+        // copy, and an editor asking for text gets nothing.
+        const QStringList notThePicture = {
+            QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files"),
+            QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain"), QStringLiteral("STRING")};
+        for (const QString &image : {QStringLiteral("image in its file"), QStringLiteral("image in its row")}) {
+            QTest::newRow(qPrintable(image))
+                << image
+                << QStringList{QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("image/png")}
+                << notThePicture << QList<QByteArray>(notThePicture.size());
+        }
     }
 
     void eachKindOffersWhatApplicationsPasteIt()
@@ -215,7 +218,7 @@ private slots:
             clip = fixtures::files(
                 {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b c.txt"), QStringLiteral("/tmp/report.pdf")});
         } else {
-            clip = fixtures::storedImage(pngOf(QSize(4, 4), Qt::green), true);
+            clip = fixtures::storedImage(pngOf(QSize(4, 4), Qt::green), kind == QLatin1String("image in its file"));
         }
         const qint64 count = Pasteboard::general().changeCount();
         ClipPasteboardService::copy(clip);
@@ -353,7 +356,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(readClipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("held before"));
     }
 
-    void imageFromItsFileCarriesBytesAndUrl()
+    void imageFromItsFileIsPastedAsThePictureAlone()
     {
         const QByteArray png = pngOf(QSize(40, 30), Qt::darkCyan);
         const ClipRecord clip = fixtures::storedImage(png, true);
@@ -369,12 +372,13 @@ private slots:
         QVERIFY(written->changeCountSynced);
 
         QCOMPARE(readClipboard(QStringLiteral("image/png")), png);
-        QCOMPARE(readClipboard(QStringLiteral("text/uri-list")),
-                 uriList({QUrl::fromLocalFile(fixtures::imageFilePath(clip))}));
+        QVERIFY(!clipboardTargets().contains(QStringLiteral("text/uri-list")));
         QTRY_COMPARE(m_strategy->count(), 1);
         QVERIFY(m_strategy->firstAfterMs() >= ClipPasteboardService::kPasteDelay.count());
-        QCOMPARE(log.texts(kTimingLog).size(), 1);
-        QVERIFY(log.texts(kTimingLog)[0].startsWith(QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
+        const QStringList timing = log.texts(kTimingLog);
+        QCOMPARE(timing.size(), 2);
+        QVERIFY2(timing[0].startsWith(QStringLiteral("⏱ load image from disk took ")), qPrintable(timing[0]));
+        QVERIFY(timing[1].startsWith(QStringLiteral("⏱ load image (%1) took ").arg(clip.uuid.left(8))));
     }
 
     void imageLinkedOutsideTheFolderIsNotPasted()
@@ -462,9 +466,8 @@ private slots:
             return LogCapture::Line{};
         }();
         QCOMPARE(line.type, QtCriticalMsg);
-        QVERIFY2(line.text.startsWith(QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid)),
-                 qPrintable(line.text));
-        QVERIFY(line.text.size() > QStringLiteral("Image file missing at images/%1.png: ").arg(clip.uuid).size());
+        const QString said = QStringLiteral("Image file missing or unreadable at images/%1.png: ").arg(clip.uuid);
+        QVERIFY2(line.text.startsWith(said) && line.text.size() > said.size(), qPrintable(line.text));
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(waitPastDelay(ClipPasteboardService::kPasteDelay));
         QCOMPARE(Pasteboard::general().changeCount(), count);

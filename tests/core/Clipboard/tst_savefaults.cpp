@@ -3,8 +3,8 @@
 // the store deleted or replaced under the running program.
 // Copies come from another process, notifications go to a notification server on the test's
 // session bus.
-#include "NotificationServer.h"
 #include "common/ClipboardOwner.h"
+#include "common/NotificationServer.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Clipboard/SaveHealth.h"
 #include "core/Database/AppDatabase.h"
@@ -13,6 +13,7 @@
 #include "platform/Pasteboard.h"
 
 #include "common/LogCapture.h"
+#include "common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,15 +53,10 @@ class SaveFaultsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // The data folder on a tmpfs of its own, small enough to fill.
-        QVERIFY(m_mountPoint.isValid());
-        QProcess mount;
-        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=8m"), QStringLiteral("tmpfs"), m_mountPoint.path()});
-        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        // The data folder on a disk of its own, small enough to fill.
+        if (!m_disk.isMounted())
             QSKIP("a tmpfs cannot be mounted here (the tests need root)");
-        m_mounted = true;
-        qputenv("XDG_DATA_HOME", m_mountPoint.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_disk.path().toUtf8());
         AppDatabase::shared();
         SettingsManager::shared().setSettings(AppSettings());
         QVERIFY(m_notifications.start());
@@ -70,10 +66,6 @@ private slots:
     {
         m_owner.stopAll();
         m_monitor.reset();
-        if (m_mounted) {
-            QFile::remove(fillerPath());
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
-        }
     }
 
     void init()
@@ -87,13 +79,13 @@ private slots:
     {
         m_owner.stopAll();
         m_monitor.reset();
-        QFile::remove(fillerPath());
+        m_disk.free();
     }
 
     void aFullDiskIsSaidOnceAndTheFirstCopyAfterIsKept()
     {
         QVERIFY(copy(QStringLiteral("kept before")));
-        fillTheDisk();
+        m_disk.fill();
         LogCapture log({kCaptureLog});
         // Larger than whatever room the store's files still have.
         QVERIFY(copy(
@@ -111,7 +103,7 @@ private slots:
         QCOMPARE(m_notifications.notifications()[0], SaveHealth::failingSummary() + QStringLiteral(" | ") +
                                                          SaveHealth::failingBody(QStringLiteral("the disk is full")));
 
-        QVERIFY(QFile::remove(fillerPath()));
+        QVERIFY(m_disk.free());
         QVERIFY(copy(QStringLiteral("kept after")));
         QCOMPARE(storedTexts(), (QStringList{"kept before", "kept after"}));
         QTRY_COMPARE(m_notifications.notifications().size(), 2);
@@ -224,10 +216,9 @@ private slots:
 private:
     QString storePath() const
     {
-        return m_mountPoint.filePath(QStringLiteral("me.kelmor.quellbox/") +
-                                     QString::fromLatin1(AppDatabase::kDatabaseFileName));
+        return m_disk.filePath(QStringLiteral("me.kelmor.quellbox/") +
+                               QString::fromLatin1(AppDatabase::kDatabaseFileName));
     }
-    QString fillerPath() const { return m_mountPoint.filePath(QStringLiteral("filler")); }
 
     bool copy(const QString &text) { return copy(QStringList{QStringLiteral("--text"), text}); }
 
@@ -246,21 +237,7 @@ private:
         return done;
     }
 
-    void fillTheDisk()
-    {
-        QFile filler(fillerPath());
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(64 * 1024, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        // The last bytes, one at a time, until nothing more fits.
-        while (filler.write("f", 1) == 1 && filler.flush()) {
-        }
-        filler.close();
-    }
-
-    QTemporaryDir m_mountPoint;
-    bool m_mounted = false;
+    SmallDisk m_disk;
     NotificationServer m_notifications;
     ClipboardOwner m_owner;
     std::unique_ptr<ClipboardMonitor> m_monitor;

@@ -4,8 +4,8 @@
 // copies are kept: in the store the program goes on with, and on disk, where the next start
 // (after a kill as after a quit) finds them. Notifications go to a notification server on the
 // test's session bus.
-#include "NotificationServer.h"
 #include "common/LogCapture.h"
+#include "common/NotificationServer.h"
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"

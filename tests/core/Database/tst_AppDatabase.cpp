@@ -6,6 +6,7 @@
 #include "core/Database/ClipStore.h"
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
+#include "core/Database/StoredDate.h"
 #include "platform/FileDates.h"
 
 #include <QDir>
@@ -13,9 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -26,13 +31,13 @@ using db::Row;
 namespace {
 
 const QStringList kAllMigrations = {
-    QStringLiteral("v1_initial_schema"),        QStringLiteral("v2_folder_order"),
-    QStringLiteral("v3_clip_images_file_path"), QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),   QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index"),     QStringLiteral("v9_live_clip_tally"),
-    QStringLiteral("v10_folded_search_index"),  QStringLiteral("v11_file_paths_without_nul"),
-    QStringLiteral("v12_no_date_only_index"),   QStringLiteral("v13_search_index_for_short_searches"),
-    QStringLiteral("v14_search_index_past_nul")};
+    QStringLiteral("v1_initial_schema"),         QStringLiteral("v2_folder_order"),
+    QStringLiteral("v3_clip_images_file_path"),  QStringLiteral("v5_composite_indexes"),
+    QStringLiteral("v6_content_hash_lookup"),    QStringLiteral("v7_text_character_count"),
+    QStringLiteral("v8_text_search_index"),      QStringLiteral("v9_live_clip_tally"),
+    QStringLiteral("v10_folded_search_index"),   QStringLiteral("v11_file_paths_without_nul"),
+    QStringLiteral("v12_no_date_only_index"),    QStringLiteral("v13_search_index_for_short_searches"),
+    QStringLiteral("v14_search_index_past_nul"), QStringLiteral("v15_search_index_with_places")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -66,6 +71,10 @@ const QStringList kV13Lines = {
 const QStringList kV14Lines = {
     QStringLiteral("Migration v14_search_index_past_nul: indexing the previews past a NUL character"),
     QStringLiteral("Migration v14_search_index_past_nul: completed successfully")};
+const QStringList kV15Lines = {
+    QStringLiteral("Migration v15_search_index_with_places: building the search index again with where each "
+                   "trigram starts, so that common words in an order few clips have are narrowed too"),
+    QStringLiteral("Migration v15_search_index_with_places: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -147,6 +156,7 @@ private slots:
     void freshStoreHasTheWholeSchema();
     void freshStoreLogsEveryMigration();
     void secondOpenAppliesNothing();
+    void longUpdateGoesOnBesideTheStartAndLosesNoCopy();
     void version1FileGetsFolderOrderByCreation();
     void version3FileGetsOnlyTheLaterIndexesAndTheCount();
     void fileClipsWithNulEndedPathsAreMended();
@@ -203,14 +213,14 @@ void TestAppDatabase::freshStoreHasTheWholeSchema()
     Connection connection(path, Connection::Access::ReadOnly);
 
     // The statistics SQLite's own optimizer may keep are not part of the schema.
-    QCOMPARE(
-        column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                  "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
-               0),
-        (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
-                     QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
-                     QStringLiteral("clip_tally"), QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
-                     QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_config")}));
+    QCOMPARE(column(connection.fetchAll(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                       "name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY rowid")),
+                    0),
+             (QStringList{QString::fromLatin1(db::DatabaseMigrator::kTableName), QStringLiteral("folders"),
+                          QStringLiteral("sqlite_sequence"), QStringLiteral("clips"), QStringLiteral("clip_images"),
+                          QStringLiteral("clips_search"), QStringLiteral("clips_search_data"),
+                          QStringLiteral("clips_search_idx"), QStringLiteral("clips_search_config"),
+                          QStringLiteral("clip_tally")}));
     // The search index's and the tally's triggers, and nothing else of the kind.
     QCOMPARE(column(connection.fetchAll(QStringLiteral(
                         "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name")),
@@ -307,6 +317,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV13Lines[1],
                      kV14Lines[0],
                      kV14Lines[1],
+                     kV15Lines[0],
+                     kV15Lines[1],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
@@ -328,6 +340,64 @@ void TestAppDatabase::secondOpenAppliesNothing()
     QCOMPARE(store->pool().read(
                  [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT order_index FROM folders")).toInt(); }),
              5);
+}
+
+// An update that outlasts the start's wait goes on beside the program: the start has its store
+// at once and says why the list waits, a copy made meanwhile waits for the update's end and is
+// then kept, and the index built by the update finds it with the clips from before.
+void TestAppDatabase::longUpdateGoesOnBesideTheStartAndLosesNoCopy()
+{
+    const QString path = freshPath();
+    AppDatabase::open(path).reset();
+    {
+        Connection connection(path, Connection::Access::ReadWrite);
+        fixtures::textClip(QStringLiteral("kept from before"), QDateTime::currentDateTimeUtc().addSecs(-60))
+            .insert(connection);
+        SearchIndex::drop(connection);
+        connection.execute(QStringLiteral("DELETE FROM quellbox_migrations WHERE identifier = ?"),
+                           {QStringLiteral("v15_search_index_with_places")});
+    }
+    QSemaphore updateMayGo;
+    AppDatabase::setBeforeUpdate([&updateMayGo] { updateMayGo.acquire(); });
+    const auto noHook = qScopeGuard([] { AppDatabase::setBeforeUpdate({}); });
+    LogCapture log({kDatabaseLog});
+    AppDatabase::StartOutcome outcome;
+    std::unique_ptr<AppDatabase> store =
+        AppDatabase::openForStart(path, outcome, AppDatabase::kLockWait, QDateTime::currentDateTime(), 0ms);
+    QVERIFY(store);
+    QCOMPARE(outcome.kind, AppDatabase::StartOutcome::Kind::Opened);
+    QVERIFY(AppDatabase::isUpdating());
+    QVERIFY(log.texts().filter(QStringLiteral("takes more than a second")).size() == 1);
+
+    std::atomic<bool> updated{false};
+    std::atomic<bool> failed{false};
+    store->whenUpdated([&updated, &failed](std::exception_ptr error) {
+        failed = bool(error);
+        updated = true;
+    });
+    ClipRecord meanwhile = fixtures::textClip(QStringLiteral("copied meanwhile"), QDateTime::currentDateTimeUtc());
+    std::atomic<bool> saved{false};
+    std::thread copier([&] {
+        store->pool().write([&meanwhile](Connection &c) { meanwhile.insert(c); });
+        saved = true;
+    });
+    // The copy waits for the update, which waits for this.
+    QVERIFY(!saved);
+    updateMayGo.release();
+    QTRY_VERIFY(updated);
+    QVERIFY(!failed);
+    copier.join();
+    QVERIFY(saved);
+    QVERIFY(log.texts().contains(QStringLiteral("Migration v15_search_index_with_places: completed successfully")));
+    QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
+    for (const QString &text : {QStringLiteral("meanwhile"), QStringLiteral("from before")}) {
+        const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 30);
+        QVERIFY(!query.longSearch.isEmpty());
+        const QList<ClipRecord> found =
+            store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); });
+        QCOMPARE(found.size(), 1);
+    }
+    QCOMPARE(store->pool().read([](Connection &c) { return SearchIndex::isCurrent(c); }), true);
 }
 
 void TestAppDatabase::version1FileGetsFolderOrderByCreation()
@@ -526,7 +596,9 @@ void TestAppDatabase::dateIndexesStayFullAndGiveTheListsOrder()
                      qPrintable(QStringLiteral("%1: pages %2 full").arg(index, fill.value(1).toString())));
         }
         for (const std::optional<qint64> &filter : {std::optional<qint64>(), std::optional<qint64>(folder)}) {
-            const ClipStore::PageQuery page = ClipStore::pageQuery(QString(), filter, 60, 30);
+            // A page deep in the list, read from its key.
+            const ClipStore::PageKey key{StoredDate::toText(start.addSecs(2000)), 2001};
+            const ClipStore::PageQuery page = ClipStore::pageQuery(QString(), filter, key, 30);
             QStringList plan;
             for (const Row &row : c.fetchAll(QStringLiteral("EXPLAIN QUERY PLAN ") + page.sql, page.arguments))
                 plan.append(row.value(u"detail").toString());

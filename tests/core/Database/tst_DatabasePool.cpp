@@ -30,6 +30,7 @@ private slots:
     void asyncReadDeliversItsErrorOnTheCallingThread();
     void asyncReadDeliversNothingWhenItsContextIsGone();
     void readersAreLimitedToFive();
+    void cancelledReadsStopAndFreeTheirReaders();
     void aCommitLeavesALongLogToBeFoldedElsewhere();
     void aLongLogIsFoldedInTheBackground();
     void aReadAfterTheStoreWasEmptiedKeepsItsLog();
@@ -209,6 +210,58 @@ void TestDatabasePool::readersAreLimitedToFive()
     QVERIFY(!inside.tryAcquire(1, 300)); // the sixth waits for a reader
     release.release(6);
     QTRY_COMPARE(finished, 6);
+}
+
+void TestDatabasePool::cancelledReadsStopAndFreeTheirReaders()
+{
+    // Every reader busy with a statement that never ends by itself, as a search reading a
+    // million previews is to a user typing on: cancelling stops each in the middle of its
+    // statement, and a read queued behind them then gets a reader.
+    QObject context;
+    QSemaphore inside;
+    const auto cancel = std::make_shared<db::ReadCancel>();
+    QList<db::ReadResult<int>> stopped;
+    if (QThreadPool::globalInstance()->maxThreadCount() < 6)
+        QThreadPool::globalInstance()->setMaxThreadCount(6);
+    for (int i = 0; i < 5; ++i) {
+        m_pool->asyncRead(
+            &context,
+            [&](Connection &c) {
+                inside.release();
+                return c
+                    .fetchValue(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                               "SELECT count(*) FROM n"))
+                    .toInt();
+            },
+            [&](db::ReadResult<int> result) { stopped.append(std::move(result)); }, cancel);
+    }
+    std::optional<db::ReadResult<int>> next;
+    m_pool->asyncRead(
+        &context, [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT 7")).toInt(); },
+        [&](db::ReadResult<int> result) { next = std::move(result); });
+    QVERIFY(inside.tryAcquire(5, 30000));
+    QVERIFY(stopped.isEmpty() && !next);
+    cancel->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 5, 30000);
+    for (const db::ReadResult<int> &result : std::as_const(stopped))
+        QVERIFY(!result.ok());
+    QTRY_VERIFY_WITH_TIMEOUT(next.has_value(), 30000);
+    QVERIFY(next->ok());
+    QCOMPARE(*next->value, 7);
+
+    // A read handed a cancel already set does not start.
+    std::optional<db::ReadResult<int>> late;
+    bool ran = false;
+    m_pool->asyncRead(
+        &context,
+        [&](Connection &c) {
+            ran = true;
+            return c.fetchValue(QStringLiteral("SELECT 1")).toInt();
+        },
+        [&](db::ReadResult<int> result) { late = std::move(result); }, cancel);
+    QTRY_VERIFY_WITH_TIMEOUT(late.has_value(), 30000);
+    QVERIFY(!late->ok());
+    QVERIFY(!ran);
 }
 
 namespace {

@@ -10,7 +10,9 @@
 #include "core/Database/StoredDate.h"
 
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <limits>
 
 using db::Connection;
 
@@ -110,17 +112,18 @@ QStringList indexCandidates(Connection &c, const QString &text)
 // The page read from the index's candidates alone, whatever their number.
 QList<ClipRecord> indexedRead(Connection &c, const ClipStore::PageQuery &query)
 {
-    QVariantList arguments = query.indexedArguments;
-    if (!query.shortSearch.isEmpty()) {
-        const std::optional<QString> expression = SearchIndex::shortMatchExpression(c, query.shortSearch);
-        if (!expression) {
-            qWarning("The index named too many clips for a short search");
-            return {};
-        }
-        if (expression->isEmpty())
-            return {};
-        arguments[ClipStore::PageQuery::kMatchArgument] = *expression;
+    constexpr int kEvery = std::numeric_limits<int>::max();
+    const std::optional<QString> expression =
+        query.shortSearch.isEmpty() ? std::optional<QString>(SearchIndex::matchExpression(c, query.longSearch, kEvery))
+                                    : SearchIndex::shortMatchExpression(c, query.shortSearch, kEvery);
+    if (!expression) {
+        qWarning("The index named too many clips for a short search");
+        return {};
     }
+    if (expression->isEmpty())
+        return {};
+    QVariantList arguments = query.indexedArguments;
+    arguments[ClipStore::PageQuery::kCandidatesArgument] = *SearchIndex::candidates(c, *expression, kEvery);
     return fetch(c, query.indexedSql, arguments);
 }
 
@@ -177,7 +180,7 @@ private:
     }
     QStringList search(const QString &text)
     {
-        const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, 0, 100);
+        const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 100);
         return uuidsOf(pool().read([&](Connection &c) { return ClipStore::readPage(c, query); }));
     }
 
@@ -298,8 +301,8 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
     QFETCH(bool, narrowed);
     QFETCH(QStringList, found);
     storePreviews();
-    const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, 0, 100);
-    QCOMPARE(!query.matchExpression.isEmpty(), narrowed);
+    const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 100);
+    QCOMPARE(!query.longSearch.isEmpty(), narrowed);
     QCOMPARE(query.shortSearch.isEmpty(), narrowed);
     pool().read([&](Connection &c) {
         QCOMPARE(uuidsOf(ClipStore::readPage(c, query)), found);
@@ -320,7 +323,7 @@ void TestSearchIndex::searchFindsWhatReadingEveryPreviewFinds()
         if (filed.contains(uuid))
             foundInFolder.append(uuid);
     }
-    const ClipStore::PageQuery inFolder = ClipStore::pageQuery(text, folder, 0, 100);
+    const ClipStore::PageQuery inFolder = ClipStore::pageQuery(text, folder, std::nullopt, 100);
     pool().read([&](Connection &c) {
         QCOMPARE(uuidsOf(ClipStore::readPage(c, inFolder)), foundInFolder);
         QCOMPARE(uuidsOf(fetch(c, inFolder.sql, inFolder.arguments)), foundInFolder);
@@ -332,17 +335,18 @@ void TestSearchIndex::commonShortSearchReadsThePreviews_data()
 {
     QTest::addColumn<QStringList>("previews");
     QTest::addColumn<QString>("text");
-    // "a" followed by 70 different characters: as many trigrams begin with it, in a few clips.
+    // "a" followed by 270 different characters: as many trigrams begin with it, in a few clips.
     QStringList manyTrigrams;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 27; ++i) {
         QString preview;
         for (int k = 0; k < 10; ++k)
             preview += QLatin1Char('a') + QChar(0x4E00 + i * 10 + k) + QLatin1Char(' ');
         manyTrigrams.append(preview);
     }
     QTest::newRow("many trigrams") << manyTrigrams << "a";
+    // More clips than the index is asked for in a history of their number, at every place.
     QStringList manyClips;
-    for (int i = 0; i < SearchIndex::kMostCandidates; ++i)
+    for (int i = 0; i < 1000; ++i)
         manyClips.append(QStringLiteral("note %1: ab").arg(i));
     QTest::newRow("many clips") << manyClips << "AB";
 }
@@ -356,9 +360,11 @@ void TestSearchIndex::commonShortSearchReadsThePreviews()
         for (qsizetype i = 0; i < previews.size(); ++i)
             fixtures::textClip(previews[i], start.addSecs(i)).insert(c);
     });
-    const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, 0, 30);
+    const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 30);
     pool().read([&](Connection &c) {
-        QCOMPARE(SearchIndex::shortMatchExpression(c, CaseFolding::fold(text)), std::nullopt);
+        QCOMPARE(SearchIndex::shortMatchExpression(c, CaseFolding::fold(text),
+                                                   SearchIndex::mostCandidates(previews.size(), 30)),
+                 std::nullopt);
         const QStringList page = uuidsOf(ClipStore::readPage(c, query));
         QCOMPARE(page.size(), std::min<qsizetype>(30, previews.size()));
         QCOMPARE(page, uuidsOf(fetch(c, query.sql, query.arguments)));
@@ -495,7 +501,7 @@ void TestSearchIndex::previousVersionsIndexGivesWayKeepingEveryClip()
     });
     // The clips kept before are found in any letter case, by the index and without it.
     for (const QString &text : {QStringLiteral("ärger"), QStringLiteral("ÄRGER im")}) {
-        QVERIFY(ClipStore::pageQuery(text, std::nullopt, 0, 100).indexedSql.size() > 0);
+        QVERIFY(ClipStore::pageQuery(text, std::nullopt, std::nullopt, 100).indexedSql.size() > 0);
         QCOMPARE(search(text), (QStringList{"LOWER", "UPPER"}));
     }
     QCOMPARE(search(QStringLiteral("ä")), (QStringList{"LOWER", "UPPER"}));
@@ -525,7 +531,7 @@ void TestSearchIndex::indexWithoutEndMarksIsBuiltAgain()
         log.texts().contains(QStringLiteral("Migration v13_search_index_for_short_searches: completed successfully")));
     // A short search finds what ends a preview kept before, by the index.
     pool().read([](Connection &c) {
-        QCOMPARE(SearchIndex::shortMatchExpression(c, QStringLiteral("zq")), QStringLiteral("\"zq\u0001\""));
+        QCOMPARE(SearchIndex::shortMatchExpression(c, QStringLiteral("zq"), 100), QStringLiteral("\"zq\u00010\""));
     });
     QCOMPARE(search(QStringLiteral("Zq")), QStringList{"TWO_LETTERS"});
     QCOMPARE(search(QStringLiteral("ro")), (QStringList{"LOWER", "UPPER"}));
@@ -561,7 +567,13 @@ void TestSearchIndex::indexCutAtNulIsBuiltAgain()
     storePreviews();
     if (!previewWithNul)
         pool().write([](Connection &c) { c.execute(QStringLiteral("DELETE FROM clips WHERE uuid = 'NUL'")); });
-    pool().read([](Connection &c) { QCOMPARE(indexCandidates(c, QStringLiteral("tail")), QStringList{}); });
+    // That index reads each trigram alone, without its place.
+    pool().read([](Connection &c) {
+        QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM clips_search WHERE clips_search MATCH ?"),
+                              {QStringLiteral("\"tai\" AND \"ail\"")})
+                     .toInt(),
+                 0);
+    });
     m_store.reset();
 
     LogCapture log({kDatabaseLog});
@@ -624,7 +636,7 @@ void TestSearchIndex::damagedIndexIsPassedOver()
     pool().write(
         [](Connection &c) { c.execute(QStringLiteral("UPDATE clips_search_data SET block = x'ffffffffffffffff'")); });
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, pool().read([](Connection &c) {
-        return SearchIndex::candidateCount(c, SearchIndex::matchExpression(QStringLiteral("100")), 10);
+        return SearchIndex::candidates(c, SearchIndex::matchExpression(QStringLiteral("100")), 10);
     }));
     QCOMPARE(search(QStringLiteral("100")), (QStringList{"THOUSAND", "PERCENT"}));
     QCOMPARE(search(QStringLiteral("🎉🎉🎉")), QStringList{"PARTY"});

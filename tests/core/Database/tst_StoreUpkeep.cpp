@@ -15,6 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace std::chrono_literals;
 using db::Connection;
 
@@ -155,8 +158,9 @@ private slots:
         QCOMPARE(after.live, kept);
         // The search index, emptied of what the removed clips left in it, finds what a scan
         // of the clips kept finds.
-        const ClipStore::PageQuery indexed = ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, 0, 5000);
-        QVERIFY(!indexed.matchExpression.isEmpty());
+        const ClipStore::PageQuery indexed =
+            ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, std::nullopt, 5000);
+        QVERIFY(!indexed.longSearch.isEmpty());
         ClipStore::PageQuery scan;
         scan.sql = indexed.sql;
         scan.arguments = indexed.arguments;
@@ -172,6 +176,82 @@ private slots:
         // The store's size follows what it holds: half of it, or almost nothing.
         QVERIFY2(onDisk() < (kept > 50 ? filled * 3 / 4 : filled / 10),
                  qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
+    }
+
+    // Clear History puts an empty store of the same schema in place of the file: the folders
+    // stay, and so does every clip written after it was asked for (while the empty store was
+    // made, or held until it had taken the file's place). Ids go on from the old ones, the
+    // search index finds what came along, and the old file's space is back at once.
+    void clearHistoryKeepsWhatIsCopiedMeanwhile()
+    {
+        m_store = AppDatabase::open(path());
+        m_store->keepWhole();
+        const qint64 folder = fixtures::insertFolder(m_store->pool(), QStringLiteral("Work"), 1);
+        fill(m_store->pool(), 2000);
+        const qint64 lastId = m_store->pool().read(
+            [](Connection &c) { return c.fetchValue(QStringLiteral("SELECT max(id) FROM clips")).toLongLong(); });
+        QVERIFY(m_store->pool().checkpoint());
+        const qint64 filled = onDisk();
+
+        QStringList written;
+        const auto copy = [this, folder, &written](int n) {
+            ClipRecord clip = fixtures::textClip(QStringLiteral("copied meanwhile %1").arg(n),
+                                                 QDateTime::currentDateTimeUtc(), 0, folder);
+            m_store->pool().write([&clip](Connection &c) { clip.insert(c); });
+            written.append(clip.uuid);
+        };
+        QObject context;
+        std::atomic<bool> done{false};
+        int removed = -1;
+        m_store->removeAllClips(&context, [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
+            QVERIFY2(result.ok(), qPrintable(result.error));
+            removed = result.value->clips;
+            done = true;
+        });
+        // One copy at once, and more for as long as the clear goes on: at most a few hundred,
+        // so that on a slow machine what they take on disk stays far below the history cleared.
+        copy(0);
+        std::thread copier([&] {
+            for (int n = 1; !done && n < 300; ++n)
+                copy(n);
+        });
+        QTRY_VERIFY(done);
+        copier.join();
+        QVERIFY(m_store->waitForUpkeep(120s));
+
+        QCOMPARE(removed, 2000);
+        m_store->pool().read([&](Connection &c) {
+            QStringList kept;
+            for (const db::Row &row : c.fetchAll(QStringLiteral("SELECT uuid, id, folder_id FROM clips ORDER BY id"))) {
+                kept.append(row.value(0).toString());
+                QVERIFY(row.value(1).toLongLong() > lastId);
+                QCOMPARE(row.value(2).toLongLong(), folder);
+            }
+            QCOMPARE(kept, written);
+            QCOMPARE(c.fetchValue(QStringLiteral("SELECT name FROM folders")).toString(), QStringLiteral("Work"));
+            QCOMPARE(ClipRecord::getHistorySize(c), qint64(written.size()));
+        });
+        // Found through the index as by reading every preview.
+        const ClipStore::PageQuery query =
+            ClipStore::pageQuery(QStringLiteral("meanwhile"), std::nullopt, std::nullopt, 100000);
+        ClipStore::PageQuery scan;
+        scan.sql = query.sql;
+        scan.arguments = query.arguments;
+        m_store->pool().read([&](Connection &c) {
+            QCOMPARE(ClipStore::readPage(c, query).size(), written.size());
+            QCOMPARE(ClipStore::readPage(c, scan).size(), written.size());
+        });
+        m_store->pool().write([](Connection &c) {
+            c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
+        });
+        // The copies' own log, folded in first: on a busy machine it outgrows a tenth of the
+        // history cleared, and only the store's file tells whether that space came back.
+        QVERIFY(m_store->pool().checkpoint());
+        QVERIFY2(onDisk() < filled / 10, qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
+        QVERIFY(!QFileInfo::exists(path() + QLatin1String(AppDatabase::kFreshStoreSuffix)));
+        // The store goes on as before: a copy now is kept too.
+        copy(-1);
+        QCOMPARE(space(m_store->pool()).live, qint64(written.size()));
     }
 
 private:

@@ -6,6 +6,8 @@
 #include "platform/TerminationSignals.h"
 
 #include "common/LogCapture.h"
+#include "common/NotificationServer.h"
+#include "common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +65,7 @@ int runTypingChild(const QString &role)
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     SettingsManager &settings = SettingsManager::shared();
-    platform::TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100),
+    platform::TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100), std::chrono::minutes(10),
                                               [&settings] { return !settings.hasPendingSave(); });
     std::printf("%s\n", qPrintable(settings.filePath()));
     std::fflush(stdout);
@@ -799,6 +801,70 @@ private slots:
         QVERIFY(!manager.save());
         QCOMPARE(readFile(path()), broken);
         QCOMPARE(manager.settings(), AppSettings());
+    }
+
+    // The file on a disk that fills up: the first write that fails is told once, in the log and
+    // by a notification, and the value stays in use while the file keeps the last one written;
+    // later changes are not told again. With room again the value is written at the next try,
+    // or at quit, and that is told too.
+    void aFailedWriteIsToldOnceAndWrittenWhenItCan()
+    {
+        using namespace std::chrono_literals;
+        SmallDisk disk(QStringLiteral("1m"));
+        if (!disk.isMounted())
+            QSKIP("a tmpfs cannot be mounted here (the tests need root)");
+        NotificationServer notifications;
+        QVERIFY(notifications.start());
+        const QString file = disk.filePath(QStringLiteral("settings.json"));
+        const auto stored = [&] { return fileObject(file).value("aiModel").toString(); };
+        SettingsManager manager(file);
+        // Tried again only when the test says.
+        manager.setRetryInterval(1h);
+        manager.update([](AppSettings &s) { s.aiModel = QStringLiteral("before"); });
+        QCOMPARE(stored(), QStringLiteral("before"));
+
+        LogCapture log({kSettingsLog});
+        disk.fill();
+        manager.update([](AppSettings &s) { s.aiModel = QStringLiteral("while full"); });
+        QVERIFY(manager.isSaveFailing());
+        QVERIFY2(manager.saveFailure().contains(QLatin1String("No space left")), qPrintable(manager.saveFailure()));
+        const QString typed = QStringLiteral("while full, typed on");
+        for (qsizetype length = 11; length <= typed.size(); ++length)
+            manager.updateWhileTyping([&](AppSettings &s) { s.aiModel = typed.left(length); });
+        manager.update([](AppSettings &s) { s.maxItems = 300; });
+        QTRY_VERIFY(!manager.hasPendingSave());
+        QCOMPARE(manager.settings().aiModel, typed);
+        QCOMPARE(stored(), QStringLiteral("before"));
+        QTRY_COMPARE(notifications.notifications().size(), 1);
+        QVERIFY2(notifications.notifications()[0].startsWith(QLatin1String("Settings are not being saved | ")) &&
+                     notifications.notifications()[0].contains(manager.saveFailure()),
+                 qPrintable(notifications.notifications()[0]));
+        QCOMPARE(log.texts(QtWarningMsg).size(), 1);
+        QVERIFY2(log.texts(QtWarningMsg)[0].startsWith(QLatin1String("settings.json cannot be written (No space left")),
+                 qPrintable(log.texts(QtWarningMsg)[0]));
+
+        // Room again: the next try writes what is in use now.
+        QVERIFY(disk.free());
+        manager.setRetryInterval(10ms);
+        QTRY_COMPARE(stored(), typed);
+        QCOMPARE(fileObject(file).value("maxItems").toInt(), 300);
+        QTRY_VERIFY(!manager.isSaveFailing());
+        QTRY_COMPARE(notifications.notifications().size(), 2);
+        QCOMPARE(notifications.notifications()[1],
+                 QStringLiteral("Settings are saved again | Quellbox could save its settings again."));
+
+        // Full again, freed, and the program quits before its next try: the quit writes it.
+        manager.setRetryInterval(1h);
+        disk.fill();
+        manager.update([](AppSettings &s) { s.aiModel = QStringLiteral("at quit"); });
+        QVERIFY(manager.isSaveFailing());
+        QVERIFY(disk.free());
+        QCOMPARE(stored(), typed);
+        manager.flush();
+        QCOMPARE(stored(), QStringLiteral("at quit"));
+        QVERIFY(!manager.isSaveFailing());
+        QCOMPARE(log.texts(QtWarningMsg).size(), 2);
+        QTRY_COMPARE(notifications.notifications().size(), 4);
     }
 
     void decodableFileGetsNoBackup()

@@ -243,7 +243,7 @@ private slots:
             QVariant expected;
         } looks[] = {
             {"cardSourceName", "color", selected ? kAmberText : withAlpha(kRosewater, 0.8)},
-            {"cardBadgeText", "color", selected ? withAlpha(kAmberText, 0.9) : withAlpha(kHeatherText, 0.85)},
+            {"cardBadgeText", "color", selected ? kAmberText : withAlpha(kHeatherText, 0.85)},
             {"cardShadow", "color",
              selected  ? withAlpha(kAmber, 0.4)
              : hovered ? withAlpha(kMidnightForest, 0.5)

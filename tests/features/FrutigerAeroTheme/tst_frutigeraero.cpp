@@ -30,7 +30,7 @@ const QColor kDeepBlue = QColor::fromRgbF(0.08f, 0.35f, 0.75f);
 // Shades that type reads on: deep blue for badges and idle pills, the ink of the card names,
 // and the sky blue at the top of the selected pill under its white name.
 const QColor kDeepBlueText(0x10, 0x48, 0x9A);
-const QColor kNameInk(0x0A, 0x18, 0x30);
+const QColor kNameInk(0x05, 0x0C, 0x18);
 const QColor kSelectedSkyBlue(0x0F, 0x7C, 0xCF);
 const QColor kIceBlue = QColor::fromRgbF(0.78f, 0.92f, 1.0f);
 const QColor kInkBlue = QColor::fromRgbF(0.08f, 0.18f, 0.38f);

@@ -463,7 +463,8 @@ private slots:
     }
 
     // The bar is 28 high with 28-point square icon buttons (the gear is "gearshape"); Tab never
-    // lands on a card's copy button, which takes no focus like every control of the panel.
+    // lands on a card's copy button, which takes no focus like the bar's buttons: it goes
+    // between the list and the pill row only.
     void barAndTab()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -480,10 +481,11 @@ private slots:
         QQuickItem *copy = nullptr;
         QTRY_VERIFY((copy = visualChild(theme::cardAt(list(), 0), QStringLiteral("cardCopyButton"))));
         QVERIFY(!copy->activeFocusOnTab());
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             QVERIFY(FakeInput::typeInto(panel(), XK_Tab));
-            QVERIFY2(panel()->activeFocusItem() == list(),
-                     qPrintable(panel()->activeFocusItem() ? panel()->activeFocusItem()->objectName() : QString()));
+            QQuickItem *focused = panel()->activeFocusItem();
+            QVERIFY2(focused == (i % 2 == 0 ? inPanel("folderRow") : list()),
+                     qPrintable(focused ? focused->objectName() : QString()));
         }
     }
 

@@ -884,7 +884,9 @@ private slots:
     // A spinner in a card cut to its corners, or in a layer, draws its spokes outside the
     // texture it lies in (a step redraws the spokes, not the card), yet they show where the
     // spinner stands, follow it when the card moves, and hide with it. Where no texture lies
-    // round it, the spokes stay in the spinner.
+    // round it, the spokes stay in the spinner. On OpenGL, which draws the whole window for any
+    // change, the rest of the window is held in one texture while the spokes turn, and they are
+    // drawn outside it; stopped, the spinner lets the window go.
     void spinnerDrawsOutsideTextures_data()
     {
         QTest::addColumn<QByteArray>("around");
@@ -913,7 +915,12 @@ private slots:
         QQuickItem *spinner = item("spinner");
         auto *face = spinner->findChild<QQuickItem *>(QStringLiteral("spinnerFace"));
         QVERIFY(face);
-        QTRY_COMPARE(face->parentItem(), item(host.constData()));
+        const bool software = theme::drawsInSoftware();
+        QTRY_COMPARE(face->parentItem(), software ? item(host.constData()) : m_window->contentItem());
+        const auto heldStill = [this] {
+            return QQmlProperty::read(item("box"), QStringLiteral("layer.enabled")).toBool();
+        };
+        QCOMPARE(heldStill(), !software);
 
         const auto darkIn = [this](const QRect &box) {
             const QImage shown = m_probe->image().copy(box);
@@ -941,6 +948,28 @@ private slots:
         spinner->setVisible(false);
         QVERIFY(m_probe->grab());
         QCOMPARE(darkIn(after), 0);
+        QTRY_VERIFY(!heldStill());
+    }
+
+    // A spinner half out of an item that cuts what it holds (a strip at its end) shows nothing
+    // outside it, drawn outside the textures round it or not.
+    void spinnerStaysInsideWhatCutsIt()
+    {
+        QVERIFY(show(R"(Item { objectName: "strip"; x: 20; y: 40; width: 200; height: 120; clip: true
+                  ThemeClip { x: 150; y: 20; width: 100; height: 80; radius: 16
+                      Rectangle { anchors.fill: parent; color: "#dddddd" }
+                      ThemeSpinner { objectName: "spinner"; anchors.centerIn: parent; width: 40; height: 40; color: "black" } } })"));
+        QQuickItem *spinner = item("spinner");
+        QTRY_VERIFY(spinner->property("turning").toBool());
+        QVERIFY(m_probe->grab());
+        const QRect box = spinner->mapRectToScene(spinner->boundingRect()).toRect();
+        QCOMPARE(box, QRect(200, 80, 40, 40));
+        // The strip ends at x = 220: right of it lies the window's white.
+        const QImage outside = m_probe->image().copy(QRect(221, 80, 19, 40));
+        for (int y = 0; y < outside.height(); ++y) {
+            for (int x = 0; x < outside.width(); ++x)
+                QVERIFY2(outside.pixelColor(x, y) == QColor(Qt::white), qPrintable(m_probe->save()));
+        }
     }
 
     // Selection and hover progress animate on the given curves; a card reused for another clip

@@ -33,7 +33,7 @@ const QColor kCardPlum = QColor::fromRgbF(0.35f, 0.2f, 0.35f);
 const QColor kBarPlum = QColor::fromRgbF(0.35f, 0.23f, 0.35f);
 const QColor kBarPurple = QColor::fromRgbF(0.77f, 0.63f, 0.77f);
 const QColor kPillNamePurple = QColor::fromRgbF(0.5f, 0.31f, 0.5f);
-const QColor kBadgeRose = QColor::fromRgbF(0.71f, 0, 0.33f);
+const QColor kBadgePlum = QColor::fromRgbF(0.25f, 0.12f, 0.25f);
 // What the card and the pills are shown on: a green none of the looks uses.
 const QColor kBackdrop = QColor::fromRgbF(0.20f, 0.35f, 0.30f);
 
@@ -297,7 +297,7 @@ private slots:
 
     void cardBadges_data() { theme::addBadgeRows(); }
 
-    // The badge's words, white in bold on the deep rose capsule at 0.75.
+    // The badge's words, deep plum in bold on the rose capsule at 0.75.
     void cardBadges()
     {
         ONLY_WITHOUT_COMPOSITOR();
@@ -308,12 +308,12 @@ private slots:
         settle(false, false);
         QQuickItem *text = cardPart("cardBadgeText");
         QCOMPARE(text->property("text").toString(), badge);
-        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(text->property("color").value<QColor>().rgba(), kBadgePlum.rgba());
         QCOMPARE(QQmlProperty::read(text, QStringLiteral("font.weight")).toInt(), int(QFont::Bold));
         // The capsule's middle, left of the words, over the fade.
         QQuickItem *capsule = cardPart("cardBadgeCapsule");
         const QColor fadeBeside = m_shown->probe().colourAt(capsule, {-3, capsule->height() / 2});
-        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kBadgeRose, 0.75), fadeBeside), 4),
+        QVERIFY2(probe(capsule, {3.5, capsule->height() / 2}, over(withAlpha(kRoseAccent, 0.75), fadeBeside), 4),
                  qPrintable(m_shown->probe().message()));
     }
 

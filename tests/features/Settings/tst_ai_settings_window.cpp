@@ -3,6 +3,7 @@
 // private session; one case runs in a child process on a bus with no Secret Service at all.
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
+#include "common/SmallDisk.h"
 #include "common/WindowsTestMain.h"
 
 #include "common/KeyringPromptStandIn.h"
@@ -581,6 +582,113 @@ private slots:
     // edited again. Runs in a child on a bus of its own, where gnome-keyring starts on demand
     // in an empty home and a stand-in for the prompt window counts the prompts and cancels
     // each one.
+    // The hidden key is a control of its own: a click on "Not configured", or Return or Space on
+    // it, opens the field with the caret after the key; keys typed on it go into the key, also
+    // those that come before the keyring has answered.
+    void hiddenKeyOpensTheFieldAndKeepsWhatIsTyped()
+    {
+        removeKey();
+        openAITab();
+        AISettingsModel *model = aiModel();
+        QQuickItem *field = find("apiKeyField");
+        QQuickItem *hiddenKey = find("hiddenApiKeyButton");
+        QQuickItem *reveal = find("revealKeyButton");
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+
+        click(find("hiddenApiKey"));
+        QTRY_VERIFY(field->isVisible());
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(QStringLiteral("sk-click"));
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(storedKey(), QStringLiteral("sk-click"));
+        click(reveal);
+        QTRY_VERIFY(hiddenKey->isVisible());
+        QTRY_COMPARE(hiddenKeyText(), QString(16, QChar(0x2022)));
+
+        for (const xcb_keysym_t key : {XK_Return, XK_space}) {
+            hiddenKey->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(hiddenKey->hasActiveFocus());
+            FakeInput::key(key);
+            QTRY_VERIFY(field->hasActiveFocus());
+            QCOMPARE(textOf(field), QStringLiteral("sk-click"));
+            QCOMPARE(field->property("cursorPosition").toInt(), 8);
+            click(reveal);
+            QTRY_VERIFY(hiddenKey->isVisible());
+        }
+
+        // Typed onto the hidden key at once, the keyring answering somewhere along the way.
+        removeKey();
+        model->appeared();
+        QTRY_COMPARE(hiddenKeyText(), QStringLiteral("Not configured"));
+        hiddenKey->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(hiddenKey->hasActiveFocus());
+        typeText(QStringLiteral("sk-typed"));
+        QTRY_COMPARE(textOf(field), QStringLiteral("sk-typed"));
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(model->hasUnwrittenKey());
+        FakeInput::key(XK_Return);
+        QTRY_COMPARE(storedKey(), QStringLiteral("sk-typed"));
+    }
+
+    // Typed while the settings file cannot be written (its disk full): a line under the pages
+    // says so and why, and the window keeps its size; the name stays in use and reaches the file
+    // once there is room again, and the line goes.
+    void aFailedSaveIsShownUntilItIsWritten()
+    {
+        using namespace std::chrono_literals;
+        SmallDisk disk(QStringLiteral("1m"));
+        if (!disk.isMounted())
+            QSKIP("a tmpfs cannot be mounted here (the tests need root)");
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", disk.path().toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", dataHome);
+            SettingsManager::shared().setRetryInterval(SettingsManager::kRetryInterval);
+        });
+        // The settings file moves to the disk with its next write.
+        SettingsManager::shared().setRetryInterval(1h);
+        QVERIFY(SettingsManager::shared().save());
+        const QString file = SettingsManager::defaultFilePath();
+        QVERIFY(file.startsWith(disk.path()));
+        const auto storedTitle = [&] {
+            QFile stored(file);
+            if (!stored.open(QIODevice::ReadOnly))
+                return QString();
+            return QJsonDocument::fromJson(stored.readAll())
+                .object()
+                .value(QStringLiteral("aiActions"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("title"))
+                .toString();
+        };
+        const QString before = storedTitle();
+
+        openAITab();
+        const QSize size = window()->size();
+        QQuickItem *card = cards().at(0);
+        expand(card);
+        QQuickItem *line = find("saveFailureLine");
+        QVERIFY(line && !line->isVisible());
+        disk.fill();
+        focusAndSelectAll(in(card, "actionNameField"));
+        typeText(QStringLiteral("Fix Grammar"));
+        QTRY_VERIFY(line->isVisible());
+        QVERIFY2(textOf(find("saveFailureText")).contains(QLatin1String("No space left on device")),
+                 qPrintable(textOf(find("saveFailureText"))));
+        QTRY_COMPARE(settings().aiActions.at(0).title, QStringLiteral("Fix Grammar"));
+        QCOMPARE(storedTitle(), before);
+        settle();
+        QCOMPARE(window()->size(), size);
+        QVERIFY(line->mapRectToScene(QRectF(0, 0, line->width(), line->height())).bottom() <= size.height());
+
+        QVERIFY(disk.free());
+        SettingsManager::shared().setRetryInterval(10ms);
+        QTRY_VERIFY(!line->isVisible());
+        QCOMPARE(storedTitle(), QStringLiteral("Fix Grammar"));
+    }
+
     void keyRowAsksAKeyringThatPromptsOncePerEdit()
     {
         if (qEnvironmentVariableIsSet(kWithPromptingKeyring)) {

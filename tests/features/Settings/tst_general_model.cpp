@@ -11,6 +11,7 @@
 #include "features/Settings/ShortcutRecorderModel.h"
 #include "platform/DesktopEntries.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
@@ -363,18 +364,16 @@ private slots:
         QVERIFY(!m_model->isCleaningUp());
         waitForHistorySize(2);
 
-        // A failed clean-up (here a trigger refuses every delete) leaves every row and reports
-        // the failure.
-        pool().write([](db::Connection &db) {
-            db.execute(QStringLiteral("CREATE TRIGGER refuse_deletes BEFORE DELETE ON clips "
-                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        });
+        // A failed clean-up (here a folder stands where the emptied store would be made) leaves
+        // every row and reports the failure.
+        const QString blocked = pool().path() + QLatin1String(AppDatabase::kFreshStoreSuffix);
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/in the way")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Clear History failed")));
         m_model->clearHistory();
         QVERIFY(finished.wait());
         QCOMPARE(finished.last().first().toBool(), false);
         QCOMPARE(clipIds(), (QList<qint64>{2, 3}));
-        pool().write([](db::Connection &db) { db.execute(QStringLiteral("DROP TRIGGER refuse_deletes")); });
+        QVERIFY(QDir(blocked).removeRecursively());
         m_model->disappeared();
     }
 

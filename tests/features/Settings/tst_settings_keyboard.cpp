@@ -1,8 +1,10 @@
 // The settings window by keyboard alone, on a real X display with a window manager, driven by
 // real key presses (XTest) over the real settings file, store and Secret Service of the test's
 // private session: switching tabs, by click or by key, leaves no page that is no longer shown
-// holding the keyboard; Tab walks every control of every tab in reading order, each showing a
-// mark while it holds the keyboard, in both schemes; the Themes list chooses with its arrows.
+// holding the keyboard, and so does every other road by which a control stops being shown;
+// Tab walks every control of every tab in reading order, each showing a mark while it holds the
+// keyboard, in both schemes; the Themes list chooses with its arrows; Escape and Ctrl+W close
+// the window unless a dialog or a list of choices takes them first.
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 #include "common/Contrast.h"
@@ -16,11 +18,13 @@
 #include "features/Settings/AISettingsModel.h"
 #include "features/Settings/AboutModel.h"
 #include "features/Settings/FoldersSettingsModel.h"
+#include "features/Settings/KeyboardShownGuard.h"
 #include "features/Settings/ShortcutRecorderModel.h"
 #include "features/Settings/ThemeSettingsModel.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QUuid>
 #include <QtTest>
 
 #include <X11/keysym.h>
@@ -179,22 +183,34 @@ class SettingsKeyboardTest : public QObject {
 private:
     AppState m_state;
 
-    // The state kStops describes; the window opened and holding the keyboard.
-    void prepare(const QString &scheme = QStringLiteral("light"))
+    // The state kStops describes; the window opened and holding the keyboard. More actions,
+    // folders and ignored applications make pages longer than the window.
+    void prepare(const QString &scheme = QStringLiteral("light"), int moreActions = 0, int moreFolders = 0,
+                 int moreIgnored = 0)
     {
         emptyStore();
         fixtures::insertFolder(pool(), QStringLiteral("A"), 1);
+        for (int folder = 0; folder < moreFolders; ++folder)
+            fixtures::insertFolder(pool(), QStringLiteral("More %1").arg(folder), folder + 2);
         // Two copies of one text: "Remove Duplicates" would delete one.
         store({{1, QStringLiteral("same")}, {2, QStringLiteral("same")}});
         SettingsManager::shared().setSettings(AppSettings());
         SettingsManager::shared().update([&](AppSettings &s) {
             s.theme = scheme;
             s.ignoredApps = {QStringLiteral("Not Installed")};
+            for (int application = 0; application < moreIgnored; ++application)
+                s.ignoredApps.append(QStringLiteral("Not Installed %1").arg(application));
             s.aiProvider = QStringLiteral("custom");
             s.aiModel = QStringLiteral("my-model");
             s.aiBaseUrl = QStringLiteral("https://llm.example/v1");
             // Restoring the defaults would give the last its title back.
             s.aiActions[3].title = QStringLiteral("Grammar");
+            for (int action = 0; action < moreActions; ++action) {
+                AIActionConfig more = s.aiActions[action % 4];
+                more.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+                more.title = QStringLiteral("More %1").arg(action);
+                s.aiActions.append(more);
+            }
         });
         bool stored = false;
         QObject context;
@@ -258,6 +274,63 @@ private:
                 controls->append(item);
         }
         return names << QStringLiteral("<no end>");
+    }
+
+    // Turns the wheel over `over`, a notch at a time, until `control` is out of sight, or, with
+    // `untilGone`, until its list has let it go.
+    void scrollAway(const QPointer<QQuickItem> &control, QQuickItem *over, bool untilGone = false)
+    {
+        const QPoint point = globalCentre(over);
+        FakeInput::moveTo(point);
+        for (int notch = 0; notch < 400 && control && (untilGone || KeyboardShownGuard::isShown(control)); ++notch) {
+            FakeInput::click(point, 5);
+            QVERIFY(waitUntilIdle(Frames::Ignored));
+        }
+        QVERIFY(untilGone ? control.isNull() : !KeyboardShownGuard::isShown(control));
+    }
+
+    // Hides `control` of `tab`, which holds the keyboard, by `road`.
+    void hide(int tab, const QPointer<QQuickItem> &control, const QString &road)
+    {
+        if (road == QLatin1String("tab switched")) {
+            click(find(kTabs.at((tab + 1) % 5)));
+            QTRY_VERIFY(page((tab + 1) % 5)->isVisible());
+        } else if (road == QLatin1String("window closed")) {
+            closeWindow();
+            QTRY_VERIFY(!window()->isVisible());
+            openWindow();
+        } else if (road == QLatin1String("scrolled away")) {
+            scrollAway(control, tab == 0 ? page(0) : find(tab == 2 ? "aiSettingsForm" : "folderRows"));
+        } else if (road == QLatin1String("row made anew")) {
+            scrollAway(control, find("aiSettingsForm"), true);
+        } else if (road == QLatin1String("hidden by its eye")) {
+            click(find("revealKeyButton"));
+            QTRY_VERIFY(!aiModel()->isKeyRevealed());
+        } else if (road == QLatin1String("provider changed")) {
+            // While the field keeps the keyboard: a click on the picker would take it first.
+            aiModel()->chooseProvider(0);
+            QTRY_VERIFY(!find("baseUrlRow")->isVisible());
+        } else if (road == QLatin1String("card collapsed")) {
+            click(find("actionHeader"));
+            QTRY_VERIFY(!find("actionEditorPlace")->isVisible());
+        } else if (road == QLatin1String("card deleted")) {
+            const qsizetype before = SettingsManager::shared().settings().aiActions.size();
+            click(find("deleteActionButton"));
+            QTRY_COMPARE(SettingsManager::shared().settings().aiActions.size(), before - 1);
+        } else if (road == QLatin1String("defaults restored")) {
+            aiModel()->actions()->restoreDefaults();
+        } else if (road == QLatin1String("its dialog answered") || road == QLatin1String("row deleted")) {
+            QObject *shown = dialog(tab == 0 ? "clearHistoryDialog" : "deleteFolderDialog");
+            QVERIFY(press({XK_space}));
+            QTRY_VERIFY(shown->property("opened").toBool());
+            click(inDialog(shown, tab == 0 ? "dialogCancelButton" : "dialogConfirmButton"));
+            QTRY_VERIFY(!shown->property("visible").toBool());
+            if (tab == 3)
+                QTRY_COMPARE(count("folders"), 0);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no road called %1").arg(road)));
+        }
+        QVERIFY(waitUntilIdle(Frames::Ignored));
     }
 
 private slots:
@@ -382,6 +455,148 @@ private slots:
         closeWindowAndFinishWork();
         QVERIFY(waitUntilIdle());
         QCOMPARE(storedKey(), kStoredKey);
+    }
+
+    // Every road by which a control holding the keyboard stops being shown, on every tab, then
+    // keys typed: none reaches the control. The settings file, the keyring, the store and the
+    // pages stay as the road left them, nothing opens, and the keyboard is with something in
+    // sight. (typingAfterASwitchEditsNothingLeftBehind switches away from each control of each
+    // tab in every way.)
+    void typingAfterAControlIsHiddenEditsNothing_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("road");
+        const auto row = [](int tab, const char *control, const char *road) {
+            QTest::addRow("%s, %s", control, road) << tab << QString::fromLatin1(control) << QString::fromLatin1(road);
+        };
+        const char *const firstStops[] = {"windowAlignmentPicker", "themeBox", "modelNameField", "newFolderNameField",
+                                          "aboutLink_Website"};
+        for (int tab = 0; tab < 5; ++tab) {
+            row(tab, firstStops[tab], "tab switched");
+            row(tab, firstStops[tab], "window closed");
+        }
+        row(0, "shortcutRecorder", "window closed");
+        row(0, "windowAlignmentPicker", "scrolled away");
+        row(0, "clearHistoryButton", "its dialog answered");
+        row(2, "apiKeyField", "hidden by its eye");
+        row(2, "apiKeyField", "window closed");
+        row(2, "baseUrlField", "provider changed");
+        row(2, "modelNameField", "scrolled away");
+        row(2, "actionNameField", "card collapsed");
+        row(2, "actionSymbolField", "card collapsed");
+        row(2, "actionPromptArea", "card collapsed");
+        row(2, "actionEnabledSwitch", "card collapsed");
+        row(2, "actionReplaceSwitch", "card collapsed");
+        row(2, "actionNameField", "card deleted");
+        row(2, "actionPromptArea", "row made anew");
+        row(2, "actionNameField", "defaults restored");
+        row(2, "actionPromptArea", "window closed");
+        row(3, "deleteFolderButton", "scrolled away");
+        row(3, "deleteFolderButton", "row deleted");
+    }
+
+    void typingAfterAControlIsHiddenEditsNothing()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, control);
+        QFETCH(QString, road);
+        const bool scrolled = road == QLatin1String("scrolled away");
+        prepare(QStringLiteral("light"), road == QLatin1String("row made anew") ? 60 : 0, tab == 3 && scrolled ? 40 : 0,
+                tab == 0 && scrolled ? 20 : 0);
+        if (QTest::currentTestFailed())
+            return; // nothing to hide without the window
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const auto unsetHandler = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        auto *folders = root()->findChild<FoldersSettingsModel *>(QStringLiteral("foldersSettingsModel"));
+        auto *recorder = root()->findChild<ShortcutRecorderModel *>(QStringLiteral("shortcutRecorderModel"));
+
+        switchByDigit(tab);
+        const QPointer<QQuickItem> held = find(control);
+        QVERIFY(held);
+        held->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(held->hasActiveFocus());
+        QVERIFY(waitUntilIdle(Frames::Ignored));
+        hide(tab, held, road);
+        if (QTest::currentTestFailed())
+            return;
+
+        // What the road itself changed is what the keys must leave as it is.
+        const QByteArray file = settingsFile();
+        const AppSettings settings = SettingsManager::shared().settings();
+        const QString key = aiModel()->apiKey();
+        const QString shortcut = recorder->shortcutText();
+        const qint64 clips = count("clips");
+        const qint64 folderRows = count("folders");
+        for (const xcb_keysym_t typed : {XK_x, XK_Q, XK_2, XK_BackSpace, XK_space, XK_Down, XK_Return})
+            QVERIFY(press({typed}));
+        QVERIFY(waitUntilIdle(Frames::Ignored));
+        const QString where = QStringLiteral("%1, %2; the keyboard at %3").arg(control, road, focusedName());
+        QVERIFY2(settingsFile() == file, qPrintable(where));
+        QVERIFY2(SettingsManager::shared().settings() == settings, qPrintable(where));
+        QVERIFY2(aiModel()->apiKey() == key && !aiModel()->hasUnwrittenKey(), qPrintable(where));
+        QVERIFY2(folders->newFolderName().isEmpty(), qPrintable(where));
+        QVERIFY2(recorder->shortcutText() == shortcut && !recorder->isRecording(), qPrintable(where));
+        QVERIFY2(count("clips") == clips && count("folders") == folderRows, qPrintable(where));
+        QVERIFY2(catcher.urls.isEmpty(), qPrintable(where));
+        QVERIFY2(!dialog("clearHistoryDialog")->property("visible").toBool(), qPrintable(where));
+        QVERIFY2(!dialog("deleteFolderDialog")->property("visible").toBool(), qPrintable(where));
+        QVERIFY2(!held || !held->hasActiveFocus(), qPrintable(where));
+        QVERIFY2(KeyboardShownGuard::isShown(focused()), qPrintable(where));
+        closeWindowAndFinishWork();
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(storedKey(), kStoredKey);
+    }
+
+    // Escape and Ctrl+W close the window, from the page and from a text field alike; a dialog and
+    // an open list of choices take Escape first and close alone.
+    void escapeAndControlWCloseTheWindow()
+    {
+        prepare();
+        if (QTest::currentTestFailed())
+            return;
+        const auto closesBy = [&](std::initializer_list<xcb_keysym_t> keys) {
+            if (!window()->isVisible())
+                openWindow();
+            QVERIFY(window()->isActive());
+            pressCombination(keys);
+            QTRY_VERIFY(!window()->isVisible());
+        };
+        switchByDigit(0);
+        closesBy({XK_Escape});
+        closesBy({XK_Control_L, XK_w});
+        openWindow();
+        switchByDigit(2);
+        find("modelNameField")->forceActiveFocus(Qt::TabFocusReason);
+        closesBy({XK_Escape});
+        openWindow();
+        switchByDigit(2);
+        find("actionNameField")->forceActiveFocus(Qt::TabFocusReason);
+        closesBy({XK_Control_L, XK_w});
+
+        openWindow();
+        switchByDigit(0);
+        QObject *clearDialog = dialog("clearHistoryDialog");
+        find("clearHistoryButton")->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(press({XK_space}));
+        QTRY_VERIFY(clearDialog->property("opened").toBool());
+        QVERIFY(press({XK_Escape}));
+        QTRY_VERIFY(!clearDialog->property("visible").toBool());
+        QVERIFY(window()->isVisible());
+        QCOMPARE(count("clips"), 2);
+
+        QQuickItem *picker = find("windowAlignmentPicker");
+        picker->forceActiveFocus(Qt::TabFocusReason);
+        QObject *choices = picker->property("popup").value<QObject *>();
+        QVERIFY(choices);
+        QVERIFY(press({XK_space}));
+        QTRY_VERIFY(choices->property("opened").toBool());
+        QVERIFY(press({XK_Escape}));
+        QTRY_VERIFY(!choices->property("visible").toBool());
+        QVERIFY(waitUntilIdle());
+        QVERIFY(window()->isVisible());
+        closesBy({XK_Escape});
     }
 
     // Tab from each page walks all its controls in reading order and comes round to the first;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QEasingCurve>
+#include <QScreen>
 #include <QThreadPool>
 #include <QVariantAnimation>
 #include <QtTest>
@@ -260,6 +261,39 @@ private slots:
         QVERIFY(panel()->isVisible());
         selectTab("generalTab");
         QTRY_VERIFY(!panel()->isVisible());
+    }
+
+    // The panel shown beside the window never covers it: a window whose foot lies where the
+    // panel comes up is raised clear of it, and stays clear as each theme brings the panel's own
+    // height, so that every row of the list takes a click.
+    void thePanelBesideTheWindowNeverCoversIt()
+    {
+        openThemes();
+        const QRect visible = window()->screen()->availableGeometry();
+        const QRect before = window()->frameGeometry();
+        window()->setFramePosition(QPoint(before.x(), visible.bottom() + 1 - before.height()));
+        QTRY_COMPARE(window()->frameGeometry().bottom(), visible.bottom());
+        settle();
+        const QRect atTheFoot = window()->frameGeometry();
+        click(themeRow(QStringLiteral("brutalism")));
+        QTRY_VERIFY(panel()->isVisible());
+        QVERIFY2(atTheFoot.intersects(panel()->geometry()), "the panel stands where the window was");
+        QTRY_VERIFY(!window()->frameGeometry().intersects(panel()->geometry()));
+        QCOMPARE(window()->frameGeometry().x(), atTheFoot.x());
+        QQuickItem *scroller = find("themeScroller");
+        QVERIFY(scroller);
+        for (const QVariant &theme : model()->themes()) {
+            const QString id = theme.toMap().value(QStringLiteral("id")).toString();
+            QQuickItem *row = themeRow(id);
+            QVERIFY(QMetaObject::invokeMethod(scroller, "reveal", Q_ARG(QQuickItem *, row)));
+            settle();
+            click(row);
+            QTRY_COMPARE(SettingsManager::shared().settings().uiTheme, id);
+            QTRY_VERIFY(isMarked(id));
+            QVERIFY(panel()->isVisible());
+            QTRY_COMPARE(panel()->height(), heightOf(id));
+            QTRY_VERIFY2(!window()->frameGeometry().intersects(panel()->geometry()), qPrintable(id));
+        }
     }
 
     void aFamilyOfItsOwnDrawsThePanel()

@@ -448,7 +448,7 @@ private slots:
     // --- the bar ---
 
     // The pills on the bar, 30 high: without folders only "Master Ledger", selected: polished
-    // brass (light at its top, dark at its foot) with bold Noto Serif 13 in black at 0.8, and
+    // brass (light at its top, dark at its foot) with bold Noto Serif 13 in black at 0.9, and
     // no count. The pill stands about 34 high, past the bar, and shows whole, top and bottom.
     // With folders: their names as stored, the count from one clip on ("1234" in full) as the name,
     // none at 0; unselected dark leather to black with brass type and a dark brass outline.
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(!partOf(all, "folderPillCount")->isVisible());
         QTRY_COMPARE(all->property("selection").toReal(), 1.0);
-        QVERIFY(closeColors(colorOf(name), withAlpha(kBlack, 0.8)));
+        QVERIFY(closeColors(colorOf(name), withAlpha(kBlack, 0.9)));
         const qreal h = all->height();
         QVERIFY2(h > 32 && h < 37, qPrintable(QString::number(h)));
         QCOMPARE(all->mapToItem(bar, QPointF(0, h / 2)).y(), 15.0);

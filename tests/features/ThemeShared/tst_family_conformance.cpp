@@ -7,6 +7,7 @@
 #include "common/EventLoopWaits.h"
 #include "common/FamilyFixtures.h"
 #include "common/FolderRequests.h"
+#include "common/LookWindow.h"
 #include "common/PointerScript.h"
 
 #include "core/AppNotifications.h"
@@ -304,12 +305,15 @@ private:
         show(identifier, identifier, scheme);
     }
 
-    static void addFamilyRows()
+    // A row per family and scheme; one per family, light, where the scheme changes nothing.
+    static void addFamilyRows(bool bothSchemes = true)
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("scheme");
         for (const ThemeFamilies::Family &family : families()) {
             for (const char *scheme : {"light", "dark"}) {
+                if (!bothSchemes && QLatin1String(scheme) == QLatin1String("dark"))
+                    continue;
                 QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
                     << family.identifier << QString::fromLatin1(scheme);
             }
@@ -317,6 +321,21 @@ private:
         // The kit's run: one row that init() skips, as a test function needs a row to run.
         if (families().isEmpty())
             QTest::newRow(kNoFamily) << QString() << QString();
+    }
+
+    // A card mixes its looks on its selection and hover progress: true once every card's has come
+    // to rest, not half-way (a busy machine draws the way there slowly).
+    static bool cardsAtRest()
+    {
+        const auto progress = [] {
+            QList<qreal> values;
+            for (QQuickItem *item : view()->findChildren<QQuickItem *>()) {
+                if (QByteArray(item->metaObject()->className()).startsWith("ThemeCardMotion"))
+                    values << item->property("selection").toReal() << item->property("hover").toReal();
+            }
+            return values;
+        };
+        return theme::waitUntilSteady(view()->window(), progress, theme::kSpringRestFrames);
     }
 
     // The bar's control named `name`, as the family names it.
@@ -707,6 +726,9 @@ private slots:
                                   probe.save(QStringLiteral("contrast-%1-%2-%3")
                                                  .arg(onlyPart(), scheme,
                                                       QString(when).replace(QLatin1Char(' '), QLatin1Char('-')))));
+            if (readings.isEmpty())
+                unreadable.append(when + QStringLiteral(": nothing read") +
+                                  (probe.failure().isEmpty() ? QString() : QStringLiteral(", ") + probe.failure()));
             return !readings.isEmpty();
         };
         // One card clicked (selected), the pointer then resting on another.
@@ -715,25 +737,15 @@ private slots:
             QTRY_COMPARE(m_state.selectedClipId(), std::optional<QString>(m_state.clips().at(selected).uuid));
             FakeInput::moveTo(theme::screenCentreOf(cardOf(cell(hovered))));
             QTRY_VERIFY(cardOf(cell(hovered))->property("isHoveringCard").toBool());
-            // A card mixes its looks on its selection and hover progress: read once every card's
-            // has come to rest, not half-way (a busy machine draws the way there slowly).
-            const auto progress = [] {
-                QList<qreal> values;
-                for (QQuickItem *item : view()->findChildren<QQuickItem *>()) {
-                    if (QByteArray(item->metaObject()->className()).startsWith("ThemeCardMotion"))
-                        values << item->property("selection").toReal() << item->property("hover").toReal();
-                }
-                return values;
-            };
-            QVERIFY(theme::waitUntilSteady(view()->window(), progress, theme::kSpringRestFrames));
+            QVERIFY(cardsAtRest());
         };
 
         // The pictures, the file list and three texts: idle, selected and hovered.
         hoverAndSelect(4, 3);
-        QVERIFY(measure(view(), QStringLiteral("cards")));
+        QVERIFY2(measure(view(), QStringLiteral("cards")), qPrintable(unreadable.join(QLatin1Char('\n'))));
         // The pictures hovered and selected.
         hoverAndSelect(1, 0);
-        QVERIFY(measure(strip(), QStringLiteral("pictures")));
+        QVERIFY2(measure(strip(), QStringLiteral("pictures")), qPrintable(unreadable.join(QLatin1Char('\n'))));
         FakeInput::moveTo(QPoint(960, 100));
 
         // A folder selected: its name and count on the selected pill, "All" on an idle one.
@@ -743,7 +755,8 @@ private slots:
         theme::click(work);
         QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(folders.first()));
         QTRY_COMPARE(work->property("selection").toReal(), 1.0);
-        QVERIFY(measure(slot("controlBar"), QStringLiteral("folder selected")));
+        QVERIFY2(measure(slot("controlBar"), QStringLiteral("folder selected")),
+                 qPrintable(unreadable.join(QLatin1Char('\n'))));
         theme::click(visualChild(slot("controlBar"), QStringLiteral("allFolderPill")));
         QTRY_VERIFY(!m_state.selectedFolderId());
 
@@ -752,9 +765,15 @@ private slots:
         QTRY_VERIFY(keyboardIn(control("searchGroup")));
         // Measured once the field has faded in.
         QTRY_VERIFY(contrast::effectiveOpacity(panel()->activeFocusItem()) > 0.999);
-        QVERIFY(measure(slot("controlBar"), QStringLiteral("search prompt")));
+        QVERIFY2(measure(slot("controlBar"), QStringLiteral("search prompt")),
+                 qPrintable(unreadable.join(QLatin1Char('\n'))));
         m_state.setSearchQuery(QStringLiteral("clip number"));
-        QVERIFY(measure(slot("controlBar"), QStringLiteral("search typed")));
+        // Measured once the found cards are in (the pictures are newer, and not found) and at
+        // rest: cards that arrive during a reading change what lies behind the bar's texts.
+        QTRY_VERIFY(!m_state.isLoading() && !m_state.clips().isEmpty() && m_state.clips().first().uuid == numbered(0));
+        QVERIFY(cardsAtRest());
+        QVERIFY2(measure(slot("controlBar"), QStringLiteral("search typed")),
+                 qPrintable(unreadable.join(QLatin1Char('\n'))));
 
         QVERIFY2(unreadable.isEmpty(), qPrintable(QLatin1Char('\n') + unreadable.join(QLatin1Char('\n'))));
     }
@@ -809,6 +828,9 @@ private slots:
         QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 1);
         QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(17)});
 
+        // Tab goes on by the pill row to the strip.
+        QVERIFY(typeKey(XK_Tab));
+        QTRY_COMPARE(panel()->activeFocusItem(), control("folderRow"));
         QVERIFY(typeKey(XK_Tab));
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
         QVERIFY(typeKey(XK_f, true));
@@ -858,13 +880,14 @@ private slots:
         }
     }
 
-    // Tab never lands on a bar control or a pill: with the search closed the strip keeps the
-    // keyboard, with it open the keyboard goes between the strip and the field only.
-    void tabStaysOffTheBar_data() { addFamilyRows(); }
-    void tabStaysOffTheBar()
+    // Tab goes round the strip, the pill row and, while the search is open, its field, and never
+    // lands on a bar button. Behaviour, the same in either scheme.
+    void tabGoesRoundTheStripThePillsAndTheField_data() { addFamilyRows(false); }
+    void tabGoesRoundTheStripThePillsAndTheField()
     {
         showFamily();
-        QQuickItem *bar = slot("controlBar");
+        QQuickItem *pills = control("folderRow");
+        QVERIFY(pills);
         for (const bool searching : {false, true}) {
             m_state.setShowSearch(searching);
             QQuickItem *input = nullptr;
@@ -872,13 +895,124 @@ private slots:
                 QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
             else
                 QTRY_COMPARE(panel()->activeFocusItem(), strip());
-            for (int i = 0; i < 5; ++i) {
+            QSet<QQuickItem *> reached;
+            for (int i = 0; i < 6; ++i) {
                 QVERIFY(typeKey(XK_Tab));
                 QQuickItem *focused = panel()->activeFocusItem();
-                QVERIFY2(!keyboardIn(bar) || (input && keyboardIn(input)),
+                QVERIFY2(focused == strip() || focused == pills || (input && focused == input),
                          qPrintable(focused ? focused->objectName() : QStringLiteral("nothing")));
+                reached.insert(focused);
             }
+            QCOMPARE(reached.size(), searching ? 3 : 2);
         }
+    }
+
+    // From the keyboard alone: the Menu key and Shift+F10 open the current card's menu and, in
+    // the pill row, the menu of the pill shown selected, whose folder Left and Right choose (the
+    // kit rings that pill while the row holds the keyboard); Ctrl+comma opens the settings from
+    // the strip and from the search field. Behaviour, the same in either scheme.
+    void keysReachTheMenusAndTheSettings_data() { addFamilyRows(false); }
+    void keysReachTheMenusAndTheSettings()
+    {
+        showFamily();
+        // A menu deletes itself once closed, so it is watched, never held.
+        const auto openMenu = [](bool shiftF10) -> QPointer<QMenu> {
+            if (shiftF10) {
+                FakeInput::sendKey(FakeInput::keycodeOf(XK_Shift_L), true);
+                FakeInput::key(XK_F10);
+                FakeInput::sendKey(FakeInput::keycodeOf(XK_Shift_L), false);
+            } else {
+                FakeInput::key(XK_Menu);
+            }
+            QMenu *menu = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible();
+                }))
+                return {};
+            return QPointer<QMenu>(menu);
+        };
+        const auto texts = [](QMenu *menu) {
+            QStringList shown;
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    shown.append(action->text());
+            }
+            return shown;
+        };
+
+        // The current card's menu; Escape closes the menu alone.
+        for (const bool shiftF10 : {false, true}) {
+            const QPointer<QMenu> menu = openMenu(shiftF10);
+            QVERIFY(menu);
+            QVERIFY(texts(menu).contains(QStringLiteral("Delete")));
+            FakeInput::key(XK_Escape);
+            QTRY_VERIFY(!menu || !menu->isVisible());
+            QVERIFY(panel()->isVisible());
+        }
+
+        const QList<qint64> ids = storeTwoFolders();
+        QVERIFY(!ids.isEmpty());
+        const auto removal = qScopeGuard([&] { removeFolders(ids); });
+        QQuickItem *pills = control("folderRow");
+        QTRY_VERIFY(panel()->activeFocusItem() == strip());
+        QVERIFY(typeKey(XK_Tab));
+        QTRY_COMPARE(panel()->activeFocusItem(), pills);
+        QQuickItem *bar = slot("controlBar");
+        const auto markOn = [&](QQuickItem *pill) {
+            QQuickItem *mark = theme::visualChild(pill, QStringLiteral("pillKeyboardMark"));
+            return mark && mark->isVisible();
+        };
+        QVERIFY(markOn(visualChild(bar, QStringLiteral("allFolderPill"))));
+        // "All" has no menu.
+        FakeInput::key(XK_Menu);
+        QVERIFY(waitUntilIdle());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
+        QQuickItem *work = visualChild(bar, QStringLiteral("folderPill"), "name", QStringLiteral("Work"));
+        QTRY_VERIFY(markOn(work));
+        QVERIFY(!markOn(visualChild(bar, QStringLiteral("allFolderPill"))));
+        QVERIFY(typeKey(XK_Right));
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[1]));
+        QVERIFY(typeKey(XK_Right));
+        QVERIFY(waitUntilIdle());
+        QCOMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[1]));
+        QVERIFY(typeKey(XK_Left));
+        QTRY_COMPARE(m_state.selectedFolderId(), std::optional<qint64>(ids[0]));
+        for (const bool shiftF10 : {true, false}) {
+            const QPointer<QMenu> menu = openMenu(shiftF10);
+            QVERIFY(menu);
+            QCOMPARE(texts(menu), (QStringList{QStringLiteral("Rename"), QStringLiteral("Delete")}));
+            if (shiftF10) {
+                FakeInput::key(XK_Escape);
+                QTRY_VERIFY(!menu || !menu->isVisible());
+                continue;
+            }
+            // Rename, chosen by its keys.
+            FakeInput::key(XK_Down);
+            FakeInput::key(XK_Return);
+        }
+        QTRY_VERIFY(m_state.showFolderRename());
+        QCOMPARE(m_state.folderToRenameName(), QStringLiteral("Work"));
+        QVERIFY(typeKey(XK_Escape));
+        QTRY_VERIFY(!m_state.showFolderRename());
+        QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        QVERIFY(!markOn(work));
+
+        // Ctrl+comma from the strip, then from the search field.
+        for (const bool searching : {false, true}) {
+            showPanel();
+            if (searching) {
+                m_state.setShowSearch(true);
+                QTRY_VERIFY(control("searchInput") && control("searchInput")->hasActiveFocus());
+            }
+            FakeInput::keyWithControl(XK_comma);
+            QTRY_VERIFY(SettingsWindowManager::shared().window() &&
+                        SettingsWindowManager::shared().window()->isVisible());
+            QTRY_VERIFY(!panel()->isVisible());
+            SettingsWindowManager::shared().window()->hide();
+        }
+        m_state.setShowSearch(false);
     }
 
     // The bar's buttons and pills, clicked: new folder asks for a folder, a pill selects its
@@ -1061,6 +1195,105 @@ private slots:
         // Let go of with Escape: the clip stays where it was.
         QTRY_COMPARE(m_state.dragTargetFolderId(), std::nullopt);
         QCOMPARE(m_state.clips().value(1).folderId, std::nullopt);
+    }
+
+    // A dragged card's picture is the card alone: where the card, drawn by itself, leaves what
+    // lies behind it showing (past rounded or cut corners, under the shadow there), the picture
+    // is clear, and where the card covers its box, the picture shows it whole.
+    void dragImageIsTheCardsOwnShape_data() { addFamilyRows(); }
+    void dragImageIsTheCardsOwnShape()
+    {
+        QFETCH(QString, identifier);
+        // Classic Mac's card is square, and drawn alone its foot reads otherwise than in the strip.
+        if (identifier == QLatin1String("classicmac"))
+            QSKIP("the card drawn alone does not show its own shape");
+        showFamily();
+        auto *source = qobject_cast<ClipCardInteraction *>(cell(1));
+        QVERIFY(source);
+        QVERIFY(cardsAtRest());
+        QPointF origin;
+        const QImage picture = source->dragImage(&origin).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.devicePixelRatio(), 1.0);
+
+        // The same card, idle as in the strip, alone over white and over black.
+        const QString prefix = ThemeFamilies::drawingPrefixFor(identifier);
+        const QSize size(qRound(source->width()), qRound(source->height()));
+        constexpr int kMargin = 40;
+        KitScene scene(size + QSize(2 * kMargin, 2 * kMargin));
+        const QByteArray qml = "import QtQuick\nimport Quellbox\n" + prefix.toLatin1() +
+                               "ClipCard { x: " + QByteArray::number(kMargin) + "; y: " + QByteArray::number(kMargin) +
+                               "; width: " + QByteArray::number(size.width()) +
+                               "; height: " + QByteArray::number(size.height()) + " }\n";
+        QQuickItem *alone = scene.make(qml.constData());
+        QVERIFY(alone);
+        theme::setCard(alone, m_state.clips().at(1));
+        QVERIFY(scene.show());
+        QImage overWhite, overBlack;
+        for (const auto &[colour, grab] : {std::pair{QColor(Qt::white), &overWhite}, {QColor(Qt::black), &overBlack}}) {
+            scene.window().setColor(colour);
+            *grab = scene.grabShowing(QPoint(0, 0), colour);
+            QVERIFY(!grab->isNull());
+            // Once two frames agree: the card's looks have come to rest (a few frames at most, as
+            // a twinkle never rests).
+            for (int frame = 0; frame < 5; ++frame) {
+                const QImage before = *grab;
+                QVERIFY(theme::waitForFrame(&scene.window()));
+                *grab = scene.window().grabWindow();
+                if (*grab == before)
+                    break;
+            }
+        }
+
+        // A pixel is judged only where its neighbours agree, so that an edge half a pixel away
+        // in the strip counts for neither.
+        const auto difference = [&](int x, int y) {
+            const QColor white = overWhite.pixelColor(x, y), black = overBlack.pixelColor(x, y);
+            return std::max({std::abs(white.red() - black.red()), std::abs(white.green() - black.green()),
+                             std::abs(white.blue() - black.blue())});
+        };
+        int clear = 0, covered = 0;
+        QStringList wrong;
+        for (int y = 1; y < size.height() - 1; ++y) {
+            for (int x = 1; x < size.width() - 1; ++x) {
+                int least = 255, most = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int d = difference(kMargin + x + dx, kMargin + y + dy);
+                        least = std::min(least, d);
+                        most = std::max(most, d);
+                    }
+                }
+                const QPoint at = QPointF(x + 0.5 - origin.x(), y + 0.5 - origin.y()).toPoint();
+                const int alpha = picture.rect().contains(at) ? picture.pixelColor(at).alpha() : 0;
+                // Past the card, white and black show through untouched; faint glass does not.
+                if (least >= 250) {
+                    ++clear;
+                    // A pixel the outline's arc only grazes keeps a trace of it.
+                    if (alpha > 96 && wrong.size() < 5)
+                        wrong << QStringLiteral("(%1, %2) past the card: alpha %3").arg(x).arg(y).arg(alpha);
+                } else if (most <= 8) {
+                    ++covered;
+                    // Within a few pixels of the box's edge lies the card's border or the
+                    // shadow under it, which the picture may leave out.
+                    const bool inner = x >= 3 && y >= 3 && x < size.width() - 3 && y < size.height() - 3;
+                    if (inner && alpha < 224 && wrong.size() < 5)
+                        wrong << QStringLiteral("(%1, %2) on the card: alpha %3").arg(x).arg(y).arg(alpha);
+                }
+            }
+        }
+        // Glass and translucent sheets show what lies behind them: only their clear corners,
+        // if any, can be judged.
+        QVERIFY2(clear + covered > 0, "some of the card's box can be judged");
+        if (!wrong.isEmpty()) {
+            const QString saved = QDir::temp().filePath(QStringLiteral("drag-image-%1.png").arg(prefix));
+            picture.save(saved);
+            QFAIL(qPrintable(QStringLiteral("%1 (%2 pixels past the card, %3 on it; the picture is saved as %4)")
+                                 .arg(wrong.join(QStringLiteral("; ")))
+                                 .arg(clear)
+                                 .arg(covered)
+                                 .arg(saved)));
+        }
     }
 
     // After each folder dialog closes, the arrows act on the strip again.
@@ -1771,6 +2004,43 @@ ThemeControlBar {
         disconnect(watching);
         QCOMPARE(bar->property("fieldsMade").toInt(), 1);
         QVERIFY(!visualChild(bar, QStringLiteral("swingingInput")));
+    }
+
+    // The contrast check reads texts as drawn, not as set: on a paper whose ink reads at 4.6:1 as
+    // a colour, a thin small face that never reaches that ink reads below 4.5:1, a solid one at
+    // about the colour's own ratio.
+    void contrastIsReadAsDrawn()
+    {
+        KIT_CHECK();
+        const char *qml = R"(
+import QtQuick
+import Quellbox
+
+Rectangle {
+    width: 300
+    height: 80
+    color: "#ebe1cd"
+    Text { objectName: "thin"; x: 20; y: 10; text: "40 字 18 KB"; color: Qt.rgba(0.45, 0.376, 0.27, 1)
+           font: ThemeFonts.withFallbacks("Noto Serif", ["Noto Serif CJK JP"], 9, Font.Light) }
+    Text { objectName: "solid"; x: 20; y: 40; text: "40 字 18 KB"; color: Qt.rgba(0.45, 0.376, 0.27, 1)
+           font.family: "Inter"; font.pixelSize: 16; font.weight: Font.Bold }
+}
+)";
+        KitScene scene(QSize(300, 80));
+        QQuickItem *root = scene.make(qml);
+        QVERIFY(root && scene.show());
+        const double set = contrast::ratio(QColor::fromRgbF(0.45f, 0.376f, 0.27f), QColor(0xeb, 0xe1, 0xcd));
+        QVERIFY(set > 4.5);
+        QHash<QString, double> read;
+        for (const contrast::Reading &reading : contrast::Probe(&scene.window()).read(root))
+            read.insert(reading.item->objectName(), reading.ratio);
+        QCOMPARE(read.size(), 2);
+        QVERIFY2(read.value(QStringLiteral("thin")) < 4.5,
+                 qPrintable(QStringLiteral("the thin face reads %1:1").arg(read.value(QStringLiteral("thin")))));
+        QVERIFY2(std::abs(read.value(QStringLiteral("solid")) - set) < 0.25,
+                 qPrintable(QStringLiteral("the solid face reads %1:1, its colour %2:1")
+                                .arg(read.value(QStringLiteral("solid")))
+                                .arg(set)));
     }
 
     // A family's card may cut its drawing to its bounds with `clip: true`; the kit's names leave

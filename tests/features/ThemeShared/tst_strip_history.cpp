@@ -68,52 +68,58 @@ private slots:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QVariant>("folder");
+        // How many clips are loaded, and where the last page read ended, if anywhere.
         QTest::addColumn<int>("offset");
+        QTest::addColumn<QVariantList>("key");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("arguments");
         QTest::addColumn<QString>("label");
 
-        const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?");
+        const QString tail = QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ?");
+        // A page after the last one goes on from the place of its last clip.
+        const QString after = QStringLiteral(" AND created_at <= ? AND (created_at < ? OR id < ?)");
+        const QString date = QStringLiteral("2024-03-01 09:00:00.000");
+        const QVariantList key{date, qint64(42)};
         const QString select = QStringLiteral("SELECT ") + ClipRecord::pagedColumns() + QStringLiteral(" FROM clips");
         const QVariant bound = QVariant::fromValue(qint64(ClipRecord::kPagedContentLimit));
-        QTest::newRow("all") << QString() << QVariant() << 0 << select + QStringLiteral(" WHERE is_deleted = 0") + tail
-                             << QVariantList{bound, 30, qint64(0)}
+        QTest::newRow("all") << QString() << QVariant() << 0 << QVariantList()
+                             << select + QStringLiteral(" WHERE is_deleted = 0") + tail << QVariantList{bound, 30}
                              << QStringLiteral("load clips from DB (offset=0 limit=30)");
-        QTest::newRow("folder") << QString() << QVariant(qint64(7)) << 60
-                                << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + tail
-                                << QVariantList{bound, qint64(7), 30, qint64(60)}
+        QTest::newRow("folder") << QString() << QVariant(qint64(7)) << 60 << key
+                                << select + QStringLiteral(" WHERE is_deleted = 0 AND folder_id = ?") + after + tail
+                                << QVariantList{bound, qint64(7), date, date, qint64(42), 30}
                                 << QStringLiteral("load clips from DB (offset=60 limit=30)");
-        QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30
+        QTest::newRow("search") << QStringLiteral("  ") << QVariant() << 30 << key
                                 << select +
                                        QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") +
-                                       tail
-                                << QVariantList{bound, QStringLiteral("  "), 30, qint64(30)}
+                                       after + tail
+                                << QVariantList{bound, QStringLiteral("  "), date, date, qint64(42), 30}
                                 << QStringLiteral("search clips from DB (q=   offset=30)");
         QTest::newRow("search in folder, quote kept as a value")
-            << QStringLiteral("it's") << QVariant(qint64(2)) << 0
+            << QStringLiteral("it's") << QVariant(qint64(2)) << 0 << QVariantList()
             << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?) AND folder_id = ?") +
                    tail
-            << QVariantList{bound, QStringLiteral("it's"), qint64(2), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("it's"), qint64(2), 30}
             << QStringLiteral("search clips from DB (q=it's offset=0)");
         QTest::newRow("label carries 20 characters")
-            << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0
+            << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QVariant() << 0 << QVariantList()
             << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
-            << QVariantList{bound, QStringLiteral("abcdefghijklmnopqrstuvwxy"), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("abcdefghijklmnopqrstuvwxy"), 30}
             << QStringLiteral("search clips from DB (q=abcdefghijklmnopqrst offset=0)");
         QTest::newRow("label counts an emoji as one character")
-            << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0
+            << QStringLiteral("👩‍👩‍👧 1234567890123456789xyz") << QVariant() << 0 << QVariantList()
             << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
-            << QVariantList{bound, QStringLiteral("👩‍👩‍👧 1234567890123456789xyz"), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("👩‍👩‍👧 1234567890123456789xyz"), 30}
             << QStringLiteral("search clips from DB (q=👩‍👩‍👧 123456789012345678 offset=0)");
         QTest::newRow("wildcards and the escape character are plain characters")
-            << QStringLiteral("1_0%\\") << QVariant() << 0
+            << QStringLiteral("1_0%\\") << QVariant() << 0 << QVariantList()
             << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
-            << QVariantList{bound, QStringLiteral("1_0%\\"), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("1_0%\\"), 30}
             << QStringLiteral("search clips from DB (q=1_0%\\ offset=0)");
         QTest::newRow("letter case folded for the store, kept in the label")
-            << QStringLiteral("ÄRGER Σ") << QVariant() << 0
+            << QStringLiteral("ÄRGER Σ") << QVariant() << 0 << QVariantList()
             << select + QStringLiteral(" WHERE is_deleted = 0 AND quellbox_holds(text_preview, ?)") + tail
-            << QVariantList{bound, QStringLiteral("ärger σ"), 30, qint64(0)}
+            << QVariantList{bound, QStringLiteral("ärger σ"), 30}
             << QStringLiteral("search clips from DB (q=ÄRGER Σ offset=0)");
     }
 
@@ -122,12 +128,16 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QVariant, folder);
         QFETCH(int, offset);
+        QFETCH(QVariantList, key);
         QFETCH(QString, sql);
         QFETCH(QVariantList, arguments);
         QFETCH(QString, label);
         const std::optional<qint64> folderId =
             folder.isValid() ? std::optional<qint64>(folder.toLongLong()) : std::nullopt;
-        const Controller::PageQuery query = Controller::pageQuery(search, folderId, offset);
+        const std::optional<ClipStore::PageKey> from =
+            key.isEmpty() ? std::nullopt
+                          : std::optional<ClipStore::PageKey>({key.at(0).toString(), key.at(1).toLongLong()});
+        const Controller::PageQuery query = Controller::pageQuery(search, folderId, from, offset);
         QCOMPARE(query.sql, sql);
         QCOMPARE(query.arguments, arguments);
         QCOMPARE(query.timingLabel, label);

@@ -29,7 +29,6 @@ const QColor kWhite(255, 255, 255);
 const QColor kInkDark = QColor::fromRgbF(0.13f, 0.1f, 0.06f);
 const QColor kInkMid = QColor::fromRgbF(0.32f, 0.26f, 0.18f);
 const QColor kInkLight = QColor::fromRgbF(0.55f, 0.46f, 0.33f);
-const QColor kInkText = QColor::fromRgbF(0.45f, 0.376f, 0.27f);
 const QColor kRust = QColor::fromRgbF(0.62f, 0.28f, 0.18f);
 const QColor kPaperWarm = QColor::fromRgbF(0.97f, 0.94f, 0.88f);
 const QColor kPaperDeep = QColor::fromRgbF(0.91f, 0.87f, 0.79f);
@@ -304,7 +303,7 @@ private slots:
     }
 
     // The badge, " 字" after a text's characters and " KB" after an image's kilobytes (the kit's
-    // words for files), Noto Serif 9 light in light ink at 0.6, 10 in from the left and 8 up from
+    // words for files), Noto Serif 9 regular in mid ink, 10 in from the left and 8 up from
     // the bottom, over the 38-high fade; "字" drawn from the Japanese serif, the digits from
     // Noto Serif.
     void badges_data()
@@ -331,10 +330,10 @@ private slots:
         QQuickItem *shown = cardPart("cardBadge");
         QCOMPARE(shown->property("text").toString(), badge);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
-        QVERIFY(closeColors(colorOf(shown), kInkText));
+        QVERIFY(closeColors(colorOf(shown), kInkMid));
         const QFont font = shown->property("font").value<QFont>();
         QCOMPARE(font, ThemeFonts::fontWithFallbacks(QStringLiteral("Noto Serif"),
-                                                     {QStringLiteral("Noto Serif CJK JP")}, 9, QFont::Light));
+                                                     {QStringLiteral("Noto Serif CJK JP")}, 9, QFont::Normal));
         QCOMPARE(shown->mapToItem(card(), QPointF(0, shown->height())), QPointF(10, kCardHeight - 8));
         QQuickItem *fade = cardPart("cardFade");
         QCOMPARE(fade->height(), 38.0);
@@ -344,7 +343,7 @@ private slots:
             QCOMPARE(families.value(QStringLiteral("Noto Serif CJK JP")), 1);
             QVERIFY2(families.value(QStringLiteral("Noto Serif")) >= 4, qPrintable(families.keys().join(u',')));
         }
-        // Light ink shows on the fade.
+        // The ink shows on the fade.
         QVERIFY(inkPixels(m_shown->probe(), shown) > 3);
     }
 
@@ -385,7 +384,7 @@ private slots:
         QCOMPARE(cardPart("cardBadge")->property("text").toString(), QStringLiteral("3 字"));
     }
 
-    // "写" in light ink; a press shows "✓" in rust until 1.5 s after the first of two presses,
+    // "写" in mid ink; a press shows "✓" in rust until 1.5 s after the first of two presses,
     // then "写" again, at once (no fade).
     void copyMark()
     {
@@ -397,7 +396,7 @@ private slots:
         const auto shows = [label](const QString &text, const QColor &colour) {
             return label->property("text").toString() == text && closeColors(colorOf(label), colour);
         };
-        QVERIFY(shows(QStringLiteral("写"), kInkText));
+        QVERIFY(shows(QStringLiteral("写"), kInkMid));
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.families().mid(0, 2),
                  (QStringList{QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif CJK JP")}));
@@ -414,7 +413,7 @@ private slots:
         QVERIFY(inkPixels(m_shown->probe(), label) > 3);
         // A second press does not make the mark last longer.
         theme::verifyKitTimerEndsCopyMark(card(), press, true, [&] { return shows(QStringLiteral("✓"), kRust); });
-        QTRY_VERIFY(shows(QStringLiteral("写"), kInkText));
+        QTRY_VERIFY(shows(QStringLiteral("写"), kInkMid));
     }
 
     // A picture loading (or missing) shows the spinner in light ink; a picture shows inside
@@ -576,7 +575,7 @@ private slots:
 
     // With no folder chosen "全て" is selected: the 2 × 12 rust mark at 0.7 before its name in
     // medium dark ink, on warm paper at 0.6 in a hairline of mid ink; folders show their names
-    // as stored, light in light ink, with "·12" at 0.6 five after the name, none for 0 clips.
+    // as stored, light in mid ink, with "·12" five after the name, none for 0 clips.
     // Choosing "Work" eases the look over to it in 200 ms.
     void pills()
     {
@@ -602,7 +601,7 @@ private slots:
             QCOMPARE(font.families().value(0), QStringLiteral("Noto Serif"));
             QCOMPARE(font.pixelSize(), 12);
             QCOMPARE(font.weight(), selected ? QFont::Medium : QFont::Light);
-            QVERIFY(closeColors(colorOf(name), selected ? kInkDark : kInkText));
+            QVERIFY(closeColors(colorOf(name), selected ? kInkDark : kInkMid));
             QQuickItem *paper = partOf(pill, "folderPillPaper");
             QVERIFY(closeColors(colorOf(paper, "fillColor"), withAlpha(kBarPaper, selected ? 0.6 : 0)));
             QVERIFY(closeColors(colorOf(paper, "strokeColor"), withAlpha(kInkMid, selected ? 0.4 : 0)));

@@ -240,7 +240,7 @@ private slots:
         const auto checkAccent = [&](qreal shadowOpacity) {
             QVERIFY(closeTo(colorOf(cardPart("cardSourceSparkles")), expected, 1));
             QVERIFY(closeTo(colorOf(cardPart("cardSourceName")), type, 1));
-            QVERIFY(closeTo(colorOf(cardPart("cardBadgeText")), withAlpha(type, 0.9), 1));
+            QVERIFY(closeTo(colorOf(cardPart("cardBadgeText")), type, 1));
             QVERIFY(closeTo(colorOf(cardPart("cardBadgeCapsule"), "fillColor"), withAlpha(expected, 0.12), 1));
             const QList<QColor> border = gradientColors(cardPart("cardBorder"), "strokeGradient");
             QCOMPARE(border.size(), 2);

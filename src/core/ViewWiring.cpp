@@ -1,0 +1,3 @@
+#include "core/ViewWiring.h"
+
+Q_LOGGING_CATEGORY(lcViewWiring, "me.kelmor.quellbox.ViewWiring", QtInfoMsg)
