@@ -301,8 +301,10 @@ private:
     bool grab(QImage &image)
     {
         theme::PixelProbe frames(m_window);
-        if (!frames.grab())
+        if (!frames.grab()) {
+            m_failure = QStringLiteral("no frame came with every layer of the kit drawn live");
             return false;
+        }
         image = frames.image().convertToFormat(QImage::Format_ARGB32);
         return !image.isNull();
     }

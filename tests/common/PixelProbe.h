@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestWaits.h"
 #include "ThemeFixtures.h"
 
 #include "features/LookKit/ThemeRenderer.h"
@@ -7,6 +8,7 @@
 #include "windows/WindowEffects.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -122,15 +124,18 @@ public:
 
     // Waits for a frame to be drawn after any pending change, then grabs it. A kit layer whose
     // content just changed is held still until the next frame and would show its old pixels
-    // to the grab: a few more frames let it go (one held in a hidden window stays held).
+    // to the grab: frames are awaited until none is held (on a busy machine pictures arriving
+    // one after another hold layers again frame after frame). False when layers are still held
+    // at the deadline.
     bool grab()
     {
-        if (!waitForFrame(m_window))
-            return false;
-        for (int frame = 0; frame < 3 && ThemeRenderer::heldLayers() > 0; ++frame) {
-            if (!waitForFrame(m_window))
+        QDeadlineTimer deadline(kQuellboxTryTimeoutMs);
+        do {
+            if (!waitForFrame(m_window, int(qMax<qint64>(1, deadline.remainingTime()))))
                 return false;
-        }
+        } while (ThemeRenderer::heldLayers() > 0 && !deadline.hasExpired());
+        if (ThemeRenderer::heldLayers() > 0)
+            return false;
         m_image = m_window->grabWindow();
         return !m_image.isNull();
     }

@@ -35,5 +35,10 @@ QtObject {
         function onFrameSwapped() {
             redraw.held = false
         }
+        // A window that hides draws no frame to let go in, and draws its layers whole when it
+        // shows again.
+        function onVisibleChanged() {
+            redraw.held = false
+        }
     }
 }

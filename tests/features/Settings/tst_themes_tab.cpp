@@ -74,6 +74,11 @@ bool close(const QColor &a, const QColor &b, int tolerance)
            qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 } // namespace
 
 class ThemesTabTest : public QObject {
@@ -277,7 +282,11 @@ private slots:
         const QRect atTheFoot = window()->frameGeometry();
         click(themeRow(QStringLiteral("brutalism")));
         QTRY_VERIFY(panel()->isVisible());
-        QVERIFY2(atTheFoot.intersects(panel()->geometry()), "the panel stands where the window was");
+        // Where it comes to rest: on a busy machine it is shown before it has moved there.
+        QTRY_COMPARE(panel()->geometry().bottom(), visible.bottom() - 8);
+        QVERIFY2(atTheFoot.intersects(panel()->geometry()),
+                 qPrintable(QStringLiteral("the panel (%1) stands where the window was (%2)")
+                                .arg(describe(panel()->geometry()), describe(atTheFoot))));
         QTRY_VERIFY(!window()->frameGeometry().intersects(panel()->geometry()));
         QCOMPARE(window()->frameGeometry().x(), atTheFoot.x());
         QQuickItem *scroller = find("themeScroller");
