@@ -132,9 +132,7 @@ ClipboardMonitor::SaveFailure failureOf(const std::exception &error)
 {
     if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error))
         return {database->code(), database->description()};
-    if (const auto *described = dynamic_cast<const QuellboxError *>(&error))
-        return {0, described->description()};
-    return {0, QString::fromUtf8(error.what())};
+    return {0, describeError(error)};
 }
 
 // The end of every save: a failure is logged and reported, a success removes the image files
