@@ -18,8 +18,8 @@ class StoreUpkeep;
 Q_DECLARE_LOGGING_CATEGORY(lcAppDatabase)
 
 // The program's one clip store: "quellbox.db" in the program folder, opened as a pool and
-// brought up to date by the named migrations. Its damage recovery (StoreRecovery), its upkeep
-// (StoreUpkeep) and its image files (StoredImageFiles) each have a home of their own.
+// brought up to date by its migrations (StoreMigrations). Its damage recovery (StoreRecovery),
+// its upkeep (StoreUpkeep) and its image files (StoredImageFiles) each have a home of their own.
 class AppDatabase {
 public:
     static constexpr const char *kDatabaseFileName = "quellbox.db";
@@ -110,10 +110,6 @@ public:
     // a store from another computer) and the latest such date; new copies are dated after
     // them (ClipStore::captureDate()). Gives their number. Never throws.
     static int reportFutureDates(db::DatabasePool &pool, const QDateTime &now);
-
-    // Registers the migrations and applies the missing ones, with their log lines, then builds
-    // the search index again should it be incomplete (SearchIndex::ensure()).
-    static void migrate(db::DatabasePool &pool);
 
     ~AppDatabase();
     AppDatabase(const AppDatabase &) = delete;

@@ -1,6 +1,7 @@
 #include "core/Database/StoreRecovery.h"
 
 #include "core/Database/AppDatabase.h"
+#include "core/Database/StoreMigrations.h"
 #include "core/Errors.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/DesktopNotifications.h"
@@ -226,7 +227,7 @@ void StoreRecovery::recover(db::FileFault fault)
     }
     const auto reopenAndMigrate = [&](db::DatabasePool::Closing closing, const std::function<void()> &whileClosed) {
         m_pool->reopen(closing, whileClosed);
-        AppDatabase::migrate(*m_pool);
+        StoreMigrations::apply(*m_pool);
     };
     try {
         if (fault == db::FileFault::CutShort) {
