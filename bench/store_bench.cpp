@@ -12,6 +12,7 @@
 #include "core/Database/CaseFolding.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
+#include "core/Database/StoreUpkeep.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -476,13 +477,13 @@ void BM_TrimOfALoweredLimit(benchmark::State &state)
         if (reachedMs < 0 && onDisk() <= kTargetBytes)
             reachedMs = sinceLowered.elapsed();
         // Copying goes on until the upkeep is over, so a capture held by its last steps counts too.
-        if (reachedMs >= 0 && AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(0)))
+        if (reachedMs >= 0 && AppDatabase::shared().upkeep().waitForUpkeep(std::chrono::milliseconds(0)))
             break;
         QThread::msleep(250);
     }
     const qint64 afterMinute = onDisk();
     // The upkeep ends before its folder goes.
-    AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(kMinuteMs));
+    AppDatabase::shared().upkeep().waitForUpkeep(std::chrono::milliseconds(kMinuteMs));
     for (auto _ : state) {
     }
     state.counters["first_capture_ms"] = double(firstMs);
@@ -566,7 +567,7 @@ void childStart()
     std::printf("ready_ms %.1f\nready_cpu_ms %.1f\n", double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuBefore);
     std::printf("first_capture_ms %.1f\n", copyText(QStringLiteral("the first copy after the start")));
     std::printf("second_capture_ms %.1f\n", copyText(QStringLiteral("the second copy after the start")));
-    AppDatabase::shared().waitForUpkeep(std::chrono::minutes(5));
+    AppDatabase::shared().upkeep().waitForUpkeep(std::chrono::minutes(5));
 }
 
 void BM_StartToReady(benchmark::State &state)
@@ -595,7 +596,7 @@ void childRemoval(const QString &removal)
         return bytes;
     };
     AppDatabase::openShared();
-    AppDatabase::shared().waitForUpkeep(std::chrono::minutes(5));
+    AppDatabase::shared().upkeep().waitForUpkeep(std::chrono::minutes(5));
     // Its announcements go to this thread.
     AppNotifications::shared();
     const qint64 before = onDisk();
@@ -627,21 +628,21 @@ void childRemoval(const QString &removal)
     QElapsedTimer timer;
     timer.start();
     started = true;
-    const AppDatabase::RemovalDone finished = [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
+    const StoreUpkeep::RemovalDone finished = [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
         done = true;
         doneMs = double(timer.nsecsElapsed()) / 1e6;
         removed = result.ok() ? result.value->clips : -1;
     };
     if (duplicates)
-        AppDatabase::shared().removeDuplicateClips(&context, finished);
+        AppDatabase::shared().upkeep().removeDuplicateClips(&context, finished);
     else
-        AppDatabase::shared().removeAllClips(&context, finished);
+        AppDatabase::shared().upkeep().removeAllClips(&context, finished);
     bench::waitFor([&done] { return done; }, 600000);
     // Copying goes on until the upkeep has given the space back, or for a minute.
     double spaceBackMs = -1;
     bench::waitFor(
         [&] {
-            if (spaceBackMs < 0 && AppDatabase::shared().waitForUpkeep(std::chrono::milliseconds(0)))
+            if (spaceBackMs < 0 && AppDatabase::shared().upkeep().waitForUpkeep(std::chrono::milliseconds(0)))
                 spaceBackMs = double(timer.nsecsElapsed()) / 1e6;
             return spaceBackMs >= 0 || timer.elapsed() > 60000;
         },

@@ -17,3 +17,10 @@ public:
 private:
     QString m_description;
 };
+
+// What any error says: a QuellboxError's own description, else what the standard error tells.
+inline QString describeError(const std::exception &error)
+{
+    const auto *described = dynamic_cast<const QuellboxError *>(&error);
+    return described ? described->description() : QString::fromUtf8(error.what());
+}

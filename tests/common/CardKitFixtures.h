@@ -5,6 +5,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/StoredDate.h"
+#include "core/Database/StoredImageFiles.h"
 
 #include "common/LogCapture.h"
 
@@ -35,7 +36,7 @@ using testclips::imageClip;
 
 inline QString imageFilePath(const ClipRecord &clip)
 {
-    return QDir(AppDatabase::imagesDirectory()).filePath(clip.uuid + QStringLiteral(".png"));
+    return QDir(StoredImageFiles::imagesDirectory()).filePath(clip.uuid + QStringLiteral(".png"));
 }
 
 inline QString relativeImagePath(const ClipRecord &clip)

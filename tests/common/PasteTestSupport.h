@@ -4,6 +4,7 @@
 #include "core/AutoPaste/PasteStrategy.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/StoredImageFiles.h"
 
 #include "common/LogCapture.h"
 #include "common/TestWaits.h"
@@ -97,7 +98,7 @@ inline ClipRecord storedImage(const QByteArray &png, bool inFile)
     clip.contentHash = ClipRecord::sha256(png);
     const QString relative = QStringLiteral("images/%1.png").arg(clip.uuid);
     if (inFile) {
-        QFile file(AppDatabase::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png"));
+        QFile file(StoredImageFiles::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png"));
         if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
             qFatal("cannot write the image fixture");
     }
@@ -128,7 +129,7 @@ inline ClipRecord storedAndPaged(ClipRecord clip)
 
 inline QString imageFilePath(const ClipRecord &clip)
 {
-    return AppDatabase::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png");
+    return StoredImageFiles::imagesDirectory() + QLatin1Char('/') + clip.uuid + QStringLiteral(".png");
 }
 
 } // namespace fixtures

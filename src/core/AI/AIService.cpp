@@ -296,10 +296,7 @@ AIResult run(RequestHub *hub, const AIRequestSettings &settings, const AIActionC
         } catch (const db::DatabaseError &error) {
             return AIResult{std::nullopt, AIError{AIService::kDatabaseErrorDomain, error.code(), error.description()}};
         } catch (const std::exception &error) {
-            const auto *described = dynamic_cast<const QuellboxError *>(&error);
-            return AIResult{std::nullopt,
-                            AIError{AIService::kDatabaseErrorDomain, 0,
-                                    described ? described->description() : QString::fromUtf8(error.what())}};
+            return AIResult{std::nullopt, AIError{AIService::kDatabaseErrorDomain, 0, describeError(error)}};
         }
     }
     return result;

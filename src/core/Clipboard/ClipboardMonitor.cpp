@@ -7,6 +7,8 @@
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
 #include "core/Database/SearchIndex.h"
+#include "core/Database/StoreUpkeep.h"
+#include "core/Database/StoredImageFiles.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -58,7 +60,7 @@ ClipRecord newClip(Connection &db, const QString &uuid, const QString &clipType,
 }
 
 // A save's own write trims one step's worth of clips, which is all there is to trim but after
-// the limit was lowered; the rest goes on in slices after it (AppDatabase::afterTrim()), so no
+// the limit was lowered; the rest goes on in slices after it (StoreUpkeep::afterTrim()), so no
 // capture waits for it.
 ClipRecord::RemovedRows trim(Connection &db, const AppSettings &settings)
 {
@@ -132,9 +134,7 @@ ClipboardMonitor::SaveFailure failureOf(const std::exception &error)
 {
     if (const auto *database = dynamic_cast<const db::DatabaseError *>(&error))
         return {database->code(), database->description()};
-    if (const auto *described = dynamic_cast<const QuellboxError *>(&error))
-        return {0, described->description()};
-    return {0, QString::fromUtf8(error.what())};
+    return {0, describeError(error)};
 }
 
 // The end of every save: a failure is logged and reported, a success removes the image files
@@ -150,8 +150,8 @@ std::optional<ClipboardMonitor::SaveFailure> concludeSave(const QString &kind,
         SaveHealth::shared().saveFailed(failure->reason());
         return failure;
     }
-    AppDatabase::removeImageFiles(trimmed.imageFiles);
-    AppDatabase::shared().afterTrim(trimmed, settings.maxItems, settings.autoDeleteDays);
+    StoredImageFiles::removeImageFiles(trimmed.imageFiles);
+    AppDatabase::shared().upkeep().afterTrim(trimmed, settings.maxItems, settings.autoDeleteDays);
     SaveHealth::shared().saveSucceeded();
     ClipboardMonitor::notifyChange();
     return std::nullopt;
@@ -479,13 +479,13 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
     const QString uuid = ClipRecord::makeUuid();
     const QString metadata = ClipRecord::imageMetadata(image.width, image.height, image.pngData.size());
     const QString fileName = uuid + QStringLiteral(".png");
-    const QString relativePath = QString::fromLatin1(AppDatabase::kImagesFolderName) + QLatin1Char('/') + fileName;
+    const QString relativePath = QString::fromLatin1(StoredImageFiles::kImagesFolderName) + QLatin1Char('/') + fileName;
 
     // The file goes to disk before the row that names it; without a file the bytes go inline.
     std::optional<QString> savedPath;
     QString folder;
     try {
-        folder = AppDatabase::imagesDirectory();
+        folder = StoredImageFiles::imagesDirectory();
     } catch (const std::exception &error) {
         qCWarning(lcCapture).noquote()
             << QStringLiteral("A copied image is kept in the clip store itself: %1").arg(failureOf(error).description);
@@ -506,7 +506,7 @@ std::optional<ClipboardMonitor::SaveFailure> ClipboardMonitor::saveImage(const I
         if (!savedPath)
             return;
         try {
-            QFile::remove(AppDatabase::resolveImagePath(*savedPath));
+            QFile::remove(StoredImageFiles::resolveImagePath(*savedPath));
         } catch (const std::exception &error) {
             // Left for the sweep of unnamed image files at a later start.
             qCWarning(lcCapture).noquote()

@@ -145,7 +145,7 @@ struct ClipRecord {
     // `autoDeleteDays` days ago; a value of 0 or less switches its step off. It removes the
     // oldest first, a few hundred at a time, and stops between two such steps once `budget`
     // has run out, saying it is not complete. Returns the image files of the rows it removed,
-    // for AppDatabase::removeImageFiles() once the write has committed.
+    // for StoredImageFiles::removeImageFiles() once the write has committed.
     static RemovedRows trimToLimit(db::Connection &db, int maxItems, int autoDeleteDays,
                                    QDeadlineTimer budget = QDeadlineTimer(QDeadlineTimer::Forever));
 };

@@ -124,7 +124,7 @@ enum class Kept {
 // holds it).
 Kept keep(db::Connection &db, const QVariantMap &clip);
 // The image row of a new image clip: its PNG stored in the row, or in a file of the images
-// folder (`relativePath`, as AppDatabase::resolveImagePath() reads it).
+// folder (`relativePath`, as StoredImageFiles::resolveImagePath() reads it).
 void insertImageBytes(db::Connection &db, const QString &uuid, const QByteArray &png);
 void insertImageFile(db::Connection &db, const QString &uuid, const QString &relativePath, qint64 fileSize, int width,
                      int height);

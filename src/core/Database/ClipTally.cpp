@@ -66,7 +66,7 @@ void ensure(db::DatabasePool &pool)
     } catch (const std::exception &error) {
         // The trim counts the clips itself while there is no tally to read.
         qCWarning(lcAppDatabase).noquote()
-            << QStringLiteral("The clip tally could not be checked (%1)").arg(QString::fromUtf8(error.what()));
+            << QStringLiteral("The clip tally could not be checked (%1)").arg(describeError(error));
     }
 }
 

@@ -230,7 +230,7 @@ void DatabasePool::afterGoodWrite()
             m_logFoldedHandler(*m_writer);
         } catch (const std::exception &error) {
             qCWarning(lcAppDatabase).noquote()
-                << QStringLiteral("After the log was folded in: %1").arg(QString::fromUtf8(error.what()));
+                << QStringLiteral("After the log was folded in: %1").arg(describeError(error));
         }
     }
 }
@@ -355,10 +355,8 @@ void DatabasePool::foldLogAside()
         }
     } catch (const std::exception &error) {
         // The next long log tries again.
-        const auto *described = dynamic_cast<const QuellboxError *>(&error);
         qCWarning(lcAppDatabase).noquote()
-            << QStringLiteral("Folding the log into the store failed: %1")
-                   .arg(described ? described->description() : QString::fromUtf8(error.what()));
+            << QStringLiteral("Folding the log into the store failed: %1").arg(describeError(error));
     }
 }
 

@@ -237,8 +237,7 @@ public:
             try {
                 result.value = work();
             } catch (const std::exception &error) {
-                const auto *described = dynamic_cast<const QuellboxError *>(&error);
-                result.error = described ? described->description() : QString::fromUtf8(error.what());
+                result.error = describeError(error);
             }
             endBackgroundWork(); // `this` may be gone from here on
             gate->post([gate, done = std::move(done), result = std::move(result)]() mutable {

@@ -1,6 +1,7 @@
 #include "core/Database/WholeClip.h"
 
 #include "core/Database/AppDatabase.h"
+#include "core/Database/StoredImageFiles.h"
 #include "core/Errors.h"
 #include "core/TimeMeasurer.h"
 
@@ -20,9 +21,9 @@ std::optional<QByteArray> readImageFile(const QString &relativePath)
 {
     try {
         return TimeMeasurer::measure(QStringLiteral("load image from disk"),
-                                     [&relativePath] { return AppDatabase::readImageFile(relativePath).bytes; });
+                                     [&relativePath] { return StoredImageFiles::readImageFile(relativePath).bytes; });
     } catch (const QuellboxError &error) {
-        if (!AppDatabase::isRepeatedRefusal(error))
+        if (!StoredImageFiles::isRepeatedRefusal(error))
             qCCritical(lcImageLoad).noquote()
                 << QStringLiteral("Image file missing or unreadable at %1: %2").arg(relativePath, error.description());
     }

@@ -296,12 +296,12 @@ void GeneralSettingsModel::setHistorySize(qint64 size)
 
 void GeneralSettingsModel::removeDuplicates()
 {
-    cleanUp(&AppDatabase::removeDuplicateClips, "Remove Duplicates");
+    cleanUp(&StoreUpkeep::removeDuplicateClips, "Remove Duplicates");
 }
 
 void GeneralSettingsModel::clearHistory()
 {
-    cleanUp(&AppDatabase::removeAllClips, "Clear History");
+    cleanUp(&StoreUpkeep::removeAllClips, "Clear History");
 }
 
 void GeneralSettingsModel::cleanUp(CleanUp command, const char *name)
@@ -310,7 +310,7 @@ void GeneralSettingsModel::cleanUp(CleanUp command, const char *name)
         return;
     m_isCleaningUp = true;
     emit isCleaningUpChanged();
-    (AppDatabase::shared().*command)(this, [this, name](db::AsyncResult<ClipRecord::RemovedRows> result) {
+    (AppDatabase::shared().upkeep().*command)(this, [this, name](db::AsyncResult<ClipRecord::RemovedRows> result) {
         if (!result.ok())
             qCWarning(lcAppDatabase).noquote() << QLatin1String(name) << "failed:" << result.error;
         else if (result.value->clips > 0)

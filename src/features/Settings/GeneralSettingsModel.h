@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Database/AppDatabase.h"
+#include "core/Database/StoreUpkeep.h"
 #include "features/Settings/AccessibilityMonitor.h"
 #include "features/Settings/InstalledApplicationListModel.h"
 
@@ -113,7 +113,7 @@ private:
     void applyStartupAtLogin(bool enabled, bool correctWhenRefused);
     void updateIgnoredAppRows();
     void setHistorySize(qint64 size);
-    using CleanUp = void (AppDatabase::*)(QObject *, AppDatabase::RemovalDone);
+    using CleanUp = void (StoreUpkeep::*)(QObject *, StoreUpkeep::RemovalDone);
     void cleanUp(CleanUp command, const char *name);
 
     AutostartManager &m_autostart;

@@ -9,6 +9,8 @@
 #include "core/Clipboard/SaveHealth.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/StoreRecovery.h"
+#include "core/Database/StoredImageFiles.h"
 #include "core/Settings/SettingsManager.h"
 #include "platform/Pasteboard.h"
 
@@ -98,7 +100,8 @@ private slots:
         QVERIFY2(errors[1].startsWith(QStringLiteral("A copied image could not be saved: the disk is full")),
                  qPrintable(errors[1]));
         // Nothing of the image stays behind.
-        QCOMPARE(QDir(AppDatabase::imagesDirectory()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
+        QCOMPARE(QDir(StoredImageFiles::imagesDirectory()).entryList({QStringLiteral("*.png")}, QDir::Files),
+                 QStringList());
         QTRY_COMPARE(m_notifications.notifications().size(), 1);
         QCOMPARE(m_notifications.notifications()[0], SaveHealth::failingSummary() + QStringLiteral(" | ") +
                                                          SaveHealth::failingBody(QStringLiteral("the disk is full")));
@@ -206,8 +209,8 @@ private slots:
             QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
 
         QTRY_COMPARE(m_notifications.notifications().size(), before + 1);
-        QCOMPARE(m_notifications.notifications().last(), AppDatabase::replacedStoreSummary() + QStringLiteral(" | ") +
-                                                             AppDatabase::replacedStoreBody(storePath()));
+        QCOMPARE(m_notifications.notifications().last(), StoreRecovery::replacedStoreSummary() + QStringLiteral(" | ") +
+                                                             StoreRecovery::replacedStoreBody(storePath()));
         // Once: the saves after it go on quietly.
         QVERIFY(copy(QStringLiteral("one more")));
         QCOMPARE(m_notifications.notifications().size(), before + 1);

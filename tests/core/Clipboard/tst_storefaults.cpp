@@ -9,6 +9,7 @@
 #include "core/Clipboard/ClipboardMonitor.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "core/Database/StoreRecovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,8 +139,8 @@ private slots:
         QVERIFY2(aside.size() >= 2 && aside.contains(aside[0] + QStringLiteral("-wal")), qPrintable(aside.join(' ')));
         QCOMPARE(QFileInfo(QDir(folder()).filePath(aside[0])).size(), qint64(0));
         QCOMPARE(m_notifications.notifications().last(),
-                 AppDatabase::replacedStoreSummary() + QStringLiteral(" | ") +
-                     AppDatabase::cutShortStoreBody(storePath(), QDir(folder()).filePath(aside[0])));
+                 StoreRecovery::replacedStoreSummary() + QStringLiteral(" | ") +
+                     StoreRecovery::cutShortStoreBody(storePath(), QDir(folder()).filePath(aside[0])));
         // Said once.
         QVERIFY(save(QStringLiteral("one more")));
         QCOMPARE(m_notifications.notifications().size(), told + 1);
@@ -174,8 +175,8 @@ private slots:
         QCOMPARE(storedTexts(), expected);
         QCOMPARE(textsOnDisk(), expected);
         QCOMPARE(setAsideFiles(), QStringList());
-        QCOMPARE(m_notifications.notifications().last(),
-                 AppDatabase::removedLogSummary() + QStringLiteral(" | ") + AppDatabase::removedLogBody(storePath()));
+        QCOMPARE(m_notifications.notifications().last(), StoreRecovery::removedLogSummary() + QStringLiteral(" | ") +
+                                                             StoreRecovery::removedLogBody(storePath()));
         QVERIFY(save(QStringLiteral("one more")));
         QCOMPARE(m_notifications.notifications().size(), told + 1);
     }

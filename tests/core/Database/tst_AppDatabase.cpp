@@ -7,6 +7,7 @@
 #include "core/Database/DatabaseMigrator.h"
 #include "core/Database/SearchIndex.h"
 #include "core/Database/StoredDate.h"
+#include "core/Database/StoredImageFiles.h"
 #include "platform/FileDates.h"
 
 #include <QDir>
@@ -1092,10 +1093,11 @@ void TestAppDatabase::sweepRemovesOnlyOldUnreferencedPngFiles()
 
     LogCapture log({kDatabaseLog});
     QStringList asked;
-    const auto report = AppDatabase::cleanOrphanedImageFiles(store->pool(), images, now, [&](const QFileInfo &file) {
-        asked.append(file.fileName());
-        return dates.value(file.fileName());
-    });
+    const auto report =
+        StoredImageFiles::cleanOrphanedImageFiles(store->pool(), images, now, [&](const QFileInfo &file) {
+            asked.append(file.fileName());
+            return dates.value(file.fileName());
+        });
     for (const Entry &entry : entries)
         QVERIFY2(QFileInfo::exists(QDir(images).filePath(QLatin1String(entry.name))) == entry.survives, entry.name);
     QVERIFY(report.ran);
@@ -1124,11 +1126,11 @@ void TestAppDatabase::sweepWithoutPngFilesReadsNothingAndLogsNothing()
 
     LogCapture log({kDatabaseLog});
     bool askedForDate = false;
-    const auto report =
-        AppDatabase::cleanOrphanedImageFiles(empty, images, QDateTime::currentDateTimeUtc(), [&](const QFileInfo &) {
-            askedForDate = true;
-            return std::optional<QDateTime>();
-        });
+    const auto report = StoredImageFiles::cleanOrphanedImageFiles(empty, images, QDateTime::currentDateTimeUtc(),
+                                                                  [&](const QFileInfo &) {
+                                                                      askedForDate = true;
+                                                                      return std::optional<QDateTime>();
+                                                                  });
     QVERIFY(!report.ran);
     QVERIFY(!askedForDate);
     QVERIFY(log.lines().isEmpty());
@@ -1147,7 +1149,7 @@ void TestAppDatabase::sweepStopsWhenTheReferencedNamesCannotBeRead()
 
     LogCapture log({kDatabaseLog});
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto report = AppDatabase::cleanOrphanedImageFiles(
+    const auto report = StoredImageFiles::cleanOrphanedImageFiles(
         empty, images, now, [&](const QFileInfo &) { return std::optional<QDateTime>(now.addDays(-1)); });
     QVERIFY(!report.ran);
     QVERIFY(QFileInfo::exists(images + QStringLiteral("/OLD.png")));
@@ -1166,7 +1168,7 @@ void TestAppDatabase::sweepStopsSilentlyWithoutAFolder()
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
     LogCapture log({kDatabaseLog});
-    const auto report = AppDatabase::cleanOrphanedImageFiles(
+    const auto report = StoredImageFiles::cleanOrphanedImageFiles(
         store->pool(), notAFolder.fileName(), QDateTime::currentDateTimeUtc(), platform::FileDates::creationDate);
     QVERIFY(!report.ran);
     QVERIFY(log.lines().isEmpty());
@@ -1186,7 +1188,7 @@ void TestAppDatabase::resolveImagePathAppendsTheStoredPath()
 {
     QFETCH(QString, stored);
     const QString program = m_dataHome->filePath(QStringLiteral("me.kelmor.quellbox"));
-    QCOMPARE(AppDatabase::resolveImagePath(stored), program + QLatin1Char('/') + stored);
+    QCOMPARE(StoredImageFiles::resolveImagePath(stored), program + QLatin1Char('/') + stored);
     QVERIFY(!QFileInfo::exists(program)); // nothing is created but the data directory itself
 }
 
@@ -1206,12 +1208,12 @@ void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder_data()
 void TestAppDatabase::resolveImagePathRefusesPathsOutsideTheFolder()
 {
     QFETCH(QString, stored);
-    QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(stored));
+    QVERIFY_THROWS_EXCEPTION(QuellboxError, StoredImageFiles::resolveImagePath(stored));
 }
 
 void TestAppDatabase::resolveImagePathFollowsLinks()
 {
-    const QString images = AppDatabase::imagesDirectory();
+    const QString images = StoredImageFiles::imagesDirectory();
     QTemporaryDir outside;
     const QString secret = outside.filePath(QStringLiteral("secret.png"));
     QFile file(secret);
@@ -1227,10 +1229,10 @@ void TestAppDatabase::resolveImagePathFollowsLinks()
 
     for (const char *refused :
          {"images/planted.png", "images/elsewhere/secret.png", "images/elsewhere/new.png", "images/dangling.png"})
-        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QString::fromLatin1(refused)));
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, StoredImageFiles::resolveImagePath(QString::fromLatin1(refused)));
     // A link that stays inside the folder, a file there and one not written yet are fine.
     for (const char *kept : {"images/alias.png", "images/own.png", "images/new.png"})
-        QCOMPARE(AppDatabase::resolveImagePath(QString::fromLatin1(kept)),
+        QCOMPARE(StoredImageFiles::resolveImagePath(QString::fromLatin1(kept)),
                  QFileInfo(images).path() + QLatin1Char('/') + QString::fromLatin1(kept));
     QVERIFY(QDir(images).removeRecursively());
 }
@@ -1238,16 +1240,16 @@ void TestAppDatabase::resolveImagePathFollowsLinks()
 void TestAppDatabase::imagesDirectoryIsCreatedOnRequest()
 {
     const QString program = m_dataHome->filePath(QStringLiteral("me.kelmor.quellbox"));
-    const QString images = AppDatabase::imagesDirectory();
+    const QString images = StoredImageFiles::imagesDirectory();
     QCOMPARE(images, program + QStringLiteral("/images"));
     QVERIFY(QFileInfo(images).isDir());
-    QCOMPARE(AppDatabase::imagesDirectory(), images); // again: no error when it exists
+    QCOMPARE(StoredImageFiles::imagesDirectory(), images); // again: no error when it exists
 
     QVERIFY(QDir(program).removeRecursively());
     QFile blocker(program); // a file where the program folder must be
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::imagesDirectory());
+    QVERIFY_THROWS_EXCEPTION(QuellboxError, StoredImageFiles::imagesDirectory());
     QVERIFY(QFile::remove(program));
 }
 
@@ -1266,10 +1268,11 @@ void TestAppDatabase::imagesFolderThatIsALinkIsRefused()
 
     LogCapture log({kDatabaseLog});
     for (int i = 0; i < 2; ++i) {
-        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::imagesDirectory());
-        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::resolveImagePath(QStringLiteral("images/holiday.png")));
-        QVERIFY_THROWS_EXCEPTION(QuellboxError, AppDatabase::readImageFile(QStringLiteral("images/holiday.png")));
-        QCOMPARE(AppDatabase::removeImageFiles({QStringLiteral("images/holiday.png")}), 0);
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, StoredImageFiles::imagesDirectory());
+        QVERIFY_THROWS_EXCEPTION(QuellboxError,
+                                 StoredImageFiles::resolveImagePath(QStringLiteral("images/holiday.png")));
+        QVERIFY_THROWS_EXCEPTION(QuellboxError, StoredImageFiles::readImageFile(QStringLiteral("images/holiday.png")));
+        QCOMPARE(StoredImageFiles::removeImageFiles({QStringLiteral("images/holiday.png")}), 0);
     }
     QVERIFY(QFileInfo::exists(picture));
     // Said once, whatever asks.
@@ -1281,7 +1284,7 @@ void TestAppDatabase::imagesFolderThatIsALinkIsRefused()
 
 void TestAppDatabase::storedImageFilesAreReadOnlyWhenRegularAndBounded()
 {
-    const QString images = AppDatabase::imagesDirectory();
+    const QString images = StoredImageFiles::imagesDirectory();
     QFile good(images + QStringLiteral("/GOOD.png"));
     QVERIFY(good.open(QIODevice::WriteOnly));
     good.write("\x89PNG and the rest");
@@ -1294,7 +1297,7 @@ void TestAppDatabase::storedImageFilesAreReadOnlyWhenRegularAndBounded()
     QVERIFY(huge.resize(4LL * 1024 * 1024 * 1024));
     huge.close();
 
-    const AppDatabase::ImageFile read = AppDatabase::readImageFile(QStringLiteral("images/GOOD.png"));
+    const StoredImageFiles::ImageFile read = StoredImageFiles::readImageFile(QStringLiteral("images/GOOD.png"));
     QCOMPARE(read.bytes, QByteArray("\x89PNG and the rest"));
     QCOMPARE(read.path, images + QStringLiteral("/GOOD.png"));
 
@@ -1303,11 +1306,11 @@ void TestAppDatabase::storedImageFilesAreReadOnlyWhenRegularAndBounded()
         QStringList seen;
         for (int i = 0; i < 2; ++i) {
             try {
-                AppDatabase::readImageFile(stored);
+                StoredImageFiles::readImageFile(stored);
                 seen.append(QStringLiteral("read"));
             } catch (const QuellboxError &error) {
                 seen.append(error.description() +
-                            (AppDatabase::isRepeatedRefusal(error) ? QStringLiteral(" (again)") : QString()));
+                            (StoredImageFiles::isRepeatedRefusal(error) ? QStringLiteral(" (again)") : QString()));
             }
         }
         return seen;

@@ -7,6 +7,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
+#include "core/Database/StoreUpkeep.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -96,8 +97,8 @@ private slots:
         // What a save hands on when its own share of the trim did not reach the limit.
         ClipRecord::RemovedRows begun;
         begun.complete = false;
-        m_store->afterTrim(begun, 50, 30);
-        QVERIFY(m_store->waitForUpkeep(120s));
+        m_store->upkeep().afterTrim(begun, 50, 30);
+        QVERIFY(m_store->upkeep().waitForUpkeep(120s));
         QCOMPARE(space(m_store->pool()).live, qint64(50));
         // The newest stay.
         QCOMPARE(m_store->pool().read([](Connection &c) {
@@ -133,21 +134,21 @@ private slots:
         if (removal == QLatin1String("trim")) {
             const ClipRecord::RemovedRows trimmed =
                 m_store->pool().write([](Connection &c) { return ClipRecord::trimToLimit(c, 50, 30); });
-            m_store->afterTrim(trimmed, 50, 30);
+            m_store->upkeep().afterTrim(trimmed, 50, 30);
         } else {
             QObject context;
             bool done = false;
-            const AppDatabase::RemovalDone finished = [&done](db::AsyncResult<ClipRecord::RemovedRows> result) {
+            const StoreUpkeep::RemovalDone finished = [&done](db::AsyncResult<ClipRecord::RemovedRows> result) {
                 QVERIFY(result.ok());
                 done = true;
             };
             if (removal == QLatin1String("clear"))
-                m_store->removeAllClips(&context, finished);
+                m_store->upkeep().removeAllClips(&context, finished);
             else
-                m_store->removeDuplicateClips(&context, finished);
+                m_store->upkeep().removeDuplicateClips(&context, finished);
             QTRY_VERIFY(done);
         }
-        QVERIFY(m_store->waitForUpkeep(120s));
+        QVERIFY(m_store->upkeep().waitForUpkeep(120s));
 
         // No page left unused, the log empty, and from now on freed pages go back bit by bit.
         const Space after = space(m_store->pool());
@@ -203,7 +204,7 @@ private slots:
         QObject context;
         std::atomic<bool> done{false};
         int removed = -1;
-        m_store->removeAllClips(&context, [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
+        m_store->upkeep().removeAllClips(&context, [&](db::AsyncResult<ClipRecord::RemovedRows> result) {
             QVERIFY2(result.ok(), qPrintable(result.error));
             removed = result.value->clips;
             done = true;
@@ -217,7 +218,7 @@ private slots:
         });
         QTRY_VERIFY(done);
         copier.join();
-        QVERIFY(m_store->waitForUpkeep(120s));
+        QVERIFY(m_store->upkeep().waitForUpkeep(120s));
 
         QCOMPARE(removed, 2000);
         m_store->pool().read([&](Connection &c) {
@@ -248,7 +249,7 @@ private slots:
         // history cleared, and only the store's file tells whether that space came back.
         QVERIFY(m_store->pool().checkpoint());
         QVERIFY2(onDisk() < filled / 10, qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
-        QVERIFY(!QFileInfo::exists(path() + QLatin1String(AppDatabase::kFreshStoreSuffix)));
+        QVERIFY(!QFileInfo::exists(path() + QLatin1String(StoreUpkeep::kFreshStoreSuffix)));
         // The store goes on as before: a copy now is kept too.
         copy(-1);
         QCOMPARE(space(m_store->pool()).live, qint64(written.size()));

@@ -5,6 +5,7 @@
 
 #include "core/AppNotifications.h"
 #include "core/Autostart/AutostartManager.h"
+#include "core/Database/StoreUpkeep.h"
 #include "features/Settings/AccessibilityMonitor.h"
 #include "features/Settings/GeneralSettingsModel.h"
 #include "features/Settings/InstalledApplicationListModel.h"
@@ -366,7 +367,7 @@ private slots:
 
         // A failed clean-up (here a folder stands where the emptied store would be made) leaves
         // every row and reports the failure.
-        const QString blocked = pool().path() + QLatin1String(AppDatabase::kFreshStoreSuffix);
+        const QString blocked = pool().path() + QLatin1String(StoreUpkeep::kFreshStoreSuffix);
         QVERIFY(QDir().mkpath(blocked + QStringLiteral("/in the way")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Clear History failed")));
         m_model->clearHistory();
