@@ -159,6 +159,15 @@ xcb_connection_t *x11Connection()
     return app ? app->connection() : nullptr;
 }
 
+// Whether the server has `keycode` down now. X auto-repeat sends a key's release and its next
+// press in one instant on the server, so a key still down after a release was only repeated.
+bool isKeyDown(xcb_connection_t *connection, quint8 keycode)
+{
+    const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+    return keymap && (keymap->keys[keycode / 8] & (1u << (keycode % 8)));
+}
+
 xcb_window_t rootWindow(xcb_connection_t *connection)
 {
     int screenNumber = 0;
@@ -465,6 +474,12 @@ void GlobalHotkey::fireIfStillReleased()
 {
     if (!m_isPressed)
         return;
+    // On a busy machine the grace can pass before the press that follows a repeated release is
+    // read; the server knows whether the key is still held, and its next release counts then.
+    if (xcb_connection_t *connection = x11Connection(); connection && isKeyDown(connection, m_releasedKeycode)) {
+        qCDebug(lcGlobalHotkey) << "Hot key still held after a repeated release";
+        return;
+    }
     m_isPressed = false;
     qCDebug(lcGlobalHotkey) << "Hot key released";
     emit released();

@@ -24,6 +24,7 @@ namespace {
 constexpr xcb_keysym_t kControlL = 0xffe3, kShiftL = 0xffe1, kAltL = 0xffe9, kSuperL = 0xffeb;
 constexpr xcb_keysym_t kNumLock = 0xff7f, kCapsLock = 0xffe5;
 constexpr xcb_keysym_t kV = 'v', kK = 'k', kF5 = 0xffc2, kKeypadEnter = 0xff8d, kKeypad1 = 0xffb1;
+constexpr int kCarbonKeyV = 9;
 
 const QString kToggle = QString::fromLatin1(GlobalHotkeyManager::kToggleQuellbox);
 const QString kDefaultText = QStringLiteral(R"({"carbonKeyCode":9,"carbonModifiers":768})");
@@ -47,6 +48,7 @@ public:
         xcb_disconnect(m_connection);
     }
     bool isUsable() const { return !xcb_connection_has_error(m_connection) && m_symbols; }
+    xcb_connection_t *connection() const { return m_connection; }
 
     xcb_keycode_t keycode(xcb_keysym_t keysym)
     {
@@ -151,6 +153,7 @@ private slots:
     void otherCombinationsFire();
     void autoRepeatFiresOnce();
     void heldKeyWithServerAutoRepeatFiresOnce();
+    void repeatedReleaseReadLateWhileHeldDoesNotFire();
     void combinationTakenByOtherClientIsLogged();
 
     void changingTheShortcutMovesTheGrab();
@@ -418,6 +421,32 @@ void GlobalHotkeyTest::heldKeyWithServerAutoRepeatFiresOnce()
     QTRY_COMPARE(fired, 1);
     QVERIFY(settle());
     QCOMPARE(fired, 1);
+}
+
+// On a busy machine the press that follows a repeated release can be read after the grace
+// has passed; the key is still down on the server then, and only its real release fires.
+void GlobalHotkeyTest::repeatedReleaseReadLateWhileHeldDoesNotFire()
+{
+    GlobalHotkey hotKey(nullptr, 0);
+    QVERIFY(hotKey.setCombination({kCarbonKeyV, GlobalHotkey::kCarbonCommand | GlobalHotkey::kCarbonShift}));
+    QSignalSpy released(&hotKey, &GlobalHotkey::released);
+    m_client.pressAll({kControlL, kShiftL, kV});
+    QVERIFY(settle());
+
+    // The repeated release, its press not read yet.
+    xcb_key_release_event_t release{};
+    release.response_type = XCB_KEY_RELEASE;
+    release.detail = m_client.keycode(kV);
+    release.root = release.event = xcb_setup_roots_iterator(xcb_get_setup(m_client.connection())).data->root;
+    release.state = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+    QVERIFY(hotKey.nativeEventFilter("xcb_generic_event_t", &release, nullptr));
+    QVERIFY(settle());
+    QCOMPARE(released.count(), 0);
+
+    m_client.releaseAll({kV, kShiftL, kControlL});
+    QTRY_COMPARE(released.count(), 1);
+    QVERIFY(settle());
+    QCOMPARE(released.count(), 1);
 }
 
 void GlobalHotkeyTest::combinationTakenByOtherClientIsLogged()
