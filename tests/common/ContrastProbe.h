@@ -170,19 +170,24 @@ public:
             QList<QImage> bare;
             if (!grab(shown))
                 return {};
+            // Each frame without a round's texts is taken twice and must agree with the next: on
+            // a busy machine a single frame of the software renderer has shown the panel's ground
+            // where a card lies in the frames around it, which is no ground to read against.
+            bool bareSteady = true;
             for (const QList<QQuickItem *> &round : rounds) {
-                QImage image;
+                QImage image, next;
                 if (anyGone())
                     return {};
-                if (!hold(round, "opacity", 0) || !grab(image) || !restore())
+                if (!hold(round, "opacity", 0) || !grab(image) || !grab(next) || !restore())
                     return {};
-                bare.append(image);
+                bareSteady = bareSteady && sameAround(round, image, next);
+                bare.append(next);
             }
             if (!grab(again) || anyGone())
                 return {};
             m_shown = shown;
             m_bare = bare;
-            steady = sameAround(texts, shown, again);
+            steady = bareSteady && sameAround(texts, shown, again);
         }
         QList<Reading> readings;
         QList<QQuickItem *> unseen;
