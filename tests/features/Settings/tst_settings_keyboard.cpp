@@ -535,7 +535,10 @@ private slots:
         const QString where = QStringLiteral("%1, %2; the keyboard at %3").arg(control, road, focusedName());
         QVERIFY2(settingsFile() == file, qPrintable(where));
         QVERIFY2(SettingsManager::shared().settings() == settings, qPrintable(where));
-        QVERIFY2(aiModel()->apiKey() == key && !aiModel()->hasUnwrittenKey(), qPrintable(where));
+        // Space on the eye, where the key field hands the keyboard as it hides, shows the stored
+        // key again (its answer may come only now): shown, not edited.
+        const bool revealedAsStored = aiModel()->isKeyRevealed() && aiModel()->apiKey() == kStoredKey;
+        QVERIFY2((aiModel()->apiKey() == key || revealedAsStored) && !aiModel()->hasUnwrittenKey(), qPrintable(where));
         QVERIFY2(folders->newFolderName().isEmpty(), qPrintable(where));
         QVERIFY2(recorder->shortcutText() == shortcut && !recorder->isRecording(), qPrintable(where));
         QVERIFY2(count("clips") == clips && count("folders") == folderRows, qPrintable(where));
