@@ -139,6 +139,7 @@ public:
     // One collection of the texts, measured; `textWent` when one of them was destroyed meanwhile.
     QList<Reading> readOnce(QQuickItem *root, bool &textWent)
     {
+        m_engine = qmlEngine(root);
         QList<QQuickItem *> texts;
         collect(root, texts);
         texts = withoutCopiesUnderneath(texts);
@@ -302,9 +303,14 @@ private:
         return rounds;
     }
 
-    // A frame as PixelProbe::grab() takes it: none that shows a kit layer's old pixels.
+    // A frame as PixelProbe::grab() takes it: none that shows a kit layer's old pixels. The
+    // software renderer can keep showing a layer's old pixels for a text faded out inside it (a
+    // pill or a card that casts a shadow): the kit's layers are drawn anew whole first, so the
+    // frame shows the texts as they are held.
     bool grab(QImage &image)
     {
+        if (ThemeRenderer *renderer = rendererOf(m_engine))
+            renderer->redrawLayers();
         theme::PixelProbe frames(m_window);
         if (!frames.grab()) {
             m_failure = QStringLiteral("no frame came with every layer of the kit drawn live");
@@ -470,7 +476,14 @@ private:
         return reading;
     }
 
+    static ThemeRenderer *rendererOf(QQmlEngine *engine)
+    {
+        const int typeId = qmlTypeId("Quellbox", 1, 0, "ThemeRenderer");
+        return engine && typeId >= 0 ? engine->singletonInstance<ThemeRenderer *>(typeId) : nullptr;
+    }
+
     QQuickWindow *m_window;
+    QPointer<QQmlEngine> m_engine;
     QString m_failure;
     QImage m_shown;
     QList<QImage> m_bare;
