@@ -3,6 +3,7 @@
 #include "core/Database/CaseFolding.h"
 #include "core/Database/DatabaseConnection.h"
 #include "core/Database/DatabasePool.h"
+#include "core/Errors.h"
 
 #include <QHash>
 #include <QList>
@@ -516,7 +517,7 @@ void ensure(db::DatabasePool &pool)
         });
     } catch (const std::exception &error) {
         qCWarning(lcSearchIndex).noquote()
-            << QStringLiteral("The search index could not be checked (%1)").arg(QString::fromUtf8(error.what()));
+            << QStringLiteral("The search index could not be checked (%1)").arg(describeError(error));
     }
 }
 

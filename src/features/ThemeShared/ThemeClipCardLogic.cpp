@@ -5,6 +5,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipStore.h"
 #include "core/Database/WholeClip.h"
+#include "core/Errors.h"
 #include "core/GraphemeText.h"
 #include "core/Settings/SettingsManager.h"
 #include "core/TimeMeasurer.h"
@@ -97,10 +98,8 @@ void replaceClipContent(const QString &clipUuid, const QString &newText, AppStat
             if (!replaced)
                 error = replaceFailure(QCoreApplication::translate("ThemeClipCardLogic",
                                                                    "the clip is no longer in the clipboard history."));
-        } catch (const QuellboxError &failure) {
-            error = replaceFailure(failure.description());
         } catch (const std::exception &failure) {
-            error = replaceFailure(QString::fromUtf8(failure.what()));
+            error = replaceFailure(describeError(failure));
         }
         gate->post([gate, state, clipUuid, content, hash, preview, characterCount, error, done] {
             gate->close();
