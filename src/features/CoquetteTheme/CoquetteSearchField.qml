@@ -19,8 +19,8 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 6
-        fillColor: field.colors.withAlpha(field.colors.nightBase, 0.7)
-        strokeColor: field.colors.withAlpha(field.colors.roseDeep, 0.5)
+        fillColor: ThemeMix.withAlpha(field.colors.nightBase, 0.7)
+        strokeColor: ThemeMix.withAlpha(field.colors.roseDeep, 0.5)
         strokeWidth: 1
     }
 
@@ -81,7 +81,7 @@ Item {
                 font.pixelSize: 10
                 font.weight: Font.Medium
                 font.italic: true
-                color: field.colors.withAlpha(field.colors.dustyMauve, 0.7)
+                color: ThemeMix.withAlpha(field.colors.dustyMauve, 0.7)
             }
             onClicked: input.close()
         }

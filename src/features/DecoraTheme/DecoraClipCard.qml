@@ -59,7 +59,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: card.cornerRadius
-        color: card.colors.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
+        color: ThemeMix.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
     }

@@ -20,7 +20,7 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 6
-        fillColor: field.colors.withAlpha(field.colors.black, 0.8)
+        fillColor: ThemeMix.withAlpha(field.colors.black, 0.8)
         strokeColor: field.colors.hotPink
         strokeWidth: 1.5
     }
@@ -65,7 +65,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: "white"
-                selectionColor: field.colors.withAlpha(field.colors.hotPink, 0.5)
+                selectionColor: ThemeMix.withAlpha(field.colors.hotPink, 0.5)
                 selectedTextColor: "white"
                 font.family: "Inter"
                 font.pixelSize: 13

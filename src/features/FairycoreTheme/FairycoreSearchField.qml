@@ -19,8 +19,8 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: field.colors.withAlpha(field.colors.midnightForest, 0.8)
-        strokeColor: field.colors.withAlpha(field.colors.sage, 0.3)
+        fillColor: ThemeMix.withAlpha(field.colors.midnightForest, 0.8)
+        strokeColor: ThemeMix.withAlpha(field.colors.sage, 0.3)
         strokeWidth: 1
     }
 
@@ -63,7 +63,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.rosewater
-                selectionColor: field.colors.withAlpha(field.colors.sage, 0.45)
+                selectionColor: ThemeMix.withAlpha(field.colors.sage, 0.45)
                 selectedTextColor: field.colors.rosewater
                 font.family: "Inter"
                 font.pixelSize: 13
@@ -81,7 +81,7 @@ Item {
                 font.family: "Inter"
                 font.pixelSize: 10
                 font.weight: Font.Medium
-                color: field.colors.withAlpha(field.colors.heather, 0.7)
+                color: ThemeMix.withAlpha(field.colors.heather, 0.7)
             }
             onClicked: input.close()
         }

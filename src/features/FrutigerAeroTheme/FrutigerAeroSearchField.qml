@@ -20,7 +20,7 @@ Item {
         radius: height / 2
         blurRadius: 6
         offsetY: 3
-        color: field.colors.withAlpha(field.colors.deepBlue, 0.15)
+        color: ThemeMix.withAlpha(field.colors.deepBlue, 0.15)
     }
 
     ThemeShape {
@@ -45,7 +45,7 @@ Item {
             objectName: "searchGlass"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "magnifyingglass"
-            color: field.colors.withAlpha(field.colors.deepBlue, 0.7)
+            color: ThemeMix.withAlpha(field.colors.deepBlue, 0.7)
             pointSize: 13
         }
 
@@ -72,7 +72,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.deepBlue
-                selectionColor: field.colors.withAlpha(field.colors.skyBlue, 0.35)
+                selectionColor: ThemeMix.withAlpha(field.colors.skyBlue, 0.35)
                 selectedTextColor: field.colors.deepBlue
                 font.family: "Inter"
                 font.pixelSize: 14
@@ -89,7 +89,7 @@ Item {
             implicitHeight: implicitContentHeight
             contentItem: SystemSymbolIcon {
                 symbol: "xmark.circle.fill"
-                color: field.colors.withAlpha(field.colors.deepBlue, 0.4)
+                color: ThemeMix.withAlpha(field.colors.deepBlue, 0.4)
                 pointSize: 14
             }
             onClicked: input.close()
@@ -105,7 +105,7 @@ Item {
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [Qt.rgba(1, 1, 1, 0.9), field.colors.withAlpha(field.colors.skyBlue, 0.4)]
+            colors: [Qt.rgba(1, 1, 1, 0.9), ThemeMix.withAlpha(field.colors.skyBlue, 0.4)]
         }
     }
 }

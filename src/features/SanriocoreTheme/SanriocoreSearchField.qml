@@ -20,8 +20,8 @@ Item {
         objectName: "searchCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: field.colors.withAlpha(field.colors.petalPink, 0.7)
-        strokeColor: field.colors.withAlpha(field.colors.roseAccent, 0.4)
+        fillColor: ThemeMix.withAlpha(field.colors.petalPink, 0.7)
+        strokeColor: ThemeMix.withAlpha(field.colors.roseAccent, 0.4)
         strokeWidth: 1
     }
 
@@ -63,7 +63,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.barPlum
-                selectionColor: field.colors.withAlpha(field.colors.roseAccent, 0.35)
+                selectionColor: ThemeMix.withAlpha(field.colors.roseAccent, 0.35)
                 selectedTextColor: field.colors.barPlum
                 font.family: "Inter"
                 font.pixelSize: 13

@@ -84,7 +84,7 @@ ThemeClipCard {
             kind: ThemePattern.Hatch
             columnSpacing: 15
             lineWidth: 1
-            color: card.colors.withAlpha(card.colors.ink, 0.03)
+            color: ThemeMix.withAlpha(card.colors.ink, 0.03)
         }
     }
 

@@ -62,7 +62,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.brassLight
-                selectionColor: field.colors.withAlpha(field.colors.brassLight, 0.35)
+                selectionColor: ThemeMix.withAlpha(field.colors.brassLight, 0.35)
                 selectedTextColor: field.colors.brassLight
                 font.family: "Noto Serif"
                 font.pixelSize: 14

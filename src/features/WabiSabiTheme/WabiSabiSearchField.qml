@@ -21,8 +21,8 @@ Item {
         objectName: "searchPaper"
         anchors.fill: parent
         radius: 3
-        fillColor: field.colors.withAlpha(field.colors.barPaperWarm, 0.8)
-        strokeColor: field.colors.withAlpha(field.colors.inkLight, 0.4)
+        fillColor: ThemeMix.withAlpha(field.colors.barPaperWarm, 0.8)
+        strokeColor: ThemeMix.withAlpha(field.colors.inkLight, 0.4)
         strokeWidth: 0.75
     }
 
@@ -63,7 +63,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.inkDark
-                selectionColor: field.colors.withAlpha(field.colors.inkLight, 0.35)
+                selectionColor: ThemeMix.withAlpha(field.colors.inkLight, 0.35)
                 selectedTextColor: field.colors.inkDark
                 font: field.colors.serif(13, Font.Light)
             }

@@ -20,13 +20,13 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: field.colors.withAlpha(field.colors.navyBase, 0.8)
+        fillColor: ThemeMix.withAlpha(field.colors.navyBase, 0.8)
         strokeWidth: 1
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [field.colors.withAlpha(field.colors.holoPink, 0.7), field.colors.withAlpha(field.colors.violet, 0.7),
-                     field.colors.withAlpha(field.colors.holoBlue, 0.7)]
+            colors: [ThemeMix.withAlpha(field.colors.holoPink, 0.7), ThemeMix.withAlpha(field.colors.violet, 0.7),
+                     ThemeMix.withAlpha(field.colors.holoBlue, 0.7)]
         }
     }
 
@@ -68,7 +68,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: field.colors.lightText
-                selectionColor: field.colors.withAlpha(field.colors.violet, 0.45)
+                selectionColor: ThemeMix.withAlpha(field.colors.violet, 0.45)
                 selectedTextColor: field.colors.lightText
                 font.family: "Inter"
                 font.pixelSize: 13
