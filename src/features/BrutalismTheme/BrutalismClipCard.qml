@@ -33,9 +33,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHARS"
 
-    implicitWidth: 218
-    implicitHeight: 198
-
     ThemeCardMotion {
         id: motion
         isSelected: card.isSelected

@@ -55,8 +55,6 @@ ThemeClipCard {
     }
 
     outline.radius: 12
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

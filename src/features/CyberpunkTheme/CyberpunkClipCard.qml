@@ -39,8 +39,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHR"
 
-    implicitWidth: 250
-    implicitHeight: 198
     scale: look("scale", true)
 
     ThemeCardMotion {

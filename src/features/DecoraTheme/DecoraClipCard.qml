@@ -39,8 +39,6 @@ ThemeClipCard {
     readonly property real haloOpacity: Math.max(0, Math.min(0.5, look("halo")))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 225
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

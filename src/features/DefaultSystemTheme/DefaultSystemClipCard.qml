@@ -52,8 +52,6 @@ ThemeClipCard {
     readonly property real shadowY: look("shadowY")
 
     outline.radius: 16
-    implicitWidth: 210
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeShadow {

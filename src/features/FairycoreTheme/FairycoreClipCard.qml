@@ -63,8 +63,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 215
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

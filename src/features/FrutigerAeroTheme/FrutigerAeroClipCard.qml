@@ -34,8 +34,6 @@ ThemeClipCard {
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 225
-    implicitHeight: 200
     scale: look("scale")
 
     ThemeCardMotion {

@@ -34,8 +34,6 @@ ThemeClipCard {
     readonly property real glow: Math.max(0, look("glow"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 220
-    implicitHeight: 200
     scale: look("scale")
 
     ThemeCardMotion {

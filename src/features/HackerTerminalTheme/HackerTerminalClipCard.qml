@@ -44,8 +44,6 @@ ThemeClipCard {
     content.textBadgeSuffix: "B"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

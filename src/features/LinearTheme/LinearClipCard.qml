@@ -44,8 +44,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 240
-    implicitHeight: 198
     scale: ThemeMix.number(idleLook.scale, hoverLook.scale, hoverUnselected)
 
     ThemeCardMotion {

@@ -61,8 +61,6 @@ ThemeClipCard {
     }
 
     outline.radius: 18
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

@@ -39,8 +39,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 230
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

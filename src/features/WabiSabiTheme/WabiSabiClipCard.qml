@@ -42,8 +42,6 @@ ThemeClipCard {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 210
-    implicitHeight: 196
     scale: look("scale")
     content.textBadgeSuffix: " 字"
     content.imageBadgeSuffix: " KB"

@@ -46,8 +46,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 230
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
