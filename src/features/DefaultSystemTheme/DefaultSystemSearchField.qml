@@ -14,7 +14,7 @@ Rectangle {
     readonly property color ink: ColorScheme.effectiveDark ? "white" : SystemColors.label
 
     function inkAt(opacity) {
-        return Qt.rgba(ink.r, ink.g, ink.b, ink.a * opacity)
+        return ThemeMix.withAlpha(ink, ink.a * opacity)
     }
 
     width: 300

@@ -62,7 +62,7 @@ ThemeClipCard {
         visible: card.glow > 0
         radius: card.cornerRadius
         blurRadius: 15
-        color: Qt.rgba(SystemColors.blue.r, SystemColors.blue.g, SystemColors.blue.b, card.glow)
+        color: ThemeMix.withAlpha(SystemColors.blue, card.glow)
     }
 
     ThemeShape {

@@ -73,8 +73,7 @@ ThemeClipCard {
         visible: card.selection > 0.001
         radius: card.cornerRadius
         blurRadius: 8
-        color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b,
-                       Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
+        color: ThemeMix.withAlpha(card.accent, Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
     }
 
     ThemeShape {

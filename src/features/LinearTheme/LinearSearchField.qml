@@ -60,7 +60,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: Qt.rgba(1, 1, 1, 0.9)
-                selectionColor: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.35)
+                selectionColor: ThemeMix.withAlpha(SystemColors.accent, 0.35)
                 selectedTextColor: "white"
                 font.family: "Inter"
                 font.pixelSize: 13

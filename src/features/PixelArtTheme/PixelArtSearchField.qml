@@ -71,7 +71,7 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 color: "black"
-                selectionColor: Qt.rgba(field.accent.r, field.accent.g, field.accent.b, 0.35)
+                selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
                 selectedTextColor: "black"
                 font.family: "JetBrains Mono"
                 font.weight: Font.Bold
