@@ -2,27 +2,27 @@ import QtQuick
 import Quellbox
 
 // The row inside a search field, laid out alike in every look that holds one: the magnifying
-// glass, the query (ThemeSearchInput) with its prompt drawn behind it while empty, and the
+// glass, the query (ThemeSearchQuery) with its prompt drawn behind it while empty, and the
 // close button, which closes the search and empties the query. The look sets the sizes, font
 // and margins, and the colours where they are not the system's; the field draws the capsule
 // around it and takes its height from contentHeight.
 Row {
     id: row
 
-    readonly property ThemeSearchInput input: input
-    readonly property real contentHeight: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight)
+    readonly property ThemeSearchInput input: query.input
+    readonly property real contentHeight: Math.max(glass.implicitHeight, query.implicitHeight, close.implicitHeight)
 
     property alias glassColor: glass.color
     property alias glassSize: glass.pointSize
-    property string prompt: qsTr("Search...")
-    property alias promptColor: promptText.color
-    property alias font: input.font
-    property alias textColor: input.color
-    property alias selectionColor: input.selectionColor
-    property alias selectedTextColor: input.selectedTextColor
-    property alias closeSymbol: closeIcon.symbol
-    property alias closeColor: closeIcon.color
-    property alias closeSize: closeIcon.pointSize
+    property alias prompt: query.prompt
+    property alias promptColor: query.promptColor
+    property alias font: query.font
+    property alias textColor: query.textColor
+    property alias selectionColor: query.selectionColor
+    property alias selectedTextColor: query.selectedTextColor
+    property string closeSymbol: "xmark.circle.fill"
+    property color closeColor
+    property real closeSize: glassSize
 
     function label(opacity: real): color {
         return ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * opacity)
@@ -43,28 +43,10 @@ Row {
         symbol: "magnifyingglass"
     }
 
-    Item {
+    ThemeSearchQuery {
+        id: query
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - glass.width - close.width - 2 * parent.spacing
-        height: input.implicitHeight
-
-        Text {
-            id: promptText
-            objectName: "searchPrompt"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: input.isEmpty
-            text: row.prompt
-            textFormat: Text.PlainText
-            font: input.font
-        }
-
-        ThemeSearchInput {
-            id: input
-            objectName: "searchInput"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-        }
     }
 
     ThemeBarButton {
@@ -75,10 +57,11 @@ Row {
         implicitWidth: implicitContentWidth
         implicitHeight: implicitContentHeight
         contentItem: SystemSymbolIcon {
-            id: closeIcon
             objectName: "searchClearSymbol"
-            symbol: "xmark.circle.fill"
+            symbol: row.closeSymbol
+            color: row.closeColor
+            pointSize: row.closeSize
         }
-        onClicked: input.close()
+        onClicked: query.input.close()
     }
 }
