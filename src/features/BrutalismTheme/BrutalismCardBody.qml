@@ -100,11 +100,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: body.colors.withAlpha(body.colors.cream, 0)
+                color: ThemeMix.withAlpha(body.colors.cream, 0)
             }
             GradientStop {
                 position: 1
-                color: body.colors.withAlpha(body.colors.cream, 0.95)
+                color: ThemeMix.withAlpha(body.colors.cream, 0.95)
             }
         }
     }

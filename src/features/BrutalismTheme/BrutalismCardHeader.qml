@@ -40,7 +40,7 @@ Rectangle {
             visible: !sourceIcon.hasImage
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
-            color: header.colors.withAlpha(header.colors.inkBlack, 0.12)
+            color: ThemeMix.withAlpha(header.colors.inkBlack, 0.12)
 
             Text {
                 objectName: "cardLetter"
@@ -79,7 +79,7 @@ Rectangle {
                 text: header.content.copied ? qsTr("✓") : qsTr("COPY")
                 pixelSize: 9
                 textColor: header.ink
-                fillColor: header.content.copied ? header.colors.withAlpha(header.colors.inkBlack, 0.15) : "transparent"
+                fillColor: header.content.copied ? ThemeMix.withAlpha(header.colors.inkBlack, 0.15) : "transparent"
                 strokeWidth: 1.5
                 strokeColor: header.ink
             }

@@ -13,11 +13,11 @@ ThemeClipCard {
     // The looks of the two states; selection runs linearly between them over 80 ms.
     readonly property var idleLook: ({
             borderWidth: 2, borderColor: card.colors.inkBlack,
-            shadowColor: card.colors.withAlpha(card.colors.inkBlack, 0.85), shadowOffset: 4
+            shadowColor: ThemeMix.withAlpha(card.colors.inkBlack, 0.85), shadowOffset: 4
         })
     readonly property var selectedLook: ({
             borderWidth: 3, borderColor: card.cardColor,
-            shadowColor: card.colors.withAlpha(card.cardColor, 0.9), shadowOffset: 5
+            shadowColor: ThemeMix.withAlpha(card.cardColor, 0.9), shadowOffset: 5
         })
 
     readonly property real selection: motion.selection
@@ -32,9 +32,6 @@ ThemeClipCard {
 
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHARS"
-
-    implicitWidth: 218
-    implicitHeight: 198
 
     ThemeCardMotion {
         id: motion

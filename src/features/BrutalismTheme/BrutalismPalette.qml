@@ -6,8 +6,4 @@ QtObject {
     readonly property color cream: Qt.rgba(0.96, 0.94, 0.88, 1)
     readonly property color punchYellow: Qt.rgba(1, 0.9, 0, 1)
     readonly property color inkBlack: "black"
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

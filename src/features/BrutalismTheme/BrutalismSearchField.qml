@@ -8,11 +8,11 @@ import Quellbox
 Item {
     id: field
 
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
     readonly property BrutalismPalette colors: BrutalismPalette {}
 
     implicitWidth: 270
-    implicitHeight: Math.max(glass.implicitHeight, close.implicitHeight, input.implicitHeight) + 2 * 5
+    implicitHeight: Math.max(glass.implicitHeight, close.implicitHeight, query.implicitHeight) + 2 * 5
 
     ThemeShape {
         objectName: "searchFieldFrame"
@@ -39,35 +39,19 @@ Item {
             color: field.colors.inkBlack
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("SEARCH")
-                textFormat: Text.PlainText
-                font: input.font
-                // The field is cream in either scheme: the light scheme's prompt colour.
-                color: SystemColors.inScheme(false).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.inkBlack
-                selectionColor: field.colors.punchYellow
-                selectedTextColor: field.colors.inkBlack
-                font.family: "Inter"
-                font.weight: Font.Bold
-                font.pixelSize: 13
-            }
+            prompt: qsTr("SEARCH")
+            // The field is cream in either scheme: the light scheme's prompt colour.
+            promptColor: SystemColors.inScheme(false).placeholder
+            textColor: field.colors.inkBlack
+            selectionColor: field.colors.punchYellow
+            selectedTextColor: field.colors.inkBlack
+            font.family: "Inter"
+            font.weight: Font.Bold
+            font.pixelSize: 13
         }
 
         ThemeBarButton {
@@ -93,7 +77,7 @@ Item {
                     color: field.colors.inkBlack
                 }
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -18,7 +18,7 @@ ThemeContainer {
         y: 5
         width: container.width
         height: container.height
-        color: container.colors.withAlpha(container.colors.inkBlack, 0.9)
+        color: ThemeMix.withAlpha(container.colors.inkBlack, 0.9)
     }
 
     Item {
@@ -39,7 +39,7 @@ ThemeContainer {
             columnSpacing: 48
             rowSpacing: 48
             lineWidth: 1
-            color: container.colors.withAlpha(container.colors.inkBlack, 0.06)
+            color: ThemeMix.withAlpha(container.colors.inkBlack, 0.06)
         }
 
         Item {

@@ -25,9 +25,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: "KB"
     content.textBadgeSuffix: "CHR"
 
-    implicitWidth: 200
-    implicitHeight: 180
-
     ThemeDropShadow {
         id: shadowed
         objectName: "cardShadowed"

@@ -28,7 +28,7 @@ Rectangle {
             visible: root.didReplace
             Layout.fillWidth: true
             implicitHeight: bannerRow.implicitHeight + 2 * 8
-            color: Qt.rgba(SystemColors.orange.r, SystemColors.orange.g, SystemColors.orange.b, 0.1)
+            color: ThemeMix.withAlpha(SystemColors.orange, 0.1)
 
             RowLayout {
                 id: bannerRow

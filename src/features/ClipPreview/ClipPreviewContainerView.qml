@@ -18,7 +18,7 @@ Rectangle {
     readonly property bool translucent: WindowEffects.compositing
     readonly property color material: SystemColors.windowBackground
 
-    color: translucent ? Qt.rgba(material.r, material.g, material.b, 0.92) : material
+    color: translucent ? ThemeMix.withAlpha(material, 0.92) : material
     radius: translucent ? 14 : 0
     clip: true
 

@@ -71,7 +71,7 @@ RowLayout {
         implicitHeight: badgeText.implicitHeight + 6
         radius: height / 2
         antialiasing: true
-        color: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.12)
+        color: ThemeMix.withAlpha(SystemColors.accent, 0.12)
 
         Text {
             id: badgeText

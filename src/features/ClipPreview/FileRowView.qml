@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: content.implicitHeight + 16
     radius: 8
     antialiasing: true
-    color: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, 0.04)
+    color: ThemeMix.withAlpha(SystemColors.label, 0.04)
 
     RowLayout {
         id: content
@@ -83,7 +83,7 @@ Rectangle {
                 font.family: "Inter"
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Qt.rgba(SystemColors.red.r, SystemColors.red.g, SystemColors.red.b, 0.8)
+                color: ThemeMix.withAlpha(SystemColors.red, 0.8)
             }
         }
     }

@@ -48,7 +48,7 @@ ColumnLayout {
                 activeFocusOnPress: false
                 font: ThemeFonts.content("JetBrains Mono", 13)
                 color: preview.isPlaceholder ? SystemColors.tertiaryLabel : SystemColors.label
-                selectionColor: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.3)
+                selectionColor: ThemeMix.withAlpha(SystemColors.accent, 0.3)
                 selectedTextColor: SystemColors.label
 
                 HoverHandler {

@@ -34,7 +34,7 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     font.family: "Inter"
                     font.pixelSize: 30
-                    color: colors.withAlpha(colors.dustyMauve, 0.5)
+                    color: ThemeMix.withAlpha(colors.dustyMauve, 0.5)
                 }
             }
             imageStyle: Component {
@@ -73,7 +73,7 @@ Item {
                 italic.italic = true
                 return italic
             }
-            color: body.colors.withAlpha(body.colors.creamText, 0.88)
+            color: ThemeMix.withAlpha(body.colors.creamText, 0.88)
         }
     }
 
@@ -86,11 +86,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: body.colors.withAlpha(body.colors.nightBase, 0)
+                color: ThemeMix.withAlpha(body.colors.nightBase, 0)
             }
             GradientStop {
                 position: 1
-                color: body.colors.withAlpha(body.colors.nightBase, 0.85)
+                color: ThemeMix.withAlpha(body.colors.nightBase, 0.85)
             }
         }
     }
@@ -109,8 +109,8 @@ Item {
             objectName: "cardBadgePlate"
             anchors.fill: parent
             radius: 4
-            fillColor: body.colors.withAlpha(body.colors.cherryDark, 0.85)
-            strokeColor: body.colors.withAlpha(body.colors.roseDeep, 0.55)
+            fillColor: ThemeMix.withAlpha(body.colors.cherryDark, 0.85)
+            strokeColor: ThemeMix.withAlpha(body.colors.roseDeep, 0.55)
             strokeWidth: 0.5
         }
 

@@ -24,7 +24,7 @@ Item {
         radius: 0
         topLeftRadius: 12
         topRightRadius: 12
-        fillColor: header.colors.withAlpha(header.colors.cherryDark, 0.9)
+        fillColor: ThemeMix.withAlpha(header.colors.cherryDark, 0.9)
     }
 
     RowLayout {
@@ -80,8 +80,8 @@ Item {
             background: ThemeShape {
                 objectName: "cardCopyCapsule"
                 shape: ThemeShape.Capsule
-                fillColor: header.colors.withAlpha(header.colors.roseDeep, header.content.copied ? 0.7 : 0.25)
-                strokeColor: header.colors.withAlpha(header.colors.roseDeep, 0.6)
+                fillColor: ThemeMix.withAlpha(header.colors.roseDeep, header.content.copied ? 0.7 : 0.25)
+                strokeColor: ThemeMix.withAlpha(header.colors.roseDeep, 0.6)
                 strokeWidth: 0.5
             }
             contentItem: Text {
@@ -93,7 +93,7 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: header.content.copied ? header.colors.blushLight
-                                             : header.colors.withAlpha(header.colors.dustyMauve, 0.8)
+                                             : ThemeMix.withAlpha(header.colors.dustyMauve, 0.8)
             }
 
             onClicked: header.copyRequested()

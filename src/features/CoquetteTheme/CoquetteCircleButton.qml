@@ -22,8 +22,8 @@ ThemeBarButton {
     background: ThemeShape {
         objectName: "circle"
         shape: ThemeShape.Ellipse
-        fillColor: button.colors.withAlpha(button.colors.cherryDark, button.fillOpacity)
-        strokeColor: button.colors.withAlpha(button.colors.roseDeep, button.outlineOpacity)
+        fillColor: ThemeMix.withAlpha(button.colors.cherryDark, button.fillOpacity)
+        strokeColor: ThemeMix.withAlpha(button.colors.roseDeep, button.outlineOpacity)
         strokeWidth: 1
     }
 
@@ -35,7 +35,7 @@ ThemeBarButton {
             text: button.glyph
             font.family: "Inter"
             font.pixelSize: button.glyphSize
-            color: button.colors.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
+            color: ThemeMix.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
         }
 
         SystemSymbolIcon {
@@ -43,7 +43,7 @@ ThemeBarButton {
             anchors.centerIn: parent
             visible: button.symbol !== ""
             symbol: button.symbol
-            color: button.colors.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
+            color: ThemeMix.withAlpha(button.colors.dustyMauve, button.glyphOpacity)
             pointSize: button.glyphSize
         }
     }

@@ -13,17 +13,17 @@ ThemeClipCard {
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property var idleLook: ({
-            top: colors.withAlpha(colors.cherryDark, 0.55), bottom: colors.withAlpha(colors.nightBase, 0.9),
-            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
+            top: ThemeMix.withAlpha(colors.cherryDark, 0.55), bottom: ThemeMix.withAlpha(colors.nightBase, 0.9),
+            border: ThemeMix.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
             shadowOpacity: 0.14, shadowRadius: 5, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
-            top: colors.withAlpha(colors.cherryDark, 0.8), bottom: colors.withAlpha(colors.nightBase, 0.95),
-            border: colors.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
+            top: ThemeMix.withAlpha(colors.cherryDark, 0.8), bottom: ThemeMix.withAlpha(colors.nightBase, 0.95),
+            border: ThemeMix.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
             shadowOpacity: 0.28, shadowRadius: 5, shadowY: 2, scale: 1.02
         })
     readonly property var selectedLook: ({
-            top: colors.withAlpha(colors.cherryMid, 0.85), bottom: colors.withAlpha(colors.cherryDark, 0.95),
+            top: ThemeMix.withAlpha(colors.cherryMid, 0.85), bottom: ThemeMix.withAlpha(colors.cherryDark, 0.95),
             border: colors.roseDeep, borderWidth: 2, name: colors.blushLight, ribbonOpacity: 0.55,
             shadowOpacity: 0.55, shadowRadius: 14, shadowY: 5, scale: 1.04
         })
@@ -55,8 +55,6 @@ ThemeClipCard {
     }
 
     outline.radius: 12
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -75,7 +73,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: 12
-        color: card.colors.withAlpha(card.colors.roseDeep, card.shadowOpacity)
+        color: ThemeMix.withAlpha(card.colors.roseDeep, card.shadowOpacity)
         blurRadius: card.shadowRadius
         offsetY: card.shadowY
     }
@@ -109,7 +107,7 @@ ThemeClipCard {
                 center: Qt.point(0.5, 0)
                 startRadius: 0
                 endRadius: 80
-                colors: [card.colors.withAlpha(card.colors.blushLight, 0.12), card.colors.withAlpha(card.colors.blushLight, 0)]
+                colors: [ThemeMix.withAlpha(card.colors.blushLight, 0.12), ThemeMix.withAlpha(card.colors.blushLight, 0)]
             }
         }
 

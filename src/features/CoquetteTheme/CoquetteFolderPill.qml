@@ -14,7 +14,6 @@ ThemeFolderPill {
     selectionDuration: 250
     selectionCurve: ThemeAnimation.easeInOut
 
-
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 18
     implicitHeight: labelRow.implicitHeight + 8
@@ -23,9 +22,9 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 4
-        fillColor: pill.colors.withAlpha(pill.colors.cherryDark, ThemeMix.number(0.25, 0.65, pill.selection))
+        fillColor: ThemeMix.withAlpha(pill.colors.cherryDark, ThemeMix.number(0.25, 0.65, pill.selection))
         strokeColor: pill.look.isDropTarget ? pill.colors.dustyMauve
-                                            : pill.colors.withAlpha(pill.colors.roseDeep,
+                                            : ThemeMix.withAlpha(pill.colors.roseDeep,
                                                                     ThemeMix.number(0.25, 0.7, pill.selection))
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.5
     }

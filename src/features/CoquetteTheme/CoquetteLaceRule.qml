@@ -8,8 +8,8 @@ Item {
     id: lace
 
     required property CoquettePalette colors
-    readonly property color rose: colors.withAlpha(colors.roseDeep, 0.7)
-    readonly property color roseClear: colors.withAlpha(colors.roseDeep, 0)
+    readonly property color rose: ThemeMix.withAlpha(colors.roseDeep, 0.7)
+    readonly property color roseClear: ThemeMix.withAlpha(colors.roseDeep, 0)
 
     implicitHeight: row.implicitHeight + 6
 
@@ -40,7 +40,7 @@ Item {
             text: qsTr(" 𝒌 ")
             font.family: "Noto Sans Math"
             font.pixelSize: 11
-            color: lace.colors.withAlpha(lace.colors.dustyMauve, 0.8)
+            color: ThemeMix.withAlpha(lace.colors.dustyMauve, 0.8)
         }
 
         ThemeShape {

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Coquette colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Coquette colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // The card's cream is a shade lighter than the bar's and the pills'.
 QtObject {
     readonly property color nightBase: Qt.rgba(0.11, 0.06, 0.07, 1)
@@ -14,8 +14,4 @@ QtObject {
     readonly property color roseDeep: Qt.rgba(0.71, 0.37, 0.36, 1)
     readonly property color creamText: Qt.rgba(0.97, 0.90, 0.92, 1)
     readonly property color barCreamText: Qt.rgba(0.96, 0.87, 0.89, 1)
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

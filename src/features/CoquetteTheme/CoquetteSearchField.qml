@@ -9,7 +9,7 @@ Item {
     id: field
 
     readonly property CoquettePalette colors: CoquettePalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 270
     implicitHeight: row.implicitHeight + 10
@@ -19,8 +19,8 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 6
-        fillColor: field.colors.withAlpha(field.colors.nightBase, 0.7)
-        strokeColor: field.colors.withAlpha(field.colors.roseDeep, 0.5)
+        fillColor: ThemeMix.withAlpha(field.colors.nightBase, 0.7)
+        strokeColor: ThemeMix.withAlpha(field.colors.roseDeep, 0.5)
         strokeWidth: 1
     }
 
@@ -41,33 +41,17 @@ Item {
             color: field.colors.dustyMauve
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search...")
-                font: input.font
-                // The plate is night-dark in either scheme, and the dark scheme's own prompt
-                // colour (white at 0.25) is too faint on it to read: its secondary label is
-                // the faintest of its named colours that reads there.
-                color: SystemColors.inScheme(true).secondaryLabel
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.barCreamText
-                font.family: "Inter"
-                font.pixelSize: 13
-                font.italic: true
-            }
+            // The plate is night-dark in either scheme, and the dark scheme's own prompt
+            // colour (white at 0.25) is too faint on it to read: its secondary label is
+            // the faintest of its named colours that reads there.
+            promptColor: SystemColors.inScheme(true).secondaryLabel
+            textColor: field.colors.barCreamText
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.italic: true
         }
 
         ThemeBarButton {
@@ -81,9 +65,9 @@ Item {
                 font.pixelSize: 10
                 font.weight: Font.Medium
                 font.italic: true
-                color: field.colors.withAlpha(field.colors.dustyMauve, 0.7)
+                color: ThemeMix.withAlpha(field.colors.dustyMauve, 0.7)
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -20,7 +20,7 @@ ThemeContainer {
         objectName: "containerShadow"
         anchors.fill: parent
         radius: container.cornerRadius
-        color: container.colors.withAlpha(container.colors.cherryDark, 0.55)
+        color: ThemeMix.withAlpha(container.colors.cherryDark, 0.55)
         blurRadius: 22
         offsetY: 10
     }
@@ -41,9 +41,9 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0.5, 0)
                 end: Qt.point(0.5, 0.45)
-                colors: [container.colors.withAlpha(container.colors.cherryDark, 0.8),
-                         container.colors.withAlpha(container.colors.cherryDark, 0.3),
-                         container.colors.withAlpha(container.colors.cherryDark, 0)]
+                colors: [ThemeMix.withAlpha(container.colors.cherryDark, 0.8),
+                         ThemeMix.withAlpha(container.colors.cherryDark, 0.3),
+                         ThemeMix.withAlpha(container.colors.cherryDark, 0)]
             }
         }
 
@@ -53,8 +53,8 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0.5, 0.6)
                 end: Qt.point(0.5, 1)
-                colors: [container.colors.withAlpha(container.colors.dustyMauve, 0),
-                         container.colors.withAlpha(container.colors.dustyMauve, 0.22)]
+                colors: [ThemeMix.withAlpha(container.colors.dustyMauve, 0),
+                         ThemeMix.withAlpha(container.colors.dustyMauve, 0.22)]
             }
         }
 
@@ -64,8 +64,8 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0.5)
                 end: Qt.point(0.18, 0.5)
-                colors: [container.colors.withAlpha(container.colors.cherryDark, 0.5),
-                         container.colors.withAlpha(container.colors.cherryDark, 0)]
+                colors: [ThemeMix.withAlpha(container.colors.cherryDark, 0.5),
+                         ThemeMix.withAlpha(container.colors.cherryDark, 0)]
             }
         }
 
@@ -75,8 +75,8 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0.82, 0.5)
                 end: Qt.point(1, 0.5)
-                colors: [container.colors.withAlpha(container.colors.cherryDark, 0),
-                         container.colors.withAlpha(container.colors.cherryDark, 0.5)]
+                colors: [ThemeMix.withAlpha(container.colors.cherryDark, 0),
+                         ThemeMix.withAlpha(container.colors.cherryDark, 0.5)]
             }
         }
 
@@ -86,7 +86,7 @@ ThemeContainer {
             y: -100
             width: 300
             height: 300
-            color: container.colors.withAlpha(container.colors.cherryMid, 0.35)
+            color: ThemeMix.withAlpha(container.colors.cherryMid, 0.35)
             blurRadius: 80
         }
 
@@ -100,7 +100,7 @@ ThemeContainer {
             overrun: 20
             markWidth: 8
             markHeight: 10
-            color: container.colors.withAlpha(container.colors.dustyMauve, 0.16)
+            color: ThemeMix.withAlpha(container.colors.dustyMauve, 0.16)
         }
     }
 
@@ -116,7 +116,7 @@ ThemeContainer {
         objectName: "containerOutline"
         anchors.fill: parent
         radius: container.cornerRadius
-        strokeColor: container.colors.withAlpha(container.colors.roseDeep, 0.85)
+        strokeColor: ThemeMix.withAlpha(container.colors.roseDeep, 0.85)
         strokeWidth: 1.5
     }
 
@@ -125,7 +125,7 @@ ThemeContainer {
         anchors.fill: parent
         radius: container.cornerRadius
         inset: 3
-        strokeColor: container.colors.withAlpha(container.colors.dustyMauve, 0.25)
+        strokeColor: ThemeMix.withAlpha(container.colors.dustyMauve, 0.25)
         strokeWidth: 0.5
     }
 }

@@ -22,7 +22,7 @@ ThemeBarButton {
         ThemeShadow {
             anchors.fill: parent
             blurRadius: 4
-            color: button.colors.withAlpha(button.tone, 0.3)
+            color: ThemeMix.withAlpha(button.tone, 0.3)
         }
 
         Rectangle {

@@ -103,7 +103,7 @@ Rectangle {
         ThemeShadow {
             anchors.fill: parent
             blurRadius: 2
-            color: body.colors.withAlpha(body.colors.neonYellow, 0.5)
+            color: ThemeMix.withAlpha(body.colors.neonYellow, 0.5)
         }
 
         Rectangle {

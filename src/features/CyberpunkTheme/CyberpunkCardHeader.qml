@@ -24,7 +24,7 @@ Rectangle {
 
     color: Qt.rgba(0, 0, 0, 0.5)
     border.width: 1
-    border.color: colors.withAlpha(accent, 0.5)
+    border.color: ThemeMix.withAlpha(accent, 0.5)
 
     RowLayout {
         anchors.fill: parent
@@ -70,7 +70,7 @@ Rectangle {
                 visible: header.labelGlow > 0
                 radius: 3
                 samples: 7
-                color: header.colors.withAlpha(header.accent, header.labelGlow)
+                color: ThemeMix.withAlpha(header.accent, header.labelGlow)
             }
         }
 
@@ -90,7 +90,7 @@ Rectangle {
                 color: Qt.rgba(0, 0, 0, 0.5)
                 border.width: 1
                 border.color: header.content.copied ? header.colors.neonYellow
-                                                    : header.colors.withAlpha(header.accent, 0.5)
+                                                    : ThemeMix.withAlpha(header.accent, 0.5)
             }
             contentItem: Text {
                 objectName: "cardCopyLabel"
@@ -100,7 +100,7 @@ Rectangle {
                 font.pixelSize: 10
                 font.weight: Font.Bold
                 // At 0.9: the selected card's pink at 0.8 reads at only 3.9:1 on the button's black.
-                color: header.content.copied ? header.colors.neonYellow : header.colors.withAlpha(header.accent, 0.9)
+                color: header.content.copied ? header.colors.neonYellow : ThemeMix.withAlpha(header.accent, 0.9)
             }
 
             onClicked: header.copyRequested()

@@ -39,8 +39,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHR"
 
-    implicitWidth: 250
-    implicitHeight: 198
     scale: look("scale", true)
 
     ThemeCardMotion {
@@ -61,7 +59,7 @@ ThemeClipCard {
         anchors.fill: parent
         visible: card.glowRadius > 0
         blurRadius: card.glowRadius
-        color: card.colors.withAlpha(card.accent, 0.5)
+        color: ThemeMix.withAlpha(card.accent, 0.5)
     }
 
     Item {
@@ -80,7 +78,7 @@ ThemeClipCard {
         Rectangle {
             objectName: "cardPlate"
             anchors.fill: parent
-            color: card.colors.withAlpha(SystemColors.inScheme(true).windowBackground, 0.9)
+            color: ThemeMix.withAlpha(SystemColors.inScheme(true).windowBackground, 0.9)
         }
 
         ThemePattern {
@@ -90,7 +88,7 @@ ThemeClipCard {
             columnSpacing: 20
             rowSpacing: 20
             lineWidth: 1
-            color: card.colors.withAlpha(card.accent, 0.08)
+            color: ThemeMix.withAlpha(card.accent, 0.08)
         }
 
         CyberpunkCardHeader {
@@ -111,7 +109,7 @@ ThemeClipCard {
             anchors.bottom: parent.bottom
             clipRecord: card.clipRecord
             content: card.content
-            textColor: card.colors.withAlpha(card.colors.neonCyan, card.look("textOpacity", false))
+            textColor: ThemeMix.withAlpha(card.colors.neonCyan, card.look("textOpacity", false))
         }
 
         CyberpunkFrame {

@@ -24,7 +24,7 @@ ThemeFolderPill {
     // selected pink reads at 4.1 to 4.5:1: its name takes a lighter pink.
     readonly property real faintInk: pill.folderId === null ? 0.9 : 0.6
     readonly property color selectedInk: pill.folderId === null ? "#FF4DDB" : neon
-    readonly property color foreground: ThemeMix.color(colors.withAlpha(neon, faintInk), selectedInk, selection)
+    readonly property color foreground: ThemeMix.color(ThemeMix.withAlpha(neon, faintInk), selectedInk, selection)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 28
@@ -46,14 +46,14 @@ ThemeFolderPill {
         active: pill.selection > 0
         radius: 4
         samples: 9
-        color: pill.colors.withAlpha(pill.neon, 0.5 * Math.min(1, pill.selection))
+        color: ThemeMix.withAlpha(pill.neon, 0.5 * Math.min(1, pill.selection))
 
         Rectangle {
             objectName: "folderPillBox"
             anchors.fill: parent
-            color: pill.colors.withAlpha(pill.neon, 0.2 * Math.max(0, Math.min(1, pill.selection)))
+            color: ThemeMix.withAlpha(pill.neon, 0.2 * Math.max(0, Math.min(1, pill.selection)))
             border.width: 1
-            border.color: ThemeMix.color(pill.colors.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
+            border.color: ThemeMix.color(ThemeMix.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
         }
 
         Row {

@@ -18,7 +18,7 @@ Item {
     ThemeShadow {
         anchors.fill: parent
         blurRadius: 4
-        color: field.colors.withAlpha(field.colors.neonCyan, 0.3)
+        color: ThemeMix.withAlpha(field.colors.neonCyan, 0.3)
     }
 
     Rectangle {
@@ -53,7 +53,7 @@ Item {
             font.family: "JetBrains Mono"
             font.pixelSize: 12
             font.weight: Font.Bold
-            color: field.colors.withAlpha(field.colors.neonCyan, 0.8)
+            color: ThemeMix.withAlpha(field.colors.neonCyan, 0.8)
         }
 
         ThemeSearchInput {

@@ -34,7 +34,7 @@ ThemeContainer {
             columnSpacing: 40
             rowSpacing: 40
             lineWidth: 1
-            color: container.colors.withAlpha(container.colors.neonCyan, 0.05)
+            color: ThemeMix.withAlpha(container.colors.neonCyan, 0.05)
         }
 
         ThemePattern {
@@ -57,7 +57,7 @@ ThemeContainer {
         objectName: "containerOutline"
         anchors.fill: parent
         chamfer: container.chamfer
-        strokeColor: container.colors.withAlpha(container.colors.neonCyan, 0.8)
+        strokeColor: ThemeMix.withAlpha(container.colors.neonCyan, 0.8)
         strokeWidth: 2
     }
 }

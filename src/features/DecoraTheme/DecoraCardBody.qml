@@ -54,7 +54,7 @@ Item {
             font.family: "Inter"
             font.pixelSize: 28
             font.weight: Font.Black
-            color: body.colors.withAlpha(body.accent, 0.6)
+            color: ThemeMix.withAlpha(body.accent, 0.6)
         }
 
         ThemeClipFileView {
@@ -89,7 +89,7 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: body.colors.withAlpha(body.colors.cardBase, 0)
+                color: ThemeMix.withAlpha(body.colors.cardBase, 0)
             }
             GradientStop {
                 position: 1
@@ -112,8 +112,8 @@ Item {
             objectName: "cardBadgePlate"
             anchors.fill: parent
             radius: 3
-            fillColor: body.colors.withAlpha(body.accent, 0.12)
-            strokeColor: body.colors.withAlpha(body.accent, 0.5)
+            fillColor: ThemeMix.withAlpha(body.accent, 0.12)
+            strokeColor: ThemeMix.withAlpha(body.accent, 0.5)
             strokeWidth: 0.5
         }
 

@@ -118,7 +118,7 @@ Item {
             background: ThemeShape {
                 objectName: "cardCopyPlate"
                 radius: 3
-                fillColor: header.colors.withAlpha(header.accent, header.content.copied ? 1 : 0.15)
+                fillColor: ThemeMix.withAlpha(header.accent, header.content.copied ? 1 : 0.15)
                 strokeColor: header.accent
                 strokeWidth: 1
             }

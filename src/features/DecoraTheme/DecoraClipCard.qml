@@ -39,8 +39,6 @@ ThemeClipCard {
     readonly property real haloOpacity: Math.max(0, Math.min(0.5, look("halo")))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 225
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -59,7 +57,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: card.cornerRadius
-        color: card.colors.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
+        color: ThemeMix.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
     }

@@ -24,7 +24,7 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 4
-        fillColor: ThemeMix.color(pill.colors.withAlpha(pill.colors.black, 0.7), pill.neon, pill.selection)
+        fillColor: ThemeMix.color(ThemeMix.withAlpha(pill.colors.black, 0.7), pill.neon, pill.selection)
         strokeColor: pill.look.isDropTarget ? "white" : pill.neon
         strokeWidth: pill.look.isDropTarget ? 2 : 1.5
     }
@@ -56,7 +56,7 @@ ThemeFolderPill {
             font.family: "Inter"
             font.pixelSize: 8
             font.weight: Font.Black
-            color: ThemeMix.color(pill.colors.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7), pill.selection)
+            color: ThemeMix.color(ThemeMix.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7), pill.selection)
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Decora colours, sRGB and opaque; a look gives each its opacity through withAlpha(). A card
+// The Decora colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha(). A card
 // picks its accent from the six neons, a folder pill its colour from the first five.
 QtObject {
     readonly property color hotPink: Qt.rgba(1, 0.41, 0.71, 1)
@@ -15,8 +15,4 @@ QtObject {
 
     readonly property var cardNeons: [hotPink, elecBlue, acidYellow, lavPurple, bubblePink, neonGreen]
     readonly property var pillNeons: [hotPink, elecBlue, acidYellow, lavPurple, bubblePink]
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

@@ -10,7 +10,7 @@ Item {
     id: field
 
     readonly property DecoraPalette colors: DecoraPalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 270
     implicitHeight: row.implicitHeight + 10
@@ -20,7 +20,7 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 6
-        fillColor: field.colors.withAlpha(field.colors.black, 0.8)
+        fillColor: ThemeMix.withAlpha(field.colors.black, 0.8)
         strokeColor: field.colors.hotPink
         strokeWidth: 1.5
     }
@@ -44,33 +44,17 @@ Item {
             color: field.colors.hotPink
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("FIND!!")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(true).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: "white"
-                selectionColor: field.colors.withAlpha(field.colors.hotPink, 0.5)
-                selectedTextColor: "white"
-                font.family: "Inter"
-                font.pixelSize: 13
-                font.weight: Font.Bold
-            }
+            prompt: qsTr("FIND!!")
+            promptColor: SystemColors.inScheme(true).placeholder
+            textColor: "white"
+            selectionColor: ThemeMix.withAlpha(field.colors.hotPink, 0.5)
+            selectedTextColor: "white"
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.Bold
         }
 
         ThemeBarButton {
@@ -86,7 +70,7 @@ Item {
                 font.weight: Font.Black
                 color: field.colors.elecBlue
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

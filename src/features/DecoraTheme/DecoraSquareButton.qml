@@ -21,8 +21,8 @@ ThemeBarButton {
     background: ThemeShape {
         objectName: "squarePlate"
         radius: 5
-        fillColor: button.colors.withAlpha(button.colors.black, 0.7)
-        strokeColor: button.colors.withAlpha(button.neon, button.outlineOpacity)
+        fillColor: ThemeMix.withAlpha(button.colors.black, 0.7)
+        strokeColor: ThemeMix.withAlpha(button.neon, button.outlineOpacity)
         strokeWidth: 1.5
     }
 

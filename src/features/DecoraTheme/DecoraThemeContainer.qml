@@ -28,7 +28,7 @@ ThemeContainer {
         anchors.fill: parent
         visible: container.translucent
         radius: container.cornerRadius
-        color: container.colors.withAlpha(container.colors.hotPink, 0.25)
+        color: ThemeMix.withAlpha(container.colors.hotPink, 0.25)
         blurRadius: 16
         offsetY: 6
     }
@@ -49,7 +49,7 @@ ThemeContainer {
             y: -20
             width: 180
             blurRadius: 60
-            color: container.colors.withAlpha(container.colors.hotPink, 0.08)
+            color: ThemeMix.withAlpha(container.colors.hotPink, 0.08)
         }
 
         Glow {
@@ -58,7 +58,7 @@ ThemeContainer {
             y: container.height * 0.3
             width: 150
             blurRadius: 50
-            color: container.colors.withAlpha(container.colors.elecBlue, 0.07)
+            color: ThemeMix.withAlpha(container.colors.elecBlue, 0.07)
         }
 
         Glow {
@@ -67,7 +67,7 @@ ThemeContainer {
             y: container.height - 80
             width: 120
             blurRadius: 45
-            color: container.colors.withAlpha(container.colors.acidYellow, 0.06)
+            color: ThemeMix.withAlpha(container.colors.acidYellow, 0.06)
         }
     }
 
@@ -106,7 +106,7 @@ ThemeContainer {
         objectName: "containerBorder"
         anchors.fill: parent
         radius: container.cornerRadius
-        strokeColor: container.colors.withAlpha(container.colors.hotPink, 0.5)
+        strokeColor: ThemeMix.withAlpha(container.colors.hotPink, 0.5)
         strokeWidth: 1
     }
 }

@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         anchors.topMargin: -16
         radius: 16
-        color: Qt.rgba(body.windowColor.r, body.windowColor.g, body.windowColor.b, 0.9)
+        color: ThemeMix.withAlpha(body.windowColor, 0.9)
         antialiasing: true
     }
 
@@ -83,7 +83,7 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: Qt.rgba(body.windowColor.r, body.windowColor.g, body.windowColor.b, 0)
+                color: ThemeMix.withAlpha(body.windowColor, 0)
             }
             GradientStop {
                 position: 1

@@ -12,11 +12,11 @@ ThemeClipCard {
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property color accentColor: card.content.accentColor
     readonly property var idleLook: ({
-            strokeColor: card.withAlpha(SystemColors.gray, 0.1), strokeWidth: 1,
+            strokeColor: ThemeMix.withAlpha(SystemColors.gray, 0.1), strokeWidth: 1,
             shadowOpacity: 0.05, shadowRadius: 4, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
-            strokeColor: card.withAlpha(SystemColors.label, SystemColors.label.a * 0.15), strokeWidth: 1,
+            strokeColor: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.15), strokeWidth: 1,
             shadowOpacity: 0.1, shadowRadius: 8, shadowY: 4, scale: 1.01
         })
     readonly property var selectedLook: ({
@@ -39,9 +39,6 @@ ThemeClipCard {
         hoverCurve: ThemeAnimation.easeOut
     }
 
-    function withAlpha(color, alpha) {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
     function look(name) {
         return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
     }
@@ -55,8 +52,6 @@ ThemeClipCard {
     readonly property real shadowY: look("shadowY")
 
     outline.radius: 16
-    implicitWidth: 210
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeShadow {
@@ -72,7 +67,7 @@ ThemeClipCard {
         objectName: "cardBackground"
         anchors.fill: parent
         radius: 16
-        color: card.withAlpha(SystemColors.windowBackground, 0.8)
+        color: ThemeMix.withAlpha(SystemColors.windowBackground, 0.8)
     }
 
     // Above the body, whose background reaches up under it.

@@ -10,11 +10,11 @@ import Quellbox
 Rectangle {
     id: field
 
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
     readonly property color ink: ColorScheme.effectiveDark ? "white" : SystemColors.label
 
     function inkAt(opacity) {
-        return Qt.rgba(ink.r, ink.g, ink.b, ink.a * opacity)
+        return ThemeMix.withAlpha(ink, ink.a * opacity)
     }
 
     width: 300
@@ -37,33 +37,18 @@ Rectangle {
             pointSize: 13
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - glass.width - clear.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search")
-                font: input.font
-                // White at 0.8 fades to 3.7:1 where a light window shows through the dark panel.
-                color: field.inkAt(ColorScheme.effectiveDark ? 1 : 0.8)
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.ink
-                selectionColor: field.inkAt(0.35)
-                selectedTextColor: field.ink
-                font.family: "Inter"
-                font.pixelSize: 13
-            }
+            prompt: qsTr("Search")
+            // White at 0.8 fades to 3.7:1 where a light window shows through the dark panel.
+            promptColor: field.inkAt(ColorScheme.effectiveDark ? 1 : 0.8)
+            textColor: field.ink
+            selectionColor: field.inkAt(0.35)
+            selectedTextColor: field.ink
+            font.family: "Inter"
+            font.pixelSize: 13
         }
 
         ThemeBarButton {
@@ -78,7 +63,7 @@ Rectangle {
                 color: field.inkAt(0.6)
                 pointSize: 13
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -81,7 +81,7 @@ Item {
             continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
-            color: body.colors.withAlpha(body.colors.rosewater, 0.88)
+            color: ThemeMix.withAlpha(body.colors.rosewater, 0.88)
         }
     }
 
@@ -94,11 +94,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: body.colors.withAlpha(body.fillColor, 0)
+                color: ThemeMix.withAlpha(body.fillColor, 0)
             }
             GradientStop {
                 position: 1
-                color: body.colors.withAlpha(body.fillColor, 0.9)
+                color: ThemeMix.withAlpha(body.fillColor, 0.9)
             }
         }
     }
@@ -117,8 +117,8 @@ Item {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
-            fillColor: body.colors.withAlpha(body.colors.sage, 0.18)
-            strokeColor: body.colors.withAlpha(body.colors.sage, 0.4)
+            fillColor: ThemeMix.withAlpha(body.colors.sage, 0.18)
+            strokeColor: ThemeMix.withAlpha(body.colors.sage, 0.4)
             strokeWidth: 0.8
         }
 

@@ -12,7 +12,7 @@ Item {
     required property FairycorePalette colors
     required property ThemeClipCardContent content
     required property string motif
-    property color nameColor: colors.withAlpha(colors.rosewater, 0.8)
+    property color nameColor: ThemeMix.withAlpha(colors.rosewater, 0.8)
 
     // Where the name's letters are drawn, in the header's terms.
     readonly property rect nameBox: Qt.rect(name.x + 11, name.y + (name.height - name.paintedHeight) / 2,
@@ -31,7 +31,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [header.colors.withAlpha(header.colors.sage, 0.28), header.colors.withAlpha(header.colors.sage, 0)]
+            colors: [ThemeMix.withAlpha(header.colors.sage, 0.28), ThemeMix.withAlpha(header.colors.sage, 0)]
         }
     }
 
@@ -87,9 +87,9 @@ Item {
             background: ThemeShape {
                 objectName: "cardCopyCapsule"
                 shape: ThemeShape.Capsule
-                fillColor: header.content.copied ? header.colors.withAlpha(header.colors.amber, 0.25)
-                                                 : header.colors.withAlpha(header.colors.sage, 0.15)
-                strokeColor: header.colors.withAlpha(header.colors.sage, 0.45)
+                fillColor: header.content.copied ? ThemeMix.withAlpha(header.colors.amber, 0.25)
+                                                 : ThemeMix.withAlpha(header.colors.sage, 0.15)
+                strokeColor: ThemeMix.withAlpha(header.colors.sage, 0.45)
                 strokeWidth: 1
             }
             contentItem: Text {
@@ -100,7 +100,7 @@ Item {
                 font.family: "Inter"
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                color: header.content.copied ? header.colors.amber : header.colors.withAlpha(header.colors.sage, 0.9)
+                color: header.content.copied ? header.colors.amber : ThemeMix.withAlpha(header.colors.sage, 0.9)
             }
 
             onClicked: header.copyRequested()

@@ -18,7 +18,7 @@ ThemeBarButton {
     property real outlineOpacity: 0.28
 
     function tinted(alpha: real): color {
-        return Qt.rgba(tint.r, tint.g, tint.b, alpha)
+        return ThemeMix.withAlpha(tint, alpha)
     }
 
     implicitWidth: 26

@@ -14,25 +14,25 @@ ThemeClipCard {
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property var idleLook: ({
-            fill: colors.cardBase, glow: colors.withAlpha(colors.moonBlue, 0.08),
-            outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
-            outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
-            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heatherText, 0.85),
-            shadow: colors.withAlpha(colors.midnightForest, 0.25), shadowRadius: 5, shadowY: 2, scale: 1.0
+            fill: colors.cardBase, glow: ThemeMix.withAlpha(colors.moonBlue, 0.08),
+            outlineStart: ThemeMix.withAlpha(colors.sage, 0.5), outlineEnd: ThemeMix.withAlpha(colors.heather, 0.35),
+            outlineWidth: 1.5, sparkle: ThemeMix.withAlpha(colors.rosewater, 0.35),
+            name: ThemeMix.withAlpha(colors.rosewater, 0.8), badge: ThemeMix.withAlpha(colors.heatherText, 0.85),
+            shadow: ThemeMix.withAlpha(colors.midnightForest, 0.25), shadowRadius: 5, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
-            fill: colors.cardHover, glow: colors.withAlpha(colors.moonBlue, 0.08),
-            outlineStart: colors.withAlpha(colors.sage, 0.5), outlineEnd: colors.withAlpha(colors.heather, 0.35),
-            outlineWidth: 1.5, sparkle: colors.withAlpha(colors.rosewater, 0.35),
-            name: colors.withAlpha(colors.rosewater, 0.8), badge: colors.withAlpha(colors.heatherText, 0.85),
-            shadow: colors.withAlpha(colors.midnightForest, 0.5), shadowRadius: 5, shadowY: 2, scale: 1.02
+            fill: colors.cardHover, glow: ThemeMix.withAlpha(colors.moonBlue, 0.08),
+            outlineStart: ThemeMix.withAlpha(colors.sage, 0.5), outlineEnd: ThemeMix.withAlpha(colors.heather, 0.35),
+            outlineWidth: 1.5, sparkle: ThemeMix.withAlpha(colors.rosewater, 0.35),
+            name: ThemeMix.withAlpha(colors.rosewater, 0.8), badge: ThemeMix.withAlpha(colors.heatherText, 0.85),
+            shadow: ThemeMix.withAlpha(colors.midnightForest, 0.5), shadowRadius: 5, shadowY: 2, scale: 1.02
         })
     readonly property var selectedLook: ({
-            fill: colors.forestDeep, glow: colors.withAlpha(colors.amber, 0.18),
-            outlineStart: colors.withAlpha(colors.amber, 0.9), outlineEnd: colors.withAlpha(colors.sage, 0.6),
-            outlineWidth: 2, sparkle: colors.withAlpha(colors.amber, 0.6),
+            fill: colors.forestDeep, glow: ThemeMix.withAlpha(colors.amber, 0.18),
+            outlineStart: ThemeMix.withAlpha(colors.amber, 0.9), outlineEnd: ThemeMix.withAlpha(colors.sage, 0.6),
+            outlineWidth: 2, sparkle: ThemeMix.withAlpha(colors.amber, 0.6),
             name: colors.amberText, badge: colors.amberText,
-            shadow: colors.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
+            shadow: ThemeMix.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
         })
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
     readonly property real cornerRadius: 14
@@ -63,8 +63,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 215
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -135,7 +133,7 @@ ThemeClipCard {
                 center: Qt.point(1, 0)
                 startRadius: 0
                 endRadius: 120
-                colors: [card.glowColor, card.colors.withAlpha(card.glowColor, 0)]
+                colors: [card.glowColor, ThemeMix.withAlpha(card.glowColor, 0)]
             }
         }
 

@@ -29,7 +29,7 @@ Item {
                 height: 2
                 radius: 1
                 antialiasing: true
-                color: Qt.rgba(rule.color.r, rule.color.g, rule.color.b, FairycoreSparkles.dotOpacity(index))
+                color: ThemeMix.withAlpha(rule.color, FairycoreSparkles.dotOpacity(index))
             }
         }
     }

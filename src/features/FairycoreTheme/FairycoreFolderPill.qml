@@ -25,9 +25,9 @@ ThemeFolderPill {
         objectName: "folderPillPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: pill.colors.withAlpha(pill.colors.pillForestDeep, ThemeMix.number(0.35, 0.9, pill.shownSelection))
+        fillColor: ThemeMix.withAlpha(pill.colors.pillForestDeep, ThemeMix.number(0.35, 0.9, pill.shownSelection))
         strokeColor: pill.look.isDropTarget ? pill.colors.amber
-                                            : pill.colors.withAlpha(pill.colors.sage,
+                                            : ThemeMix.withAlpha(pill.colors.sage,
                                                                     ThemeMix.number(0.18, 0.5, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.8
     }
@@ -49,7 +49,7 @@ ThemeFolderPill {
             font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
             // Heather at 0.7 on the faint plate over the midnight bar reads at about 2:1;
             // rosewater at 0.8, as the cards write their names, reads at 6:1 or better.
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.rosewater, 0.8), pill.colors.rosewater,
+            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.8), pill.colors.rosewater,
                                   pill.shownSelection)
         }
 
@@ -63,8 +63,8 @@ ThemeFolderPill {
             font.pixelSize: 9
             font.weight: Font.DemiBold
             // Heather at 0.45 would all but vanish there.
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.rosewater, 0.7),
-                                  pill.colors.withAlpha(pill.colors.amberText, 0.8), pill.shownSelection)
+            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.7),
+                                  ThemeMix.withAlpha(pill.colors.amberText, 0.8), pill.shownSelection)
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Fairycore colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Fairycore colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // The pill's forest is a shade lighter than the card's.
 QtObject {
     readonly property color midnightForest: Qt.rgba(0.1, 0.11, 0.16, 1)
@@ -17,8 +17,4 @@ QtObject {
     // badge at 2.1:1, amber's names, badges and counts at 3.3:1 before).
     readonly property color heatherText: "#CACAD8"
     readonly property color amberText: "#DDBF9B"
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

@@ -9,7 +9,7 @@ Item {
     id: field
 
     readonly property FairycorePalette colors: FairycorePalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 270
     implicitHeight: row.implicitHeight + 10
@@ -19,8 +19,8 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: field.colors.withAlpha(field.colors.midnightForest, 0.8)
-        strokeColor: field.colors.withAlpha(field.colors.sage, 0.3)
+        fillColor: ThemeMix.withAlpha(field.colors.midnightForest, 0.8)
+        strokeColor: ThemeMix.withAlpha(field.colors.sage, 0.3)
         strokeWidth: 1
     }
 
@@ -41,33 +41,18 @@ Item {
             color: field.colors.sage
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
+            prompt: qsTr("wander...")
             // The plate is night-dark in either scheme: the prompt takes the dark scheme's
             // placeholder colour.
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("wander...")
-                font: input.font
-                color: SystemColors.inScheme(true).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.rosewater
-                selectionColor: field.colors.withAlpha(field.colors.sage, 0.45)
-                selectedTextColor: field.colors.rosewater
-                font.family: "Inter"
-                font.pixelSize: 13
-            }
+            promptColor: SystemColors.inScheme(true).placeholder
+            textColor: field.colors.rosewater
+            selectionColor: ThemeMix.withAlpha(field.colors.sage, 0.45)
+            selectedTextColor: field.colors.rosewater
+            font.family: "Inter"
+            font.pixelSize: 13
         }
 
         ThemeBarButton {
@@ -81,9 +66,9 @@ Item {
                 font.family: "Inter"
                 font.pixelSize: 10
                 font.weight: Font.Medium
-                color: field.colors.withAlpha(field.colors.heather, 0.7)
+                color: ThemeMix.withAlpha(field.colors.heather, 0.7)
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

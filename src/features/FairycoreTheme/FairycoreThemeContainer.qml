@@ -19,9 +19,9 @@ ThemeContainer {
     // Colour, diameter, blur (σ) and where each glow's top-leading corner lies: a fraction of
     // the panel's width (height) plus points.
     readonly property var glows: [
-        { color: colors.withAlpha(colors.amber, 0.4), side: 240, blur: 65, xOf: 1, x: -80, yOf: 0, y: -30 },
-        { color: colors.withAlpha(colors.sage, 0.35), side: 200, blur: 60, xOf: 0, x: -50, yOf: 0.4, y: 0 },
-        { color: colors.withAlpha(colors.heather, 0.3), side: 180, blur: 55, xOf: 0.3, x: 0, yOf: 1, y: -60 }
+        { color: ThemeMix.withAlpha(colors.amber, 0.4), side: 240, blur: 65, xOf: 1, x: -80, yOf: 0, y: -30 },
+        { color: ThemeMix.withAlpha(colors.sage, 0.35), side: 200, blur: 60, xOf: 0, x: -50, yOf: 0.4, y: 0 },
+        { color: ThemeMix.withAlpha(colors.heather, 0.3), side: 180, blur: 55, xOf: 0.3, x: 0, yOf: 1, y: -60 }
     ]
 
     contentItem: contentArea
@@ -31,7 +31,7 @@ ThemeContainer {
         anchors.fill: parent
         visible: container.translucent
         radius: container.cornerRadius
-        color: container.colors.withAlpha(container.colors.midnightForest, 0.6)
+        color: ThemeMix.withAlpha(container.colors.midnightForest, 0.6)
         blurRadius: 20
         offsetY: 8
     }
@@ -54,8 +54,8 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(0.5, 0.4)
-                colors: [container.colors.withAlpha(container.colors.moonBlue, 0.22),
-                         container.colors.withAlpha(container.colors.moonBlue, 0)]
+                colors: [ThemeMix.withAlpha(container.colors.moonBlue, 0.22),
+                         ThemeMix.withAlpha(container.colors.moonBlue, 0)]
             }
         }
 
@@ -98,9 +98,9 @@ ThemeContainer {
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [container.colors.withAlpha(container.colors.sage, 0.55),
-                     container.colors.withAlpha(container.colors.amber, 0.45),
-                     container.colors.withAlpha(container.colors.sage, 0.3)]
+            colors: [ThemeMix.withAlpha(container.colors.sage, 0.55),
+                     ThemeMix.withAlpha(container.colors.amber, 0.45),
+                     ThemeMix.withAlpha(container.colors.sage, 0.3)]
         }
     }
 }

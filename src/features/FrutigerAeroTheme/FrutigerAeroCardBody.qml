@@ -43,7 +43,7 @@ Item {
                     radius: 6
                     blurRadius: 4
                     offsetY: 2
-                    color: picture.colors.withAlpha(picture.colors.deepBlue, 0.15)
+                    color: ThemeMix.withAlpha(picture.colors.deepBlue, 0.15)
                 }
 
                 ThemeClipPicture {
@@ -91,7 +91,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 1)
             end: Qt.point(0.5, 0)
-            colors: [body.colors.withAlpha(body.colors.iceBlue, 0.9), body.colors.withAlpha(body.colors.iceBlue, 0)]
+            colors: [ThemeMix.withAlpha(body.colors.iceBlue, 0.9), ThemeMix.withAlpha(body.colors.iceBlue, 0)]
         }
     }
 
@@ -128,9 +128,9 @@ Item {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [Qt.rgba(1, 1, 1, 0.85), body.colors.withAlpha(body.colors.aqua, 0.4)]
+                colors: [Qt.rgba(1, 1, 1, 0.85), ThemeMix.withAlpha(body.colors.aqua, 0.4)]
             }
-            strokeColor: body.colors.withAlpha(body.accent, 0.4)
+            strokeColor: ThemeMix.withAlpha(body.accent, 0.4)
             strokeWidth: 1
         }
 

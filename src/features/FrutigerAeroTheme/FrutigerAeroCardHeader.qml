@@ -25,7 +25,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 0)
             end: Qt.point(0.5, 1)
-            colors: [header.colors.withAlpha(header.accent, 0.9), header.colors.withAlpha(header.colors.deepBlue, 0.85)]
+            colors: [ThemeMix.withAlpha(header.accent, 0.9), ThemeMix.withAlpha(header.colors.deepBlue, 0.85)]
         }
     }
 

@@ -34,8 +34,6 @@ ThemeClipCard {
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 225
-    implicitHeight: 200
     scale: look("scale")
 
     ThemeCardMotion {
@@ -56,7 +54,7 @@ ThemeClipCard {
         radius: card.cornerRadius
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
-        color: card.colors.withAlpha(card.colors.deepBlue, Math.max(0, card.look("shadowOpacity")))
+        color: ThemeMix.withAlpha(card.colors.deepBlue, Math.max(0, card.look("shadowOpacity")))
     }
 
     // Text, glyphs and the picture reach the rounded corners, so the face is cut to them; sharp
@@ -109,7 +107,7 @@ ThemeClipCard {
             strokeGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [Qt.rgba(1, 1, 1, 0.9), card.colors.withAlpha(card.accent, 0.3)]
+                colors: [Qt.rgba(1, 1, 1, 0.9), ThemeMix.withAlpha(card.accent, 0.3)]
             }
         }
     }

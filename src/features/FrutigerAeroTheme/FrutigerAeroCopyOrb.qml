@@ -34,8 +34,8 @@ T.AbstractButton {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: orb.copied ? [orb.colors.withAlpha(orb.colors.leafGreen, 0.9), orb.colors.withAlpha(orb.colors.leafGreen, 0.6)]
-                                   : [Qt.rgba(1, 1, 1, 0.9), orb.colors.withAlpha(orb.accent, 0.5)]
+                colors: orb.copied ? [ThemeMix.withAlpha(orb.colors.leafGreen, 0.9), ThemeMix.withAlpha(orb.colors.leafGreen, 0.6)]
+                                   : [Qt.rgba(1, 1, 1, 0.9), ThemeMix.withAlpha(orb.accent, 0.5)]
             }
         }
 

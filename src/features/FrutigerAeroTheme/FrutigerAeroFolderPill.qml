@@ -29,7 +29,7 @@ ThemeFolderPill {
         radius: height / 2
         blurRadius: Math.max(0, ThemeMix.number(2, 6, pill.selection))
         offsetY: 2
-        color: pill.colors.withAlpha(pill.colors.deepBlue, Math.max(0, ThemeMix.number(0.08, 0.3, pill.selection)))
+        color: ThemeMix.withAlpha(pill.colors.deepBlue, Math.max(0, ThemeMix.number(0.08, 0.3, pill.selection)))
     }
 
     ThemeShape {
@@ -39,7 +39,7 @@ ThemeFolderPill {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [Qt.rgba(1, 1, 1, 0.75), pill.colors.withAlpha(pill.colors.skyBlue, 0.25)]
+            colors: [Qt.rgba(1, 1, 1, 0.75), ThemeMix.withAlpha(pill.colors.skyBlue, 0.25)]
         }
     }
 
@@ -82,7 +82,7 @@ ThemeFolderPill {
             width: countText.implicitWidth + 12
             height: countText.implicitHeight + 2
             radius: height / 2
-            color: pill.colors.withAlpha(pill.colors.deepBlue, 0.15)
+            color: ThemeMix.withAlpha(pill.colors.deepBlue, 0.15)
             antialiasing: true
 
             Text {
@@ -109,7 +109,7 @@ ThemeFolderPill {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
             colors: [Qt.rgba(1, 1, 1, ThemeMix.number(0.8, 0.7,
-                                                      pill.selection)), pill.colors.withAlpha(pill.colors.skyBlue, 0.3)]
+                                                      pill.selection)), ThemeMix.withAlpha(pill.colors.skyBlue, 0.3)]
         }
     }
 }

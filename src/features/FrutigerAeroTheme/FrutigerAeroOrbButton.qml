@@ -22,7 +22,7 @@ ThemeBarButton {
             radius: width / 2
             blurRadius: 4
             offsetY: 2
-            color: orb.colors.withAlpha(orb.colors.deepBlue, 0.2)
+            color: ThemeMix.withAlpha(orb.colors.deepBlue, 0.2)
         }
 
         ThemeShape {
@@ -32,7 +32,7 @@ ThemeBarButton {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [Qt.rgba(1, 1, 1, 0.95), orb.colors.withAlpha(orb.tint, 0.6)]
+                colors: [Qt.rgba(1, 1, 1, 0.95), ThemeMix.withAlpha(orb.tint, 0.6)]
             }
         }
 

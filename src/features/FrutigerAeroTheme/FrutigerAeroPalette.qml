@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Frutiger Aero colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Frutiger Aero colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // The bar and the pills draw with skyBlue and deepBlue only.
 QtObject {
     readonly property color skyBlue: Qt.rgba(0.28, 0.66, 0.95, 1)
@@ -15,8 +15,4 @@ QtObject {
     readonly property color deepBlueText: "#10489A"
     readonly property color nameInk: "#050C18"
     readonly property color selectedSkyBlue: "#0F7CCF"
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

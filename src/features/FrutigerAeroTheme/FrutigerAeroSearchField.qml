@@ -10,17 +10,17 @@ Item {
     id: field
 
     readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: row.input
 
     width: 290
-    height: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 14
+    height: row.contentHeight + 14
 
     ThemeShadow {
         anchors.fill: parent
         radius: height / 2
         blurRadius: 6
         offsetY: 3
-        color: field.colors.withAlpha(field.colors.deepBlue, 0.15)
+        color: ThemeMix.withAlpha(field.colors.deepBlue, 0.15)
     }
 
     ThemeShape {
@@ -34,66 +34,22 @@ Item {
         }
     }
 
-    Row {
+    ThemeSearchRow {
+        id: row
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        spacing: 6
-
-        SystemSymbolIcon {
-            id: glass
-            objectName: "searchGlass"
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            color: field.colors.withAlpha(field.colors.deepBlue, 0.7)
-            pointSize: 13
-        }
-
-        Item {
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            // The capsule is pale in either scheme: the light scheme's prompt colour.
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(false).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.deepBlue
-                selectionColor: field.colors.withAlpha(field.colors.skyBlue, 0.35)
-                selectedTextColor: field.colors.deepBlue
-                font.family: "Inter"
-                font.pixelSize: 14
-                font.weight: Font.Medium
-            }
-        }
-
-        ThemeBarButton {
-            id: close
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: SystemSymbolIcon {
-                symbol: "xmark.circle.fill"
-                color: field.colors.withAlpha(field.colors.deepBlue, 0.4)
-                pointSize: 14
-            }
-            onClicked: input.close()
-        }
+        glassColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.7)
+        glassSize: 13
+        // The capsule is pale in either scheme: the light scheme's prompt colour.
+        promptColor: SystemColors.inScheme(false).placeholder
+        textColor: field.colors.deepBlue
+        selectionColor: ThemeMix.withAlpha(field.colors.skyBlue, 0.35)
+        font.family: "Inter"
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        closeColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.4)
+        closeSize: 14
     }
 
     // Centred on the outline.
@@ -105,7 +61,7 @@ Item {
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [Qt.rgba(1, 1, 1, 0.9), field.colors.withAlpha(field.colors.skyBlue, 0.4)]
+            colors: [Qt.rgba(1, 1, 1, 0.9), ThemeMix.withAlpha(field.colors.skyBlue, 0.4)]
         }
     }
 }

@@ -11,7 +11,7 @@ Item {
     required property ThemeClipCardContent content
 
     function primary(opacity) {
-        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
+        return ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * opacity)
     }
 
     // Each view gets the clip only when it is of its kind, so the others load nothing.

@@ -34,8 +34,6 @@ ThemeClipCard {
     readonly property real glow: Math.max(0, look("glow"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 220
-    implicitHeight: 200
     scale: look("scale")
 
     ThemeCardMotion {
@@ -64,7 +62,7 @@ ThemeClipCard {
         visible: card.glow > 0
         radius: card.cornerRadius
         blurRadius: 15
-        color: Qt.rgba(SystemColors.blue.r, SystemColors.blue.g, SystemColors.blue.b, card.glow)
+        color: ThemeMix.withAlpha(SystemColors.blue, card.glow)
     }
 
     ThemeShape {

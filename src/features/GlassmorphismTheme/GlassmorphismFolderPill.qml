@@ -21,8 +21,7 @@ ThemeFolderPill {
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-    readonly property color idleForeground: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b,
-                                                    SystemColors.label.a * 0.8)
+    readonly property color idleForeground: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.8)
     readonly property color foreground: ThemeMix.color(idleForeground, Qt.rgba(0, 0, 0, 1), shownSelection)
     readonly property real rimWidth: look.isDropTarget ? selectedLook.rimWidth
                                                        : Math.max(0, ThemeMix.number(idleLook.rimWidth,

@@ -78,7 +78,7 @@ Rectangle {
                     z: -1
                     radius: 3
                     samples: 7
-                    color: header.colors.withAlpha(header.accent, header.titleGlow)
+                    color: ThemeMix.withAlpha(header.accent, header.titleGlow)
                 }
             }
         }
@@ -132,6 +132,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: header.colors.withAlpha(header.colors.dimGreen, 0.5)
+        color: ThemeMix.withAlpha(header.colors.dimGreen, 0.5)
     }
 }

@@ -35,7 +35,7 @@ ThemeClipCard {
     // The marker, icon tint and title; the clip text; the frame.
     readonly property color accent: ThemeMix.color(colors.matrixGreen, colors.brightWhite, selection)
     readonly property color textColor: ThemeMix.color(colors.dimGreen, colors.matrixGreen, selection)
-    readonly property color frameColor: ThemeMix.color(colors.withAlpha(colors.dimGreen, 0.5), colors.matrixGreen,
+    readonly property color frameColor: ThemeMix.color(ThemeMix.withAlpha(colors.dimGreen, 0.5), colors.matrixGreen,
                                                        selection)
     readonly property real frameWidth: Math.max(0, look("frameWidth"))
     readonly property real glow: Math.max(0, look("glow"))
@@ -44,8 +44,6 @@ ThemeClipCard {
     content.textBadgeSuffix: "B"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -66,7 +64,7 @@ ThemeClipCard {
         visible: card.glow > 0
         radius: card.cornerRadius
         blurRadius: 8
-        color: card.colors.withAlpha(card.colors.matrixGreen, card.glow)
+        color: ThemeMix.withAlpha(card.colors.matrixGreen, card.glow)
     }
 
     // Sharp up to the selected card's scale.

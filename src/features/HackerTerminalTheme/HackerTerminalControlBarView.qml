@@ -35,7 +35,7 @@ ThemeControlBar {
             horizontalPadding: 10
             verticalPadding: 5
             textColor: searchKey.colors.matrixGreen
-            strokeColor: searchKey.colors.withAlpha(searchKey.colors.dimGreen, 0.6)
+            strokeColor: ThemeMix.withAlpha(searchKey.colors.dimGreen, 0.6)
             onClicked: ThemeControlBarActions.openSearch()
         }
     }
@@ -68,7 +68,7 @@ ThemeControlBar {
                 text: "[CFG]"
                 pixelSize: 11
                 textColor: settingsKey.colors.dimGreen
-                strokeColor: settingsKey.colors.withAlpha(settingsKey.colors.dimGreen, 0.5)
+                strokeColor: ThemeMix.withAlpha(settingsKey.colors.dimGreen, 0.5)
                 onClicked: ThemeControlBarActions.openSettings()
             }
         }

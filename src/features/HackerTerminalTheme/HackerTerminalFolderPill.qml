@@ -15,8 +15,8 @@ ThemeFolderPill {
     // The frame by selection × drop target.
     readonly property color strokeColor: look.isDropTarget && !look.isSelected
                                          ? colors.matrixGreen
-                                         : ThemeMix.color(colors.withAlpha(colors.dimGreen, 0.35),
-                                                          colors.withAlpha(colors.matrixGreen, 0.8), selection)
+                                         : ThemeMix.color(ThemeMix.withAlpha(colors.dimGreen, 0.35),
+                                                          ThemeMix.withAlpha(colors.matrixGreen, 0.8), selection)
     readonly property real strokeWidth: look.isDropTarget ? 2 : 1
 
     // A tap selects with the bar's 150 ms ease in and out.
@@ -32,13 +32,13 @@ ThemeFolderPill {
         visible: pill.selection > 0
         radius: 2
         blurRadius: 4
-        color: pill.colors.withAlpha(pill.colors.matrixGreen, 0.3 * pill.selection)
+        color: ThemeMix.withAlpha(pill.colors.matrixGreen, 0.3 * pill.selection)
     }
 
     HackerTerminalFrame {
         objectName: "folderPillFrame"
         anchors.fill: parent
-        fillColor: pill.colors.withAlpha(pill.colors.pillGround, pill.selection)
+        fillColor: ThemeMix.withAlpha(pill.colors.pillGround, pill.selection)
         strokeColor: pill.strokeColor
         strokeWidth: pill.strokeWidth
     }

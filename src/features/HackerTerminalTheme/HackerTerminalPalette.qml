@@ -13,8 +13,4 @@ QtObject {
     readonly property color titleGround: Qt.rgba(0, 0.08, 0, 1)
     readonly property color keyGround: Qt.rgba(0, 0.06, 0, 1)
     readonly property color pillGround: Qt.rgba(0, 0.12, 0, 1)
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

@@ -19,14 +19,14 @@ Item {
         anchors.fill: parent
         radius: 2
         blurRadius: 4
-        color: field.colors.withAlpha(field.colors.matrixGreen, 0.25)
+        color: ThemeMix.withAlpha(field.colors.matrixGreen, 0.25)
     }
 
     HackerTerminalFrame {
         objectName: "searchFieldFrame"
         anchors.fill: parent
         fillColor: field.colors.keyGround
-        strokeColor: field.colors.withAlpha(field.colors.matrixGreen, 0.7)
+        strokeColor: ThemeMix.withAlpha(field.colors.matrixGreen, 0.7)
     }
 
     Row {

@@ -15,7 +15,7 @@ ThemeContainer {
     readonly property color green: Qt.rgba(0, 1, 0.25, 1)
 
     function greenAt(alpha: real): color {
-        return Qt.rgba(green.r, green.g, green.b, alpha)
+        return ThemeMix.withAlpha(green, alpha)
     }
 
     contentItem: contentArea

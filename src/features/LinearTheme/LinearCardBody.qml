@@ -94,7 +94,7 @@ Item {
                 end: Qt.point(0.5, 1)
                 // Whole fill over the lower half, where the badge stands: a light picture
                 // under a half-faded fill left its white type at 1.7:1.
-                colors: [Qt.rgba(body.fill.r, body.fill.g, body.fill.b, 0), body.fill, body.fill]
+                colors: [ThemeMix.withAlpha(body.fill, 0), body.fill, body.fill]
             }
         }
 

@@ -44,8 +44,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 240
-    implicitHeight: 198
     scale: ThemeMix.number(idleLook.scale, hoverLook.scale, hoverUnselected)
 
     ThemeCardMotion {
@@ -75,8 +73,7 @@ ThemeClipCard {
         visible: card.selection > 0.001
         radius: card.cornerRadius
         blurRadius: 8
-        color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b,
-                       Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
+        color: ThemeMix.withAlpha(card.accent, Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
     }
 
     ThemeShape {

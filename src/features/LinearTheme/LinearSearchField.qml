@@ -9,10 +9,10 @@ import Quellbox
 Item {
     id: field
 
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 300
-    height: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 12
+    height: Math.max(glass.implicitHeight, query.implicitHeight, close.implicitHeight) + 12
 
     ThemeShape {
         objectName: "searchTile"
@@ -38,33 +38,17 @@ Item {
             pointSize: 13
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search clips...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(true).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: Qt.rgba(1, 1, 1, 0.9)
-                selectionColor: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.35)
-                selectedTextColor: "white"
-                font.family: "Inter"
-                font.pixelSize: 13
-            }
+            prompt: qsTr("Search clips...")
+            promptColor: SystemColors.inScheme(true).placeholder
+            textColor: Qt.rgba(1, 1, 1, 0.9)
+            selectionColor: ThemeMix.withAlpha(SystemColors.accent, 0.35)
+            selectedTextColor: "white"
+            font.family: "Inter"
+            font.pixelSize: 13
         }
 
         ThemeBarButton {
@@ -84,7 +68,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.4)
                 pointSize: 12
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -15,7 +15,7 @@ Item {
     signal copyRequested()
 
     function primary(opacity) {
-        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
+        return ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * opacity)
     }
 
     implicitHeight: row.implicitHeight + row.anchors.topMargin + row.anchors.bottomMargin

@@ -28,8 +28,6 @@ ThemeClipCard {
     readonly property real glow: look("glow")
 
     outline.radius: card.cornerRadius
-    implicitWidth: 220
-    implicitHeight: 200
     // Selection wins over hover.
     scale: 1 + 0.015 * motion.hover + (0.04 - 0.015 * motion.hover) * motion.selection
 

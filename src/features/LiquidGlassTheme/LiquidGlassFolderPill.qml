@@ -30,8 +30,7 @@ ThemeFolderPill {
         return look.isDropTarget ? Math.max(selectedLook[name], lookOf(name)) : lookOf(name)
     }
 
-    readonly property color foreground: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b,
-                                                SystemColors.label.a * Math.min(1, lookOf("foreground")))
+    readonly property color foreground: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * Math.min(1, lookOf("foreground")))
     readonly property real rimWidth: litLookOf("rimWidth")
 
     cursorShape: Qt.PointingHandCursor

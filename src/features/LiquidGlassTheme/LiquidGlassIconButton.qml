@@ -33,7 +33,7 @@ ThemeBarButton {
 
     contentItem: SystemSymbolIcon {
         symbol: button.symbol
-        color: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * 0.7)
+        color: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.7)
         pointSize: 15
     }
 }

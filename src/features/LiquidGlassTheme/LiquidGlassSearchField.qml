@@ -9,14 +9,10 @@ import Quellbox
 Item {
     id: field
 
-    readonly property ThemeSearchInput input: input
-
-    function primary(opacity) {
-        return Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, SystemColors.label.a * opacity)
-    }
+    readonly property ThemeSearchInput input: row.input
 
     width: 290
-    height: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 14
+    height: row.contentHeight + 14
 
     ThemeMaterial {
         anchors.fill: parent
@@ -36,64 +32,15 @@ Item {
         }
     }
 
-    Row {
+    ThemeSearchRow {
+        id: row
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        spacing: 6
-
-        SystemSymbolIcon {
-            id: glass
-            objectName: "searchGlass"
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            color: field.primary(0.6)
-            pointSize: 13
-        }
-
-        Item {
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: SystemColors.label
-                selectionColor: Qt.rgba(SystemColors.blue.r, SystemColors.blue.g, SystemColors.blue.b, 0.35)
-                selectedTextColor: SystemColors.label
-                font.family: "Inter"
-                font.pixelSize: 14
-                font.weight: Font.Medium
-            }
-        }
-
-        ThemeBarButton {
-            id: close
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: SystemSymbolIcon {
-                symbol: "xmark.circle.fill"
-                color: field.primary(0.4)
-                pointSize: 13
-            }
-            onClicked: input.close()
-        }
+        glassSize: 13
+        font.family: "Inter"
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        closeSize: 13
     }
 }

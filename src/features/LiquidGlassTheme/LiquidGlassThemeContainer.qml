@@ -45,7 +45,7 @@ ThemeContainer {
         Rectangle {
             objectName: "containerBackdrop"
             anchors.fill: parent
-            color: Qt.rgba(container.frost.r, container.frost.g, container.frost.b, container.translucent ? 0.8 : 1)
+            color: ThemeMix.withAlpha(container.frost, container.translucent ? 0.8 : 1)
         }
 
         LiquidGlassEllipses {

@@ -20,3 +20,9 @@ QColor ThemeMix::color(const QColor &from, const QColor &to, qreal amount)
     return QColor::fromRgbF(float(number(a.redF(), b.redF(), t)), float(number(a.greenF(), b.greenF(), t)),
                             float(number(a.blueF(), b.blueF(), t)), float(number(a.alphaF(), b.alphaF(), t)));
 }
+
+QColor ThemeMix::withAlpha(const QColor &color, qreal alpha)
+{
+    const QColor rgb = color.toRgb();
+    return QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF(), float(std::clamp(alpha, 0.0, 1.0)));
+}

@@ -15,6 +15,8 @@ class QQmlEngine;
 //   ThemeMix.color(from, to, amount)    each of red, green, blue and alpha mixed with the amount
 //                                       clamped to 0 … 1, so a spring never pushes a colour past
 //                                       either end
+//   ThemeMix.withAlpha(color, alpha)    the colour with its alpha set to alpha (clamped to 0 … 1),
+//                                       as a look lays a palette colour on at its own opacity
 class ThemeMix : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +27,7 @@ public:
 
     Q_INVOKABLE static qreal number(qreal from, qreal to, qreal amount);
     Q_INVOKABLE static QColor color(const QColor &from, const QColor &to, qreal amount);
+    Q_INVOKABLE static QColor withAlpha(const QColor &color, qreal alpha);
 
 private:
     ThemeMix() = default;

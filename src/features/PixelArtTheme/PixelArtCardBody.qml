@@ -85,14 +85,14 @@ Rectangle {
             objectName: "cardFadeBand"
             width: parent.width
             height: 8
-            color: Qt.rgba(body.grey.r, body.grey.g, body.grey.b, 0.3)
+            color: ThemeMix.withAlpha(body.grey, 0.3)
         }
 
         Rectangle {
             objectName: "cardFadeBand"
             width: parent.width
             height: 8
-            color: Qt.rgba(body.grey.r, body.grey.g, body.grey.b, 0.6)
+            color: ThemeMix.withAlpha(body.grey, 0.6)
         }
 
         Rectangle {

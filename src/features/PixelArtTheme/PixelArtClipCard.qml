@@ -40,8 +40,6 @@ ThemeClipCard {
     outline.y: card.cardOffset
     outline.shape: ThemeShape.Polyline
     outline.points: card.stairs
-    implicitWidth: 220
-    implicitHeight: 198
 
     ThemeCardMotion {
         id: motion

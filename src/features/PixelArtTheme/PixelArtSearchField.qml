@@ -9,12 +9,12 @@ import Quellbox
 Item {
     id: field
 
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
     readonly property color accent: SystemColors.inScheme(false).accent
 
     implicitWidth: 300
     // An even height on whole points, centred in the bar on a pixel.
-    implicitHeight: 2 * Math.ceil(Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) / 2) + 2 * 6
+    implicitHeight: 2 * Math.ceil(Math.max(glass.implicitHeight, query.implicitHeight, close.implicitHeight) / 2) + 2 * 6
 
     Rectangle {
         objectName: "searchFieldShadow"
@@ -48,35 +48,19 @@ Item {
             color: "black"
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("SEARCH")
-                textFormat: Text.PlainText
-                font: input.font
-                // The field is white in either scheme: the light scheme's prompt colour.
-                color: SystemColors.inScheme(false).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: "black"
-                selectionColor: Qt.rgba(field.accent.r, field.accent.g, field.accent.b, 0.35)
-                selectedTextColor: "black"
-                font.family: "JetBrains Mono"
-                font.weight: Font.Bold
-                font.pixelSize: 14
-            }
+            prompt: qsTr("SEARCH")
+            // The field is white in either scheme: the light scheme's prompt colour.
+            promptColor: SystemColors.inScheme(false).placeholder
+            textColor: "black"
+            selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
+            selectedTextColor: "black"
+            font.family: "JetBrains Mono"
+            font.weight: Font.Bold
+            font.pixelSize: 14
         }
 
         ThemeBarButton {
@@ -95,7 +79,7 @@ Item {
                 font.pixelSize: 14
                 color: "black"
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

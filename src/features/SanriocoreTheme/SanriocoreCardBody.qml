@@ -11,7 +11,7 @@ Item {
     required property var clipRecord
     required property ThemeClipCardContent content
     // Where the fade starts at the bottom: the card's look (lavender when selected).
-    property color fadeColor: colors.withAlpha(colors.petalPink, 0.8)
+    property color fadeColor: ThemeMix.withAlpha(colors.petalPink, 0.8)
 
     Item {
         id: frame
@@ -77,7 +77,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 1)
             end: Qt.point(0.5, 0)
-            colors: [body.fadeColor, body.colors.withAlpha(body.fadeColor, 0)]
+            colors: [body.fadeColor, ThemeMix.withAlpha(body.fadeColor, 0)]
         }
     }
 
@@ -95,7 +95,7 @@ Item {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
-            fillColor: body.colors.withAlpha(body.colors.roseAccent, 0.75)
+            fillColor: ThemeMix.withAlpha(body.colors.roseAccent, 0.75)
         }
 
         Text {

@@ -28,7 +28,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [header.colors.withAlpha(header.colors.roseAccent, 0.3), header.colors.withAlpha(header.colors.petalPink, 0.2)]
+            colors: [ThemeMix.withAlpha(header.colors.roseAccent, 0.3), ThemeMix.withAlpha(header.colors.petalPink, 0.2)]
         }
     }
 
@@ -82,8 +82,8 @@ Item {
                 objectName: "cardCopyCapsule"
                 shape: ThemeShape.Capsule
                 fillColor: header.content.copied ? header.colors.roseAccent
-                                                 : header.colors.withAlpha(header.colors.roseAccent, 0.18)
-                strokeColor: header.colors.withAlpha(header.colors.roseAccent, 0.6)
+                                                 : ThemeMix.withAlpha(header.colors.roseAccent, 0.18)
+                strokeColor: ThemeMix.withAlpha(header.colors.roseAccent, 0.6)
                 strokeWidth: 1
             }
             contentItem: Text {

@@ -13,10 +13,10 @@ Item {
 
     readonly property SanriocorePalette colors: SanriocorePalette {}
     readonly property var discs: [
-        { color: colors.withAlpha(colors.roseAccent, 0.55), side: 260, blur: 70, x: -60, y: -60 },
-        { color: colors.withAlpha(colors.lilac, 0.6), side: 200, blur: 60, x: width - 80, y: -40 },
-        { color: colors.withAlpha(colors.mintCream, 0.7), side: 180, blur: 55, x: width - 60, y: height - 80 },
-        { color: colors.withAlpha(colors.petalPink, 0.8), side: 140, blur: 45, x: -30, y: height - 70 }
+        { color: ThemeMix.withAlpha(colors.roseAccent, 0.55), side: 260, blur: 70, x: -60, y: -60 },
+        { color: ThemeMix.withAlpha(colors.lilac, 0.6), side: 200, blur: 60, x: width - 80, y: -40 },
+        { color: ThemeMix.withAlpha(colors.mintCream, 0.7), side: 180, blur: 55, x: width - 60, y: height - 80 },
+        { color: ThemeMix.withAlpha(colors.petalPink, 0.8), side: 140, blur: 45, x: -30, y: height - 70 }
     ]
 
     Repeater {

@@ -15,21 +15,21 @@ ThemeClipCard {
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property var idleLook: ({
-            faceStart: Qt.rgba(1, 1, 1, 0.82), faceEnd: colors.withAlpha(colors.petalPink, 0.65),
-            outline: colors.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
-            fade: colors.withAlpha(colors.petalPink, 0.8),
+            faceStart: Qt.rgba(1, 1, 1, 0.82), faceEnd: ThemeMix.withAlpha(colors.petalPink, 0.65),
+            outline: ThemeMix.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
+            fade: ThemeMix.withAlpha(colors.petalPink, 0.8),
             shadowOpacity: 0.1, shadowRadius: 5, shadowY: 2, scale: 1.0
         })
     readonly property var hoverLook: ({
-            faceStart: colors.withAlpha(colors.petalPink, 0.9), faceEnd: colors.withAlpha(colors.lavender, 0.85),
-            outline: colors.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
-            fade: colors.withAlpha(colors.petalPink, 0.8),
+            faceStart: ThemeMix.withAlpha(colors.petalPink, 0.9), faceEnd: ThemeMix.withAlpha(colors.lavender, 0.85),
+            outline: ThemeMix.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
+            fade: ThemeMix.withAlpha(colors.petalPink, 0.8),
             shadowOpacity: 0.2, shadowRadius: 5, shadowY: 2, scale: 1.02
         })
     readonly property var selectedLook: ({
-            faceStart: colors.withAlpha(colors.roseAccent, 0.45), faceEnd: colors.withAlpha(colors.lavender, 0.7),
+            faceStart: ThemeMix.withAlpha(colors.roseAccent, 0.45), faceEnd: ThemeMix.withAlpha(colors.lavender, 0.7),
             outline: colors.roseAccent, outlineWidth: 2.5, glow: 1, motifOpacity: 1,
-            fade: colors.withAlpha(colors.lavender, 0.8),
+            fade: ThemeMix.withAlpha(colors.lavender, 0.8),
             shadowOpacity: 0.4, shadowRadius: 14, shadowY: 5, scale: 1.04
         })
     // The star is U+2B50 alone: the colour emoji font draws it.
@@ -61,8 +61,6 @@ ThemeClipCard {
     }
 
     outline.radius: 18
-    implicitWidth: 220
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -81,7 +79,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: 18
-        color: card.colors.withAlpha(card.colors.roseAccent, card.shadowOpacity)
+        color: ThemeMix.withAlpha(card.colors.roseAccent, card.shadowOpacity)
         blurRadius: card.shadowRadius
         offsetY: card.shadowY
     }
@@ -124,7 +122,7 @@ ThemeClipCard {
                 center: Qt.point(0, 0)
                 startRadius: 0
                 endRadius: 120
-                colors: [card.colors.withAlpha(card.colors.roseAccent, 0.18), card.colors.withAlpha(card.colors.roseAccent, 0)]
+                colors: [ThemeMix.withAlpha(card.colors.roseAccent, 0.18), ThemeMix.withAlpha(card.colors.roseAccent, 0)]
             }
         }
 

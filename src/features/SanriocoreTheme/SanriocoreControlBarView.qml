@@ -64,7 +64,7 @@ ThemeControlBar {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "gearshape.fill"
                 glyphSize: 13
-                discColor: colors.withAlpha(colors.lavender, 0.5)
+                discColor: ThemeMix.withAlpha(colors.lavender, 0.5)
                 onClicked: ThemeControlBarActions.openSettings()
             }
         }

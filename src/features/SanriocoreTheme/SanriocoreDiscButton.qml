@@ -11,7 +11,7 @@ ThemeBarButton {
 
     property real glyphSize: 15
     property string symbol
-    property color discColor: colors.withAlpha(colors.petalPink, 0.6)
+    property color discColor: ThemeMix.withAlpha(colors.petalPink, 0.6)
 
     implicitWidth: 28
     implicitHeight: 28

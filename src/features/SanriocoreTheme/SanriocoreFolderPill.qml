@@ -26,9 +26,9 @@ ThemeFolderPill {
         objectName: "folderPillCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: pill.colors.withAlpha(pill.colors.petalPink, ThemeMix.number(0.35, 0.85, pill.shownSelection))
+        fillColor: ThemeMix.withAlpha(pill.colors.petalPink, ThemeMix.number(0.35, 0.85, pill.shownSelection))
         strokeColor: pill.look.isDropTarget ? pill.colors.roseAccent
-                                            : pill.colors.withAlpha(pill.colors.roseAccent,
+                                            : ThemeMix.withAlpha(pill.colors.roseAccent,
                                                                     ThemeMix.number(0.2, 0.6, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
@@ -62,7 +62,7 @@ ThemeFolderPill {
                 objectName: "folderPillCountCapsule"
                 anchors.fill: parent
                 shape: ThemeShape.Capsule
-                fillColor: pill.colors.withAlpha(pill.colors.roseAccent, 0.15)
+                fillColor: ThemeMix.withAlpha(pill.colors.roseAccent, 0.15)
             }
 
             Text {

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Sanriocore colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Sanriocore colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // The card's plum is a shade deeper than the bar's, and the bar's purple is its own.
 QtObject {
     readonly property color roseAccent: Qt.rgba(1, 0.57, 0.77, 1)
@@ -16,8 +16,4 @@ QtObject {
     // The card's plum deepened for the badge's small type, which reads on the capsule over a
     // dark picture too.
     readonly property color badgePlum: Qt.rgba(0.25, 0.12, 0.25, 1)
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

@@ -10,7 +10,7 @@ Item {
     id: field
 
     readonly property SanriocorePalette colors: SanriocorePalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 280
     implicitHeight: row.implicitHeight + 10
@@ -20,8 +20,8 @@ Item {
         objectName: "searchCapsule"
         anchors.fill: parent
         shape: ThemeShape.Capsule
-        fillColor: field.colors.withAlpha(field.colors.petalPink, 0.7)
-        strokeColor: field.colors.withAlpha(field.colors.roseAccent, 0.4)
+        fillColor: ThemeMix.withAlpha(field.colors.petalPink, 0.7)
+        strokeColor: ThemeMix.withAlpha(field.colors.roseAccent, 0.4)
         strokeWidth: 1
     }
 
@@ -42,33 +42,16 @@ Item {
             color: field.colors.roseAccent
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(false).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.barPlum
-                selectionColor: field.colors.withAlpha(field.colors.roseAccent, 0.35)
-                selectedTextColor: field.colors.barPlum
-                font.family: "Inter"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-            }
+            promptColor: SystemColors.inScheme(false).placeholder
+            textColor: field.colors.barPlum
+            selectionColor: ThemeMix.withAlpha(field.colors.roseAccent, 0.35)
+            selectedTextColor: field.colors.barPlum
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
         }
 
         ThemeBarButton {
@@ -83,7 +66,7 @@ Item {
                 font.weight: Font.Bold
                 color: field.colors.barPurple
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -11,7 +11,7 @@ Rectangle {
     required property SanriocorePalette colors
 
     implicitHeight: stars.implicitHeight + 6
-    color: colors.withAlpha(colors.petalPink, 0.25)
+    color: ThemeMix.withAlpha(colors.petalPink, 0.25)
 
     Row {
         id: stars
@@ -27,7 +27,7 @@ Rectangle {
                 font.family: "Inter"
                 font.pixelSize: 6
                 font.weight: Font.Bold
-                color: strip.colors.withAlpha(strip.colors.roseAccent, 0.5)
+                color: ThemeMix.withAlpha(strip.colors.roseAccent, 0.5)
             }
         }
     }

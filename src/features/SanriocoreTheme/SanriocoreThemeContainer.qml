@@ -20,7 +20,7 @@ ThemeContainer {
         anchors.fill: parent
         visible: container.translucent
         radius: container.cornerRadius
-        color: container.colors.withAlpha(container.colors.roseAccent, 0.3)
+        color: ThemeMix.withAlpha(container.colors.roseAccent, 0.3)
         blurRadius: 20
         offsetY: 8
     }
@@ -53,7 +53,7 @@ ThemeContainer {
             columnSpacing: 22
             markWidth: 3
             roundDots: true
-            color: container.colors.withAlpha(container.colors.roseAccent, 0.2)
+            color: ThemeMix.withAlpha(container.colors.roseAccent, 0.2)
         }
     }
 
@@ -70,7 +70,7 @@ ThemeContainer {
         objectName: "containerBorder"
         anchors.fill: parent
         radius: container.cornerRadius
-        strokeColor: container.colors.withAlpha(container.colors.roseAccent, 0.55)
+        strokeColor: ThemeMix.withAlpha(container.colors.roseAccent, 0.55)
         strokeWidth: 2
     }
 }

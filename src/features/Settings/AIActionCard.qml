@@ -66,7 +66,7 @@ Item {
         anchors.fill: parent
         radius: 10
         color: SystemColors.controlBackground
-        border.color: Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, 0.08)
+        border.color: ThemeMix.withAlpha(SystemColors.label, 0.08)
         border.width: 1
     }
 

@@ -93,8 +93,7 @@ Item {
             implicitWidth: badgeText.implicitWidth + 12
             implicitHeight: badgeText.implicitHeight + 4
             radius: height / 2
-            color: Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
-                           SystemColors.secondaryLabel.b, 0.15 * SystemColors.secondaryLabel.a)
+            color: ThemeMix.withAlpha(SystemColors.secondaryLabel, 0.15 * SystemColors.secondaryLabel.a)
 
             Text {
                 id: badgeText
@@ -133,7 +132,7 @@ Item {
             contentItem: SystemSymbolIcon {
                 symbol: "trash"
                 pointSize: 10
-                color: Qt.rgba(SystemColors.red.r, SystemColors.red.g, SystemColors.red.b, 0.7)
+                color: ThemeMix.withAlpha(SystemColors.red, 0.7)
             }
 
             FocusRing {

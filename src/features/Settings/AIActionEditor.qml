@@ -105,8 +105,7 @@ ColumnLayout {
         radius: 8
         color: SystemColors.controlBackground
         border.color: promptArea.activeFocus ? SystemColors.accent
-                                             : Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
-                                                       SystemColors.secondaryLabel.b, 0.2 * SystemColors.secondaryLabel.a)
+                                             : ThemeMix.withAlpha(SystemColors.secondaryLabel, 0.2 * SystemColors.secondaryLabel.a)
         border.width: promptArea.activeFocus ? 2 : 1
 
         // A longer prompt scrolls here, following the cursor, so the card keeps its size.

@@ -49,8 +49,7 @@ Item {
         anchors.centerIn: parent
         width: 140
         height: 140
-        color: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b,
-                       0.14 + 0.14 * group.glowPulse)
+        color: ThemeMix.withAlpha(SystemColors.accent, 0.14 + 0.14 * group.glowPulse)
         blurRadius: 22 + 10 * group.glowPulse
         Accessible.ignored: true
     }
@@ -72,7 +71,7 @@ Item {
         }
         ThemeShadow {
             anchors.fill: parent
-            color: Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.3)
+            color: ThemeMix.withAlpha(SystemColors.accent, 0.3)
             blurRadius: 18
             offsetY: 8
             radius: 22

@@ -58,9 +58,8 @@ AbstractButton {
     background: Rectangle {
         objectName: "linkCapsule"
         radius: height / 2
-        color: button.isHovered ? Qt.rgba(SystemColors.accent.r, SystemColors.accent.g, SystemColors.accent.b, 0.12)
-                                : Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
-                                          SystemColors.secondaryLabel.b, SystemColors.secondaryLabel.a * 0.08)
+        color: button.isHovered ? ThemeMix.withAlpha(SystemColors.accent, 0.12)
+                                : ThemeMix.withAlpha(SystemColors.secondaryLabel, SystemColors.secondaryLabel.a * 0.08)
 
         Behavior on color {
             ColorAnimation {

@@ -10,10 +10,6 @@ SettingsPage {
 
     objectName: "aboutView"
 
-    function withAlpha(colour: color, alpha: real): color {
-        return Qt.rgba(colour.r, colour.g, colour.b, alpha)
-    }
-
     onAppeared: aboutModel.appeared()
 
     AboutModel {
@@ -29,9 +25,9 @@ SettingsPage {
         points: [Qt.point(0, 0), Qt.point(0.5, 0), Qt.point(1, 0),
             Qt.point(0, 0.5), Qt.point(0.6, 0.4), Qt.point(1, 0.5),
             Qt.point(0, 1), Qt.point(0.5, 1), Qt.point(1, 1)]
-        colors: [page.withAlpha(SystemColors.accent, 0.06), "transparent", page.withAlpha(SystemColors.purple, 0.04),
-            "transparent", page.withAlpha(SystemColors.accent, 0.03), "transparent",
-            page.withAlpha(SystemColors.indigo, 0.03), "transparent", page.withAlpha(SystemColors.accent, 0.05)]
+        colors: [ThemeMix.withAlpha(SystemColors.accent, 0.06), "transparent", ThemeMix.withAlpha(SystemColors.purple, 0.04),
+            "transparent", ThemeMix.withAlpha(SystemColors.accent, 0.03), "transparent",
+            ThemeMix.withAlpha(SystemColors.indigo, 0.03), "transparent", ThemeMix.withAlpha(SystemColors.accent, 0.05)]
         Accessible.ignored: true
     }
 

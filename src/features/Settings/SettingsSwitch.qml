@@ -29,8 +29,7 @@ Switch {
         implicitWidth: 32
         implicitHeight: 18
         radius: height / 2
-        color: control.checked ? SystemColors.accent : Qt.rgba(SystemColors.label.r, SystemColors.label.g,
-                                                                  SystemColors.label.b, 0.15)
+        color: control.checked ? SystemColors.accent : ThemeMix.withAlpha(SystemColors.label, 0.15)
 
         FocusRing {
             visible: control.visualFocus

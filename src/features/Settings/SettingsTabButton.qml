@@ -43,7 +43,7 @@ ToolButton {
         implicitWidth: 64
         implicitHeight: 44
         radius: 6
-        color: button.checked ? Qt.rgba(SystemColors.label.r, SystemColors.label.g, SystemColors.label.b, 0.08)
+        color: button.checked ? ThemeMix.withAlpha(SystemColors.label, 0.08)
                               : "transparent"
     }
 }

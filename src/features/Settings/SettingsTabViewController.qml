@@ -196,7 +196,7 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: saveFailureRow.implicitHeight + 16
             visible: saveStatus.isFailing
-            color: Qt.rgba(SystemColors.red.r, SystemColors.red.g, SystemColors.red.b, 0.12)
+            color: ThemeMix.withAlpha(SystemColors.red, 0.12)
 
             RowLayout {
                 id: saveFailureRow

@@ -16,10 +16,6 @@ AbstractButton {
     // 0 unselected … 1 selected, following isSelected with the spring.
     property real selection: isSelected ? 1 : 0
 
-    function withAlpha(colour: color, factor: real): color {
-        return Qt.rgba(colour.r, colour.g, colour.b, colour.a * factor)
-    }
-
     objectName: "themeRow_" + themeId
     leftPadding: 10
     rightPadding: 10
@@ -49,7 +45,7 @@ AbstractButton {
             implicitWidth: 36
             implicitHeight: 20
             radius: 5
-            strokeColor: row.withAlpha(SystemColors.label, 0.08)
+            strokeColor: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.08)
             strokeWidth: 0.5
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0.5)
@@ -85,6 +81,6 @@ AbstractButton {
     background: Rectangle {
         objectName: "themeHighlight"
         radius: 7
-        color: row.withAlpha(SystemColors.accent, 0.1 * row.selection)
+        color: ThemeMix.withAlpha(SystemColors.accent, SystemColors.accent.a * (0.1 * row.selection))
     }
 }

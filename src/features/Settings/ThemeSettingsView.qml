@@ -75,8 +75,7 @@ SettingsPage {
             radius: 10
             color: SystemColors.controlBackground
             border.width: 1
-            border.color: Qt.rgba(SystemColors.secondaryLabel.r, SystemColors.secondaryLabel.g,
-                                  SystemColors.secondaryLabel.b, SystemColors.secondaryLabel.a * 0.15)
+            border.color: ThemeMix.withAlpha(SystemColors.secondaryLabel, SystemColors.secondaryLabel.a * 0.15)
 
             Keys.onUpPressed: themeList.selectAdjacentTheme(-1)
             Keys.onDownPressed: themeList.selectAdjacentTheme(1)

@@ -137,7 +137,7 @@ Item {
             objectName: "cardBadgeRim"
             anchors.fill: parent
             radius: 2
-            strokeColor: Qt.rgba(paper.badgeBrown.r, paper.badgeBrown.g, paper.badgeBrown.b, 0.4)
+            strokeColor: ThemeMix.withAlpha(paper.badgeBrown, 0.4)
             strokeWidth: 1
         }
     }

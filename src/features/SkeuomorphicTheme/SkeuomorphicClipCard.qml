@@ -28,8 +28,6 @@ ThemeClipCard {
     }
 
     outline.radius: card.cornerRadius
-    implicitWidth: 215
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {

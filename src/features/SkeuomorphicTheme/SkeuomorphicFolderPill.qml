@@ -29,18 +29,15 @@ ThemeFolderPill {
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color textColor: ThemeMix.color(leatherMidText, leatherDarkText, shownSelection)
-    readonly property color fillTop: ThemeMix.color(withAlpha(paperTone, 0.7), withAlpha(stampGold, 0.85),
+    readonly property color fillTop: ThemeMix.color(ThemeMix.withAlpha(paperTone, 0.7), ThemeMix.withAlpha(stampGold, 0.85),
                                                     shownSelection)
-    readonly property color fillBottom: ThemeMix.color(withAlpha(paperTone, 0.4), withAlpha(stampGold, 0.55),
+    readonly property color fillBottom: ThemeMix.color(ThemeMix.withAlpha(paperTone, 0.4), ThemeMix.withAlpha(stampGold, 0.55),
                                                        shownSelection)
     readonly property color rimColor: look.isDropTarget ? stampGold
-                                                        : ThemeMix.color(withAlpha(leatherMid, 0.3),
-                                                                         withAlpha(leatherDark, 0.5), shownSelection)
+                                                        : ThemeMix.color(ThemeMix.withAlpha(leatherMid, 0.3),
+                                                                         ThemeMix.withAlpha(leatherDark, 0.5), shownSelection)
     readonly property real rimWidth: look.isDropTarget ? 2 : 1
 
-    function withAlpha(c: color, alpha: real): color {
-        return Qt.rgba(c.r, c.g, c.b, alpha)
-    }
     function mixedLook(name: string): real {
         return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], selection))
     }
@@ -94,7 +91,7 @@ ThemeFolderPill {
             width: countText.implicitWidth + 2 * 5
             height: countText.implicitHeight + 2 * 1
             radius: height / 2
-            color: ThemeMix.color(Qt.rgba(0, 0, 0, 0.1), pill.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
+            color: ThemeMix.color(Qt.rgba(0, 0, 0, 0.1), ThemeMix.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
             antialiasing: true
 
             Text {

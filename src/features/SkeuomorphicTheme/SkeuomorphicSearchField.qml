@@ -9,7 +9,7 @@ import Quellbox
 Item {
     id: field
 
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: row.input
     readonly property color leatherDark: Qt.rgba(0.28, 0.17, 0.08, 1)
     readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
     // The paper is light in either scheme: the light scheme's prompt and selection colours.
@@ -17,7 +17,7 @@ Item {
     readonly property color accent: SystemColors.inScheme(false).accent
 
     implicitWidth: 280
-    implicitHeight: Math.max(glass.implicitHeight, input.implicitHeight, close.implicitHeight) + 2 * 5
+    implicitHeight: row.contentHeight + 2 * 5
 
     ThemeShadow {
         anchors.fill: parent
@@ -34,68 +34,24 @@ Item {
         fillGradient: ThemeGradient {
             colors: [Qt.rgba(0.98, 0.96, 0.9, 1), Qt.rgba(0.92, 0.87, 0.78, 1)]
         }
-        strokeColor: Qt.rgba(field.leatherMid.r, field.leatherMid.g, field.leatherMid.b, 0.5)
+        strokeColor: ThemeMix.withAlpha(field.leatherMid, 0.5)
         strokeWidth: 1
     }
 
-    Row {
+    ThemeSearchRow {
+        id: row
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10
-        spacing: 6
-
-        SystemSymbolIcon {
-            id: glass
-            objectName: "searchGlass"
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            color: field.leatherMid
-            pointSize: 12
-        }
-
-        Item {
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - close.width - 2 * parent.spacing
-            height: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: field.promptColor
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.leatherDark
-                selectionColor: Qt.rgba(field.accent.r, field.accent.g, field.accent.b, 0.35)
-                selectedTextColor: field.leatherDark
-                font.family: "Noto Serif"
-                font.pixelSize: 13
-            }
-        }
-
-        ThemeBarButton {
-            id: close
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: SystemSymbolIcon {
-                objectName: "searchClearSymbol"
-                symbol: "xmark"
-                color: field.leatherMid
-                pointSize: 11
-            }
-            onClicked: input.close()
-        }
+        glassColor: field.leatherMid
+        glassSize: 12
+        promptColor: field.promptColor
+        textColor: field.leatherDark
+        selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
+        font.family: "Noto Serif"
+        font.pixelSize: 13
+        closeSymbol: "xmark"
+        closeColor: field.leatherMid
+        closeSize: 11
     }
 }

@@ -39,7 +39,7 @@ Item {
                         anchors.centerIn: parent
                         symbol: "photo.artframe"
                         pointSize: 24
-                        color: placeholder.colors.withAlpha(placeholder.colors.ink, 0.5)
+                        color: ThemeMix.withAlpha(placeholder.colors.ink, 0.5)
                     }
                 }
             }
@@ -93,7 +93,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(0, 1)
-            colors: [body.colors.withAlpha(body.colors.paper, 0), body.colors.paper]
+            colors: [ThemeMix.withAlpha(body.colors.paper, 0), body.colors.paper]
         }
     }
 
@@ -112,6 +112,6 @@ Item {
         font.pixelSize: 11
         font.weight: Font.Bold
         // At 0.75, not 0.6: 5.4:1 on the parchment, not 3.6:1.
-        color: body.colors.withAlpha(body.colors.ink, 0.75)
+        color: ThemeMix.withAlpha(body.colors.ink, 0.75)
     }
 }

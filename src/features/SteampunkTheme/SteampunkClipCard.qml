@@ -39,8 +39,6 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 230
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -84,7 +82,7 @@ ThemeClipCard {
             kind: ThemePattern.Hatch
             columnSpacing: 15
             lineWidth: 1
-            color: card.colors.withAlpha(card.colors.ink, 0.03)
+            color: ThemeMix.withAlpha(card.colors.ink, 0.03)
         }
     }
 

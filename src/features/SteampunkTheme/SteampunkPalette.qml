@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Steampunk colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Steampunk colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // The panel's band and rivets are brasses of their own, a shade apart from the cards' and the
 // bar's.
 QtObject {
@@ -15,8 +15,4 @@ QtObject {
     readonly property color bandLight: Qt.rgba(0.85, 0.65, 0.35, 1)
     readonly property color bandDark: Qt.rgba(0.45, 0.35, 0.15, 1)
     readonly property color rivet: Qt.rgba(0.7, 0.55, 0.3, 1)
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
 }

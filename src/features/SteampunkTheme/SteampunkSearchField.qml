@@ -12,7 +12,7 @@ Item {
     id: field
 
     readonly property SteampunkPalette colors: SteampunkPalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 300
     implicitHeight: row.implicitHeight + 12
@@ -41,33 +41,17 @@ Item {
             pointSize: 13
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("Search Archive...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(true).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.brassLight
-                selectionColor: field.colors.withAlpha(field.colors.brassLight, 0.35)
-                selectedTextColor: field.colors.brassLight
-                font.family: "Noto Serif"
-                font.pixelSize: 14
-                font.weight: Font.Medium
-            }
+            prompt: qsTr("Search Archive...")
+            promptColor: SystemColors.inScheme(true).placeholder
+            textColor: field.colors.brassLight
+            selectionColor: ThemeMix.withAlpha(field.colors.brassLight, 0.35)
+            selectedTextColor: field.colors.brassLight
+            font.family: "Noto Serif"
+            font.pixelSize: 14
+            font.weight: Font.Medium
         }
 
         ThemeBarButton {
@@ -81,7 +65,7 @@ Item {
                 color: field.colors.brassDark
                 pointSize: 13
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 

@@ -21,9 +21,10 @@ import Quellbox
 // corners does not go with it (`outline.radius: 12`, or `outline.shape: ThemeShape.Polyline`
 // with `outline.points`; `outline.x` and `outline.y` where the card's face moves in its box).
 // The family's copy button is named "cardCopyButton" (the family conformance test presses it).
-// The cell sizes the card to the theme's cardSize; a card needs no size of its own (an implicit
-// one serves a card drawn outside a strip). The cell gives clicks, hover, the context menu and
-// drag-out; controls of the card's own (its copy button) keep their clicks.
+// The cell sizes the card to the theme's cardSize; a card needs no size of its own, and one
+// drawn outside a strip takes the chosen theme's cardSize as its implicit size. The cell gives
+// clicks, hover, the context menu and drag-out; controls of the card's own (its copy button)
+// keep their clicks.
 Item {
     id: card
 
@@ -38,6 +39,9 @@ Item {
 
     // copy() ran.
     signal copyRequested()
+
+    implicitWidth: ThemeMetrics.cardSize.width
+    implicitHeight: ThemeMetrics.cardSize.height
 
     function copy() {
         cardContent.copy()

@@ -60,7 +60,7 @@ Item {
         continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: body.colors.serif(12.5, Font.Light)
-        color: body.colors.withAlpha(body.colors.inkDark, 0.85)
+        color: ThemeMix.withAlpha(body.colors.inkDark, 0.85)
         lineSpacing: 5
     }
 
@@ -73,7 +73,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0.5, 1)
             end: Qt.point(0.5, 0)
-            colors: [body.colors.withAlpha(body.colors.paperDeep, 0.9), body.colors.withAlpha(body.colors.paperDeep, 0)]
+            colors: [ThemeMix.withAlpha(body.colors.paperDeep, 0.9), ThemeMix.withAlpha(body.colors.paperDeep, 0)]
         }
     }
 

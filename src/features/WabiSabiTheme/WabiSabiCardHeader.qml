@@ -38,7 +38,7 @@ Item {
             objectName: "cardInkStroke"
             visible: !sourceIcon.hasImage
             radius: 1
-            fillColor: header.colors.withAlpha(header.colors.inkMid, 0.5)
+            fillColor: ThemeMix.withAlpha(header.colors.inkMid, 0.5)
             Layout.preferredWidth: 3
             Layout.preferredHeight: 13
         }
@@ -83,7 +83,7 @@ Item {
         anchors.fill: parent
         shape: ThemeShape.Polyline
         points: [Qt.point(8, header.height), Qt.point(Math.max(8, header.width), header.height)]
-        strokeColor: header.colors.withAlpha(header.colors.inkLight, 0.35)
+        strokeColor: ThemeMix.withAlpha(header.colors.inkLight, 0.35)
         strokeWidth: 0.75
     }
 }

@@ -14,15 +14,15 @@ ThemeClipCard {
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
     readonly property var idleLook: ({
-            edge: colors.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
+            edge: ThemeMix.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
             shadowOpacity: 0.08, shadowRadius: 4, scale: 1.0
         })
     readonly property var hoverLook: ({
-            edge: colors.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
+            edge: ThemeMix.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
             shadowOpacity: 0.08, shadowRadius: 4, scale: 1.005
         })
     readonly property var selectedLook: ({
-            edge: colors.withAlpha(colors.rustAccent, 0.7), edgeWidth: 1.5,
+            edge: ThemeMix.withAlpha(colors.rustAccent, 0.7), edgeWidth: 1.5,
             shadowOpacity: 0.18, shadowRadius: 8, scale: 1.02
         })
     readonly property real cornerRadius: 3
@@ -42,8 +42,6 @@ ThemeClipCard {
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
 
     outline.radius: card.cornerRadius
-    implicitWidth: 210
-    implicitHeight: 196
     scale: look("scale")
     content.textBadgeSuffix: " 字"
     content.imageBadgeSuffix: " KB"

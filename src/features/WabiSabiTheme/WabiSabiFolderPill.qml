@@ -25,9 +25,9 @@ ThemeFolderPill {
         objectName: "folderPillPaper"
         anchors.fill: parent
         radius: 3
-        fillColor: pill.colors.withAlpha(pill.colors.barPaperWarm, 0.6 * pill.shownSelection)
+        fillColor: ThemeMix.withAlpha(pill.colors.barPaperWarm, 0.6 * pill.shownSelection)
         strokeColor: pill.look.isDropTarget ? pill.colors.rustAccent
-                                            : pill.colors.withAlpha(pill.colors.inkMid, 0.4 * pill.shownSelection)
+                                            : ThemeMix.withAlpha(pill.colors.inkMid, 0.4 * pill.shownSelection)
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.75
     }
 
@@ -43,7 +43,7 @@ ThemeFolderPill {
             width: 2
             height: 12
             radius: 1
-            fillColor: pill.colors.withAlpha(pill.colors.rustAccent, 0.7)
+            fillColor: ThemeMix.withAlpha(pill.colors.rustAccent, 0.7)
             opacity: pill.shownSelection
         }
 

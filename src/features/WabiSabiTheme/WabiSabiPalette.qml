@@ -2,7 +2,7 @@ import QtQuick
 import Quellbox
 
 // The Wabi-sabi inks and papers, sRGB and opaque, and its serif type: a look gives each colour
-// its opacity through withAlpha() and each serif text its font through serif(). The card's warm
+// its opacity through ThemeMix.withAlpha() and each serif text its font through serif(). The card's warm
 // paper is a shade lighter than the bar's.
 QtObject {
     readonly property color inkDark: Qt.rgba(0.13, 0.1, 0.06, 1)
@@ -15,9 +15,6 @@ QtObject {
     readonly property color paperDeep: Qt.rgba(0.91, 0.87, 0.79, 1)
     readonly property color barPaperWarm: Qt.rgba(0.96, 0.93, 0.87, 1)
 
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
-    }
     // The serif design, its Japanese characters (写, 字, 全て) in their Japanese forms.
     function serif(pixelSize: real, weight: int): font {
         return ThemeFonts.withFallbacks("Noto Serif", ["Noto Serif CJK JP"], pixelSize, weight)

@@ -18,7 +18,7 @@ ThemeBarButton {
     background: ThemeShape {
         objectName: "ring"
         shape: ThemeShape.Ellipse
-        strokeColor: button.colors.withAlpha(button.colors.inkLight, button.ringOpacity)
+        strokeColor: ThemeMix.withAlpha(button.colors.inkLight, button.ringOpacity)
         strokeWidth: 1
     }
 

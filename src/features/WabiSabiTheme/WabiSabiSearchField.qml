@@ -11,7 +11,7 @@ Item {
     id: field
 
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 270
     implicitHeight: row.implicitHeight + 10
@@ -21,8 +21,8 @@ Item {
         objectName: "searchPaper"
         anchors.fill: parent
         radius: 3
-        fillColor: field.colors.withAlpha(field.colors.barPaperWarm, 0.8)
-        strokeColor: field.colors.withAlpha(field.colors.inkLight, 0.4)
+        fillColor: ThemeMix.withAlpha(field.colors.barPaperWarm, 0.8)
+        strokeColor: ThemeMix.withAlpha(field.colors.inkLight, 0.4)
         strokeWidth: 0.75
     }
 
@@ -42,31 +42,15 @@ Item {
             color: field.colors.inkLight
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("探す...")
-                textFormat: Text.PlainText
-                font: input.font
-                color: SystemColors.inScheme(false).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.inkDark
-                selectionColor: field.colors.withAlpha(field.colors.inkLight, 0.35)
-                selectedTextColor: field.colors.inkDark
-                font: field.colors.serif(13, Font.Light)
-            }
+            prompt: qsTr("探す...")
+            promptColor: SystemColors.inScheme(false).placeholder
+            textColor: field.colors.inkDark
+            selectionColor: ThemeMix.withAlpha(field.colors.inkLight, 0.35)
+            selectedTextColor: field.colors.inkDark
+            font: field.colors.serif(13, Font.Light)
         }
 
         ThemeBarButton {
@@ -79,7 +63,7 @@ Item {
                 pointSize: 11
                 color: field.colors.inkLight
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

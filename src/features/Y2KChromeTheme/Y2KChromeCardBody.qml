@@ -15,7 +15,7 @@ Item {
     Rectangle {
         objectName: "cardContentBackground"
         anchors.fill: parent
-        color: body.colors.withAlpha(body.colors.navyBase, 0.4)
+        color: ThemeMix.withAlpha(body.colors.navyBase, 0.4)
     }
 
     Item {
@@ -73,7 +73,7 @@ Item {
             continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
-            color: body.colors.withAlpha(body.colors.lightText, 0.8)
+            color: ThemeMix.withAlpha(body.colors.lightText, 0.8)
         }
     }
 
@@ -86,11 +86,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0
-                color: body.colors.withAlpha(body.colors.navyBase, 0)
+                color: ThemeMix.withAlpha(body.colors.navyBase, 0)
             }
             GradientStop {
                 position: 1
-                color: body.colors.withAlpha(body.colors.navyBase, 0.9)
+                color: ThemeMix.withAlpha(body.colors.navyBase, 0.9)
             }
         }
     }
@@ -109,8 +109,8 @@ Item {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
-            fillColor: body.colors.withAlpha(body.accent, 0.12)
-            strokeColor: body.colors.withAlpha(body.accent, 0.3)
+            fillColor: ThemeMix.withAlpha(body.accent, 0.12)
+            strokeColor: ThemeMix.withAlpha(body.accent, 0.3)
             strokeWidth: 0.5
         }
 

@@ -23,7 +23,7 @@ Item {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [header.colors.withAlpha(header.accent, 0.18), header.colors.withAlpha(header.colors.navyBase, 0.6)]
+            colors: [ThemeMix.withAlpha(header.accent, 0.18), ThemeMix.withAlpha(header.colors.navyBase, 0.6)]
         }
     }
 
@@ -78,8 +78,8 @@ Item {
             background: ThemeShape {
                 objectName: "cardCopyCapsule"
                 shape: ThemeShape.Capsule
-                fillColor: header.colors.withAlpha(header.accent, header.content.copied ? 0.25 : 0.12)
-                strokeColor: header.colors.withAlpha(header.accent, 0.4)
+                fillColor: ThemeMix.withAlpha(header.accent, header.content.copied ? 0.25 : 0.12)
+                strokeColor: ThemeMix.withAlpha(header.accent, 0.4)
                 strokeWidth: 0.5
             }
             // "⬡" comes from a fallback font; Inter has no hexagon.
@@ -92,7 +92,7 @@ Item {
                 font.pixelSize: 10
                 font.weight: Font.Bold
                 color: header.content.copied ? header.colors.holoBlue
-                                             : header.colors.withAlpha(header.colors.chromeSilver, 0.8)
+                                             : ThemeMix.withAlpha(header.colors.chromeSilver, 0.8)
             }
 
             onClicked: header.copyRequested()

@@ -46,8 +46,6 @@ ThemeClipCard {
     content.textBadgeSuffix: " chars"
 
     outline.radius: card.cornerRadius
-    implicitWidth: 230
-    implicitHeight: 198
     scale: look("scale")
 
     ThemeCardMotion {
@@ -67,7 +65,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: card.cornerRadius
-        color: card.colors.withAlpha(card.accent, Math.max(0, card.look("shadow")) * 0.85)
+        color: ThemeMix.withAlpha(card.accent, Math.max(0, card.look("shadow")) * 0.85)
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
     }
@@ -83,7 +81,7 @@ ThemeClipCard {
             objectName: "cardPlate"
             anchors.fill: parent
             radius: card.cornerRadius
-            fillColor: card.colors.withAlpha(card.colors.navyBase, 0.85)
+            fillColor: ThemeMix.withAlpha(card.colors.navyBase, 0.85)
         }
 
         ThemeShape {
@@ -94,8 +92,8 @@ ThemeClipCard {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [card.colors.withAlpha(card.accent, 0.1), card.colors.withAlpha(card.accent, 0),
-                         card.colors.withAlpha(card.accent, 0.06)]
+                colors: [ThemeMix.withAlpha(card.accent, 0.1), ThemeMix.withAlpha(card.accent, 0),
+                         ThemeMix.withAlpha(card.accent, 0.06)]
             }
         }
 
@@ -119,8 +117,8 @@ ThemeClipCard {
                 fillGradient: ThemeGradient {
                     start: Qt.point(0, 0.5)
                     end: Qt.point(1, 0.5)
-                    colors: [card.colors.withAlpha(card.colors.holoPink, 0.7), card.colors.withAlpha(card.colors.violet, 0.7),
-                             card.colors.withAlpha(card.colors.holoBlue, 0.7)]
+                    colors: [ThemeMix.withAlpha(card.colors.holoPink, 0.7), ThemeMix.withAlpha(card.colors.violet, 0.7),
+                             ThemeMix.withAlpha(card.colors.holoBlue, 0.7)]
                 }
             }
 
@@ -146,7 +144,7 @@ ThemeClipCard {
             strokeGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [card.colors.withAlpha(card.accent, 0.35), card.colors.withAlpha(card.accent, 0.15)]
+                colors: [ThemeMix.withAlpha(card.accent, 0.35), ThemeMix.withAlpha(card.accent, 0.15)]
             }
         }
 
@@ -160,8 +158,8 @@ ThemeClipCard {
             strokeGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [card.colors.withAlpha(card.colors.holoPink, 0.9), card.colors.withAlpha(card.colors.violet, 0.9),
-                         card.colors.withAlpha(card.colors.holoBlue, 0.9)]
+                colors: [ThemeMix.withAlpha(card.colors.holoPink, 0.9), ThemeMix.withAlpha(card.colors.violet, 0.9),
+                         ThemeMix.withAlpha(card.colors.holoBlue, 0.9)]
             }
         }
     }

@@ -27,13 +27,13 @@ ThemeFolderPill {
         fillGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [ThemeMix.color(pill.colors.withAlpha(pill.colors.navyBase, 0.5),
-                                    pill.colors.withAlpha(pill.colors.holoPink, 0.3), pill.shownSelection),
-                     ThemeMix.color(pill.colors.withAlpha(pill.colors.navyBase, 0.5),
-                                    pill.colors.withAlpha(pill.colors.violet, 0.3), pill.shownSelection)]
+            colors: [ThemeMix.color(ThemeMix.withAlpha(pill.colors.navyBase, 0.5),
+                                    ThemeMix.withAlpha(pill.colors.holoPink, 0.3), pill.shownSelection),
+                     ThemeMix.color(ThemeMix.withAlpha(pill.colors.navyBase, 0.5),
+                                    ThemeMix.withAlpha(pill.colors.violet, 0.3), pill.shownSelection)]
         }
         strokeColor: pill.look.isDropTarget ? pill.colors.holoPink
-                                            : pill.colors.withAlpha(pill.colors.violet,
+                                            : ThemeMix.withAlpha(pill.colors.violet,
                                                                     ThemeMix.number(0.25, 0.8, pill.shownSelection))
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
@@ -54,7 +54,7 @@ ThemeFolderPill {
             font.pixelSize: 11
             font.weight: Font.Bold
             font.letterSpacing: 0.8
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.6), Qt.rgba(1, 1, 1, 1),
+            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.6), Qt.rgba(1, 1, 1, 1),
                                   pill.shownSelection)
         }
 
@@ -68,7 +68,7 @@ ThemeFolderPill {
             font.pixelSize: 9
             font.weight: Font.Bold
             // 0.55, not 0.4: 5:1 on the navy, not 3.3:1.
-            color: ThemeMix.color(pill.colors.withAlpha(pill.colors.lightText, 0.55), pill.colors.selectedCountPink,
+            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.55), pill.colors.selectedCountPink,
                                   pill.shownSelection)
         }
     }

@@ -22,8 +22,8 @@ ThemeBarButton {
     background: ThemeShape {
         objectName: "tilePlate"
         radius: 6
-        fillColor: tile.colors.withAlpha(tile.tint, tile.fillOpacity)
-        strokeColor: tile.colors.withAlpha(tile.tint, tile.strokeOpacity)
+        fillColor: ThemeMix.withAlpha(tile.tint, tile.fillOpacity)
+        strokeColor: ThemeMix.withAlpha(tile.tint, tile.strokeOpacity)
         strokeWidth: 1
     }
 
@@ -32,7 +32,7 @@ ThemeBarButton {
             objectName: "tileSymbol"
             anchors.centerIn: parent
             symbol: tile.symbol
-            color: tile.colors.withAlpha(tile.tint, tile.symbolOpacity)
+            color: ThemeMix.withAlpha(tile.tint, tile.symbolOpacity)
             pointSize: tile.symbolSize
         }
     }

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The Y2K Chrome colours, sRGB and opaque; a look gives each its opacity through withAlpha().
+// The Y2K Chrome colours, sRGB and opaque; a look gives each its opacity through ThemeMix.withAlpha().
 // `accents` are the five colours a clip's accent is picked from.
 QtObject {
     readonly property color navyBase: Qt.rgba(0.05, 0.05, 0.1, 1)
@@ -25,9 +25,5 @@ QtObject {
                 return accentTexts[index]
         }
         return accent
-    }
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha)
     }
 }

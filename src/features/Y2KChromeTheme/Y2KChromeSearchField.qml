@@ -10,7 +10,7 @@ Item {
     id: field
 
     readonly property Y2KChromePalette colors: Y2KChromePalette {}
-    readonly property ThemeSearchInput input: input
+    readonly property ThemeSearchInput input: query.input
 
     width: 290
     implicitHeight: row.implicitHeight + 10
@@ -20,13 +20,13 @@ Item {
         objectName: "searchFieldPlate"
         anchors.fill: parent
         radius: 8
-        fillColor: field.colors.withAlpha(field.colors.navyBase, 0.8)
+        fillColor: ThemeMix.withAlpha(field.colors.navyBase, 0.8)
         strokeWidth: 1
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0.5)
             end: Qt.point(1, 0.5)
-            colors: [field.colors.withAlpha(field.colors.holoPink, 0.7), field.colors.withAlpha(field.colors.violet, 0.7),
-                     field.colors.withAlpha(field.colors.holoBlue, 0.7)]
+            colors: [ThemeMix.withAlpha(field.colors.holoPink, 0.7), ThemeMix.withAlpha(field.colors.violet, 0.7),
+                     ThemeMix.withAlpha(field.colors.holoBlue, 0.7)]
         }
     }
 
@@ -46,34 +46,19 @@ Item {
             pointSize: 12
         }
 
-        Item {
+        ThemeSearchQuery {
+            id: query
             Layout.fillWidth: true
-            implicitHeight: input.implicitHeight
-
+            prompt: qsTr("SEARCH...")
             // The field is navy in either scheme: the prompt takes the dark scheme's placeholder
             // colour.
-            Text {
-                objectName: "searchPrompt"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: input.isEmpty
-                text: qsTr("SEARCH...")
-                font: input.font
-                color: SystemColors.inScheme(true).placeholder
-            }
-
-            ThemeSearchInput {
-                id: input
-                objectName: "searchInput"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                color: field.colors.lightText
-                selectionColor: field.colors.withAlpha(field.colors.violet, 0.45)
-                selectedTextColor: field.colors.lightText
-                font.family: "Inter"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-            }
+            promptColor: SystemColors.inScheme(true).placeholder
+            textColor: field.colors.lightText
+            selectionColor: ThemeMix.withAlpha(field.colors.violet, 0.45)
+            selectedTextColor: field.colors.lightText
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
         }
 
         ThemeBarButton {
@@ -89,7 +74,7 @@ Item {
                 font.weight: Font.Bold
                 color: field.colors.holoPink
             }
-            onClicked: input.close()
+            onClicked: query.input.close()
         }
     }
 }

@@ -19,7 +19,7 @@ ThemeContainer {
         objectName: "containerShadow"
         anchors.fill: parent
         radius: container.cornerRadius
-        color: container.colors.withAlpha(container.colors.violet, 0.3)
+        color: ThemeMix.withAlpha(container.colors.violet, 0.3)
         blurRadius: 20
         offsetY: 8
     }
@@ -41,10 +41,10 @@ ThemeContainer {
             fillGradient: ThemeGradient {
                 start: Qt.point(0, 0)
                 end: Qt.point(1, 1)
-                colors: [container.colors.withAlpha(container.colors.holoPink, 0.18),
-                         container.colors.withAlpha(container.colors.violet, 0.22),
-                         container.colors.withAlpha(container.colors.holoBlue, 0.2),
-                         container.colors.withAlpha(container.colors.limeGlow, 0.1)]
+                colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.18),
+                         ThemeMix.withAlpha(container.colors.violet, 0.22),
+                         ThemeMix.withAlpha(container.colors.holoBlue, 0.2),
+                         ThemeMix.withAlpha(container.colors.limeGlow, 0.1)]
             }
         }
 
@@ -55,7 +55,7 @@ ThemeContainer {
             columnSpacing: 32
             rowSpacing: 32
             lineWidth: 0.5
-            color: container.colors.withAlpha(container.colors.violet, 0.07)
+            color: ThemeMix.withAlpha(container.colors.violet, 0.07)
         }
 
         ThemeBlurredDisc {
@@ -64,7 +64,7 @@ ThemeContainer {
             y: -40
             width: 160
             height: 160
-            color: container.colors.withAlpha(container.colors.violet, 0.25)
+            color: ThemeMix.withAlpha(container.colors.violet, 0.25)
             blurRadius: 50
             cropToParent: true
         }
@@ -75,7 +75,7 @@ ThemeContainer {
             y: 60
             width: 120
             height: 120
-            color: container.colors.withAlpha(container.colors.holoPink, 0.2)
+            color: ThemeMix.withAlpha(container.colors.holoPink, 0.2)
             blurRadius: 40
             cropToParent: true
         }
@@ -97,9 +97,9 @@ ThemeContainer {
         strokeGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [container.colors.withAlpha(container.colors.holoPink, 0.7),
-                     container.colors.withAlpha(container.colors.violet, 0.7),
-                     container.colors.withAlpha(container.colors.holoBlue, 0.7)]
+            colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.7),
+                     ThemeMix.withAlpha(container.colors.violet, 0.7),
+                     ThemeMix.withAlpha(container.colors.holoBlue, 0.7)]
         }
     }
 }

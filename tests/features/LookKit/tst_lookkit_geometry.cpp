@@ -669,6 +669,32 @@ private slots:
         QCOMPARE(mixed.rgba(), color.rgba());
     }
 
+    // A palette colour laid on at a look's own opacity keeps its hue whatever spec it was named
+    // in, and an opacity past either end (a spring's overshoot) stops there.
+    void withAlpha_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("alpha");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("opaque to half") << QColor::fromRgbF(0.42f, 0.12f, 0.16f) << 0.5
+                                        << QColor::fromRgbF(0.42f, 0.12f, 0.16f, 0.5f);
+        QTest::newRow("translucent replaced, not multiplied")
+            << QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f) << 0.8 << QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.8f);
+        QTest::newRow("named in hsv") << QColor::fromHsv(120, 255, 255) << 0.25 << QColor::fromRgbF(0, 1, 0, 0.25f);
+        QTest::newRow("clear") << QColor(Qt::white) << 0.0 << QColor::fromRgbF(1, 1, 1, 0);
+        QTest::newRow("above one") << QColor(Qt::white) << 1.3 << QColor(Qt::white);
+        QTest::newRow("below zero") << QColor(Qt::white) << -0.2 << QColor::fromRgbF(1, 1, 1, 0);
+    }
+    void withAlpha()
+    {
+        QFETCH(QColor, color);
+        QFETCH(qreal, alpha);
+        QFETCH(QColor, expected);
+        const QColor shown = ThemeMix::withAlpha(color, alpha);
+        QCOMPARE(shown.spec(), QColor::Rgb);
+        QCOMPARE(shown.rgba64(), expected.rgba64());
+    }
+
     // The software forms of the effects blur as Qt's GaussianBlur samples: DropShadow's radius 1
     // over 3 samples is a deviation of 0.6, weighting its taps 1 : 4 : 1.
     void blurKernelsAsQtSamples()
