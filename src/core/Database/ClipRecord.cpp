@@ -375,8 +375,8 @@ void removeInSteps(db::Connection &db, ClipRecord::RemovedRows &removed, const Q
 QStringList ClipRecord::duplicatedHashes(db::Connection &db)
 {
     QStringList hashes;
-    for (const db::Row &row :
-         db.fetchAll(QStringLiteral("SELECT content_hash FROM clips GROUP BY content_hash HAVING count(*) > 1")))
+    for (const db::Row &row : db.fetchAll(QStringLiteral(
+             "SELECT content_hash FROM clips GROUP BY content_hash HAVING count(*) > 1 ORDER BY min(id)")))
         hashes.append(row.value(0).toString());
     return hashes;
 }

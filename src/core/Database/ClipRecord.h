@@ -135,7 +135,9 @@ struct ClipRecord {
     // The same for the contents of `hashes` alone, so that a long history is cleaned up in
     // slices, each a write of its own.
     static RemovedRows removeDuplicates(db::Connection &db, const QStringList &hashes);
-    // The content hashes the store holds more than one copy of.
+    // The content hashes the store holds more than one copy of, by the id of their first copy:
+    // removed in that order, the copies leave the search index mostly by rising ids, which FTS5
+    // writes as one new part of it per write, where each fall of the id starts one more.
     static QStringList duplicatedHashes(db::Connection &db);
     // Deletes every clip, live or not and in every folder, and every image row; folders stay.
     // Run it inside a write.

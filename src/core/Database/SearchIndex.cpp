@@ -505,12 +505,46 @@ bool dropAfterFailedWrite(db::DatabasePool &pool, const QString &failure)
     }
 }
 
+namespace {
+
+// FTS5's own number of parts a level of the index holds before they are merged into one.
+constexpr int kAutomerge = 4;
+
+bool mergingPaused(db::Connection &db)
+{
+    const QVariant automerge =
+        db.fetchValue(QStringLiteral("SELECT v FROM %1_config WHERE k = 'automerge'").arg(kTable));
+    return automerge.isValid() && automerge.toInt() == 0;
+}
+
+void setAutomerge(db::Connection &db, int parts)
+{
+    db.execute(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('automerge', ?)").arg(kTable), {parts});
+}
+
+// One merge of FTS5 of about `pages` pages; false when it found nothing to merge. A negative
+// amount merges every part into one. A merge that changes less than two rows merged nothing.
+bool merge(db::Connection &db, int pages)
+{
+    const qint64 before = db.totalChanges();
+    db.execute(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('merge', ?)").arg(kTable), {pages});
+    return db.totalChanges() - before >= 2;
+}
+
+} // namespace
+
 void ensure(db::DatabasePool &pool)
 {
     try {
         pool.write([](db::Connection &db) {
-            if (isComplete(db))
+            if (isComplete(db)) {
+                if (mergingPaused(db)) {
+                    qCInfo(lcSearchIndex) << "A removal ended in its midst left the search index's merging off; "
+                                             "it is on again";
+                    setAutomerge(db, kAutomerge);
+                }
                 return;
+            }
             qCWarning(lcSearchIndex) << "The search index is incomplete; it is built again";
             if (build(db))
                 qCInfo(lcSearchIndex) << "The search index was built again";
@@ -535,11 +569,34 @@ bool compactStep(db::Connection &db, qint64 clips)
         fill(db);
         return false;
     }
-    // A negative amount merges every part of the index, step by step, into one, leaving out
-    // what was deleted; a step that changes less than two rows found nothing left to merge.
-    const qint64 before = db.totalChanges();
-    db.execute(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('merge', ?)").arg(kTable), {-kPagesPerMerge});
-    return db.totalChanges() - before >= 2;
+    // Every part of the index, step by step, into one, leaving out what was deleted.
+    return merge(db, -kPagesPerMerge);
+}
+
+void pauseMerging(db::Connection &db)
+{
+    if (isComplete(db))
+        setAutomerge(db, 0);
+}
+
+void resumeMerging(db::Connection &db)
+{
+    if (isComplete(db))
+        setAutomerge(db, kAutomerge);
+}
+
+bool mergeStep(db::Connection &db, const QDeadlineTimer &budget)
+{
+    // A merge stops only between two trigrams, after the whole list of clips of the last, so
+    // each is asked for little.
+    constexpr int kPagesPerMerge = 16;
+    if (!isComplete(db))
+        return false;
+    do {
+        if (!merge(db, kPagesPerMerge))
+            return false;
+    } while (!budget.hasExpired());
+    return true;
 }
 
 } // namespace SearchIndex

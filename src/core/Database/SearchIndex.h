@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -84,7 +85,7 @@ void drop(db::Connection &db);
 // again). False, with nothing done, when the store has no part of an index. Never throws.
 bool dropAfterFailedWrite(db::DatabasePool &pool, const QString &failure);
 // Builds the index when a part of it is missing (one taken out after a failed write, or by
-// hand). Never throws.
+// hand), and turns its merging on again when a removal left it off. Never throws.
 void ensure(db::DatabasePool &pool);
 
 // Takes out of the index what the clips deleted left in it (their trigrams stay, marked
@@ -93,5 +94,16 @@ void ensure(db::DatabasePool &pool);
 // step of a merge.
 // True while steps remain. Run each inside a write of its own; throws db::DatabaseError.
 bool compactStep(db::Connection &db, qint64 clips);
+
+// FTS5 merges the index's parts inside the write that makes one part too many, and in a large
+// history such a merge, or a part of it, takes longer than a capture may wait. A removal of many
+// clips turns that off while it runs and merges in short writes of its own (mergeStep()) in its
+// place. The setting is kept in the store: a quit in the midst leaves it for the next start to
+// turn on again (ensure()). Run them inside a write; they do nothing to a store without an index.
+void pauseMerging(db::Connection &db);
+void resumeMerging(db::Connection &db);
+// Merges parts of the index as FTS5 would once a level of it holds too many, until `budget`
+// has run out. True while more is left to merge. Run it inside a write; throws db::DatabaseError.
+bool mergeStep(db::Connection &db, const QDeadlineTimer &budget);
 
 } // namespace SearchIndex

@@ -139,19 +139,28 @@ void StoreRecovery::keepWhole(std::function<void()> beforeQuit)
     // The folder's changes come on the application's thread; the look at the files, which
     // waits for the writer and may open the store afresh, runs off it.
     const QString path = m_pool->path();
-    QMetaObject::invokeMethod(application, [this, application, path, beforeQuit = std::move(beforeQuit)] {
+    const std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(application, [this, application, path, alive, beforeQuit = std::move(beforeQuit)] {
+        if (alive.expired())
+            return;
         auto *watcher = new QFileSystemWatcher(application);
         watcher->addPath(QFileInfo(path).absolutePath());
         watcher->addPath(path);
         auto pending = std::make_shared<std::atomic<bool>>(false);
-        const auto look = [this, watcher, pending, path] {
+        const auto look = [this, watcher, pending, path, alive] {
+            if (alive.expired()) {
+                watcher->deleteLater();
+                return;
+            }
             // A store opened afresh is a new file to watch.
             if (!watcher->files().contains(path) && QFileInfo::exists(path))
                 watcher->addPath(path);
             if (pending->exchange(true))
                 return;
-            platform::BackgroundTasks::start([this, pending] {
+            platform::BackgroundTasks::start([this, pending, alive] {
                 pending->store(false);
+                if (alive.expired())
+                    return;
                 try {
                     m_pool->checkFiles();
                 } catch (const std::exception &error) {
@@ -163,7 +172,9 @@ void StoreRecovery::keepWhole(std::function<void()> beforeQuit)
         QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, watcher, look);
         QObject::connect(watcher, &QFileSystemWatcher::fileChanged, watcher, look);
         // What changed since the last look is dealt with before the program ends.
-        QObject::connect(application, &QCoreApplication::aboutToQuit, watcher, [this, beforeQuit] {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, watcher, [this, alive, beforeQuit] {
+            if (alive.expired())
+                return;
             if (beforeQuit)
                 beforeQuit();
             try {

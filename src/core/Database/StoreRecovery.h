@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What is done with a damaged store: telling one apart before SQLite sees it, setting it aside
@@ -64,4 +65,7 @@ private:
     // What the journal held when the files went wrong, until it is written to the store again
     // (a recovery that fails is tried again by the next write). Under the pool's writer.
     ClipJournal::Entries m_heldForReplay;
+    // Gone with this: the store's watcher belongs to the application, which may outlive the
+    // store (a test's), and looks at it only while this lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -316,6 +316,28 @@ ClipRecord::RemovedRows StoreUpkeep::removeDuplicatesInSlices()
     // Which contents have copies is read beside the writes; each slice decides afresh from what
     // its contents hold then, so a copy made meanwhile is weighed too.
     const QStringList hashes = m_pool->read(&ClipRecord::duplicatedHashes);
+    if (hashes.isEmpty())
+        return {};
+    // The search index is merged here, a short write at a time, after each slice: not by FTS5
+    // inside a slice or inside a capture made meanwhile, where a merge of a large index holds
+    // the capture too long.
+    m_pool->write(&SearchIndex::pauseMerging);
+    const auto resumed = qScopeGuard([this] {
+        try {
+            m_pool->write(&SearchIndex::resumeMerging);
+        } catch (const std::exception &error) {
+            qCWarning(lcAppDatabase).noquote()
+                << QStringLiteral("The search index's merging stays off until the next start: %1")
+                       .arg(describeError(error));
+        }
+    });
+    const auto mergeSearchIndex = [this] {
+        for (bool more = true; more;) {
+            m_pool->letWaitingWritesFirst();
+            more = m_pool->write(
+                [](Connection &db) { return SearchIndex::mergeStep(db, QDeadlineTimer(kSearchIndexMergeStep)); });
+        }
+    };
     constexpr qsizetype kHashesPerStep = 25;
     ClipRecord::RemovedRows removed;
     for (qsizetype next = 0; next < hashes.size();) {
@@ -334,6 +356,7 @@ ClipRecord::RemovedRows StoreUpkeep::removeDuplicatesInSlices()
         removeImageFiles(slice.imageFiles);
         removed.clips += slice.clips;
         removed.imageFiles += slice.imageFiles;
+        mergeSearchIndex();
     }
     return removed;
 }

@@ -46,6 +46,9 @@ public:
     static constexpr std::chrono::milliseconds kQuietMoment{3000};
     // How long one slice of a trim may go on before it lets another write in.
     static constexpr std::chrono::milliseconds kTrimSlice{20};
+    // How long one write that merges the search index after a slice of Remove Duplicates goes
+    // on; the merge under way at its end finishes first.
+    static constexpr std::chrono::milliseconds kSearchIndexMergeStep{10};
 
     // The history's two clean-ups, each off the calling thread and never holding a capture
     // long, whatever the history's size; the image files of the rows that went are removed once

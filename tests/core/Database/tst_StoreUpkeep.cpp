@@ -7,6 +7,7 @@
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
 #include "core/Database/ClipStore.h"
+#include "core/Database/SearchIndex.h"
 #include "core/Database/StoreUpkeep.h"
 
 #include <QFileInfo>
@@ -177,6 +178,60 @@ private slots:
         // The store's size follows what it holds: half of it, or almost nothing.
         QVERIFY2(onDisk() < (kept > 50 ? filled * 3 / 4 : filled / 10),
                  qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
+    }
+
+    // Remove Duplicates turns the search index's own merging off while it runs, and merges the
+    // index itself in short writes: merging is on again once it is done, and a quit in its midst
+    // leaves it off only until the next start. Meanwhile the index, in ever more parts, finds
+    // what reading every preview finds.
+    void searchIndexMergingIsOnAgainAfterRemoveDuplicates()
+    {
+        m_store = AppDatabase::open(path());
+        fill(m_store->pool(), 200, 2);
+        const auto automerge = [this] {
+            return m_store->pool().read([](Connection &c) {
+                return c.fetchValue(QStringLiteral("SELECT v FROM clips_search_config WHERE k = 'automerge'"));
+            });
+        };
+        QObject context;
+        bool done = false;
+        m_store->upkeep().removeDuplicateClips(&context, [&done](db::AsyncResult<ClipRecord::RemovedRows> result) {
+            QVERIFY(result.ok());
+            QCOMPARE(result.value->clips, 200);
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QVERIFY(automerge().toInt() != 0);
+
+        // A quit in the midst of one: captures go on writing parts of the index that nothing
+        // merges until the next start.
+        m_store->pool().write(&SearchIndex::pauseMerging);
+        for (int i = 0; i < 40; ++i)
+            m_store->pool().write([i](Connection &c) {
+                fixtures::textClip(QStringLiteral("clip 19%1 copied while merging was off").arg(i),
+                                   QDateTime::currentDateTimeUtc())
+                    .insert(c);
+            });
+        const ClipStore::PageQuery indexed =
+            ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, std::nullopt, 5000);
+        QVERIFY(!indexed.longSearch.isEmpty());
+        ClipStore::PageQuery scan;
+        scan.sql = indexed.sql;
+        scan.arguments = indexed.arguments;
+        const auto uuids = [this](const ClipStore::PageQuery &query) {
+            QStringList found;
+            for (const ClipRecord &clip :
+                 m_store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); }))
+                found.append(clip.uuid);
+            return found;
+        };
+        QCOMPARE(uuids(indexed), uuids(scan));
+        QCOMPARE(uuids(indexed).size(), 11 + 40);
+        QCOMPARE(automerge().toInt(), 0);
+        m_store.reset();
+        m_store = AppDatabase::open(path());
+        QVERIFY(automerge().toInt() != 0);
+        QCOMPARE(uuids(indexed), uuids(scan));
     }
 
     // Clear History puts an empty store of the same schema in place of the file: the folders
