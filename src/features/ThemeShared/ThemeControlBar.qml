@@ -14,9 +14,9 @@ import Quellbox
 //   (every button here, the field's close control too, is a ThemeBarButton whose hint says
 //   what it does: "Search", "New Folder", "Settings", "Close Search")
 //   searchField       shown while AppState.showSearch is true, made anew at each opening; holds
-//                     a ThemeSearchInput (which takes the keyboard as it appears and closes the
-//                     search on Escape) and a close control that calls
-//                     ThemeControlBarActions.closeSearch()
+//                     a ThemeSearchInput, its `input` (which takes the keyboard as it appears,
+//                     pastes through the bar's coordinator on Return and closes the search on
+//                     Escape), and a close control that calls ThemeControlBarActions.closeSearch()
 //   folderPill        one pill: a Component whose root is a ThemeFolderPill
 //   buttons           the trailing group; its new-folder button calls
 //                     ThemeControlBarActions.newFolder() and its settings button
@@ -46,6 +46,8 @@ import Quellbox
 Item {
     id: bar
 
+    // The strip's coordinator, handed to the search field's input (ThemeView sets it).
+    property ThemeClipCollectionCoordinator coordinator
     property Component searchButton
     property Component searchField
     property Component folderPill
@@ -177,6 +179,13 @@ Item {
                 objectName: "searchFieldLoader"
                 shown: AppState.showSearch
                 sourceComponent: bar.searchField
+
+                Binding {
+                    target: fieldLoader.item
+                    when: fieldLoader.item !== null
+                    property: "input.coordinator"
+                    value: bar.coordinator
+                }
             }
 
             SearchSlot {
