@@ -14,9 +14,10 @@ import Quellbox
 //   (every button here, the field's close control too, is a ThemeBarButton whose hint says
 //   what it does: "Search", "New Folder", "Settings", "Close Search")
 //   searchField       shown while AppState.showSearch is true, made anew at each opening; holds
-//                     a ThemeSearchInput, its `input` (which takes the keyboard as it appears,
-//                     pastes through the bar's coordinator on Return and closes the search on
-//                     Escape), and a close control that calls ThemeControlBarActions.closeSearch()
+//                     a ThemeSearchInput, exposed as its `input` property (it takes the keyboard
+//                     as it appears, pastes through the bar's coordinator on Return and closes the
+//                     search on Escape), and a close control that calls
+//                     ThemeControlBarActions.closeSearch()
 //   folderPill        one pill: a Component whose root is a ThemeFolderPill
 //   buttons           the trailing group; its new-folder button calls
 //                     ThemeControlBarActions.newFolder() and its settings button
@@ -180,10 +181,15 @@ Item {
                 shown: AppState.showSearch
                 sourceComponent: bar.searchField
 
+                // The field's input: the field itself, or the `input` it exposes.
+                property var field: item
+                readonly property ThemeSearchInput input: (item as ThemeSearchInput)
+                                                          ?? (field?.input as ThemeSearchInput) ?? null
+
                 Binding {
-                    target: fieldLoader.item
-                    when: fieldLoader.item !== null
-                    property: "input.coordinator"
+                    target: fieldLoader.input
+                    when: fieldLoader.input !== null
+                    property: "coordinator"
                     value: bar.coordinator
                 }
             }
