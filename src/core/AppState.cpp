@@ -40,13 +40,24 @@ AppState::AppState(QObject *parent) : QObject(parent), m_uiTheme(SettingsManager
 void AppState::setClips(QList<ClipRecord> clips)
 {
     m_clips = std::move(clips);
+    indexClips();
     emit clipsChanged();
 }
 
 void AppState::editClips(const std::function<void(QList<ClipRecord> &)> &edit)
 {
     edit(m_clips);
+    indexClips();
     emit clipsChanged();
+}
+
+void AppState::indexClips()
+{
+    m_clipIndexByUuid.clear();
+    m_clipIndexByUuid.reserve(m_clips.size());
+    // From the end, so the first clip of a uuid is the one kept.
+    for (qsizetype index = m_clips.size() - 1; index >= 0; --index)
+        m_clipIndexByUuid.insert(m_clips.at(index).uuid, index);
 }
 
 void AppState::setIsLoading(bool isLoading)
@@ -66,11 +77,12 @@ void AppState::setHasEarlier(bool hasEarlier)
 
 std::optional<ClipRecord> AppState::loadedClip(const QString &uuid) const
 {
-    for (const QList<ClipRecord> *list : {&m_clips, &m_heldClips}) {
-        for (const ClipRecord &clip : *list) {
-            if (clip.uuid == uuid)
-                return clip;
-        }
+    if (const auto found = m_clipIndexByUuid.constFind(uuid); found != m_clipIndexByUuid.cend())
+        return m_clips.at(*found);
+    // Only selected clips are held: a few.
+    for (const ClipRecord &clip : m_heldClips) {
+        if (clip.uuid == uuid)
+            return clip;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "core/Database/ClipStore.h"
 #include "core/Database/FolderRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -225,6 +226,8 @@ private:
     void setDragTargetFolderIdVariant(const QVariant &value);
 
     QList<ClipRecord> m_clips;
+    // The index in m_clips of the first clip of each uuid, rebuilt with every change of it.
+    QHash<QString, qsizetype> m_clipIndexByUuid;
     bool m_isLoading = false;
     bool m_hasMore = true;
     bool m_isUpdatingHistory = false;
@@ -254,4 +257,5 @@ private:
     QList<ClipRecord> m_heldClips;
     // Lets go of the held clips no longer selected.
     void releaseUnselected();
+    void indexClips();
 };

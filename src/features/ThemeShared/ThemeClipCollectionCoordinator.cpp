@@ -1,8 +1,6 @@
 #include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
-#include "core/Analytics.h"
 #include "core/AppState.h"
-#include "core/Clipboard/ClipPasteboardService.h"
 #include "core/Database/ClipStore.h"
 #include "core/ThemeManager.h"
 #include "features/ThemeShared/QmlAppState.h"
@@ -227,13 +225,12 @@ void ThemeClipCollectionCoordinator::escape()
 
 void ThemeClipCollectionCoordinator::navigate(int direction)
 {
-    const QStringList shown = m_model->uuids();
-    if (shown.isEmpty())
+    const int count = m_model->rowCount();
+    if (count == 0)
         return;
     const std::optional<QString> current = m_state->selectedClipId();
-    const qsizetype position = current ? shown.indexOf(*current) : -1;
-    const qsizetype target = std::clamp<qsizetype>(position + direction, 0, shown.size() - 1);
-    select(shown.at(target), false);
+    const int position = current ? m_model->rowOf(*current) : -1;
+    select(m_model->uuidAt(std::clamp(position + direction, 0, count - 1)), false);
 }
 
 void ThemeClipCollectionCoordinator::select(const QString &uuid, bool additive)
@@ -270,19 +267,11 @@ void ThemeClipCollectionCoordinator::pasteSelected()
     MultiSelectionOverlayManager::shared().hide(true);
     QList<ClipRecord> clips;
     for (const QString &uuid : m_state->selectedClipIds()) {
-        if (const std::optional<ClipRecord> clip = m_state->loadedClip(uuid))
+        if (const std::optional<ClipRecord> clip = getClip(uuid))
             clips.append(*clip);
     }
-    if (clips.isEmpty())
-        return;
-    if (clips.size() == 1) {
-        emit pasteRequested(clips.first().uuid);
-        return;
-    }
-    m_state->setFreshStartPending(true);
-    ClipPasteboardService::pasteMultiple(clips);
-    for (const ClipRecord &clip : std::as_const(clips))
-        Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip.clipType}});
+    if (!clips.isEmpty())
+        emit pasteRequested(clips);
 }
 
 void ThemeClipCollectionCoordinator::pasteNowLoaded()
@@ -329,8 +318,8 @@ std::optional<ClipRecord> ThemeClipCollectionCoordinator::getClip(const QString 
 
 void ThemeClipCollectionCoordinator::cardPaste(const QString &uuid)
 {
-    if (getClip(uuid))
-        emit pasteRequested(uuid);
+    if (const std::optional<ClipRecord> clip = getClip(uuid))
+        emit pasteRequested({*clip});
 }
 
 void ThemeClipCollectionCoordinator::cardCopy(const QString &uuid)

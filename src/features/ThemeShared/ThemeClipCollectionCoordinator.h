@@ -16,10 +16,10 @@ class AppState;
 
 // The logic behind one clip strip: its model, the selection (current clip and selected list,
 // both in AppState), the strip's keys, scrolling the current clip into view, the load-more
-// rule, and pasting or deleting the selected clips. The strip's QML reports its scroll
+// rule, and which clips a paste or a delete takes. The strip's QML reports its scroll
 // position and keys here and animates the scrolls asked of it; the owner (the history host)
-// receives the four requests as signals. The item layout is read once from the theme's
-// metrics when the strip is made. Main thread only.
+// connects to the requests. The item layout is read once from the theme's metrics when the
+// strip is made. Main thread only.
 class ThemeClipCollectionCoordinator : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -98,17 +98,18 @@ public:
     // Moves the current clip by `direction` cards, stopping at both ends; with no current
     // clip both directions select the first card.
     void navigate(int direction);
-    // One selected clip goes through the owner's paste; several are pasted together in
-    // selection order, with one "clip_pasted" event each. With nothing selected while the first
-    // page is read (a search typed just now), the paste waits for the page and pastes what it
-    // selects, unless the search or folder changes or the panel goes first.
+    // Return in the strip or in the search field: asks the owner to paste the selected clips
+    // together, in selection order. With nothing selected while the first page is read (a
+    // search typed just now), the paste waits for the page and pastes what it selects, unless
+    // the search or folder changes or the panel goes first.
     Q_INVOKABLE void pasteSelected();
     // Asks the owner to delete each selected clip, in list order.
     Q_INVOKABLE void deleteSelected();
 
     // The first loaded clip with this uuid.
     std::optional<ClipRecord> getClip(const QString &uuid) const;
-    // What the cards' actions run: the owner's request for a clip that is still loaded.
+    // What the cards' actions run (a double click pastes): the owner's request for a clip that
+    // is still loaded.
     void cardPaste(const QString &uuid);
     void cardCopy(const QString &uuid);
     void cardDelete(const QString &uuid);
@@ -127,7 +128,8 @@ public:
     static int scrollDurationMs(double selectionAnimationDuration);
 
 signals:
-    void pasteRequested(const QString &uuid);
+    // The clips to paste together, in this order: the selection, or one card's clip.
+    void pasteRequested(const QList<ClipRecord> &clips);
     void copyRequested(const QString &uuid);
     void deleteRequested(const QString &uuid);
     void loadMoreRequested();

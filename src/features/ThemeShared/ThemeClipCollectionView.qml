@@ -21,8 +21,8 @@ import Quellbox
 //                   over its edge, keeps scrolled cards out of them
 //   cardHeight      the cells' height: the theme's card height unless the view gives less (a
 //                   family container whose chrome takes from the content, ThemeContainer)
-// The owner (the history view) connects the four requests. The strip makes the card in its own
-// context: a family file that gives it must not declare `pragma ComponentBehavior: Bound`.
+// The owner (the history host) answers the coordinator's requests. The strip makes the card in
+// its own context: a family file that gives it must not declare `pragma ComponentBehavior: Bound`.
 Item {
     id: root
 
@@ -37,19 +37,8 @@ Item {
     readonly property ThemeClipCollectionCoordinator coordinator: coordinator
     readonly property ThemeKeyHandlingCollectionView listView: list
 
-    signal pasteRequested(string uuid)
-    signal copyRequested(string uuid)
-    signal deleteRequested(string uuid)
-    signal loadMoreRequested()
-    signal loadEarlierRequested()
-
     ThemeClipCollectionCoordinator {
         id: coordinator
-        onPasteRequested: uuid => root.pasteRequested(uuid)
-        onCopyRequested: uuid => root.copyRequested(uuid)
-        onDeleteRequested: uuid => root.deleteRequested(uuid)
-        onLoadMoreRequested: root.loadMoreRequested()
-        onLoadEarlierRequested: root.loadEarlierRequested()
         onScrollRequested: (visibleMinX, durationMs) => list.scrollTo(visibleMinX, durationMs)
         // The menu a right click opens, from the keyboard: at the card's middle, the card in view.
         onMenuRequested: row => {

@@ -108,15 +108,36 @@ std::optional<ClipRecord> ThemeClipHistoryHost::loadedClip(const QString &uuid) 
     return m_state->loadedClip(uuid);
 }
 
-void ThemeClipHistoryHost::paste(const QString &uuid)
+void ThemeClipHistoryHost::setCoordinator(ThemeClipCollectionCoordinator *coordinator)
 {
-    const std::optional<ClipRecord> clip = loadedClip(uuid);
-    if (!clip)
+    if (coordinator == m_coordinator)
+        return;
+    if (m_coordinator)
+        disconnect(m_coordinator, nullptr, this, nullptr);
+    m_coordinator = coordinator;
+    if (m_coordinator) {
+        using Coordinator = ThemeClipCollectionCoordinator;
+        connect(m_coordinator, &Coordinator::pasteRequested, this, &ThemeClipHistoryHost::paste);
+        connect(m_coordinator, &Coordinator::copyRequested, this, &ThemeClipHistoryHost::copy);
+        connect(m_coordinator, &Coordinator::deleteRequested, this, &ThemeClipHistoryHost::deleteClip);
+        connect(m_coordinator, &Coordinator::loadMoreRequested, this, &ThemeClipHistoryHost::loadMore);
+        connect(m_coordinator, &Coordinator::loadEarlierRequested, this, &ThemeClipHistoryHost::loadEarlier);
+    }
+    emit coordinatorChanged();
+}
+
+void ThemeClipHistoryHost::paste(const QList<ClipRecord> &clips)
+{
+    if (!m_state || clips.isEmpty())
         return;
     // Before the paste hides the panel.
     m_state->setFreshStartPending(true);
-    ClipPasteboardService::paste(*clip);
-    Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip->clipType}});
+    if (clips.size() == 1)
+        ClipPasteboardService::paste(clips.first());
+    else
+        ClipPasteboardService::pasteMultiple(clips);
+    for (const ClipRecord &clip : clips)
+        Analytics::track(QStringLiteral("clip_pasted"), {{QStringLiteral("type"), clip.clipType}});
 }
 
 void ThemeClipHistoryHost::copy(const QString &uuid)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppNotifications.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "features/ThemeShared/ThemeClipHistoryController.h"
 
 #include <QPointer>
@@ -8,8 +9,8 @@
 
 class AppState;
 
-// Hosts a theme's clip strip: answers the strip's four requests (paste, copy, delete, load
-// more) and keeps the list fresh: it reloads the first page when the folder filter or the
+// Hosts a theme's clip strip: answers the requests of the strip's coordinator (paste, copy,
+// delete, load more or earlier) and keeps the list fresh: it reloads the first page when the folder filter or the
 // search text changes, when the store announces a change, and when it first appears with
 // nothing loaded. While the preview window is open it follows the current clip. After a paste,
 // and after a copy captured while the panel is hidden, the next showing starts afresh
@@ -20,6 +21,9 @@ class AppState;
 class ThemeClipHistoryHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    // The coordinator of the strip hosted, whose requests this answers.
+    Q_PROPERTY(
+        ThemeClipCollectionCoordinator *coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
 
 public:
     // Made by QML: follows the AppState of the engine that made it, over the program's store.
@@ -29,14 +33,19 @@ public:
 
     const ThemeClipHistoryController &controller() const { return m_controller; }
 
-    // The four callbacks a strip is given. Each takes the first loaded clip with the uuid (or
-    // a selected one whose page was let go); an uuid that is not loaded does nothing.
-    Q_INVOKABLE void paste(const QString &uuid);
-    Q_INVOKABLE void copy(const QString &uuid);
-    Q_INVOKABLE void deleteClip(const QString &uuid);
-    Q_INVOKABLE void loadMore();
+    ThemeClipCollectionCoordinator *coordinator() const { return m_coordinator; }
+    void setCoordinator(ThemeClipCollectionCoordinator *coordinator);
+
+    // Every paste, whichever key or click asked for it: the next showing starts afresh, the
+    // clips go to the paste service together in this order, and each is counted as pasted.
+    void paste(const QList<ClipRecord> &clips);
+    // A copy or a delete takes the first loaded clip with the uuid (or a selected one whose page
+    // was let go); an uuid that is not loaded does nothing.
+    void copy(const QString &uuid);
+    void deleteClip(const QString &uuid);
+    void loadMore();
     // As the strip comes back to pages it let go: the page before the first loaded clip.
-    Q_INVOKABLE void loadEarlier();
+    void loadEarlier();
 
     // Starts afresh now if a paste asked for it.
     void startAfreshIfPending();
@@ -44,6 +53,9 @@ public:
     // The appearance handler: reloads when nothing is loaded, otherwise keeps the list and
     // the selection (as after a theme switch). Runs when the host is complete in QML.
     void appear();
+
+signals:
+    void coordinatorChanged();
 
 protected:
     void classBegin() override;
@@ -58,6 +70,7 @@ private:
     void followWindow(QQuickWindow *window);
 
     QPointer<AppState> m_state;
+    QPointer<ThemeClipCollectionCoordinator> m_coordinator;
     QMetaObject::Connection m_windowShown;
     ThemeClipHistoryController m_controller;
 };

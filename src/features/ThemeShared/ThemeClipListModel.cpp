@@ -97,11 +97,15 @@ QStringList ThemeClipListModel::uuids() const
 
 int ThemeClipListModel::rowOf(const QString &uuid) const
 {
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).clip.uuid == uuid)
-            return int(row);
-    }
-    return -1;
+    return m_rowByUuid.value(uuid, -1);
+}
+
+void ThemeClipListModel::indexRows()
+{
+    m_rowByUuid.clear();
+    m_rowByUuid.reserve(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        m_rowByUuid.insert(m_rows.at(row).clip.uuid, int(row));
 }
 
 QString ThemeClipListModel::uuidAt(int row) const
@@ -140,6 +144,7 @@ void ThemeClipListModel::follow()
             --first;
         beginRemoveRows({}, int(first), int(end));
         m_rows.remove(first, end - first + 1);
+        indexRows();
         endRemoveRows();
         end = first - 1;
     }
@@ -175,16 +180,16 @@ void ThemeClipListModel::follow()
                 m_rows.insert(at, wanted.at(at));
                 present.insert(wanted.at(at).clip.uuid);
             }
+            indexRows();
             endInsertRows();
             row = end + 1;
             continue;
         }
         // A uuid already shown further on: move it up here.
-        qsizetype from = row + 1;
-        while (m_rows.at(from).clip.uuid != entry.clip.uuid)
-            ++from;
-        beginMoveRows({}, int(from), int(from), {}, int(row));
+        const int from = m_rowByUuid.value(entry.clip.uuid);
+        beginMoveRows({}, from, from, {}, int(row));
         m_rows.move(from, row);
+        indexRows();
         endMoveRows();
         // The moved row is compared (and updated) by the next turn.
     }

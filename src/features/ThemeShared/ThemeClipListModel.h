@@ -3,6 +3,7 @@
 #include "core/Database/ClipRecord.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -59,8 +60,11 @@ private:
 
     void follow();
     void followHighlight();
+    // Rebuilds m_rowByUuid; before each end of a change of rows, so the views see it whole.
+    void indexRows();
 
     QPointer<AppState> m_state;
     QPointer<ThemeClipCollectionCoordinator> m_coordinator;
     QList<Row> m_rows;
+    QHash<QString, int> m_rowByUuid;
 };

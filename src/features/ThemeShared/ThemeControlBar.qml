@@ -14,8 +14,9 @@ import Quellbox
 //   (every button here, the field's close control too, is a ThemeBarButton whose hint says
 //   what it does: "Search", "New Folder", "Settings", "Close Search")
 //   searchField       shown while AppState.showSearch is true, made anew at each opening; holds
-//                     a ThemeSearchInput (which takes the keyboard as it appears and closes the
-//                     search on Escape) and a close control that calls
+//                     a ThemeSearchInput, exposed as its `input` property (it takes the keyboard
+//                     as it appears, pastes through the bar's coordinator on Return and closes the
+//                     search on Escape), and a close control that calls
 //                     ThemeControlBarActions.closeSearch()
 //   folderPill        one pill: a Component whose root is a ThemeFolderPill
 //   buttons           the trailing group; its new-folder button calls
@@ -46,6 +47,8 @@ import Quellbox
 Item {
     id: bar
 
+    // The strip's coordinator, handed to the search field's input (ThemeView sets it).
+    property ThemeClipCollectionCoordinator coordinator
     property Component searchButton
     property Component searchField
     property Component folderPill
@@ -177,6 +180,18 @@ Item {
                 objectName: "searchFieldLoader"
                 shown: AppState.showSearch
                 sourceComponent: bar.searchField
+
+                // The field's input: the field itself, or the `input` it exposes.
+                property var field: item
+                readonly property ThemeSearchInput input: (item as ThemeSearchInput)
+                                                          ?? (field?.input as ThemeSearchInput) ?? null
+
+                Binding {
+                    target: fieldLoader.input
+                    when: fieldLoader.input !== null
+                    property: "coordinator"
+                    value: bar.coordinator
+                }
             }
 
             SearchSlot {

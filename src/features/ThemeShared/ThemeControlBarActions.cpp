@@ -2,11 +2,9 @@
 
 #include "core/AppState.h"
 #include "features/ThemeShared/QmlAppState.h"
-#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "windows/SettingsWindowManager.h"
 
 #include <QJSEngine>
-#include <QQuickItem>
 
 #include <algorithm>
 
@@ -36,19 +34,6 @@ void ThemeControlBarActions::openSearchIn(AppState *state)
     state->setShowSearch(true);
     // A field made just now takes the keyboard as it appears; one already there is told to.
     emit instance()->searchFocusRequested();
-}
-
-void ThemeControlBarActions::pasteSelection(QQuickItem *origin)
-{
-    // The family's view (ThemeView) holds the field's bar and the strip side by side.
-    for (QQuickItem *item = origin; item; item = item->parentItem()) {
-        const auto *strip = item->property("strip").value<QQuickItem *>();
-        if (!strip)
-            continue;
-        if (auto *coordinator = strip->property("coordinator").value<ThemeClipCollectionCoordinator *>())
-            coordinator->pasteSelected();
-        return;
-    }
 }
 
 void ThemeControlBarActions::closeSearch()

@@ -7,11 +7,10 @@
 class AppState;
 class QJSEngine;
 class QQmlEngine;
-class QQuickItem;
 
 // What the controls of every family's control bar do, so a family's buttons and search field
-// only draw and call these: open and close the search, paste from it, ask for a new folder, open
-// the settings, and pick a folder from the keyboard.
+// only draw and call these: open and close the search, ask for a new folder, open the settings,
+// and pick a folder from the keyboard.
 class ThemeControlBarActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,9 +25,6 @@ public:
     // type over (Ctrl+F from wherever the keyboard is, the family's search button).
     Q_INVOKABLE void openSearch();
     static void openSearchIn(AppState *state);
-    // Pastes the selected clips of the strip beside `origin` (the search field), as Return in
-    // the strip does.
-    Q_INVOKABLE void pasteSelection(QQuickItem *origin);
     // Hides the search field, then empties the query, which reloads the list unfiltered.
     Q_INVOKABLE void closeSearch();
     // Opens the "New Folder" dialog.

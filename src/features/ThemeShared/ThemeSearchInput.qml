@@ -4,7 +4,8 @@ import Quellbox
 // The text input of every theme's search field: one line bound both ways to
 // AppState.searchQuery, taking the keyboard as soon as it is shown and again at every Ctrl+F
 // (its text selected to type over); Return and keypad Enter paste the selected clips (the first
-// result is selected as it arrives), as they do in the strip; Escape closes the search
+// result is selected as it arrives) through `coordinator`, the strip's, which the control bar
+// gives it, as they do in the strip; Escape closes the search
 // (AppState.showSearch false, then the query emptied), as a family's close button does through
 // close(). The family gives the font, colours and the prompt drawn behind it.
 TextInput {
@@ -20,6 +21,8 @@ TextInput {
         selectAll()
     }
 
+    // The strip's coordinator, set by the control bar that shows the field.
+    property ThemeClipCollectionCoordinator coordinator
     readonly property bool isEmpty: AppState.searchQuery === ""
 
     text: AppState.searchQuery
@@ -54,11 +57,11 @@ TextInput {
     }
     Keys.onReturnPressed: event => {
         event.accepted = true
-        ThemeControlBarActions.pasteSelection(input)
+        input.coordinator?.pasteSelected()
     }
     Keys.onEnterPressed: event => {
         event.accepted = true
-        ThemeControlBarActions.pasteSelection(input)
+        input.coordinator?.pasteSelected()
     }
     Keys.onEscapePressed: event => {
         event.accepted = true

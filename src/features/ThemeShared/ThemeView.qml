@@ -8,7 +8,8 @@ import Quellbox
 //
 //   container   the family's ThemeContainer; fills the view's width
 //   controlBar  the family's ThemeControlBar; at ThemeMetrics.windowTopPadding, as wide as the
-//               container's contentItem and as high as the bar's implicit height
+//               container's contentItem and as high as the bar's implicit height, given the
+//               strip's coordinator for its search field's Return
 //   history     the family's ThemeClipHistoryView; fills the rest of the contentItem, its cards
 //               as high as the metrics' card size less the container's chromeHeight
 //
@@ -49,6 +50,11 @@ Item {
         target: view.controlBar
         property: "parent"
         value: view.container ? view.container.contentItem : null
+    }
+    Binding {
+        target: view.controlBar
+        property: "coordinator"
+        value: view.history && view.history.collection ? view.history.collection.coordinator : null
     }
     Binding {
         target: view.controlBar

@@ -219,8 +219,11 @@ private slots:
         }
         // The strip's own actions ran too: the clip is selected and pasted through the strip.
         QCOMPARE(stripPastes.count(), cardPastes.count());
-        for (const QList<QVariant> &paste : std::as_const(stripPastes))
-            QCOMPARE(paste.at(0).toString(), m_clip.uuid);
+        for (const QList<QVariant> &paste : std::as_const(stripPastes)) {
+            const auto clips = paste.at(0).value<QList<ClipRecord>>();
+            QCOMPARE(clips.size(), 1);
+            QCOMPARE(clips.first().uuid, m_clip.uuid);
+        }
         if (!ctrl.last())
             QCOMPARE(m_state->selectedClipIds(), QStringList{m_clip.uuid});
     }

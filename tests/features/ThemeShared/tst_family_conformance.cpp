@@ -804,11 +804,27 @@ private slots:
 
     // The road to an older clip: Ctrl+F, typing and Return paste the first result, selected as
     // it came; Ctrl+F from the strip gives the open field the keyboard back with its text
-    // selected. The showing after the paste starts afresh: no search, the newest clip selected,
-    // so the hot key and Return paste the newest clip.
-    void searchReturnPastesAndTheNextShowingStartsAfresh_data() { addFamilyRows(); }
+    // selected. With a second result added to the selection in the strip, Return in the field
+    // pastes both in selection order. The showing after the paste starts afresh: no search, the
+    // newest clip selected, so the hot key and Return paste the newest clip.
+    void searchReturnPastesAndTheNextShowingStartsAfresh_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("several");
+        for (const ThemeFamilies::Family &family : families()) {
+            for (const char *scheme : {"light", "dark"})
+                QTest::addRow("%s %s", qPrintable(family.prefix), scheme)
+                    << family.identifier << QString::fromLatin1(scheme) << false;
+            QTest::addRow("%s light, several selected", qPrintable(family.prefix))
+                << family.identifier << QStringLiteral("light") << true;
+        }
+        if (families().isEmpty())
+            QTest::newRow(kNoFamily) << QString() << QString() << false;
+    }
     void searchReturnPastesAndTheNextShowingStartsAfresh()
     {
+        QFETCH(bool, several);
         showFamily();
         const auto pastes = std::make_shared<strip::CountingPasteStrategy>();
         const std::shared_ptr<PasteStrategy> before = PasteStrategyProvider::current();
@@ -822,26 +838,36 @@ private slots:
         QVERIFY(typeKey(XK_f, true));
         QQuickItem *input = nullptr;
         QTRY_VERIFY((input = control("searchInput")) && input->hasActiveFocus());
-        for (const xcb_keysym_t key : {XK_n, XK_u, XK_m, XK_b, XK_e, XK_r, XK_space, XK_1, XK_7})
+        // "clip number 1" and "10" to "19"; or "clip number 17" alone.
+        for (const xcb_keysym_t key : {XK_n, XK_u, XK_m, XK_b, XK_e, XK_r, XK_space, XK_1})
             QVERIFY(typeKey(key));
-        QTRY_COMPARE(m_state.searchQuery(), QStringLiteral("number 17"));
-        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 1);
-        QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(17)});
+        if (!several)
+            QVERIFY(typeKey(XK_7));
+        const QString query = several ? QStringLiteral("number 1") : QStringLiteral("number 17");
+        const QString first = several ? numbered(1) : numbered(17);
+        QTRY_COMPARE(m_state.searchQuery(), query);
+        QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == (several ? 11 : 1));
+        QCOMPARE(m_state.selectedClipIds(), QStringList{first});
 
         // Tab goes on by the pill row to the strip.
         QVERIFY(typeKey(XK_Tab));
         QTRY_COMPARE(panel()->activeFocusItem(), control("folderRow"));
         QVERIFY(typeKey(XK_Tab));
         QTRY_COMPARE(panel()->activeFocusItem(), strip());
+        if (several) {
+            coordinator()->select(numbered(10), true);
+            QCOMPARE(m_state.selectedClipIds(), (QStringList{first, numbered(10)}));
+        }
         QVERIFY(typeKey(XK_f, true));
         QTRY_VERIFY(input->hasActiveFocus());
-        QCOMPARE(input->property("selectedText").toString(), QStringLiteral("number 17"));
+        QCOMPARE(input->property("selectedText").toString(), query);
 
         // The paste hides the panel: the key's release may not reach it.
         FakeInput::key(XK_Return);
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(pastes->count, 1);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip number 17"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 several ? QStringLiteral("clip number 1\nclip number 10") : QStringLiteral("clip number 17"));
         QTRY_VERIFY(!m_state.showSearch() && m_state.searchQuery().isEmpty());
         QTRY_VERIFY(!m_state.isLoading() && m_state.clips().size() == 30);
         QCOMPARE(m_state.selectedClipIds(), QStringList{numbered(0)});

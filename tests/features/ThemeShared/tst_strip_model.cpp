@@ -227,7 +227,7 @@ private slots:
         actions.onCopy();
         actions.onDelete();
         QCOMPARE(pastes.count(), 1);
-        QCOMPARE(pastes.first().first().toString(), QStringLiteral("B"));
+        QCOMPARE(uuidsOf(pastes.first().first().value<QList<ClipRecord>>()), QStringList{"B"});
         QCOMPARE(copies.count(), 1);
         QCOMPARE(deletions.count(), 1);
 
