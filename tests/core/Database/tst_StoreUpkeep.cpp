@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 using db::Connection;
@@ -160,21 +161,9 @@ private slots:
         QCOMPARE(after.live, kept);
         // The search index, emptied of what the removed clips left in it, finds what a scan
         // of the clips kept finds.
-        const ClipStore::PageQuery indexed =
-            ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, std::nullopt, 5000);
-        QVERIFY(!indexed.longSearch.isEmpty());
-        ClipStore::PageQuery scan;
-        scan.sql = indexed.sql;
-        scan.arguments = indexed.arguments;
-        const auto uuids = [this](const ClipStore::PageQuery &query) {
-            QStringList found;
-            for (const ClipRecord &clip :
-                 m_store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); }))
-                found.append(clip.uuid);
-            return found;
-        };
-        QCOMPARE(uuids(indexed), uuids(scan));
-        QCOMPARE(uuids(indexed).size(), kept == 0 ? 0 : kept == 50 ? 50 : 111);
+        const auto [indexed, scanned] = foundThroughIndexAndByScan(QStringLiteral("clip 19"));
+        QCOMPARE(indexed, scanned);
+        QCOMPARE(indexed.size(), kept == 0 ? 0 : kept == 50 ? 50 : 111);
         // The store's size follows what it holds: half of it, or almost nothing.
         QVERIFY2(onDisk() < (kept > 50 ? filled * 3 / 4 : filled / 10),
                  qPrintable(QStringLiteral("%1 of %2 bytes").arg(onDisk()).arg(filled)));
@@ -212,26 +201,15 @@ private slots:
                                    QDateTime::currentDateTimeUtc())
                     .insert(c);
             });
-        const ClipStore::PageQuery indexed =
-            ClipStore::pageQuery(QStringLiteral("clip 19"), std::nullopt, std::nullopt, 5000);
-        QVERIFY(!indexed.longSearch.isEmpty());
-        ClipStore::PageQuery scan;
-        scan.sql = indexed.sql;
-        scan.arguments = indexed.arguments;
-        const auto uuids = [this](const ClipStore::PageQuery &query) {
-            QStringList found;
-            for (const ClipRecord &clip :
-                 m_store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); }))
-                found.append(clip.uuid);
-            return found;
-        };
-        QCOMPARE(uuids(indexed), uuids(scan));
-        QCOMPARE(uuids(indexed).size(), 11 + 40);
+        const auto [indexed, scanned] = foundThroughIndexAndByScan(QStringLiteral("clip 19"));
+        QCOMPARE(indexed, scanned);
+        QCOMPARE(indexed.size(), 11 + 40);
         QCOMPARE(automerge().toInt(), 0);
         m_store.reset();
         m_store = AppDatabase::open(path());
         QVERIFY(automerge().toInt() != 0);
-        QCOMPARE(uuids(indexed), uuids(scan));
+        const auto [indexedAfterStart, scannedAfterStart] = foundThroughIndexAndByScan(QStringLiteral("clip 19"));
+        QCOMPARE(indexedAfterStart, scannedAfterStart);
     }
 
     // Clear History puts an empty store of the same schema in place of the file: the folders
@@ -312,6 +290,25 @@ private slots:
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("quellbox.db")); }
+
+    // The clips `search` finds through the search index, and those reading every preview finds.
+    std::pair<QStringList, QStringList> foundThroughIndexAndByScan(const QString &search)
+    {
+        const ClipStore::PageQuery indexed = ClipStore::pageQuery(search, std::nullopt, std::nullopt, 5000);
+        if (indexed.longSearch.isEmpty())
+            return {{QStringLiteral("(the search does not go through the index)")}, {}};
+        ClipStore::PageQuery scan;
+        scan.sql = indexed.sql;
+        scan.arguments = indexed.arguments;
+        const auto uuids = [this](const ClipStore::PageQuery &query) {
+            QStringList found;
+            for (const ClipRecord &clip :
+                 m_store->pool().read([&query](Connection &c) { return ClipStore::readPage(c, query); }))
+                found.append(clip.uuid);
+            return found;
+        };
+        return {uuids(indexed), uuids(scan)};
+    }
     qint64 onDisk() const { return QFileInfo(path()).size() + QFileInfo(m_store->pool().logPath()).size(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -669,7 +669,7 @@ private slots:
         QCOMPARE(mixed.rgba(), color.rgba());
     }
 
-    // A palette colour laid on at a look's own opacity keeps its hue whatever spec it was named
+    // A palette colour laid on at a look's own opacity keeps its hue whatever colour model it was named
     // in, and an opacity past either end (a spring's overshoot) stops there.
     void withAlpha_data()
     {
