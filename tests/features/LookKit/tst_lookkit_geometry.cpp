@@ -691,7 +691,8 @@ private slots:
         QFETCH(qreal, alpha);
         QFETCH(QColor, expected);
         const QColor shown = ThemeMix::withAlpha(color, alpha);
-        QCOMPARE(shown.spec(), QColor::Rgb);
+        // Given as red, green and blue, as Qt.rgba gives it, whatever model the colour came in.
+        QCOMPARE(shown, shown.toRgb());
         QCOMPARE(shown.rgba64(), expected.rgba64());
     }
 
