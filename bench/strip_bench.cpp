@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
@@ -268,8 +269,9 @@ void BM_ScrollEndToEnd(benchmark::State &state)
             }
         }
     }
-    // What the end leaves: the events of the last page handled, the deleted cards gone.
-    waitFor([] { return false; }, 500);
+    // What the end leaves: the events of the last page handled, the deleted cards gone, the
+    // strip settled.
+    waitFor([] { return false; }, ThemeClipCollectionCoordinator::kSettleMs + 500);
     const double endMB = bench::residentMegabytes();
     const QString oldest = AppDatabase::shared().pool().read([](db::Connection &c) {
         return c.fetchValue(QStringLiteral("SELECT uuid FROM clips ORDER BY created_at ASC, id ASC LIMIT 1"))
