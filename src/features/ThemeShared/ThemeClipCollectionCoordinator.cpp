@@ -83,7 +83,7 @@ ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(QObject *parent)
     m_settled.setSingleShot(true);
     m_settled.setInterval(kSettleMs);
     connect(&m_settled, &QTimer::timeout, this, [this] {
-        m_rowsRemovedSinceSettled = false;
+        m_pagesLetGoSinceSettled = false;
         platform::ProcessMemory::releaseFreeMemory();
     });
 }
@@ -122,9 +122,15 @@ void ThemeClipCollectionCoordinator::followState(AppState *state)
     // Pages let go or read again before the visible cards move none of them (the strip keeps
     // what it shows in place): the current clip, wherever the user scrolled from it, stays
     // where it is.
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int, int last) {
-        m_rowsRemovedSinceSettled = true;
-        m_settled.start();
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        // Pages let go at either end as the strip scrolls on; not a list emptied for a new one.
+        const int countBefore = m_model->rowCount() + last - first + 1;
+        const bool afterTheView =
+            m_visibleWidth > 0 && first > m_layout.lastVisibleRow(m_visibleMinX, m_visibleWidth, countBefore);
+        if (m_model->rowCount() > 0 && (isBeforeTheView(last) || afterTheView)) {
+            m_pagesLetGoSinceSettled = true;
+            m_settled.start();
+        }
         // An emptied strip starts again at its beginning, as a new list should.
         if (m_model->rowCount() == 0 && m_visibleMinX != 0)
             emit scrollRequested(0, 0);
@@ -353,7 +359,7 @@ void ThemeClipCollectionCoordinator::setViewport(qreal visibleMinX, qreal visibl
         scheduleSelectionUpdate();
     m_visibleMinX = visibleMinX;
     m_visibleWidth = visibleWidth;
-    if (m_rowsRemovedSinceSettled)
+    if (m_pagesLetGoSinceSettled)
         m_settled.start();
     const int total = m_model->rowCount();
     const int last = m_layout.lastVisibleRow(visibleMinX, visibleWidth, total);

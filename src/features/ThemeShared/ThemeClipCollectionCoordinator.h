@@ -165,8 +165,8 @@ private:
     qreal m_visibleMinX = 0;
     qreal m_visibleWidth = 0;
     QTimer m_selectionUpdate;
-    // Runs out kSettleMs after the last scroll that followed a removal of rows.
+    // Runs out kSettleMs after the last scroll that followed pages let go.
     QTimer m_settled;
-    bool m_rowsRemovedSinceSettled = false;
+    bool m_pagesLetGoSinceSettled = false;
     bool m_pasteWhenLoaded = false;
 };
