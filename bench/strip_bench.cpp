@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/Database/AppDatabase.h"
 #include "core/Database/ClipRecord.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 #include "windows/PopupPanel.h"
 #include "windows/WindowManager.h"
 
@@ -18,11 +19,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <functional>
+
+#include <malloc.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -96,6 +101,13 @@ double millisecondsToFrame(const std::function<void()> &start, const std::functi
     });
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     return ok ? elapsed : -1;
+}
+
+// The heap's blocks in use, small and mapped, in MB.
+double heapInUseMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
 }
 
 bool firstPageLoaded()
@@ -173,7 +185,8 @@ void BM_SearchKeystrokeToResults(benchmark::State &state)
     const bool common = state.range(0) == 0;
     int round = 0;
     double rowsMs = 0;
-    if (!panel()->isVisible())
+    // Shown for the user: the draw ahead at the start also makes the panel visible, and ends.
+    if (!WindowManager::shared().isShown())
         WindowManager::shared().show();
     for (auto _ : state) {
         state.PauseTiming();
@@ -212,12 +225,13 @@ BENCHMARK(BM_SearchKeystrokeToResults)
 // view must not stay.
 void BM_ScrollEndToEnd(benchmark::State &state)
 {
-    if (!panel()->isVisible())
+    // Shown for the user: the draw ahead at the start also makes the panel visible, and ends.
+    if (!WindowManager::shared().isShown())
         WindowManager::shared().show();
     g_state->setSearchQuery(QString());
     emit AppNotifications::shared().clipboardDidChange(AppNotifications::StoreChange::Other);
     // Drawn once it is shown: a frame asked for before that is never drawn.
-    waitFor([] { return panel()->isVisible() && panel()->isExposed() && firstPageLoaded(); });
+    waitFor([] { return WindowManager::shared().isShown() && panel()->isExposed() && firstPageLoaded(); });
     auto *list = panel()->contentItem()->findChild<QQuickItem *>(QStringLiteral("PlainClipItem"));
     if (!list) {
         state.SkipWithError("no strip");
@@ -237,6 +251,8 @@ void BM_ScrollEndToEnd(benchmark::State &state)
     };
     nextFrame();
     const double startMB = bench::residentMegabytes();
+    const double startHeapMB = heapInUseMegabytes();
+    const double startSqliteMB = double(sqlite3_memory_used()) / (1024 * 1024);
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
@@ -253,8 +269,9 @@ void BM_ScrollEndToEnd(benchmark::State &state)
             }
         }
     }
-    // What the end leaves: the events of the last page handled, the deleted cards gone.
-    waitFor([] { return false; }, 500);
+    // What the end leaves: the events of the last page handled, the deleted cards gone, the
+    // strip settled.
+    waitFor([] { return false; }, ThemeClipCollectionCoordinator::kSettleMs + 500);
     const double endMB = bench::residentMegabytes();
     const QString oldest = AppDatabase::shared().pool().read([](db::Connection &c) {
         return c.fetchValue(QStringLiteral("SELECT uuid FROM clips ORDER BY created_at ASC, id ASC LIMIT 1"))
@@ -265,6 +282,16 @@ void BM_ScrollEndToEnd(benchmark::State &state)
     state.counters["MB_start"] = startMB;
     state.counters["MB_end"] = endMB;
     state.counters["MB_growth"] = endMB - startMB;
+    // Where it went: blocks the heap still hands out (of them, SQLite's page caches), those
+    // still out once the script engine has collected what nothing reaches, and the resident
+    // memory left once the heap has given back what it merely keeps free.
+    state.counters["heap_growth_MB"] = heapInUseMegabytes() - startHeapMB;
+    state.counters["sqlite_growth_MB"] = double(sqlite3_memory_used()) / (1024 * 1024) - startSqliteMB;
+    qmlEngine(list)->collectGarbage();
+    waitFor([] { return false; }, 200);
+    state.counters["heap_growth_after_gc_MB"] = heapInUseMegabytes() - startHeapMB;
+    malloc_trim(0);
+    state.counters["MB_growth_after_trim"] = bench::residentMegabytes() - startMB;
     state.counters["seconds"] = double(timer.elapsed()) / 1000.0;
     state.counters["frames"] = frames;
 }

@@ -7,6 +7,7 @@
 #include "features/ThemeShared/ThemeClipCardActions.h"
 #include "features/ThemeShared/ThemeClipListModel.h"
 #include "features/ThemeShared/ThemeControlBarActions.h"
+#include "platform/ProcessMemory.h"
 #include "windows/ClipPreviewPanel.h"
 #include "windows/MultiSelectionOverlayManager.h"
 #include "windows/WindowManager.h"
@@ -77,6 +78,14 @@ ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(QObject *parent)
     m_selectionUpdate.setSingleShot(true);
     m_selectionUpdate.setInterval(0);
     connect(&m_selectionUpdate, &QTimer::timeout, this, &ThemeClipCollectionCoordinator::updateSelection);
+    // The cards and clips of the pages let go are gone by now, but the heap keeps what they
+    // took, scattered between the pages that stayed, as free memory of its own.
+    m_settled.setSingleShot(true);
+    m_settled.setInterval(kSettleMs);
+    connect(&m_settled, &QTimer::timeout, this, [this] {
+        m_pagesLetGoSinceSettled = false;
+        platform::ProcessMemory::releaseFreeMemory();
+    });
 }
 
 ThemeClipCollectionCoordinator::ThemeClipCollectionCoordinator(AppState *state, QObject *parent)
@@ -113,7 +122,15 @@ void ThemeClipCollectionCoordinator::followState(AppState *state)
     // Pages let go or read again before the visible cards move none of them (the strip keeps
     // what it shows in place): the current clip, wherever the user scrolled from it, stays
     // where it is.
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int, int last) {
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        // Pages let go at either end as the strip scrolls on; not a list emptied for a new one.
+        const int countBefore = m_model->rowCount() + last - first + 1;
+        const bool afterTheView =
+            m_visibleWidth > 0 && first > m_layout.lastVisibleRow(m_visibleMinX, m_visibleWidth, countBefore);
+        if (m_model->rowCount() > 0 && (isBeforeTheView(last) || afterTheView)) {
+            m_pagesLetGoSinceSettled = true;
+            m_settled.start();
+        }
         // An emptied strip starts again at its beginning, as a new list should.
         if (m_model->rowCount() == 0 && m_visibleMinX != 0)
             emit scrollRequested(0, 0);
@@ -342,6 +359,8 @@ void ThemeClipCollectionCoordinator::setViewport(qreal visibleMinX, qreal visibl
         scheduleSelectionUpdate();
     m_visibleMinX = visibleMinX;
     m_visibleWidth = visibleWidth;
+    if (m_pagesLetGoSinceSettled)
+        m_settled.start();
     const int total = m_model->rowCount();
     const int last = m_layout.lastVisibleRow(visibleMinX, visibleWidth, total);
     if (last < 0)

@@ -36,6 +36,9 @@ public:
     // More pages are asked for when this many cards or fewer lie beyond the last visible one.
     static constexpr int kLoadMoreThreshold = 14;
     static constexpr double kMinimumScrollSeconds = 0.24;
+    // How long the strip stands still after letting go of pages before the heap gives the
+    // memory it freed back to the system: once per scroll, never per frame.
+    static constexpr int kSettleMs = 400;
 
     // What a key press in the strip does. Only Ctrl+F and Shift+F10 look at a modifier.
     enum class KeyAction {
@@ -162,5 +165,8 @@ private:
     qreal m_visibleMinX = 0;
     qreal m_visibleWidth = 0;
     QTimer m_selectionUpdate;
+    // Runs out kSettleMs after the last scroll that followed pages let go.
+    QTimer m_settled;
+    bool m_pagesLetGoSinceSettled = false;
     bool m_pasteWhenLoaded = false;
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace {
 
@@ -72,6 +73,26 @@ void holdSelected(AppState &state, const QList<ClipRecord> &arriving, const QLis
     state.setHeldClips(std::move(held));
 }
 
+// How many loaded clips go, from the end away from where `page` comes in, so the list keeps
+// at most kMostLoadedClips.
+qsizetype leavingCount(const QList<ClipRecord> &loaded, const QList<ClipRecord> &page)
+{
+    return std::clamp<qsizetype>(loaded.size() + page.size() - ThemeClipHistoryController::kMostLoadedClips, 0,
+                                 loaded.size());
+}
+
+// `first` then `second` in a list of exactly their size. A list grown from a copy of the last
+// one keeps the room of the clips let go at its front and adds the page's: it would grow by a
+// page with every page the strip scrolls through, however few clips it holds.
+QList<ClipRecord> joined(const QList<ClipRecord> &first, const QList<ClipRecord> &second)
+{
+    QList<ClipRecord> list;
+    list.reserve(first.size() + second.size());
+    std::copy(first.cbegin(), first.cend(), std::back_inserter(list));
+    std::copy(second.cbegin(), second.cend(), std::back_inserter(list));
+    return list;
+}
+
 } // namespace
 
 void ThemeClipHistoryController::loadMore(AppState &state) const
@@ -107,10 +128,10 @@ void ThemeClipHistoryController::loadMore(AppState &state) const
             if (!rows.isEmpty())
                 state.setNextPageKey(ClipStore::keyOf(rows.last()));
             // The pages furthest behind go, as one change with the page that came.
-            QList<ClipRecord> clips = state.clips() + rows;
-            const qsizetype leaving = std::max<qsizetype>(0, clips.size() - kMostLoadedClips);
-            holdSelected(state, rows, clips.first(leaving));
-            clips.remove(0, leaving);
+            const QList<ClipRecord> &loaded = state.clips();
+            const qsizetype leaving = leavingCount(loaded, rows);
+            holdSelected(state, rows, loaded.first(leaving));
+            QList<ClipRecord> clips = joined(loaded.sliced(leaving), rows);
             if (leaving > 0) {
                 state.setHasEarlier(true);
                 state.setEarlierPageKey(ClipStore::keyOf(clips.first()));
@@ -148,10 +169,10 @@ void ThemeClipHistoryController::loadEarlier(AppState &state) const
             if (!rows.isEmpty())
                 state.setEarlierPageKey(ClipStore::keyOf(rows.first()));
             // The pages furthest ahead go, to be read again as the strip comes back to them.
-            QList<ClipRecord> clips = rows + state.clips();
-            const qsizetype leaving = std::max<qsizetype>(0, clips.size() - kMostLoadedClips);
-            holdSelected(state, rows, clips.last(leaving));
-            clips.resize(clips.size() - leaving);
+            const QList<ClipRecord> &loaded = state.clips();
+            const qsizetype leaving = leavingCount(loaded, rows);
+            holdSelected(state, rows, loaded.last(leaving));
+            QList<ClipRecord> clips = joined(rows, loaded.first(loaded.size() - leaving));
             if (leaving > 0) {
                 state.setHasMore(true);
                 state.setNextPageKey(ClipStore::keyOf(clips.last()));

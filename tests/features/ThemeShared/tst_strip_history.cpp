@@ -234,6 +234,34 @@ private slots:
         QCOMPARE(clips.count(), 1); // the empty page is appended as one (empty) change
     }
 
+    // Read to the oldest clip and back: the list holds a window of pages, the same clips each
+    // way, and its memory stays that of the window however many pages were read.
+    void theListKeepsAWindowOfPagesBothWays()
+    {
+        constexpr int kPages = 20;
+        LoadedStrip strip(kPages * Controller::kPageSize);
+        AppState &state = strip.state;
+        const int window = Controller::kMostLoadedClips;
+
+        while (state.hasMore()) {
+            strip.controller.loadMore(state);
+            waitForPage(state);
+            QVERIFY(state.clips().size() <= window);
+            QVERIFY2(state.clips().capacity() <= window, qPrintable(QString::number(state.clips().capacity())));
+        }
+        QCOMPARE(uuidsOf(state.clips()), strip.uuids.mid(strip.uuids.size() - window));
+        QVERIFY(state.hasEarlier());
+
+        while (state.hasEarlier()) {
+            strip.controller.loadEarlier(state);
+            waitForPage(state);
+            QVERIFY(state.clips().size() <= window);
+            QVERIFY(state.clips().capacity() <= window);
+        }
+        QCOMPARE(uuidsOf(state.clips()), strip.uuids.mid(0, window));
+        QVERIFY(state.hasMore());
+    }
+
     void aFailedReadOnlyClearsTheLoadingFlag()
     {
         LoadedStrip strip(40);
