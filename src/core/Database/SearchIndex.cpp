@@ -35,14 +35,21 @@ const QStringList kTriggers{QStringLiteral("clips_search_insert"), QStringLitera
 // with their places a few already leave almost no preview but those that hold the text.
 constexpr qsizetype kMostTrigrams = 5;
 
-// The index's reader of a text: each trigram with its place (a digit after it, kPlaces).
+// The index's reader of a text: each trigram with its place (a character from '0' on after it).
+// The table names how many places it counts after the reader's name; one that names none counts
+// kFormerPlaces.
 constexpr char kTokenizer[] = "quellbox_trigram";
 
 // Contentless (content=''), without positions (detail=none) and without sizes (columnsize=0):
 // the index holds only which clips hold each trigram of the folded preview at each place, a
 // fraction of the disk a copy of the text with positions would take.
-const char *const kCreateTable = "CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', "
-                                 "detail=none, columnsize=0, tokenize='quellbox_trigram');";
+QString createTableSql()
+{
+    return QStringLiteral("CREATE VIRTUAL TABLE clips_search USING fts5(folded_preview, content='', detail=none, "
+                          "columnsize=0, tokenize='%1 %2')")
+        .arg(QLatin1String(kTokenizer))
+        .arg(kPlaces);
+}
 // The triggers hand the index each folded preview as it is written, and as it was before a
 // change or a delete to take its trigrams out again; folding is stable for every character
 // Unicode has assigned, so the same text always gives the same trigrams. %1 and %2 stand for
@@ -83,30 +90,54 @@ QString indexedForm(QString folded)
 
 // Above this many trigrams beginning with a short search (at all their places), reading their
 // lists of clips costs more than reading the previews newest first, which then soon fills a page.
-constexpr int kMostShortSearchTerms = 64 * kPlaces;
+constexpr int kMostShortSearchTerms = 256;
+// The same above this many entries in their lists for each candidate a page may be read from: a
+// clip is named once for each trigram beginning with the search and each place it starts at.
+constexpr int kShortSearchEntriesPerCandidate = 4;
 
-// The term of a trigram starting at `start` in the indexed text.
-QString termAt(const QString &trigram, qsizetype start)
+// The term of a trigram starting at `start` in the indexed text of an index of `places` places.
+QString termAt(const QString &trigram, qsizetype start, int places)
 {
-    return trigram + QChar(u'0' + char16_t(start % kPlaces));
+    return trigram + QChar(u'0' + char16_t(start % places));
+}
+
+// How many places the store's index counts, from its table's reader.
+int placesOf(db::Connection &db)
+{
+    const QString table =
+        db.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable})
+            .toString();
+    const qsizetype reader = table.indexOf(QLatin1String(kTokenizer) + QLatin1Char(' '));
+    if (reader < 0)
+        return kFormerPlaces;
+    const qsizetype from = reader + qsizetype(qstrlen(kTokenizer)) + 1;
+    const int places = table.mid(from, table.indexOf(QLatin1Char('\''), from) - from).toInt();
+    return places > 0 ? places : kFormerPlaces;
 }
 
 // The index's reader, for FTS5: a text to index gives one term for each of its characters
 // but its last two, the trigram that begins there with its place; a term searched for is taken
 // as it is written. A character is a UTF-8 lead byte with what follows it, as the previews'
 // text is read everywhere else; bytes that are no UTF-8 stand for themselves.
-int createTokenizer(void *, const char **, int, Fts5Tokenizer **tokenizer)
+// Its one argument, when the table gives it, is how many places it counts.
+int createTokenizer(void *, const char **arguments, int count, Fts5Tokenizer **tokenizer)
 {
-    static char instance;
-    *tokenizer = reinterpret_cast<Fts5Tokenizer *>(&instance);
+    const int places = count > 0 ? QByteArray(arguments[0]).toInt() : kFormerPlaces;
+    if (count > 1 || places < 1 || places > kPlaces)
+        return SQLITE_ERROR;
+    *tokenizer = reinterpret_cast<Fts5Tokenizer *>(new int(places));
     return SQLITE_OK;
 }
 
-void deleteTokenizer(Fts5Tokenizer *) {}
+void deleteTokenizer(Fts5Tokenizer *tokenizer)
+{
+    delete reinterpret_cast<int *>(tokenizer);
+}
 
-int tokenize(Fts5Tokenizer *, void *context, int flags, const char *text, int size,
+int tokenize(Fts5Tokenizer *tokenizer, void *context, int flags, const char *text, int size,
              int (*token)(void *, int, const char *, int, int, int))
 {
+    const int places = *reinterpret_cast<int *>(tokenizer);
     if (flags & FTS5_TOKENIZE_QUERY)
         return size > 0 ? token(context, 0, text, size, 0, size) : SQLITE_OK;
     const auto isContinuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
@@ -129,7 +160,7 @@ int tokenize(Fts5Tokenizer *, void *context, int flags, const char *text, int si
         const int first = begins[(characters - 2) % 3];
         const int length = at - first;
         std::copy(text + first, text + at, term);
-        term[length] = char('0' + (characters - 2) % kPlaces);
+        term[length] = char('0' + (characters - 2) % places);
         if (const int rc = token(context, 0, term, length + 1, first, at); rc != SQLITE_OK)
             return rc;
     }
@@ -202,13 +233,13 @@ QString trigramAt(const QList<QString> &characters, qsizetype start)
 // The query for the clips that hold the text's trigrams that begin at `starts`, each at the
 // place the text's order gives it. Wherever the text starts in a preview, its trigrams keep
 // their distances there: one group of terms for each place its first trigram may have.
-QString expressionFor(const QList<QString> &characters, const QList<qsizetype> &starts)
+QString expressionFor(const QList<QString> &characters, const QList<qsizetype> &starts, int places)
 {
     QStringList groups;
-    for (int place = 0; place < kPlaces; ++place) {
+    for (int place = 0; place < places; ++place) {
         QStringList terms;
         for (const qsizetype start : starts) {
-            const QString term = quotedTerm(termAt(trigramAt(characters, start), place + start));
+            const QString term = quotedTerm(termAt(trigramAt(characters, start), place + start, places));
             if (!terms.contains(term))
                 terms.append(term);
         }
@@ -219,7 +250,7 @@ QString expressionFor(const QList<QString> &characters, const QList<qsizetype> &
 
 } // namespace
 
-QString matchExpression(const QString &searchFolded)
+QString matchExpression(const QString &searchFolded, int places)
 {
     const QList<QString> characters = charactersOf(searchFolded);
     const qsizetype last = characters.size() - 3;
@@ -230,7 +261,7 @@ QString matchExpression(const QString &searchFolded)
     const qsizetype wanted = std::min(kMostTrigrams, last + 1);
     for (qsizetype k = 0; k < wanted; ++k)
         starts.append(wanted == 1 ? 0 : (k * last + (wanted - 1) / 2) / (wanted - 1));
-    return expressionFor(characters, starts);
+    return expressionFor(characters, starts, places);
 }
 
 namespace {
@@ -317,8 +348,8 @@ QList<double> sharesOf(db::Connection &db, const QList<QString> &trigrams)
 QString matchExpression(db::Connection &db, const QString &searchFolded, qint64 liveClips)
 {
     // Reading one more clip's entry from a trigram's list costs about this share of looking up
-    // a candidate and checking its preview.
-    constexpr double kEntriesPerCandidate = 100.0;
+    // a candidate and checking its preview (measured in a history of a million clips).
+    constexpr double kEntriesPerCandidate = 300.0;
     const QList<QString> characters = charactersOf(searchFolded);
     const qsizetype last = characters.size() - 3;
     if (last < 0)
@@ -333,18 +364,19 @@ QString matchExpression(db::Connection &db, const QString &searchFolded, qint64 
     std::stable_sort(byShare.begin(), byShare.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // The rarest trigrams first; each next one is asked for while reading its list costs less
     // than checking the candidates it is likely to leave out. Held at a given place, a trigram
-    // is in about its share over kPlaces of the clips.
+    // is in about its share over the index's places of the clips.
+    const int places = placesOf(db);
     QList<qsizetype> starts;
-    double expected = double(std::max<qint64>(1, liveClips)) * kPlaces;
+    double expected = double(std::max<qint64>(1, liveClips)) * places;
     for (const auto &[share, start] : std::as_const(byShare)) {
         const double cost = share * double(liveClips);
-        const double saved = expected * (1.0 - share / kPlaces) * kEntriesPerCandidate;
+        const double saved = expected * (1.0 - share / places) * kEntriesPerCandidate;
         if (!starts.isEmpty() && (starts.size() == kMostTrigrams || cost > saved))
             break;
         starts.append(start);
-        expected *= share / kPlaces;
+        expected *= share / places;
     }
-    return expressionFor(characters, starts);
+    return expressionFor(characters, starts, places);
 }
 
 bool installTokenizer(sqlite3 *connection)
@@ -397,7 +429,8 @@ std::optional<QString> shortMatchExpression(db::Connection &db, const QString &s
                       // most it can be.
                       clipsNamed += row.value(1).toLongLong();
                       terms.append(quotedTerm(term));
-                      common = terms.size() > kMostShortSearchTerms || clipsNamed > qint64(mostCandidates) * kPlaces;
+                      common = terms.size() > kMostShortSearchTerms ||
+                               clipsNamed > qint64(mostCandidates) * kShortSearchEntriesPerCandidate;
                       return !common;
                   });
     if (common)
@@ -436,7 +469,7 @@ bool build(db::Connection &db)
     try {
         dropTriggers(db);
         db.executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
-        db.executeScript(QString::fromLatin1(kCreateTable));
+        db.executeScript(createTableSql());
         createTriggers(db);
         fill(db);
         db.executeScript(QStringLiteral("RELEASE search_index"));
@@ -464,7 +497,7 @@ bool isCurrent(db::Connection &db)
 {
     const QVariant table =
         db.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {kTable});
-    return isComplete(db) && table.toString() == QString::fromLatin1(kCreateTable).chopped(1) &&
+    return isComplete(db) && table.toString() == createTableSql() &&
            db.fetchValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
                          {kTriggers.at(0)})
                .toString()

@@ -30,9 +30,13 @@ namespace SearchIndex {
 // A trigram needs three characters: shorter searches are narrowed by the trigrams that begin
 // with them (shortMatchExpression()).
 constexpr qsizetype kShortestQuery = 3;
-// How many places a trigram's start is counted in: each more takes a few bytes a clip more on
-// disk and makes a text's trigrams meet by chance in fewer previews.
-constexpr int kPlaces = 4;
+// How many places a trigram's start is counted in, in an index built now: each more takes a few
+// bytes a clip more on disk and makes a text's trigrams meet by chance in fewer previews. With
+// four, common words in an order no clip has still left thousands of candidates in a history of
+// a million clips, each a lookup. An index built with fewer (kFormerPlaces) is read as it is
+// until it is built again.
+constexpr int kPlaces = 16;
+constexpr int kFormerPlaces = 4;
 
 // Makes the index's reader of a text known to the connection (see kPlaces). False when SQLite
 // refuses it; the index then cannot be read or written on that connection.
@@ -41,8 +45,8 @@ bool installTokenizer(sqlite3 *connection);
 bool narrows(const QString &text);
 // The folded search text `folded` as an index query: the clips that hold a spread of its
 // trigrams, each at its place for one of the places the text may start at. Each term is quoted,
-// so it is taken literally.
-QString matchExpression(const QString &folded);
+// so it is taken literally. For an index that counts `places` places.
+QString matchExpression(const QString &folded, int places = kPlaces);
 // The same for a history of `liveClips` clips, asking for the trigrams of the text that the
 // newest clips hold least, and for no more of them than narrow the candidates by more than
 // reading their lists of clips costs: common words read a few short lists, not many long ones.

@@ -175,6 +175,10 @@ const StoreMigration kStoreMigrations[] = {
      "building the search index again with where each trigram starts, so that common words in an order few clips "
      "have are narrowed too",
      [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
+    {"v16_search_index_with_more_places",
+     "building the search index again with sixteen places for where each trigram starts, so that common words "
+     "leave fewer clips to check",
+     [](Connection &c, const MigrationLine &) { buildSearchIndexUnlessCurrent(c); }},
 };
 
 } // namespace

@@ -31,14 +31,21 @@ using db::Row;
 
 namespace {
 
-const QStringList kAllMigrations = {
-    QStringLiteral("v1_initial_schema"),         QStringLiteral("v2_folder_order"),
-    QStringLiteral("v3_clip_images_file_path"),  QStringLiteral("v5_composite_indexes"),
-    QStringLiteral("v6_content_hash_lookup"),    QStringLiteral("v7_text_character_count"),
-    QStringLiteral("v8_text_search_index"),      QStringLiteral("v9_live_clip_tally"),
-    QStringLiteral("v10_folded_search_index"),   QStringLiteral("v11_file_paths_without_nul"),
-    QStringLiteral("v12_no_date_only_index"),    QStringLiteral("v13_search_index_for_short_searches"),
-    QStringLiteral("v14_search_index_past_nul"), QStringLiteral("v15_search_index_with_places")};
+const QStringList kAllMigrations = {QStringLiteral("v1_initial_schema"),
+                                    QStringLiteral("v2_folder_order"),
+                                    QStringLiteral("v3_clip_images_file_path"),
+                                    QStringLiteral("v5_composite_indexes"),
+                                    QStringLiteral("v6_content_hash_lookup"),
+                                    QStringLiteral("v7_text_character_count"),
+                                    QStringLiteral("v8_text_search_index"),
+                                    QStringLiteral("v9_live_clip_tally"),
+                                    QStringLiteral("v10_folded_search_index"),
+                                    QStringLiteral("v11_file_paths_without_nul"),
+                                    QStringLiteral("v12_no_date_only_index"),
+                                    QStringLiteral("v13_search_index_for_short_searches"),
+                                    QStringLiteral("v14_search_index_past_nul"),
+                                    QStringLiteral("v15_search_index_with_places"),
+                                    QStringLiteral("v16_search_index_with_more_places")};
 
 const QString kRunning = QStringLiteral("Running database migrations");
 const QString kAllDone = QStringLiteral("All database migrations completed successfully");
@@ -76,6 +83,10 @@ const QStringList kV15Lines = {
     QStringLiteral("Migration v15_search_index_with_places: building the search index again with where each "
                    "trigram starts, so that common words in an order few clips have are narrowed too"),
     QStringLiteral("Migration v15_search_index_with_places: completed successfully")};
+const QStringList kV16Lines = {
+    QStringLiteral("Migration v16_search_index_with_more_places: building the search index again with sixteen places "
+                   "for where each trigram starts, so that common words leave fewer clips to check"),
+    QStringLiteral("Migration v16_search_index_with_more_places: completed successfully")};
 
 QStringList column(const std::vector<Row> &rows, int index)
 {
@@ -320,6 +331,8 @@ void TestAppDatabase::freshStoreLogsEveryMigration()
                      kV14Lines[1],
                      kV15Lines[0],
                      kV15Lines[1],
+                     kV16Lines[0],
+                     kV16Lines[1],
                      kAllDone}));
     QCOMPARE(log.texts(QtInfoMsg).size(), log.lines().size());
 }
@@ -356,7 +369,7 @@ void TestAppDatabase::longUpdateGoesOnBesideTheStartAndLosesNoCopy()
             .insert(connection);
         SearchIndex::drop(connection);
         connection.execute(QStringLiteral("DELETE FROM quellbox_migrations WHERE identifier = ?"),
-                           {QStringLiteral("v15_search_index_with_places")});
+                           {QStringLiteral("v16_search_index_with_more_places")});
     }
     QSemaphore updateMayGo;
     AppDatabase::setBeforeUpdate([&updateMayGo] { updateMayGo.acquire(); });
@@ -389,7 +402,8 @@ void TestAppDatabase::longUpdateGoesOnBesideTheStartAndLosesNoCopy()
     QVERIFY(!failed);
     copier.join();
     QVERIFY(saved);
-    QVERIFY(log.texts().contains(QStringLiteral("Migration v15_search_index_with_places: completed successfully")));
+    QVERIFY(
+        log.texts().contains(QStringLiteral("Migration v16_search_index_with_more_places: completed successfully")));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     for (const QString &text : {QStringLiteral("meanwhile"), QStringLiteral("from before")}) {
         const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 30);

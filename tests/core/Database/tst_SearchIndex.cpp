@@ -9,6 +9,7 @@
 #include "core/Database/SearchIndex.h"
 #include "core/Database/StoredDate.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -153,6 +154,7 @@ private slots:
     void indexWithoutEndMarksIsBuiltAgain();
     void indexCutAtNulIsBuiltAgain_data();
     void indexCutAtNulIsBuiltAgain();
+    void indexWithFourPlacesIsReadAsBuiltUntilBuiltAgain();
     void missingIndexLosesNoClipAndComesBack();
     void damagedIndexIsPassedOver();
 
@@ -591,6 +593,48 @@ void TestSearchIndex::indexCutAtNulIsBuiltAgain()
         c.execute(QStringLiteral("INSERT INTO clips_search (clips_search) VALUES ('integrity-check')"));
         QCOMPARE(c.fetchValue(QStringLiteral("SELECT count(*) FROM temp.clips_search_terms WHERE doc > 0")).toInt(), 0);
     });
+}
+
+void TestSearchIndex::indexWithFourPlacesIsReadAsBuiltUntilBuiltAgain()
+{
+    // The index as the previous version made it: each trigram's start counted in four places.
+    const QString indexWithFourPlaces =
+        QString::fromUtf8(kIndexWithoutEndMarks)
+            .replace(QLatin1String("tokenize='trigram case_sensitive 1'"), QLatin1String("tokenize='quellbox_trigram'"))
+            .replace(QRegularExpression(QStringLiteral("quellbox_fold\\((\\w+)\\.text_preview\\)")),
+                     QStringLiteral("quellbox_fold_nul_as_space(\\1.text_preview) || char(1, 1)"));
+    pool().write([&](Connection &c) {
+        SearchIndex::drop(c);
+        c.executeScript(indexWithFourPlaces);
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v16_search_index_with_more_places'")
+                      .arg(QLatin1String(db::DatabaseMigrator::kTableName)));
+    });
+    storePreviews();
+    const QStringList texts = {QStringLiteral("100"),   QStringLiteral("NEAR(c) *d col:e"),
+                               QStringLiteral("ärger"), QStringLiteral("🎉🎉🎉"),
+                               QStringLiteral("zQ"),    QStringLiteral("er\0se")};
+    const auto indexFindsWhatTheScanFinds = [&] {
+        pool().read([&](Connection &c) {
+            for (const QString &text : texts) {
+                const ClipStore::PageQuery query = ClipStore::pageQuery(text, std::nullopt, std::nullopt, 100);
+                const QStringList scanned = uuidsOf(fetch(c, query.sql, query.arguments));
+                QVERIFY2(!scanned.isEmpty(), qPrintable(text));
+                QCOMPARE(uuidsOf(indexedRead(c, query)), scanned);
+                QCOMPARE(uuidsOf(ClipStore::readPage(c, query)), scanned);
+            }
+        });
+    };
+    // Read with its own places while the update has yet to build it again.
+    QVERIFY(!pool().read([](Connection &c) { return SearchIndex::isCurrent(c); }));
+    indexFindsWhatTheScanFinds();
+    m_store.reset();
+
+    LogCapture log({kDatabaseLog});
+    m_store = AppDatabase::open(path());
+    QVERIFY(
+        log.texts().contains(QStringLiteral("Migration v16_search_index_with_more_places: completed successfully")));
+    QVERIFY(pool().read([](Connection &c) { return SearchIndex::isCurrent(c); }));
+    indexFindsWhatTheScanFinds();
 }
 
 void TestSearchIndex::missingIndexLosesNoClipAndComesBack()
