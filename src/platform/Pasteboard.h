@@ -55,6 +55,9 @@ public:
     void readOffer(X11ClipboardReader::Done done);
     // Ends the read under way and every later one at once (as Superseded): for quitting.
     void stopReading();
+    // How long an owner may stay silent over one answer (X11ClipboardReader::kReadTimeout);
+    // tests set their own.
+    void setReadTimeout(std::chrono::milliseconds timeout) { m_reader->setReadTimeout(timeout); }
 
     // The writes below each replace the whole clipboard with one offer of our own, bumping
     // the change count once, and say whether they could: false (with the reason in

@@ -89,7 +89,7 @@ public:
     X11ClipboardReaderWorker(X11ClipboardReader *facade, xcb_connection_t *connection, xcb_window_t root,
                              std::chrono::milliseconds readTimeout, qint64 maxPayloadBytes,
                              std::chrono::milliseconds transferDeadline)
-        : m_facade(facade), m_connection(connection), m_root(root), m_readTimeout(readTimeout),
+        : m_facade(facade), m_connection(connection), m_root(root), m_readTimeoutMs(readTimeout.count()),
           m_maxPayloadBytes(maxPayloadBytes), m_transferDeadline(transferDeadline)
     {
     }
@@ -100,6 +100,7 @@ public:
     bool initialise();
     void read(quint64 serial, const X11ClipboardReader::Done &done);
     void requestStop() { m_stopping = true; }
+    void setReadTimeout(std::chrono::milliseconds timeout) { m_readTimeoutMs = timeout.count(); }
 
 private:
     enum class Answer { Ok, Refused, TooLarge, TimedOut, Interrupted, Broken, OutOfTurn };
@@ -138,7 +139,8 @@ private:
     X11ClipboardReader *m_facade;
     xcb_connection_t *m_connection;
     xcb_window_t m_root;
-    std::chrono::milliseconds m_readTimeout;
+    // Set from another thread by setReadTimeout(); read at every wait.
+    std::atomic<std::chrono::milliseconds::rep> m_readTimeoutMs;
     qint64 m_maxPayloadBytes;
     std::chrono::milliseconds m_transferDeadline;
     std::atomic<bool> m_stopping{false};
@@ -524,7 +526,7 @@ bool X11ClipboardReaderWorker::isInterrupted() const
 XcbEvent X11ClipboardReaderWorker::waitFor(const std::function<bool(const xcb_generic_event_t *)> &match, Answer &why)
 {
     xcb_flush(m_connection);
-    QDeadlineTimer deadline(m_readTimeout);
+    QDeadlineTimer deadline(std::chrono::milliseconds(m_readTimeoutMs.load()));
     if (m_job && m_job->deadline < deadline)
         deadline = m_job->deadline;
     pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
@@ -584,7 +586,7 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
     if (!answer) {
         failure = failureOf(
             why,
-            QStringLiteral("the owner did not answer for %1 within %2 ms").arg(targetName).arg(m_readTimeout.count()));
+            QStringLiteral("the owner did not answer for %1 within %2 ms").arg(targetName).arg(m_readTimeoutMs.load()));
         return why;
     }
     const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(answer.get());
@@ -640,7 +642,7 @@ X11ClipboardReaderWorker::Answer X11ClipboardReaderWorker::convert(xcb_atom_t ta
         if (!change) {
             failure = failureOf(
                 why,
-                QStringLiteral("the owner stopped sending %1 for %2 ms").arg(targetName).arg(m_readTimeout.count()));
+                QStringLiteral("the owner stopped sending %1 for %2 ms").arg(targetName).arg(m_readTimeoutMs.load()));
             return why;
         }
         const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(change.get());
@@ -774,6 +776,12 @@ X11ClipboardReader::X11ClipboardReader(std::chrono::milliseconds readTimeout, qi
         m_worker, [this] { m_valid = m_worker->initialise(); }, Qt::BlockingQueuedConnection);
     if (!m_valid)
         qCWarning(lcClipboardReader) << "Cannot watch the clipboard on the X server";
+}
+
+void X11ClipboardReader::setReadTimeout(std::chrono::milliseconds timeout)
+{
+    if (m_worker)
+        m_worker->setReadTimeout(timeout);
 }
 
 void X11ClipboardReader::stop()

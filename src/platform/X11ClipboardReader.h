@@ -43,6 +43,11 @@ public:
 
     bool isValid() const { return m_valid; }
 
+    // Changes how long the owner may take over one answer, from the next wait on; for tests,
+    // which must neither wait out the program's bound nor have it run out on a loaded machine.
+    // Any thread.
+    void setReadTimeout(std::chrono::milliseconds timeout);
+
     // Ends the read under way (within a fraction of a second) and every later one at once, as
     // Superseded. Any thread; for quitting.
     void stop();

@@ -172,7 +172,7 @@ void FoldersTest::init()
 bool FoldersTest::waitForWrite(FolderOperations &operations, bool expectSuccess)
 {
     QSignalSpy finished(&operations, &FolderOperations::operationFinished);
-    if (!finished.wait(5000))
+    if (!finished.wait(kQuellboxTryTimeoutMs))
         return false;
     QCoreApplication::processEvents();
     return finished.first().at(1).toBool() == expectSuccess;

@@ -38,7 +38,7 @@ public:
     bool copyText(const QString &text) { return copy({QStringLiteral("--text"), text}); }
 
     // Waits for the next line the latest owner prints after "ready"; empty when none came.
-    QString nextReport(int timeoutMs = 10000)
+    QString nextReport(int timeoutMs = kWaitLimitMs)
     {
         if (m_processes.empty())
             return {};

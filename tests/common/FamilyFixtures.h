@@ -71,6 +71,26 @@ inline QObject *motionOf(QQuickItem *item)
     return nullptr;
 }
 
+// Whether the card's motion has come to rest at the looks of its state, once it has.
+inline bool cardAtRest(QQuickItem *card, bool selected, bool hovered)
+{
+    QObject *motion = card ? motionOf(card) : nullptr;
+    return motion && QTest::qWaitFor(
+                         [motion, selected, hovered] {
+                             return motion->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
+                                    motion->property("hover").toReal() == (hovered ? 1.0 : 0.0);
+                         },
+                         kQuellboxTryTimeoutMs);
+}
+
+// Whether the pill's selection has come to rest at its look, once it has.
+inline bool pillAtRest(QQuickItem *pill)
+{
+    return QTest::qWaitFor(
+        [pill] { return pill->property("selection").toReal() == (lookOf(pill)->isSelected() ? 1.0 : 0.0); },
+        kQuellboxTryTimeoutMs);
+}
+
 // Counts the pixels of `item`'s box within `tolerance` of `colour` in every channel.
 inline int pixelsLike(const PixelProbe &probe, QQuickItem *item, const QColor &colour, int tolerance = 40)
 {

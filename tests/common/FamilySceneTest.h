@@ -68,8 +68,9 @@ class FamilySceneTest : public QObject {
     Q_OBJECT
 
 protected:
-    FamilySceneTest(QString family, QColor backdrop, const char *strip)
-        : m_family(std::move(family)), m_backdrop(backdrop), m_strip(strip)
+    // `sceneSize` is the window show() puts a scene in when given no size of its own.
+    FamilySceneTest(QString family, QColor backdrop, const char *strip, QSize sceneSize = QSize(900, 360))
+        : m_family(std::move(family)), m_backdrop(backdrop), m_strip(strip), m_sceneSize(sceneSize)
     {
     }
 
@@ -85,11 +86,9 @@ protected:
         m_shown = std::make_unique<LookWindow>(background, m_family);
         return m_shown->show(body, size.width(), size.height());
     }
-    // Shows `body` over the backdrop in a window of `width` × `height`.
-    bool show(const QByteArray &body, int width = 900, int height = 360)
-    {
-        return showScene(body, QSize(width, height));
-    }
+    // Shows `body` over the backdrop in a window of `width` × `height`, or of the scene's size.
+    bool show(const QByteArray &body) { return showScene(body, m_sceneSize); }
+    bool show(const QByteArray &body, int width, int height) { return showScene(body, QSize(width, height)); }
     void closeScene() { m_shown.reset(); }
 
     // Shows two cards of `type` side by side over the backdrop, "card" with its top-left corner
@@ -174,6 +173,14 @@ protected:
         if (QTest::currentTestFailed())
             row.label = nullptr;
         return row;
+    }
+
+    // Shows `clip` on the card in the state given, once its looks have come to rest there, and
+    // grabs the scene; false when they never came to rest or nothing was grabbed.
+    bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
+    {
+        showClip(clip, selected, hovered);
+        return cardAtRest(card(), selected, hovered) && m_shown->probe().grab();
     }
 
     // Waits until the looks of the card named `name` have come to rest at its state's, and
@@ -413,6 +420,7 @@ private:
     QString m_family;
     QColor m_backdrop;
     const char *m_strip;
+    QSize m_sceneSize;
 };
 
 } // namespace theme

@@ -20,10 +20,10 @@ inline bool startTool(QProcess &process, const QString &tool, const QStringList 
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(QUELLBOX_TEST_TOOLS_DIR "/") + tool, arguments);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(kQuellboxTryTimeoutMs))
         return false;
     (void)QTest::qWaitFor([&process] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
-                          10000);
+                          kQuellboxTryTimeoutMs);
     return process.canReadLine() && process.readLine().trimmed() == "ready";
 }
 

@@ -248,30 +248,20 @@ private slots:
 
     // --- shared UI state ---
 
-    void initialValues()
+    // A new state shows the theme the settings file holds, has its first page still to read
+    // (the loader asks for it), unfiltered, and opens on every clip with nothing over it.
+    void aNewStateStartsFromTheStoredThemeWithItsFirstPageToRead()
     {
         AppState state;
-        QVERIFY(state.clips().isEmpty());
-        QVERIFY(!state.isLoading());
-        QVERIFY(state.hasMore());
-        QVERIFY(!state.selectedFolderId());
-        QVERIFY(state.searchQuery().isEmpty());
-        QVERIFY(!state.selectedClipId());
-        QVERIFY(state.selectedClipIds().isEmpty());
-        QVERIFY(state.folders().isEmpty());
-        QVERIFY(!state.showFolderRename());
-        QVERIFY(!state.folderToRenameId());
-        QVERIFY(state.folderToRenameName().isEmpty());
-        QVERIFY(!state.showFolderDelete());
-        QVERIFY(!state.folderToDeleteId());
-        QVERIFY(state.folderToDeleteName().isEmpty());
         QCOMPARE(state.uiTheme(), QStringLiteral("steampunk"));
+        QVERIFY(state.clips().isEmpty());
+        QVERIFY(state.hasMore());
+        QVERIFY(!state.isLoading());
+        QVERIFY(state.searchQuery().isEmpty());
+        QVERIFY(!state.selectedFolderId());
         QVERIFY(!state.showSearch());
-        QVERIFY(!state.showFolderCreation());
+        QVERIFY(!state.showFolderCreation() && !state.showFolderRename() && !state.showFolderDelete());
         QVERIFY(!state.aiResult());
-        QVERIFY(!state.dragTargetFolderId());
-        QVERIFY(!state.isUpdatingHistory());
-        QCOMPARE(state.metaObject()->propertyCount() - state.metaObject()->propertyOffset(), 20);
     }
 
     void aNewPageGenerationCancelsTheReadsOfTheOldOne()

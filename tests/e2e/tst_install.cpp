@@ -144,7 +144,7 @@ private slots:
         QVERIFY(installed.waitForStarted(60000));
         QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QLatin1String("now starts")) ||
                                       installed.state() == QProcess::NotRunning,
-                                  qPrintable(log), 20000);
+                                  qPrintable(log), kQuellboxTryTimeoutMs);
         QCOMPARE(entryValue(AutostartManager::defaultEntryPath(), QStringLiteral("Exec")),
                  AutostartManager::execValue(program));
         installed.terminate();

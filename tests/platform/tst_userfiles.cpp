@@ -228,19 +228,20 @@ private slots:
         // Looking up never reads: before the first reading is in, nothing is known.
         QVERIFY(!index.isReady());
         QVERIFY(!index.find(QStringLiteral("notes"), QStringLiteral("NotesWindow")));
-        QVERIFY(updated.wait(10000));
+        QVERIFY(updated.wait(kQuellboxTryTimeoutMs));
         QCOMPARE(index.find(QStringLiteral("notes"), QStringLiteral("NotesWindow"))->name, QStringLiteral("Notes"));
 
         // An application installed, in a folder that exists and in one made only now.
         QVERIFY(writeFile(applications + QStringLiteral("/org.example.Paint.desktop"), entry(QStringLiteral("Paint"))));
-        QTRY_VERIFY_WITH_TIMEOUT(index.find(QStringLiteral("org.example.paint"), {}).has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(index.find(QStringLiteral("org.example.paint"), {}).has_value(),
+                                 kQuellboxTryTimeoutMs);
         QVERIFY(QDir().mkpath(later));
         QVERIFY(writeFile(later + QStringLiteral("/org.example.Mail.desktop"), entry(QStringLiteral("Mail"))));
-        QTRY_VERIFY_WITH_TIMEOUT(index.find(QStringLiteral("org.example.mail"), {}).has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(index.find(QStringLiteral("org.example.mail"), {}).has_value(), kQuellboxTryTimeoutMs);
         // And one removed.
         QVERIFY(QFile::remove(applications + QStringLiteral("/org.example.Notes.desktop")));
         QTRY_VERIFY_WITH_TIMEOUT(!index.find(QStringLiteral("notes"), QStringLiteral("NotesWindow")).has_value(),
-                                 10000);
+                                 kQuellboxTryTimeoutMs);
         QCOMPARE(index.applications().size(), 2);
     }
 

@@ -202,7 +202,7 @@ void WindowShowGateTest::silentWindowManagerIsWaitedForAtMostTheLongestWait()
         waited.start();
         gated.show();
         QVERIFY(gated.gate->isWaiting());
-        QTRY_VERIFY_WITH_TIMEOUT(!gated.gate->isWaiting(), WindowShowGate::kLongestWaitMs + 3000);
+        QTRY_VERIFY(!gated.gate->isWaiting());
         QVERIFY(waited.elapsed() >= WindowShowGate::kLongestWaitMs);
         QVERIFY(gated.window.isVisible());
     }

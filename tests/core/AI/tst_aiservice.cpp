@@ -489,7 +489,7 @@ private slots:
             send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("fast"));
         QCOMPARE(fast.answer, QStringLiteral("answer to fast"));
         QVERIFY(!slow.has_value());
-        QTRY_VERIFY_WITH_TIMEOUT(slow.has_value(), 10000);
+        QTRY_VERIFY(slow.has_value());
         QCOMPARE(slow->error.code, int(QNetworkReply::TimeoutError));
     }
 
@@ -503,7 +503,7 @@ private slots:
         probe.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--quit-probe"), m_server.origin() + QStringLiteral("/v1")});
         QVERIFY(probe.waitForStarted(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+        QTRY_COMPARE(received.size(), 1);
         QElapsedTimer clock;
         clock.start();
         probe.write("quit\n");
@@ -779,7 +779,7 @@ private slots:
         AIService::performAction(keep, QStringLiteral("x"), second, context,
                                  [&called](const AIResult &) { called = true; });
         delete context;
-        QTRY_VERIFY_WITH_TIMEOUT(metadataObject(second).contains(AIService::metadataKey(keep)), 10000);
+        QTRY_VERIFY(metadataObject(second).contains(AIService::metadataKey(keep)));
         QVERIFY(waitUntilIdle());
         QVERIFY(!called);
 

@@ -149,7 +149,7 @@ private slots:
             });
         });
         worker->start();
-        QTRY_VERIFY_WITH_TIMEOUT(key.has_value(), 10000);
+        QTRY_VERIFY(key.has_value());
         QCOMPARE(*key, QStringLiteral("sk-thread"));
         QCOMPARE(answeredOn, QThread::currentThread());
         worker->wait();

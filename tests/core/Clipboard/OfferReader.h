@@ -50,7 +50,7 @@ private:
 
 // Reads what the clipboard offers now and waits for the answer (see PendingOffer).
 inline platform::ClipboardOffer readOfferNow(platform::Pasteboard &pasteboard = platform::Pasteboard::general(),
-                                             int timeoutMs = 15000)
+                                             int timeoutMs = kQuellboxTryTimeoutMs)
 {
     return PendingOffer(pasteboard).answer(timeoutMs);
 }

@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -341,14 +342,17 @@ private slots:
 
     void sameContentWithinTheIgnoreTimeIsDropped()
     {
-        // A generous lifetime so the other process's copy surely lands inside it.
-        startMonitor(1500ms);
+        // A lifetime far beyond the test, so the other process's copy surely lands inside it.
+        startMonitor(std::chrono::minutes(10));
         const QString text = QStringLiteral("pasted by us");
         m_monitor->setIgnoreHash(ClipRecord::sha256(text.toUtf8()));
         QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
         QVERIFY(allClips().isEmpty());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor->ignoreHash(), 5000);
+        // Past its lifetime (a short one here) the same content is a copy like any other.
+        startMonitor(100ms);
+        m_monitor->setIgnoreHash(ClipRecord::sha256(text.toUtf8()));
+        QTRY_VERIFY(!m_monitor->ignoreHash());
         QVERIFY(copyAndCapture({QStringLiteral("--text"), text}));
         QCOMPARE(allClips().size(), 1);
     }
@@ -566,9 +570,13 @@ private slots:
 
     void stuckOwnerGivesNothingAndCaptureGoesOn()
     {
-        // The owner answers no request until the clipboard's read time-out (5 s) has passed.
+        // The owner stays silent far past the read's time-out, which is short here: neither a
+        // loaded machine nor the program's own 5 s decide the case.
+        Pasteboard::general().setReadTimeout(500ms);
+        const auto restoreTimeout =
+            qScopeGuard([] { Pasteboard::general().setReadTimeout(platform::X11ClipboardReader::kReadTimeout); });
         QVERIFY(copyAndCapture(
-            {QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"), QStringLiteral("6")}));
+            {QStringLiteral("--text"), QStringLiteral("never read"), QStringLiteral("--hang"), QStringLiteral("120")}));
         QVERIFY(allClips().isEmpty());
         QVERIFY(copyAndCapture({QStringLiteral("--text"), QStringLiteral("read")}));
         const QList<ClipRecord> clips = allClips();
@@ -606,7 +614,7 @@ private slots:
         // the text copied right then is read at once and must still be saved after it.
         QVERIFY(copyAndWaitForChange({QStringLiteral("--image"), QStringLiteral("2500x2500"), QStringLiteral("--noise"),
                                       QStringLiteral("--seed"), QStringLiteral("11")}));
-        QVERIFY(QTest::qWaitFor([&] { return m_monitor->readsUnderWay() == 0; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return m_monitor->readsUnderWay() == 0; }, ClipboardOwner::kWaitLimitMs));
         QVERIFY(copyAndWaitForChange({QStringLiteral("--text"), QStringLiteral("right after the image")}));
         settle();
         const QList<ClipRecord> clips = allClips();

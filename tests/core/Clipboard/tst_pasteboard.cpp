@@ -433,7 +433,7 @@ private slots:
         QVERIFY(m_owner.copyText(QStringLiteral("the next copy")));
         QTRY_VERIFY(reader.serial() > before);
         reader.startRead(reader.serial());
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         QCOMPARE(reader.answer().decodedText(), QStringLiteral("the next copy"));
     }
 
@@ -533,13 +533,12 @@ private slots:
     void readOfAStuckOwnerEndsWhenTheClipboardMovesOn()
     {
         QFETCH(bool, anotherCopy);
-        Reader reader(20s);
+        // Time-outs far past any wait here: only the clipboard moving on can end the read.
+        Reader reader(300s, ClipboardOffer::kMaxPayloadBytes, 300s);
         QVERIFY(m_owner.copy(
-            {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("60")}));
+            {QStringLiteral("--text"), QStringLiteral("stuck"), QStringLiteral("--hang"), QStringLiteral("600")}));
         QTRY_VERIFY(reader.serial() > 0);
         const quint64 stuck = reader.serial();
-        QElapsedTimer clock;
-        clock.start();
         reader.startRead(stuck);
         // A read of a stuck owner gives no answer of itself: this wait must run out.
         QVERIFY(!QTest::qWaitFor([&reader] { return reader.hasAnswer(); }, 300));
@@ -548,8 +547,7 @@ private slots:
             QVERIFY(m_owner.copyText(QStringLiteral("next")));
         else
             m_owner.stopAll();
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         QVERIFY(!reader.answer().isRead());
         if (!anotherCopy)
             return;
@@ -557,7 +555,7 @@ private slots:
         // The copy that ended it is read as usual.
         QTRY_VERIFY(reader.serial() > stuck);
         reader.startRead(reader.serial());
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         QCOMPARE(reader.answer().decodedText(), QStringLiteral("next"));
     }
 
@@ -622,7 +620,7 @@ private slots:
                              QStringLiteral("incr-clipboard-owner")));
         QTRY_VERIFY(reader.serial() > 0);
         reader.startRead(reader.serial());
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         const ClipboardOffer offer = reader.answer();
         QCOMPARE(offer.status, ClipboardOffer::Status::Failed);
         QCOMPARE(offer.failure, QStringLiteral("the owner took more than 2500 ms over the whole transfer"));
@@ -642,11 +640,11 @@ private slots:
         QCOMPARE(m_owner.nextReport(), QStringLiteral("piece 1"));
         QVERIFY(m_owner.copyText(QStringLiteral("made meanwhile")));
         // Well before the whole read's deadline: the newer owner ends the read at once.
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         QCOMPARE(reader.answer().status, ClipboardOffer::Status::Superseded);
         QTRY_VERIFY(reader.serial() > dripping);
         reader.startRead(reader.serial());
-        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return reader.hasAnswer(); }, ClipboardOwner::kWaitLimitMs));
         QCOMPARE(reader.answer().decodedText(), QStringLiteral("made meanwhile"));
     }
 
@@ -656,7 +654,8 @@ private:
         const qint64 before = Pasteboard::general().changeCount();
         if (!m_owner.copy(arguments))
             return false;
-        return QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; }, 5000);
+        return QTest::qWaitFor([&] { return Pasteboard::general().changeCount() > before; },
+                               ClipboardOwner::kWaitLimitMs);
     }
 
     ClipboardOwner m_owner;

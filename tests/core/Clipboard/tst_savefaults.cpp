@@ -128,7 +128,7 @@ private slots:
         const QStringList texts{"first while locked", "second while locked", "third while locked"};
         for (const QString &text : texts)
             QVERIFY(m_owner.copyText(text));
-        QTRY_COMPARE_WITH_TIMEOUT(m_monitor->readsUnderWay(), 0, 10000);
+        QTRY_COMPARE(m_monitor->readsUnderWay(), 0);
         QVERIFY(m_monitor->capturesUnderWay() > 0);
         QTRY_VERIFY(log.texts(kCaptureLog).contains(QStringLiteral("The clip store is busy; the save is tried again")));
         locker->executeScript(QStringLiteral("COMMIT"));
@@ -230,9 +230,11 @@ private:
     {
         const qint64 count = platform::Pasteboard::general().changeCount();
         if (!m_owner.copy(arguments) ||
-            !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > count; }, 10000) ||
+            !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > count; },
+                             kQuellboxTryTimeoutMs) ||
             !QTest::qWaitFor(
-                [&] { return m_monitor->lastChangeCount() == platform::Pasteboard::general().changeCount(); }, 10000))
+                [&] { return m_monitor->lastChangeCount() == platform::Pasteboard::general().changeCount(); },
+                kQuellboxTryTimeoutMs))
             return false;
         const bool done = m_monitor->waitForCaptures(60s);
         QCoreApplication::sendPostedEvents();

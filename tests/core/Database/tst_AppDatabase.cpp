@@ -930,10 +930,11 @@ void TestAppDatabase::programStartsOverADamagedStore()
     QProcess program;
     startProgram(program, home);
     QString errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError())).contains(kAllDone), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError())).contains(kAllDone),
+                             kQuellboxTryTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError()))
                                  .contains(QLatin1String("a new, empty clip history was started")),
-                             10000);
+                             kQuellboxTryTimeoutMs);
     const QStringList aside =
         QDir(folder).entryList({QStringLiteral("quellbox.db.damaged-*")}, QDir::AllEntries | QDir::System);
     QCOMPARE(aside.size(), 1);
@@ -1014,7 +1015,8 @@ void TestAppDatabase::programOpensTheStoreAndKeepsRunning()
     // Wait for the program's own word before opening the file: a second connection while it
     // is still being created could stop the switch to write-ahead logging.
     QString errors;
-    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError())).contains(kAllDone), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(program.readAllStandardError())).contains(kAllDone),
+                             kQuellboxTryTimeoutMs);
     const QString path = home.filePath(QStringLiteral("data/me.kelmor.quellbox/quellbox.db"));
     QCOMPARE(fixtures::appliedMigrations(path), kAllMigrations);
     // The sweep, started after the open, asks for the images folder and so creates it.

@@ -2,28 +2,49 @@
 #include "core/Theme/ThemeFamilies.h"
 #include "core/Theme/Themes.h"
 #include "core/ThemeManager.h"
+#include "features/ThemeShared/ThemeClipCollectionCoordinator.h"
 
 #include <QtTest>
 
 namespace {
 
+using Layout = ThemeClipCollectionCoordinator::Layout;
+
+// What a theme's metrics lay out: the panel's height, the top of the strip of cards in it, the
+// control bar's padding on either side, the cards, where the first two of them stand, how wide
+// a strip of three is with its insets, and how long the scroll to a selected card takes.
 struct Expected {
-    qreal top, barHeight, barLeft, barRight;
-    qreal insetTop, insetBottom, insetLeft, insetRight;
-    qreal interitem, line;
+    qreal panelHeight, stripTop, barLeft, barRight;
     QSizeF card;
-    double duration;
-    QList<QColor> swatches;
-    qreal contentHeight;
+    qreal firstCardX, secondCardX, threeCardsWidth;
+    int scrollMs;
 };
 
-QColor rgb(float r, float g, float b)
+// Every metric a theme gives, so that two themes can be compared whole.
+QVariantList metricsOf(const BaseTheme &theme)
 {
-    return QColor::fromRgbF(r, g, b);
+    QVariantList colours;
+    for (const QColor &colour : theme.swatchColors())
+        colours.append(colour);
+    return {colours,
+            theme.windowTopPadding(),
+            theme.controlBarHeight(),
+            theme.controlBarPaddingLeft(),
+            theme.controlBarPaddingRight(),
+            theme.collectionInsetTop(),
+            theme.collectionInsetBottom(),
+            theme.collectionInsetLeft(),
+            theme.collectionInsetRight(),
+            theme.minimumInteritemSpacing(),
+            theme.minimumLineSpacing(),
+            theme.cardSize(),
+            theme.selectionAnimationDuration()};
 }
 
-const QList<QColor> kBaseSwatches = {rgb(0.9f, 0.9f, 0.92f), rgb(0, 0.48f, 1)};
-const Expected kDefault = {12, 28, 16, 16, 16, 16, 16, 16, 16, 16, {210, 198}, 0.25, kBaseSwatches, 270};
+void chooseTheme(const QString &identifier)
+{
+    SettingsManager::shared().update([&](AppSettings &value) { value.uiTheme = identifier; });
+}
 
 } // namespace
 
@@ -33,61 +54,78 @@ class ThemeMetricsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void metrics_data()
+    void cleanup() { chooseTheme(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier)); }
+
+    // Each theme's panel, bar and strip as its metrics lay them out.
+    void layout_data()
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<Expected>("expected");
         // clang-format off
         const QList<std::pair<const char *, Expected>> rows = {
-            {"default",        kDefault},
-            {"cyberpunk",      {8, 36, 24, 24, 16, 16, 24, 24, 24, 24, {250, 198}, 0.25, {rgb(0.55f, 0, 1), rgb(0, 0.5f, 1)}, 274}},
-            {"pixelart",       {16, 56, 24, 24, 16, 16, 24, 24, 20, 20, {220, 198}, 0.15, {rgb(0.95f, 0.95f, 0.9f), rgb(0.04f, 0.04f, 0.04f)}, 302}},
-            {"linear",         {8, 28, 24, 24, 12, 16, 24, 24, 16, 16, {240, 198}, 0.2, {rgb(0.08f, 0.08f, 0.09f), rgb(0.4f, 0.44f, 0.9f)}, 262}},
-            {"classicmac",     {8, 28, 24, 24, 16, 16, 24, 24, 16, 16, {200, 180}, 0, {rgb(1, 1, 1), rgb(0.04f, 0.04f, 0.04f)}, 248}},
-            {"steampunk",      {8, 30, 24, 24, 16, 16, 24, 24, 20, 20, {230, 198}, 0.25, {rgb(0.18f, 0.14f, 0.12f), rgb(0.85f, 0.65f, 0.35f)}, 268}},
-            {"glassmorphism",  {8, 36, 24, 24, 14, 14, 24, 24, 16, 16, {220, 200}, 0.35, {rgb(0.4f, 0.2f, 0.9f), rgb(0.1f, 0.6f, 0.8f)}, 272}},
-            {"hackerterminal", {8, 30, 20, 20, 16, 16, 20, 20, 16, 16, {220, 198}, 0.2, {rgb(0, 0, 0), rgb(0, 1, 0.25f)}, 268}},
-            {"skeuomorphic",   {8, 34, 24, 24, 16, 16, 24, 24, 18, 16, {215, 198}, 0.25, {rgb(0.42f, 0.28f, 0.18f), rgb(0.7f, 0.52f, 0.28f)}, 272}},
-            {"frutigeraero",   {8, 36, 24, 24, 14, 14, 24, 24, 16, 16, {225, 200}, 0.3, {rgb(0.53f, 0.81f, 0.98f), rgb(0.2f, 0.6f, 0.9f)}, 272}},
-            {"brutalism",      {8, 32, 20, 20, 14, 16, 20, 20, 14, 16, {218, 198}, 0.08, {rgb(0.96f, 0.94f, 0.88f), rgb(0.04f, 0.04f, 0.04f)}, 268}},
-            {"wabisabi",       {10, 28, 20, 20, 16, 16, 20, 20, 14, 16, {210, 196}, 0.3, {rgb(0.96f, 0.93f, 0.87f), rgb(0.55f, 0.45f, 0.32f)}, 266}},
-            {"sanriocore",     {8, 32, 20, 20, 16, 16, 20, 20, 14, 14, {220, 198}, 0.3, {rgb(1, 0.57f, 0.77f), rgb(0.88f, 0.72f, 0.96f)}, 270}},
-            {"y2kchrome",      {8, 32, 22, 22, 16, 16, 22, 22, 18, 18, {230, 198}, 0.25, {rgb(0.05f, 0.05f, 0.1f), rgb(0.55f, 0.55f, 0.97f)}, 270}},
-            {"coquette",       {8, 30, 20, 20, 16, 16, 20, 20, 14, 14, {220, 198}, 0.35, {rgb(0.11f, 0.06f, 0.07f), rgb(0.78f, 0.55f, 0.63f)}, 268}},
-            {"fairycore",      {8, 30, 20, 20, 16, 16, 20, 20, 14, 14, {215, 198}, 0.38, {rgb(0.1f, 0.11f, 0.16f), rgb(0.78f, 0.59f, 0.35f)}, 268}},
-            {"decora",         {8, 34, 20, 20, 16, 16, 20, 20, 16, 16, {225, 198}, 0.18, {rgb(1, 0.41f, 0.71f), rgb(0, 0.75f, 1)}, 272}},
-            {"liquidglass",    {8, 36, 24, 24, 14, 14, 24, 24, 16, 16, {220, 200}, 0.4, {rgb(0.88f, 0.94f, 1), rgb(0.7f, 0.92f, 0.95f)}, 272}},
-            // Anything but an exact identifier is the default theme.
-            {"",               kDefault},
-            {"Cyberpunk",      kDefault},
-            {"unknown",        kDefault},
-            {"DEFAULT",        kDefault},
-            {" linear",        kDefault},
+            {"default",         {270, 56, 16, 16, {210, 198}, 16, 242, 694, 250}},
+            {"cyberpunk",       {274, 60, 24, 24, {250, 198}, 24, 298, 846, 250}},
+            {"pixelart",        {302, 88, 24, 24, {220, 198}, 24, 264, 748, 240}},
+            {"linear",          {262, 48, 24, 24, {240, 198}, 24, 280, 800, 240}},
+            {"classicmac",      {248, 52, 24, 24, {200, 180}, 24, 240, 680, 240}},
+            {"steampunk",       {268, 54, 24, 24, {230, 198}, 24, 274, 778, 250}},
+            {"glassmorphism",   {272, 58, 24, 24, {220, 200}, 24, 260, 740, 350}},
+            {"hackerterminal",  {268, 54, 20, 20, {220, 198}, 20, 256, 732, 240}},
+            {"skeuomorphic",    {272, 58, 24, 24, {215, 198}, 24, 255, 725, 250}},
+            {"frutigeraero",    {272, 58, 24, 24, {225, 200}, 24, 265, 755, 300}},
+            {"brutalism",       {268, 54, 20, 20, {218, 198}, 20, 254, 726, 240}},
+            {"wabisabi",        {266, 54, 20, 20, {210, 196}, 20, 246, 702, 300}},
+            {"sanriocore",      {270, 56, 20, 20, {220, 198}, 20, 254, 728, 300}},
+            {"y2kchrome",       {270, 56, 22, 22, {230, 198}, 22, 270, 770, 250}},
+            {"coquette",        {268, 54, 20, 20, {220, 198}, 20, 254, 728, 350}},
+            {"fairycore",       {268, 54, 20, 20, {215, 198}, 20, 249, 713, 380}},
+            {"decora",          {272, 58, 20, 20, {225, 198}, 20, 261, 747, 240}},
+            {"liquidglass",     {272, 58, 24, 24, {220, 200}, 24, 260, 740, 400}},
         };
         // clang-format on
         for (const auto &[identifier, expected] : rows)
-            QTest::newRow(*identifier ? identifier : "(empty)") << QString::fromUtf8(identifier) << expected;
+            QTest::newRow(identifier) << QString::fromUtf8(identifier) << expected;
     }
 
-    void metrics()
+    void layout()
     {
         QFETCH(QString, identifier);
         QFETCH(Expected, expected);
-        const std::unique_ptr<BaseTheme> theme = ThemeManager::theme(identifier);
-        QCOMPARE(theme->windowTopPadding(), expected.top);
-        QCOMPARE(theme->controlBarHeight(), expected.barHeight);
+        chooseTheme(identifier);
+        const std::unique_ptr<BaseTheme> theme = ThemeManager::currentTheme();
+        QCOMPARE(theme->contentHeight(), expected.panelHeight);
+        QCOMPARE(theme->windowTopPadding() + theme->controlBarHeight() + theme->collectionInsetTop(),
+                 expected.stripTop);
         QCOMPARE(theme->controlBarPaddingLeft(), expected.barLeft);
         QCOMPARE(theme->controlBarPaddingRight(), expected.barRight);
-        QCOMPARE(theme->collectionInsetTop(), expected.insetTop);
-        QCOMPARE(theme->collectionInsetBottom(), expected.insetBottom);
-        QCOMPARE(theme->collectionInsetLeft(), expected.insetLeft);
-        QCOMPARE(theme->collectionInsetRight(), expected.insetRight);
-        QCOMPARE(theme->minimumInteritemSpacing(), expected.interitem);
-        QCOMPARE(theme->minimumLineSpacing(), expected.line);
-        QCOMPARE(theme->cardSize(), expected.card);
-        QCOMPARE(theme->selectionAnimationDuration(), expected.duration);
-        QCOMPARE(theme->swatchColors(), expected.swatches);
-        QCOMPARE(theme->contentHeight(), expected.contentHeight);
+
+        const Layout strip = Layout::fromCurrentTheme();
+        QCOMPARE(strip.cardSize, expected.card);
+        QCOMPARE(strip.itemMinX(0), expected.firstCardX);
+        QCOMPARE(strip.itemMinX(1), expected.secondCardX);
+        QCOMPARE(strip.documentWidth(3), expected.threeCardsWidth);
+        // The card's height and the strip's insets fill the panel below the strip's top.
+        QCOMPARE(expected.stripTop + strip.cardSize.height() + strip.insetBottom, expected.panelHeight);
+        QCOMPARE(ThemeClipCollectionCoordinator::scrollDurationMs(theme->selectionAnimationDuration()),
+                 expected.scrollMs);
+    }
+
+    // Anything but an exact identifier is the default theme, every metric of it.
+    void otherIdentifiersGetTheDefaultMetrics_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("(empty)") << QString();
+        QTest::newRow("Cyberpunk") << QStringLiteral("Cyberpunk");
+        QTest::newRow("unknown") << QStringLiteral("unknown");
+        QTest::newRow("DEFAULT") << QStringLiteral("DEFAULT");
+        QTest::newRow(" linear") << QStringLiteral(" linear");
+    }
+
+    void otherIdentifiersGetTheDefaultMetrics()
+    {
+        QFETCH(QString, identifier);
+        QCOMPARE(metricsOf(*ThemeManager::theme(identifier)),
+                 metricsOf(*ThemeManager::theme(QString::fromLatin1(ThemeFamilies::kDefaultIdentifier))));
     }
 
     void everyStoredIdentifierHasItsOwnClassAndOthersTheDefault()
@@ -103,6 +141,19 @@ private slots:
         QVERIFY(dynamic_cast<ClassicMacTheme *>(ThemeManager::theme(QStringLiteral("classicmac")).get()));
     }
 
+    // The theme picker shows each theme by two colours: a pair no other theme shows.
+    void everyThemeShowsAPairOfSwatchesOfItsOwn()
+    {
+        QSet<QString> pairs;
+        for (const QString &identifier : ThemeFamilies::identifiers()) {
+            const QList<QColor> swatches = ThemeManager::theme(identifier)->swatchColors();
+            QCOMPARE(swatches.size(), 2);
+            QVERIFY2(swatches[0] != swatches[1], qPrintable(identifier));
+            pairs.insert(swatches[0].name(QColor::HexArgb) + swatches[1].name(QColor::HexArgb));
+        }
+        QCOMPARE(pairs.size(), ThemeFamilies::identifiers().size());
+    }
+
     void everyCallMakesANewObject()
     {
         const auto first = ThemeManager::theme(QStringLiteral("linear"));
@@ -113,13 +164,12 @@ private slots:
 
     void currentThemeFollowsTheSettingsAtEveryRead()
     {
-        SettingsManager &settings = SettingsManager::shared();
-        settings.update([](AppSettings &value) { value.uiTheme = QStringLiteral("pixelart"); });
+        chooseTheme(QStringLiteral("pixelart"));
         QCOMPARE(ThemeManager::currentTheme()->contentHeight(), 302);
-        settings.update([](AppSettings &value) { value.uiTheme = QStringLiteral("classicmac"); });
+        chooseTheme(QStringLiteral("classicmac"));
         QCOMPARE(ThemeManager::currentTheme()->contentHeight(), 248);
         QCOMPARE(ThemeManager::currentTheme()->selectionAnimationDuration(), 0.0);
-        settings.update([](AppSettings &value) { value.uiTheme = QStringLiteral("default"); });
+        chooseTheme(QStringLiteral("default"));
         QCOMPARE(ThemeManager::currentTheme()->contentHeight(), 270);
     }
 };

@@ -2,6 +2,7 @@
 // pixel by pixel, and the whole family in the pop-up panel, driven by real pointer and key
 // input: the bar's search, buttons and pills, and the gridded container.
 #include "common/FamilyFixtures.h"
+#include "common/LookWindow.h"
 
 #include "common/Contrast.h"
 
@@ -10,7 +11,6 @@
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeClipImageLoader.h"
-#include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/UiEngine.h"
 
 #include <QElapsedTimer>
@@ -134,7 +134,8 @@ private:
     {
         show(clip, selected);
         if (!QTest::qWaitFor(
-                [this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); }, 5000))
+                [this, selected] { return m_card->property("selection").toReal() == (selected ? 1.0 : 0.0); },
+                kQuellboxTryTimeoutMs))
             return false;
         return probe.grab();
     }
@@ -187,10 +188,9 @@ private slots:
     void initTestCase()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
-        theme::startSession(m_state);
-        QVERIFY2(theme::onPinnedBackend(), "the pixels are pinned on the OpenGL backend");
-        setSettings(QStringLiteral("light"));
-        m_state.setUiTheme(QStringLiteral("brutalism"));
+        theme::startFamilySession(m_state, QStringLiteral("brutalism"));
+        if (QTest::currentTestFailed())
+            return;
 
         m_clips = theme::storeOldestFirst({theme::textClip(QStringLiteral("gamma grape")),
                                            theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
@@ -210,19 +210,12 @@ private slots:
         QVERIFY(list());
     }
 
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
-        setSettings(QStringLiteral("light"));
-    }
+    void init() { theme::beginCase(m_state); }
 
     void cleanup()
     {
-        m_state.setShowFolderCreation(false);
         m_state.setShowFolderRename(false);
-        if (panel()->isVisible())
-            hidePanel();
+        theme::endCase(m_state, QStringLiteral("brutalism"));
     }
 
     void cleanupTestCase()
@@ -558,13 +551,7 @@ private slots:
 
     // --- the panel ---
 
-    void panelInit()
-    {
-        FakeInput::moveTo(QPoint(960, 100));
-        theme::resetBar(m_state);
-        theme::showPanel(kStrip);
-        QTRY_COMPARE(m_state.clips().size(), m_clips.size());
-    }
+    void panelInit() { theme::beginPanelCase(m_state, kStrip, m_clips.size()); }
 
     // The container is the metrics' 268 high, ruled every 48 in black at 0.06, with 1.5 px of its
     // 3-pt black border inside the edge.

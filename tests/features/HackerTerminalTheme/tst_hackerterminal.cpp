@@ -8,7 +8,6 @@
 
 #include "core/AppNotifications.h"
 #include "features/LookKit/ThemeGeometry.h"
-#include "features/ThemeShared/ThemeCopyMarks.h"
 #include "windows/WindowEffects.h"
 
 #include <QPainter>
@@ -40,18 +39,6 @@ QQuickItem *pillNamed(const QString &name)
     return theme::pillNamed(inPanel("HackerTerminalControlBarView"), name);
 }
 
-// The card's motion has come to rest at `selection` and `hover`.
-bool settledAt(QQuickItem *card, qreal selection, qreal hover = 0)
-{
-    QObject *motion = motionOf(card);
-    return motion && QTest::qWaitFor(
-                         [motion, selection, hover] {
-                             return motion->property("selection").toReal() == selection &&
-                                    motion->property("hover").toReal() == hover;
-                         },
-                         kQuellboxTryTimeoutMs);
-}
-
 // The pill's selection has come to rest at `selection`.
 bool pillAt(QQuickItem *pill, qreal selection)
 {
@@ -76,28 +63,14 @@ class HackerTerminalTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    HackerTerminalTest() : FamilySceneTest(QStringLiteral("hackerterminal"), kBackdrop, kStrip) {}
+    HackerTerminalTest() : FamilySceneTest(QStringLiteral("hackerterminal"), kBackdrop, kStrip, {400, 300}) {}
 
 private:
     qint64 m_ideasId = 0;
 
-    bool show(const QByteArray &body, int width = 400, int height = 300) { return showScene(body, {width, height}); }
-
     bool showCard()
     {
         return show(R"(HackerTerminalClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 })");
-    }
-
-    void setCard(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-    }
-
-    // The card shows `clip` in its settled look and the frame on screen has it.
-    bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        setCard(clip, selected, hovered);
-        return settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0) && m_shown->probe().grab();
     }
 
     bool matches(QQuickItem *item, QPointF point, const QColor &expected, int tolerance = 6)
@@ -123,10 +96,7 @@ private:
     }
 
     // The pill's look has come to rest and the panel shows it.
-    static bool pillSettled(QQuickItem *pill, theme::PixelProbe &probe)
-    {
-        return pillAt(pill, lookOf(pill)->isSelected() ? 1 : 0) && probe.grab();
-    }
+    static bool pillSettled(QQuickItem *pill, theme::PixelProbe &probe) { return pillAtRest(pill) && probe.grab(); }
 
 private slots:
     void initTestCase()
@@ -137,12 +107,6 @@ private slots:
                                      theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Terminal"))};
         });
         QVERIFY(inPanel("HackerTerminalThemeView"));
-    }
-
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|\\.qml")));
-        ThemeCopyMarks::shared().setDuration(ThemeCopyMarks::kDefaultDuration);
     }
 
     // --- the card ---
@@ -165,7 +129,7 @@ private slots:
         QVERIFY(showSettled(clip, !selected, !hovered));
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
-        QVERIFY(settledAt(card(), selected ? 1 : 0, hovered ? 1 : 0));
+        QVERIFY(cardAtRest(card(), selected, hovered));
         QCOMPARE(qRound(card()->scale() * 1000), qRound(scale * 1000));
         QVERIFY(m_shown->probe().grab());
 
@@ -368,7 +332,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        setCard(missingImageClip());
+        showClip(missingImageClip());
         QQuickItem *placeholder = nullptr;
         QTRY_VERIFY((placeholder = cardPart("cardImagePlaceholder")) && placeholder->isVisible());
         QCOMPARE(placeholder->property("text").toString(), QStringLiteral("[BINARY_STREAM]"));
@@ -378,7 +342,7 @@ private slots:
         // 200 × 100 fills the 200 points between the paddings.
         ClipRecord white = theme::imageClip(QSize(200, 100));
         white.content = theme::pngBytes(QSize(200, 100), Qt::white);
-        setCard(white);
+        showClip(white);
         QQuickItem *picture = nullptr;
         QTRY_VERIFY((picture = cardPart("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);
         QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);

@@ -877,7 +877,7 @@ private slots:
         connect(&fade, &QAbstractAnimation::finished, timer, [timer] { QMetaObject::invokeMethod(timer, "start"); });
         for (int round = 0; round < 10; ++round) {
             fade.start();
-            QVERIFY2(fired.wait(20000), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(fired.wait(kQuellboxTryTimeoutMs), qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
 

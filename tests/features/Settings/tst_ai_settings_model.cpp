@@ -54,7 +54,7 @@ void waitForKeyring(const std::function<void(QObject *, std::function<void(bool)
     bool done = false;
     QObject context;
     operation(&context, [&](bool) { done = true; });
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return done; }, kQuellboxTryTimeoutMs));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "SettingsFixtures.h"
 #include "SettingsWindowFixtures.h"
 #include "common/SmallDisk.h"
+#include "common/StoredApiKey.h"
 #include "common/WindowsTestMain.h"
 
 #include "common/KeyringPromptStandIn.h"
@@ -189,37 +190,6 @@ void focusAndSelectAll(QQuickItem *field)
     clickShown(field);
     QTRY_VERIFY(field->hasActiveFocus());
     pressCombination({XK_Control_L, XK_a});
-}
-
-// What the keyring holds now; "<absent>" when it holds nothing.
-QString storedKey()
-{
-    std::optional<QString> key;
-    bool answered = false;
-    QObject context;
-    KeychainHelper::get(KeychainHelper::kApiKeyAccount, &context, [&](std::optional<QString> value) {
-        key = std::move(value);
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return QStringLiteral("<no answer>");
-    return key.value_or(QStringLiteral("<absent>"));
-}
-
-void storeKey(const QString &key)
-{
-    bool done = false;
-    QObject context;
-    KeychainHelper::set(key, KeychainHelper::kApiKeyAccount, &context, [&](bool) { done = true; });
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
-}
-
-void removeKey()
-{
-    bool done = false;
-    QObject context;
-    KeychainHelper::remove(KeychainHelper::kApiKeyAccount, &context, [&](bool) { done = true; });
-    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
 }
 
 AIActionConfig action(const QString &title, const QString &icon, bool enabled = true, bool replace = false)

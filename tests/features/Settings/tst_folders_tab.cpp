@@ -177,7 +177,7 @@ private:
             script.moveTo(*releaseOutside, 12).pause(60);
         script.release();
         script.start(handle);
-        QTRY_VERIFY_WITH_TIMEOUT(script.isFinished(), 20000);
+        QTRY_VERIFY(script.isFinished());
         QTRY_VERIFY(!PointerScript::dragRunningBelow(handle));
         QVERIFY(!script.cancelledDrag());
     }
@@ -235,7 +235,7 @@ private slots:
             if (model())
                 model()->reloadFolders();
             // The load of ten thousand folders may still be on its way on a busy machine.
-            QTRY_VERIFY_WITH_TIMEOUT(m_state.folders().isEmpty(), 30000);
+            QTRY_VERIFY(m_state.folders().isEmpty());
         });
         openWindow();
         selectTab("foldersTab");

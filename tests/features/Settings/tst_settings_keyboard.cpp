@@ -10,6 +10,7 @@
 #include "common/Contrast.h"
 #include "common/EventLoopWaits.h"
 #include "common/StoreFixtures.h"
+#include "common/StoredApiKey.h"
 #include "common/WindowsTestMain.h"
 
 #include "app/AppDelegate.h"
@@ -134,21 +135,6 @@ QByteArray settingsFile()
 {
     QFile file(SettingsManager::shared().filePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What the keyring holds now; "<absent>" when it holds nothing.
-QString storedKey()
-{
-    std::optional<QString> key;
-    bool answered = false;
-    QObject context;
-    KeychainHelper::get(KeychainHelper::kApiKeyAccount, &context, [&](std::optional<QString> value) {
-        key = std::move(value);
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return QStringLiteral("<no answer>");
-    return key.value_or(QStringLiteral("<absent>"));
 }
 
 // The scene rectangle of `item` in the image's pixels, grown by `margin` on every side.

@@ -1,5 +1,5 @@
 // What the Folders, Themes and About tabs decide without a window: the folder drag's live move,
-// the theme table, which link addresses are shown, the mesh gradient's interpolation and the
+// the theme list, which link addresses are shown, the mesh gradient's interpolation and the
 // folder drag image.
 #include "features/LookKit/SystemColors.h"
 #include "features/Settings/AboutModel.h"
@@ -7,11 +7,13 @@
 #include "features/Settings/FoldersSettingsModel.h"
 #include "features/Settings/MeshGradient.h"
 #include "features/Settings/ThemeSettingsModel.h"
+#include "features/ThemeShared/ThemeFamilyViews.h"
 
 #include "core/Settings/SettingsManager.h"
 #include "core/Theme/ThemeFamilies.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -125,28 +127,32 @@ private slots:
         QCOMPARE(FolderReorderDropDelegate::orderedIds(folders).size(), 2);
     }
 
-    void eighteenThemesInOrder()
+    // The tab lists the catalogue as the arrow keys walk it, "default" first: one row for each
+    // identifier a stored theme may hold, each with a name of its own to show and a family whose
+    // view the module holds.
+    void theTabListsEveryThemeOnceWithItsOwnName()
     {
-        const QStringList names = {"Default",     "Cyberpunk",    "Hacker Terminal", "Liquid Glass", "Wabi-sabi",
-                                   "Classic Mac", "Linear",       "Glassmorphism",   "Pixel Art",    "Steampunk",
-                                   "Brutalism",   "Skeuomorphic", "Frutiger Aero",   "Sanriocore",   "Y2K Chrome",
-                                   "Coquette",    "Fairycore",    "Decora"};
+        ThemeFamilyViews::registerBuiltFamilies();
         ThemeSettingsModel model;
-        const QVariantList themes = model.themes();
-        QCOMPARE(themes.size(), 18);
         QStringList ids;
-        for (int i = 0; i < themes.size(); ++i) {
-            QCOMPARE(themes.at(i).toMap().value(QStringLiteral("name")).toString(), names.at(i));
-            ids.append(themes.at(i).toMap().value(QStringLiteral("id")).toString());
+        QStringList names;
+        for (const QVariant &row : model.themes()) {
+            ids.append(row.toMap().value(QStringLiteral("id")).toString());
+            names.append(row.toMap().value(QStringLiteral("name")).toString());
         }
-        // Every stored identifier has its row, and no other.
-        QStringList known = ThemeFamilies::identifiers();
-        known.sort();
-        QStringList sorted = ids;
-        sorted.sort();
-        QCOMPARE(sorted, known);
-        QCOMPARE(ids.first(), QStringLiteral("default"));
-        QCOMPARE(ids.at(4), QStringLiteral("wabisabi"));
+        QCOMPARE(ids, ThemeFamilies::identifiers());
+        QCOMPARE(ids.first(), QLatin1String(ThemeFamilies::kDefaultIdentifier));
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QSet<QString> families;
+        for (qsizetype row = 0; row < ids.size(); ++row) {
+            const QString &name = names.at(row);
+            QVERIFY2(!name.isEmpty() && name == name.trimmed(), qPrintable(ids.at(row)));
+            const QString family = ThemeFamilies::prefixFor(ids.at(row));
+            QCOMPARE(ThemeFamilies::drawingPrefixFor(ids.at(row)), family);
+            families.insert(family);
+        }
+        QCOMPARE(families.size(), ids.size());
     }
 
     void shownAddresses_data()

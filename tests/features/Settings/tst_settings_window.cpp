@@ -89,7 +89,7 @@ bool copyAndWaitUntilConsumed(ClipboardOwner &owner, const QString &text)
 {
     const qint64 before = platform::Pasteboard::general().changeCount();
     if (!owner.copyText(text) ||
-        !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > before; }, 10000))
+        !QTest::qWaitFor([&] { return platform::Pasteboard::general().changeCount() > before; }, kQuellboxTryTimeoutMs))
         return false;
     const bool consumed = QTest::qWaitFor(
         [] { return ClipboardMonitor::shared().lastChangeCount() == platform::Pasteboard::general().changeCount(); },

@@ -77,23 +77,13 @@ class SkeuomorphicTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    SkeuomorphicTest() : FamilySceneTest(QStringLiteral("skeuomorphic"), kWhite, kStrip) {}
+    SkeuomorphicTest() : FamilySceneTest(QStringLiteral("skeuomorphic"), kWhite, kStrip, {400, 320}) {}
 
 private:
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
-
     // The card alone at (60, 50), 215 × 198, on white.
     bool showCard()
     {
         return show(R"(SkeuomorphicClipCard { objectName: "card"; x: 60; y: 50; width: 215; height: 198 })");
-    }
-
-    // The card shows `clip` in the settled look of its state, and the frame on screen has it.
-    void showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-        theme::waitForCardMotion(card(), selected, hovered);
-        QVERIFY(m_shown->probe().grab());
     }
 
 private slots:
@@ -147,7 +137,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        showSettled(theme::textClip(QString(), QStringLiteral("Notes")));
+        QVERIFY(showSettled(theme::textClip(QString(), QStringLiteral("Notes"))));
         QCOMPARE(cardPart("cardPaperArea")->mapToItem(card(), QPointF()), QPointF(0, 32));
         for (const qreal y : {1.5, 8.5, 20.5, 27.5, 29.5, 31.5})
             QVERIFY2(matches(card(), {120.5, y}, leatherAt(y)), qPrintable(m_shown->probe().message()));
@@ -185,7 +175,7 @@ private slots:
         QVERIFY(showCard());
         // From the other end, so that every value has to move.
         const ClipRecord clip = theme::textClip(QStringLiteral("Dear diary"), QStringLiteral("Notes"));
-        showSettled(clip, !selected, !hovered);
+        QVERIFY(showSettled(clip, !selected, !hovered));
         card()->setProperty("isSelected", selected);
         card()->setProperty("isHoveringCard", hovered);
         theme::waitForCardMotion(card(), selected, hovered);
@@ -219,8 +209,8 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
-        const auto [label, sourceIcon, name, icon] =
-            showHeaderRow([this] { return showCard(); }, [this](const ClipRecord &clip) { showSettled(clip); });
+        const auto [label, sourceIcon, name, icon] = showHeaderRow(
+            [this] { return showCard(); }, [this](const ClipRecord &clip) { QVERIFY(showSettled(clip)); });
         QVERIFY(label);
         QQuickItem *symbol = cardPart("cardSourceSymbol");
         QQuickItem *button = cardPart("cardCopyButton");
@@ -256,7 +246,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        showSettled(longTextClip());
+        QVERIFY(showSettled(longTextClip()));
         QQuickItem *shown = cardPart("cardText");
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->property("text").toString(), QString(300, QLatin1Char('a')));
@@ -274,7 +264,7 @@ private slots:
         QString words;
         for (int i = 0; i < 60; ++i)
             words += QStringLiteral("word%1 ").arg(i);
-        showSettled(theme::textClip(words.trimmed()));
+        QVERIFY(showSettled(theme::textClip(words.trimmed())));
         QTRY_VERIFY(shown->property("truncated").toBool());
         QQuickItem *label = partOf(shown, "clipTextLabel");
         QVERIFY(label->property("truncated").toBool());
@@ -300,7 +290,7 @@ private slots:
         QFETCH(ClipRecord, clip);
         QFETCH(QString, badge);
         QVERIFY(showCard());
-        showSettled(clip);
+        QVERIFY(showSettled(clip));
         QQuickItem *text = cardPart("cardBadgeText");
         QCOMPARE(text->property("text").toString(), badge);
         QCOMPARE(fontOf(text).family(), QStringLiteral("Inter"));
@@ -324,7 +314,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        showSettled(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Notes")));
+        QVERIFY(showSettled(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Notes"))));
         QQuickItem *button = cardPart("cardCopyButton");
         QQuickItem *label = cardPart("cardCopyLabel");
         QCOMPARE(label->property("text").toString(), QStringLiteral("Copy"));
@@ -355,14 +345,14 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCard());
-        showSettled(missingImageClip());
+        QVERIFY(showSettled(missingImageClip()));
         QQuickItem *image = cardPart("cardImage");
         QCOMPARE(image->property("padding").toReal(), 10.0);
         QQuickItem *spinner = nullptr;
         QTRY_VERIFY((spinner = cardPart("cardImageSpinner")) && spinner->isVisible());
         QVERIFY(!cardPart("cardText")->isVisible());
 
-        showSettled(theme::imageClip(QSize(64, 48)));
+        QVERIFY(showSettled(theme::imageClip(QSize(64, 48))));
         QQuickItem *clip = nullptr;
         QTRY_VERIFY((clip = cardPart("cardPicture")) && clip->isVisible());
         QCOMPARE(clip->property("radius").toReal(), 4.0);
@@ -377,7 +367,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCard());
-        showSettled(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
+        QVERIFY(showSettled(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")})));
         QQuickItem *files = cardPart("cardFiles");
         QCOMPARE(files->property("padding").toReal(), 10.0);
         const QList<QQuickItem *> names = theme::visualChildren(files, QStringLiteral("fileName"));

@@ -62,11 +62,9 @@ class SteampunkTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    SteampunkTest() : FamilySceneTest(QStringLiteral("steampunk"), kBackdrop, kStrip) {}
+    SteampunkTest() : FamilySceneTest(QStringLiteral("steampunk"), kBackdrop, kStrip, {400, 320}) {}
 
 private:
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
-
     // The card alone at (60, 50), and a second, idle one beside it to compare with.
     bool showCards()
     {
@@ -165,9 +163,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCards());
-        theme::setCard(card(), theme::textClip(QStringLiteral("a")));
-        theme::waitForCardMotion(card(), false, false);
-        QVERIFY(m_shown->probe().grab());
+        QVERIFY(showSettled(theme::textClip(QStringLiteral("a"))));
         QQuickItem *hatch = cardPart("cardHatch");
         QCOMPARE(QSizeF(hatch->width(), hatch->height()), QSizeF(230, 198));
         QCOMPARE(hatch->property("columnSpacing").toReal(), 15.0);
@@ -203,9 +199,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCards());
-        theme::setCard(card(), theme::textClip(QStringLiteral("a")));
-        theme::waitForCardMotion(card(), false, false);
-        QVERIFY(m_shown->probe().grab());
+        QVERIFY(showSettled(theme::textClip(QStringLiteral("a"))));
         QCOMPARE(cardPart("cardHeader")->height(), 36.0);
         for (const qreal y : {2.5, 18.5, 33.5})
             QVERIFY2(matches(card(), {150.5, y}, between(kBrassLight, kBrassDark, y / 36)),
@@ -383,8 +377,7 @@ private slots:
     {
         ONLY_WITHOUT_COMPOSITOR();
         QVERIFY(showCards());
-        theme::setCard(card(), theme::textClip(QStringLiteral("copy me"), QStringLiteral("Mail")));
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(theme::textClip(QStringLiteral("copy me"), QStringLiteral("Mail")));
         QQuickItem *button = cardPart("cardCopyButton");
         QQuickItem *symbol = cardPart("cardCopySymbol");
         QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::NoFocus));
@@ -425,8 +418,7 @@ private slots:
         ONLY_WITHOUT_COMPOSITOR();
         applyScheme();
         QVERIFY(showCards());
-        theme::setCard(card(), theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
-        theme::waitForCardMotion(card(), false, false);
+        showIdle(theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")}));
         QQuickItem *files = cardPart("cardFiles");
         QVERIFY(files->isVisible());
         QCOMPARE(files->property("padding").toReal(), 8.0);

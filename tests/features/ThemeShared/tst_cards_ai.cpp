@@ -127,7 +127,7 @@ private slots:
             stored = ok;
             done = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY(done);
         QVERIFY(stored);
 
         m_folderId = AppDatabase::shared().pool().write([](db::Connection &db) {
@@ -155,7 +155,7 @@ private slots:
         ThemeClipCardLogic::runAI(m_keep, m_clip, *m_state, kWaiting);
         // The waiting state comes at once, before any answer.
         QCOMPARE(m_results, QStringList{QStringLiteral("Summarize | Thinking… | kept")});
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Summarize |   a short summary\n | kept"));
         QCOMPARE(m_server.requests().size(), before + 1);
         // A kept answer is asked of the preview.
@@ -179,7 +179,7 @@ private slots:
         });
         ThemeClipCardLogic::runAI(m_replace, m_clip, *m_state, kWaiting);
         QCOMPARE(m_results, QStringList{QStringLiteral("Rewrite | Thinking… | kept")});
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         disconnect(connection);
         QCOMPARE(m_results.last(), QStringLiteral("Rewrite | %1 | replaced").arg(answer));
         QCOMPARE(storedWhenReplaced, answer.toUtf8());
@@ -247,13 +247,13 @@ private slots:
             verifyUnchanged(clip);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Rewrite | shorter | replaced"));
         QCOMPARE(sentText(m_server.requests().last()), text);
         // A kept answer of the same long text sends only its preview: nothing to refuse.
         m_results.clear();
         ThemeClipCardLogic::runAI(m_keep, clip, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Summarize | shorter | kept"));
     }
 
@@ -261,7 +261,7 @@ private slots:
     {
         m_server.respondWith(Response{500, "boom", {}, false});
         ThemeClipCardLogic::runAI(m_replace, m_clip, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results, (QStringList{QStringLiteral("Rewrite | Thinking… | kept"),
                                          QStringLiteral("Error | Server returned 500: boom | kept")}));
         verifyUnchanged(m_clip);
@@ -277,7 +277,7 @@ private slots:
                            .arg(m_clip.uuid));
         });
         ThemeClipCardLogic::runAI(m_replace, m_clip, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         AppDatabase::shared().pool().write(
             [](db::Connection &db) { db.execute(QStringLiteral("DROP TRIGGER refuse_replace")); });
         QVERIFY2(m_results.last().startsWith(QStringLiteral("Error | The answer could not replace the clip's text: ")),
@@ -292,7 +292,7 @@ private slots:
             db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {m_other.uuid});
         });
         ThemeClipCardLogic::runAI(m_replace, m_other, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Error | The answer could not replace the clip's text: the clip is "
                                                   "no longer in the clipboard history. | kept"));
         QCOMPARE(loaded(m_other.uuid).content, m_other.content);
@@ -310,7 +310,7 @@ private slots:
         m_state->setClips({page});
         m_server.respondWith(LoopbackHttpServer::answer(QStringLiteral("rewritten")));
         ThemeClipCardLogic::runAI(m_replace, page, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Rewrite | rewritten | replaced"));
         QCOMPARE(sentText(m_server.requests().last()), text);
         QCOMPARE(loaded(clip.uuid).content, QByteArray("rewritten"));
@@ -325,7 +325,7 @@ private slots:
         AppDatabase::shared().pool().write(
             [&](db::Connection &db) { db.execute(QStringLiteral("DELETE FROM clips WHERE uuid = ?"), {gone.uuid}); });
         ThemeClipCardLogic::runAI(m_replace, gonePage, *m_state, kWaiting);
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 1, 10000);
+        QTRY_COMPARE(m_results.size(), 1);
         QCOMPARE(m_results.last(), QStringLiteral("Error | The clip is no longer in the clipboard history. | kept"));
         QCOMPARE(m_server.requests().size(), before);
     }
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(rewrite->text(), QStringLiteral("Rewrite"));
         rewrite->trigger();
         QCOMPARE(m_results, QStringList{QStringLiteral("Rewrite | Working… | kept")});
-        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 2, 10000);
+        QTRY_COMPARE(m_results.size(), 2);
         QCOMPARE(m_results.last(), QStringLiteral("Rewrite | from the menu | replaced"));
         QCOMPARE(loaded(m_clip.uuid).content, QByteArray("from the menu"));
     }

@@ -623,7 +623,8 @@ private slots:
                            {QStringLiteral("LONG"), QStringLiteral("ALLSHOWN")});
             });
             AppNotifications::shared().postClipboardDidChange();
-            (void)QTest::qWaitFor([this] { return m_state.clips().value(0).uuid == numbered(0); }, 5000);
+            (void)QTest::qWaitFor([this] { return m_state.clips().value(0).uuid == numbered(0); },
+                                  kQuellboxTryTimeoutMs);
         });
         AppDatabase::shared().pool().write([&](db::Connection &db) {
             ClipRecord first = longText;
@@ -1332,12 +1333,13 @@ private slots:
             return root->findChild<QObject *>(QString::fromLatin1(name))->property("visible").toBool();
         };
         const auto rightMoves = [this]() -> bool {
-            if (!QTest::qWaitFor([this] { return !m_state.isLoading() && m_state.clips().size() >= 30; }, 5000))
+            if (!QTest::qWaitFor([this] { return !m_state.isLoading() && m_state.clips().size() >= 30; },
+                                 kQuellboxTryTimeoutMs))
                 return false;
             const int before = selectedRow();
             if (!typeKey(XK_Right))
                 return false;
-            return QTest::qWaitFor([this, before] { return selectedRow() == before + 1; }, 5000);
+            return QTest::qWaitFor([this, before] { return selectedRow() == before + 1; }, kQuellboxTryTimeoutMs);
         };
         ThemeControlBarActions::instance()->newFolder();
         QTRY_VERIFY(dialogShows("newFolderDialog"));

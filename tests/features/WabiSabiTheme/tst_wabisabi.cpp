@@ -71,46 +71,18 @@ int inkPixels(const theme::PixelProbe &probe, QQuickItem *item, int threshold = 
     return count;
 }
 
-// Whether the card's motion has come to rest at its state's looks.
-bool settledAt(QQuickItem *card, bool selected, bool hovered)
-{
-    QObject *motion = card->findChild<QObject *>(QStringLiteral("cardMotion"));
-    return motion && QTest::qWaitFor(
-                         [motion, selected, hovered] {
-                             return motion->property("selection").toReal() == (selected ? 1.0 : 0.0) &&
-                                    motion->property("hover").toReal() == (hovered ? 1.0 : 0.0);
-                         },
-                         5000);
-}
-
-// Whether the pill's selection has come to rest at its look.
-bool pillSettled(QQuickItem *pill)
-{
-    return QTest::qWaitFor(
-        [pill] { return pill->property("selection").toReal() == (lookOf(pill)->isSelected() ? 1.0 : 0.0); }, 5000);
-}
-
 } // namespace
 
 class WabiSabiTest : public theme::FamilySceneTest {
     Q_OBJECT
 
 public:
-    WabiSabiTest() : FamilySceneTest(QStringLiteral("wabisabi"), kWhite, kStrip) {}
+    WabiSabiTest() : FamilySceneTest(QStringLiteral("wabisabi"), kWhite, kStrip, {400, 320}) {}
 
 private:
-    bool show(const QByteArray &body, int width = 400, int height = 320) { return showScene(body, {width, height}); }
-
     bool showCard()
     {
         return show(R"(WabiSabiClipCard { objectName: "card"; x: 60; y: 50; width: 210; height: 196 })");
-    }
-
-    // The card shows `clip` in its settled look, and the frame on screen has it.
-    bool showSettled(const ClipRecord &clip, bool selected = false, bool hovered = false)
-    {
-        theme::setCard(card(), clip, selected, hovered);
-        return settledAt(card(), selected, hovered) && m_shown->probe().grab();
     }
 
     QColor seen(QQuickItem *item, QPointF point) const { return m_shown->probe().colourAt(item, point); }
@@ -227,7 +199,7 @@ private slots:
             const bool selected = QLatin1String(name) == QLatin1String("selected");
             const bool hovered = QLatin1String(name) == QLatin1String("hovered");
             theme::setCard(shown, theme::textClip(QStringLiteral("a")), selected, hovered);
-            QVERIFY(settledAt(shown, selected, hovered));
+            QVERIFY(cardAtRest(shown, selected, hovered));
         }
         QVERIFY(m_shown->probe().grab());
         for (const char *name : {"idle", "hovered", "selected"})
@@ -436,7 +408,7 @@ private slots:
         QCOMPARE(cardPart("cardImage")->property("padding").toReal(), 10.0);
         QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(190, 100));
         QCOMPARE(picture->mapToItem(card(), QPointF()).x(), 10.0);
-        QVERIFY(settledAt(card(), false, false) && m_shown->probe().grab());
+        QVERIFY(cardAtRest(card(), false, false) && m_shown->probe().grab());
         const QPointF middle = picture->mapToItem(card(), QPointF(95, 50));
         QVERIFY2(matches(card(), middle, over(withAlpha(QColor(Qt::darkCyan), 0.92), paperAt(middle)), 5),
                  qPrintable(m_shown->probe().message()));
@@ -589,7 +561,7 @@ private slots:
         QCOMPARE(pillsOf(bar()).size(), 3);
         QCOMPARE(pillsOf(bar()).first(), all);
         QVERIFY(lookOf(all)->isSelected());
-        QVERIFY(pillSettled(all));
+        QVERIFY(pillAtRest(all));
         theme::PixelProbe probe(panel());
         QVERIFY(probe.grab());
 
@@ -641,7 +613,7 @@ private slots:
         theme::click(work);
         QTRY_VERIFY(m_state.selectedFolderId() == m_workId);
         QCOMPARE(work->property("selectionDuration").toInt(), 200);
-        QVERIFY(pillSettled(work) && pillSettled(all));
+        QVERIFY(pillAtRest(work) && pillAtRest(all));
         QVERIFY(probe.grab());
         checkSelected(work, true);
         checkSelected(all, false);
@@ -672,7 +644,7 @@ private slots:
         behaviourOf(empty)->setDropTargeted(true);
         QTRY_VERIFY(lookOf(empty)->isDropTarget());
         QVERIFY(!lookOf(all)->isDropTarget());
-        QVERIFY(pillSettled(empty) && pillSettled(all));
+        QVERIFY(pillAtRest(empty) && pillAtRest(all));
         QQuickItem *outline = partOf(empty, "folderPillPaper");
         QVERIFY(closeColors(colorOf(outline, "strokeColor"), kRust));
         QCOMPARE(outline->property("strokeWidth").toReal(), 1.5);
