@@ -11,24 +11,29 @@ ThemeClipCard {
     readonly property color cardColor: card.content.accentColor
 
     // The looks of the two states; selection runs linearly between them over 80 ms.
-    readonly property var idleLook: ({
-            borderWidth: 2, borderColor: card.colors.inkBlack,
-            shadowColor: ThemeMix.withAlpha(card.colors.inkBlack, 0.85), shadowOffset: 4
-        })
-    readonly property var selectedLook: ({
-            borderWidth: 3, borderColor: card.cardColor,
-            shadowColor: ThemeMix.withAlpha(card.cardColor, 0.9), shadowOffset: 5
-        })
+    component CardLook: QtObject {
+        property real borderWidth
+        property color borderColor
+        property color shadowColor
+        property real shadowOffset
+    }
+    readonly property CardLook idleLook: CardLook {
+        borderWidth: 2; borderColor: card.colors.inkBlack
+        shadowColor: ThemeMix.withAlpha(card.colors.inkBlack, 0.85); shadowOffset: 4
+    }
+    readonly property CardLook selectedLook: CardLook {
+        borderWidth: 3; borderColor: card.cardColor
+        shadowColor: ThemeMix.withAlpha(card.cardColor, 0.9); shadowOffset: 5
+    }
 
     readonly property real selection: motion.selection
-    readonly property real borderWidth: ThemeMix.number(card.idleLook.borderWidth, card.selectedLook.borderWidth,
-                                                        card.selection)
-    readonly property color borderColor: ThemeMix.color(card.idleLook.borderColor, card.selectedLook.borderColor,
-                                                        card.selection)
-    readonly property color shadowColor: ThemeMix.color(card.idleLook.shadowColor, card.selectedLook.shadowColor,
-                                                        card.selection)
-    readonly property real shadowOffset: ThemeMix.number(card.idleLook.shadowOffset, card.selectedLook.shadowOffset,
-                                                         card.selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, null, selectedLook, 0, selection, name)
+    }
+    readonly property real borderWidth: look("borderWidth")
+    readonly property color borderColor: look("borderColor")
+    readonly property color shadowColor: look("shadowColor")
+    readonly property real shadowOffset: look("shadowOffset")
 
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHARS"

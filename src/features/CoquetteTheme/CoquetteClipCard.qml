@@ -12,37 +12,44 @@ ThemeClipCard {
     readonly property CoquettePalette colors: CoquettePalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            top: ThemeMix.withAlpha(colors.cherryDark, 0.55), bottom: ThemeMix.withAlpha(colors.nightBase, 0.9),
-            border: ThemeMix.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
-            shadowOpacity: 0.14, shadowRadius: 5, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            top: ThemeMix.withAlpha(colors.cherryDark, 0.8), bottom: ThemeMix.withAlpha(colors.nightBase, 0.95),
-            border: ThemeMix.withAlpha(colors.dustyMauve, 0.5), borderWidth: 1, name: colors.mauveText, ribbonOpacity: 0.3,
-            shadowOpacity: 0.28, shadowRadius: 5, shadowY: 2, scale: 1.02
-        })
-    readonly property var selectedLook: ({
-            top: ThemeMix.withAlpha(colors.cherryMid, 0.85), bottom: ThemeMix.withAlpha(colors.cherryDark, 0.95),
-            border: colors.roseDeep, borderWidth: 2, name: colors.blushLight, ribbonOpacity: 0.55,
-            shadowOpacity: 0.55, shadowRadius: 14, shadowY: 5, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property color top
+        property color bottom
+        property color border
+        property real borderWidth
+        property color name
+        property real ribbonOpacity
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        top: ThemeMix.withAlpha(card.colors.cherryDark, 0.55); bottom: ThemeMix.withAlpha(card.colors.nightBase, 0.9)
+        border: ThemeMix.withAlpha(card.colors.dustyMauve, 0.5); borderWidth: 1; name: card.colors.mauveText
+        ribbonOpacity: 0.3; shadowOpacity: 0.14; shadowRadius: 5; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        top: ThemeMix.withAlpha(card.colors.cherryDark, 0.8); bottom: ThemeMix.withAlpha(card.colors.nightBase, 0.95)
+        border: ThemeMix.withAlpha(card.colors.dustyMauve, 0.5); borderWidth: 1; name: card.colors.mauveText
+        ribbonOpacity: 0.3; shadowOpacity: 0.28; shadowRadius: 5; shadowY: 2; scale: 1.02
+    }
+    readonly property CardLook selectedLook: CardLook {
+        top: ThemeMix.withAlpha(card.colors.cherryMid, 0.85); bottom: ThemeMix.withAlpha(card.colors.cherryDark, 0.95)
+        border: card.colors.roseDeep; borderWidth: 2; name: card.colors.blushLight
+        ribbonOpacity: 0.55; shadowOpacity: 0.55; shadowRadius: 14; shadowY: 5; scale: 1.04
+    }
     readonly property var ribbons: ["🎀", "♡", "✦", "❧", "✿"]
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
-    }
-    function lookColor(name) {
-        return ThemeMix.color(ThemeMix.color(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                              motion.selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
-    readonly property color backgroundTop: lookColor("top")
-    readonly property color backgroundBottom: lookColor("bottom")
-    readonly property color borderColor: lookColor("border")
+    readonly property color backgroundTop: look("top")
+    readonly property color backgroundBottom: look("bottom")
+    readonly property color borderColor: look("border")
     readonly property real borderWidth: Math.max(0, look("borderWidth"))
-    readonly property color nameColor: lookColor("name")
+    readonly property color nameColor: look("name")
     readonly property real ribbonOpacity: Math.max(0, look("ribbonOpacity"))
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))

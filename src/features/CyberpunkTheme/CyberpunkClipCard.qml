@@ -14,23 +14,28 @@ ThemeClipCard {
     readonly property CyberpunkPalette colors: CyberpunkPalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            glow: 0, scale: 1.0, textOpacity: 0.7, labelGlow: 0
-        })
-    readonly property var hoverLook: ({
-            glow: 4, scale: 1.02, textOpacity: 0.7, labelGlow: 0
-        })
-    readonly property var selectedLook: ({
-            glow: 8, scale: 1.05, textOpacity: 1, labelGlow: 1
-        })
+    component CardLook: QtObject {
+        property real glow
+        property real scale
+        property real textOpacity
+        property real labelGlow
+    }
+    readonly property CardLook idleLook: CardLook {
+        glow: 0; scale: 1.0; textOpacity: 0.7; labelGlow: 0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        glow: 4; scale: 1.02; textOpacity: 0.7; labelGlow: 0
+    }
+    readonly property CardLook selectedLook: CardLook {
+        glow: 8; scale: 1.05; textOpacity: 1; labelGlow: 1
+    }
 
     // Scale and glow follow the spring as it overshoots; colours and opacities stop at either
     // end.
     readonly property real settledSelection: Math.max(0, Math.min(1, motion.selection))
     function look(name: string, overshoots: bool): real {
-        const selection = overshoots ? motion.selection : card.settledSelection
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               selection)
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover,
+                             overshoots ? motion.selection : card.settledSelection, name)
     }
 
     readonly property color accent: ThemeMix.color(colors.neonCyan, colors.neonPink, motion.selection)

@@ -13,20 +13,27 @@ ThemeClipCard {
     readonly property DecoraPalette colors: DecoraPalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            outlineWidth: 1.5, halo: 0, shadowOpacity: 0.1, shadowRadius: 4, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            outlineWidth: 1.5, halo: 0, shadowOpacity: 0.25, shadowRadius: 4, shadowY: 2, scale: 1.02
-        })
-    readonly property var selectedLook: ({
-            outlineWidth: 2.5, halo: 0.5, shadowOpacity: 0.5, shadowRadius: 12, shadowY: 4, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property real outlineWidth
+        property real halo
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        outlineWidth: 1.5; halo: 0; shadowOpacity: 0.1; shadowRadius: 4; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        outlineWidth: 1.5; halo: 0; shadowOpacity: 0.25; shadowRadius: 4; shadowY: 2; scale: 1.02
+    }
+    readonly property CardLook selectedLook: CardLook {
+        outlineWidth: 2.5; halo: 0.5; shadowOpacity: 0.5; shadowRadius: 12; shadowY: 4; scale: 1.04
+    }
     readonly property real cornerRadius: 10
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     // The clip's neon, for every accent of the card. A binding follows properties, not calls:

@@ -10,19 +10,27 @@ ThemeClipCard {
     id: card
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
+    component CardLook: QtObject {
+        property color strokeColor
+        property real strokeWidth
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
     readonly property color accentColor: card.content.accentColor
-    readonly property var idleLook: ({
-            strokeColor: ThemeMix.withAlpha(SystemColors.gray, 0.1), strokeWidth: 1,
-            shadowOpacity: 0.05, shadowRadius: 4, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            strokeColor: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.15), strokeWidth: 1,
-            shadowOpacity: 0.1, shadowRadius: 8, shadowY: 4, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            strokeColor: card.accentColor, strokeWidth: 3,
-            shadowOpacity: 0.2, shadowRadius: 12, shadowY: 6, scale: 1.03
-        })
+    readonly property CardLook idleLook: CardLook {
+        strokeColor: ThemeMix.withAlpha(SystemColors.gray, 0.1); strokeWidth: 1
+        shadowOpacity: 0.05; shadowRadius: 4; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        strokeColor: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.15); strokeWidth: 1
+        shadowOpacity: 0.1; shadowRadius: 8; shadowY: 4; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        strokeColor: card.accentColor; strokeWidth: 3
+        shadowOpacity: 0.2; shadowRadius: 12; shadowY: 6; scale: 1.03
+    }
 
     // 0 → 1 as the card turns selected (a spring, which overshoots a little) and hovered.
     readonly property alias selection: motion.selection
@@ -39,13 +47,11 @@ ThemeClipCard {
         hoverCurve: ThemeAnimation.easeOut
     }
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, hover, selection, name)
     }
 
-    readonly property color strokeColor: ThemeMix.color(ThemeMix.color(idleLook.strokeColor, hoverLook.strokeColor,
-                                                                       hover),
-                                                        selectedLook.strokeColor, selection)
+    readonly property color strokeColor: look("strokeColor")
     readonly property real strokeWidth: Math.max(0, look("strokeWidth"))
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))

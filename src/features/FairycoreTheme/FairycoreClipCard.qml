@@ -13,45 +13,54 @@ ThemeClipCard {
     readonly property FairycorePalette colors: FairycorePalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            fill: colors.cardBase, glow: ThemeMix.withAlpha(colors.moonBlue, 0.08),
-            outlineStart: ThemeMix.withAlpha(colors.sage, 0.5), outlineEnd: ThemeMix.withAlpha(colors.heather, 0.35),
-            outlineWidth: 1.5, sparkle: ThemeMix.withAlpha(colors.rosewater, 0.35),
-            name: ThemeMix.withAlpha(colors.rosewater, 0.8), badge: ThemeMix.withAlpha(colors.heatherText, 0.85),
-            shadow: ThemeMix.withAlpha(colors.midnightForest, 0.25), shadowRadius: 5, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            fill: colors.cardHover, glow: ThemeMix.withAlpha(colors.moonBlue, 0.08),
-            outlineStart: ThemeMix.withAlpha(colors.sage, 0.5), outlineEnd: ThemeMix.withAlpha(colors.heather, 0.35),
-            outlineWidth: 1.5, sparkle: ThemeMix.withAlpha(colors.rosewater, 0.35),
-            name: ThemeMix.withAlpha(colors.rosewater, 0.8), badge: ThemeMix.withAlpha(colors.heatherText, 0.85),
-            shadow: ThemeMix.withAlpha(colors.midnightForest, 0.5), shadowRadius: 5, shadowY: 2, scale: 1.02
-        })
-    readonly property var selectedLook: ({
-            fill: colors.forestDeep, glow: ThemeMix.withAlpha(colors.amber, 0.18),
-            outlineStart: ThemeMix.withAlpha(colors.amber, 0.9), outlineEnd: ThemeMix.withAlpha(colors.sage, 0.6),
-            outlineWidth: 2, sparkle: ThemeMix.withAlpha(colors.amber, 0.6),
-            name: colors.amberText, badge: colors.amberText,
-            shadow: ThemeMix.withAlpha(colors.amber, 0.4), shadowRadius: 14, shadowY: 6, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property color fill
+        property color glow
+        property color outlineStart
+        property color outlineEnd
+        property real outlineWidth
+        property color sparkle
+        property color name
+        property color badge
+        property color shadow
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        fill: card.colors.cardBase; glow: ThemeMix.withAlpha(card.colors.moonBlue, 0.08)
+        outlineStart: ThemeMix.withAlpha(card.colors.sage, 0.5); outlineEnd: ThemeMix.withAlpha(card.colors.heather, 0.35)
+        outlineWidth: 1.5; sparkle: ThemeMix.withAlpha(card.colors.rosewater, 0.35)
+        name: ThemeMix.withAlpha(card.colors.rosewater, 0.8); badge: ThemeMix.withAlpha(card.colors.heatherText, 0.85)
+        shadow: ThemeMix.withAlpha(card.colors.midnightForest, 0.25); shadowRadius: 5; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        fill: card.colors.cardHover; glow: ThemeMix.withAlpha(card.colors.moonBlue, 0.08)
+        outlineStart: ThemeMix.withAlpha(card.colors.sage, 0.5); outlineEnd: ThemeMix.withAlpha(card.colors.heather, 0.35)
+        outlineWidth: 1.5; sparkle: ThemeMix.withAlpha(card.colors.rosewater, 0.35)
+        name: ThemeMix.withAlpha(card.colors.rosewater, 0.8); badge: ThemeMix.withAlpha(card.colors.heatherText, 0.85)
+        shadow: ThemeMix.withAlpha(card.colors.midnightForest, 0.5); shadowRadius: 5; shadowY: 2; scale: 1.02
+    }
+    readonly property CardLook selectedLook: CardLook {
+        fill: card.colors.forestDeep; glow: ThemeMix.withAlpha(card.colors.amber, 0.18)
+        outlineStart: ThemeMix.withAlpha(card.colors.amber, 0.9); outlineEnd: ThemeMix.withAlpha(card.colors.sage, 0.6)
+        outlineWidth: 2; sparkle: ThemeMix.withAlpha(card.colors.amber, 0.6)
+        name: card.colors.amberText; badge: card.colors.amberText
+        shadow: ThemeMix.withAlpha(card.colors.amber, 0.4); shadowRadius: 14; shadowY: 6; scale: 1.04
+    }
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
     readonly property real cornerRadius: 14
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
-    }
-    function lookColor(name) {
-        return ThemeMix.color(ThemeMix.color(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                              motion.selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
-    readonly property color fillColor: lookColor("fill")
-    readonly property color glowColor: lookColor("glow")
-    readonly property color outlineStart: lookColor("outlineStart")
-    readonly property color outlineEnd: lookColor("outlineEnd")
+    readonly property color fillColor: look("fill")
+    readonly property color glowColor: look("glow")
+    readonly property color outlineStart: look("outlineStart")
+    readonly property color outlineEnd: look("outlineEnd")
     readonly property real outlineWidth: Math.max(0, look("outlineWidth"))
-    readonly property color sparkleColor: lookColor("sparkle")
+    readonly property color sparkleColor: look("sparkle")
     // A binding follows properties, not calls: reading the uuid makes a new clip pick anew.
     readonly property string motif: {
         void card.content.uuid
@@ -81,7 +90,7 @@ ThemeClipCard {
         objectName: "cardShadow"
         anchors.fill: parent
         radius: card.cornerRadius
-        color: card.lookColor("shadow")
+        color: card.look("shadow")
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
     }
@@ -171,7 +180,7 @@ ThemeClipCard {
                 colors: card.colors
                 content: card.content
                 motif: card.motif
-                nameColor: card.lookColor("name")
+                nameColor: card.look("name")
                 onCopyRequested: card.copy()
             }
 
@@ -189,7 +198,7 @@ ThemeClipCard {
                 clipRecord: card.clipRecord
                 content: card.content
                 fillColor: card.fillColor
-                badgeColor: card.lookColor("badge")
+                badgeColor: card.look("badge")
             }
         }
     }

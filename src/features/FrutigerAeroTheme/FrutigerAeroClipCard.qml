@@ -13,21 +13,27 @@ ThemeClipCard {
     readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            rimWidth: 1, shadowOpacity: 0.15, shadowRadius: 6, shadowY: 3, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            rimWidth: 1, shadowOpacity: 0.15, shadowRadius: 6, shadowY: 3, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            rimWidth: 2, shadowOpacity: 0.35, shadowRadius: 12, shadowY: 6, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property real rimWidth
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        rimWidth: 1; shadowOpacity: 0.15; shadowRadius: 6; shadowY: 3; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        rimWidth: 1; shadowOpacity: 0.15; shadowRadius: 6; shadowY: 3; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        rimWidth: 2; shadowOpacity: 0.35; shadowRadius: 12; shadowY: 6; scale: 1.04
+    }
 
     readonly property real cornerRadius: 12
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     readonly property color accent: ThemeMix.color(colors.skyBlue, colors.aqua, motion.selection)

@@ -9,24 +9,29 @@ ThemeClipCard {
     id: card
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            tint: 0.1, rimWidth: 1, glow: 0, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            tint: 0.1, rimWidth: 1, glow: 0, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            tint: 0.3, rimWidth: 2, glow: 0.3, scale: 1.03
-        })
+    component CardLook: QtObject {
+        property real tint
+        property real rimWidth
+        property real glow
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        tint: 0.1; rimWidth: 1; glow: 0; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        tint: 0.1; rimWidth: 1; glow: 0; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        tint: 0.3; rimWidth: 2; glow: 0.3; scale: 1.03
+    }
 
     readonly property real cornerRadius: 16
     // The glass is white, and dark in the dark scheme: white glass under white type left it at
     // 2 to 3.5:1.
     readonly property real glassShade: ColorScheme.effectiveDark ? 0 : 1
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     readonly property real tint: Math.max(0, look("tint"))

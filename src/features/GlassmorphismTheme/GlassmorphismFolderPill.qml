@@ -9,12 +9,16 @@ ThemeFolderPill {
     id: pill
 
     // The looks of the pill, unselected → selected.
-    readonly property var idleLook: ({
-            fill: 0.15, rimWidth: 1
-        })
-    readonly property var selectedLook: ({
-            fill: 0.4, rimWidth: 2
-        })
+    component PillLook: QtObject {
+        property real fill
+        property real rimWidth
+    }
+    readonly property PillLook idleLook: PillLook {
+        fill: 0.15; rimWidth: 1
+    }
+    readonly property PillLook selectedLook: PillLook {
+        fill: 0.4; rimWidth: 2
+    }
 
     // The selection runs on the bar's spring.
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)

@@ -14,22 +14,27 @@ ThemeClipCard {
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins;
     // the pointer only lifts the card, it never glows).
-    readonly property var idleLook: ({
-            scale: 1.0, frameWidth: 1, glow: 0, titleGlow: 0.3
-        })
-    readonly property var hoverLook: ({
-            scale: 1.01, frameWidth: 1, glow: 0, titleGlow: 0.3
-        })
-    readonly property var selectedLook: ({
-            scale: 1.04, frameWidth: 1.5, glow: 0.5, titleGlow: 0.8
-        })
+    component CardLook: QtObject {
+        property real scale
+        property real frameWidth
+        property real glow
+        property real titleGlow
+    }
+    readonly property CardLook idleLook: CardLook {
+        scale: 1.0; frameWidth: 1; glow: 0; titleGlow: 0.3
+    }
+    readonly property CardLook hoverLook: CardLook {
+        scale: 1.01; frameWidth: 1; glow: 0; titleGlow: 0.3
+    }
+    readonly property CardLook selectedLook: CardLook {
+        scale: 1.04; frameWidth: 1.5; glow: 0.5; titleGlow: 0.8
+    }
 
     readonly property real cornerRadius: 4
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     // The marker, icon tint and title; the clip text; the frame.

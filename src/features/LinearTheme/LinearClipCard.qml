@@ -16,16 +16,26 @@ ThemeClipCard {
     // Each value follows its own state: the fill, the drop shadow's radius and offset follow the
     // pointer alone; border and glow the selection alone; the shadow's opacity and the lift
     // follow the pointer over a card that is not selected.
-    readonly property var idleLook: ({
-            fill: card.cardColor, borderColor: Qt.rgba(1, 1, 1, 0.08), borderWidth: 1, glow: 0,
-            shadowOpacity: 0.1, shadowRadius: 4, shadowY: 2, scale: 1
-        })
-    readonly property var hoverLook: ({
-            fill: card.hoverColor, shadowOpacity: 0.3, shadowRadius: 8, shadowY: 4, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            borderColor: card.accent, borderWidth: 1.5, glow: 0.3
-        })
+    component CardLook: QtObject {
+        property color fill
+        property color borderColor
+        property real borderWidth
+        property real glow
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        fill: card.cardColor; borderColor: Qt.rgba(1, 1, 1, 0.08); borderWidth: 1; glow: 0
+        shadowOpacity: 0.1; shadowRadius: 4; shadowY: 2; scale: 1
+    }
+    readonly property CardLook hoverLook: CardLook {
+        fill: card.hoverColor; shadowOpacity: 0.3; shadowRadius: 8; shadowY: 4; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        borderColor: card.accent; borderWidth: 1.5; glow: 0.3
+    }
 
     readonly property real cornerRadius: 8
     readonly property real selection: motion.selection

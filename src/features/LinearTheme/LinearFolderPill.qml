@@ -9,12 +9,20 @@ import Quellbox
 ThemeFolderPill {
     id: pill
 
-    readonly property var idleLook: ({
-            ground: 0, hoverGround: 0.06, outline: 0, dropOutline: 0.4, symbol: 0.4, name: 0.65
-        })
-    readonly property var selectedLook: ({
-            ground: 0.12, outline: 0.15, symbol: 0.9, name: 1
-        })
+    component PillLook: QtObject {
+        property real ground
+        property real hoverGround
+        property real outline
+        property real dropOutline
+        property real symbol
+        property real name
+    }
+    readonly property PillLook idleLook: PillLook {
+        ground: 0; hoverGround: 0.06; outline: 0; dropOutline: 0.4; symbol: 0.4; name: 0.65
+    }
+    readonly property PillLook selectedLook: PillLook {
+        ground: 0.12; outline: 0.15; symbol: 0.9; name: 1
+    }
 
     readonly property string symbol: folderId === null ? "tray" : "folder"
 

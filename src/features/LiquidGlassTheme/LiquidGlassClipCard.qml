@@ -11,17 +11,26 @@ ThemeClipCard {
     id: card
 
     // The looks, unselected → selected; the pointer over the card changes only its scale.
-    readonly property var idleLook: ({
-            tintTop: 0.08, tintMiddle: 0.04, rimTop: 0.65, rimBlue: 0.3, rimPink: 0.18, rimWidth: 1, glow: 0
-        })
-    readonly property var selectedLook: ({
-            tintTop: 0.22, tintMiddle: 0.14, rimTop: 0.95, rimBlue: 0.5, rimPink: 0.4, rimWidth: 1.5, glow: 0.35
-        })
+    component CardLook: QtObject {
+        property real tintTop
+        property real tintMiddle
+        property real rimTop
+        property real rimBlue
+        property real rimPink
+        property real rimWidth
+        property real glow
+    }
+    readonly property CardLook idleLook: CardLook {
+        tintTop: 0.08; tintMiddle: 0.04; rimTop: 0.65; rimBlue: 0.3; rimPink: 0.18; rimWidth: 1; glow: 0
+    }
+    readonly property CardLook selectedLook: CardLook {
+        tintTop: 0.22; tintMiddle: 0.14; rimTop: 0.95; rimBlue: 0.5; rimPink: 0.4; rimWidth: 1.5; glow: 0.35
+    }
 
     readonly property real cornerRadius: 18
 
-    function look(name) {
-        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], motion.selection))
+    function look(name: string): real {
+        return Math.max(0, ThemeMix.look(idleLook, null, selectedLook, 0, motion.selection, name))
     }
 
     readonly property real rimWidth: look("rimWidth")

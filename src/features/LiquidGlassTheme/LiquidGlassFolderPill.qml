@@ -11,27 +11,35 @@ ThemeFolderPill {
     id: pill
 
     // The looks, unselected → selected.
-    readonly property var idleLook: ({
-            fill: 0.08, foreground: 0.8, rimTop: 0.6, rimBlue: 0.2, rimPink: 0.1, rimWidth: 1
-        })
-    readonly property var selectedLook: ({
-            fill: 0.38, foreground: 1, rimTop: 0.9, rimBlue: 0.4, rimPink: 0.28, rimWidth: 1.5
-        })
+    component PillLook: QtObject {
+        property real fill
+        property real foreground
+        property real rimTop
+        property real rimBlue
+        property real rimPink
+        property real rimWidth
+    }
+    readonly property PillLook idleLook: PillLook {
+        fill: 0.08; foreground: 0.8; rimTop: 0.6; rimBlue: 0.2; rimPink: 0.1; rimWidth: 1
+    }
+    readonly property PillLook selectedLook: PillLook {
+        fill: 0.38; foreground: 1; rimTop: 0.9; rimBlue: 0.4; rimPink: 0.28; rimWidth: 1.5
+    }
 
     // The selection runs on the bar's spring.
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.72)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.72)
 
-    function lookOf(name) {
-        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], selection))
+    function lookOf(name: string): real {
+        return Math.max(0, ThemeMix.look(idleLook, null, selectedLook, 0, selection, name))
     }
     // Lit: selected or under a dragged clip. The drop target lights at once.
-    function litLookOf(name) {
-        return look.isDropTarget ? Math.max(selectedLook[name], lookOf(name)) : lookOf(name)
+    function lit(shown: real, selected: real): real {
+        return look.isDropTarget ? Math.max(selected, shown) : shown
     }
 
     readonly property color foreground: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * Math.min(1, lookOf("foreground")))
-    readonly property real rimWidth: litLookOf("rimWidth")
+    readonly property real rimWidth: lit(lookOf("rimWidth"), selectedLook.rimWidth)
 
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 56
@@ -100,8 +108,9 @@ ThemeFolderPill {
         shape: ThemeShape.Capsule
         strokeWidth: pill.rimWidth
         strokeGradient: LiquidGlassRimGradient {
-            colors: [Qt.rgba(1, 1, 1, pill.litLookOf("rimTop")), Qt.rgba(0.7, 0.85, 1.0, pill.lookOf("rimBlue")),
-                Qt.rgba(1.0, 0.7, 0.9, pill.lookOf("rimPink")), Qt.rgba(1, 1, 1, 0.05)]
+            colors: [Qt.rgba(1, 1, 1, pill.lit(pill.lookOf("rimTop"), pill.selectedLook.rimTop)),
+                Qt.rgba(0.7, 0.85, 1.0, pill.lookOf("rimBlue")), Qt.rgba(1.0, 0.7, 0.9, pill.lookOf("rimPink")),
+                Qt.rgba(1, 1, 1, 0.05)]
         }
     }
 }

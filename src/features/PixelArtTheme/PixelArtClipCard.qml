@@ -11,15 +11,20 @@ ThemeClipCard {
     id: card
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            shadowOffset: 0, cardOffset: 0, band: 0
-        })
-    readonly property var hoverLook: ({
-            shadowOffset: 4, cardOffset: 0, band: 0
-        })
-    readonly property var selectedLook: ({
-            shadowOffset: 8, cardOffset: -2, band: 1
-        })
+    component CardLook: QtObject {
+        property real shadowOffset
+        property real cardOffset
+        property real band
+    }
+    readonly property CardLook idleLook: CardLook {
+        shadowOffset: 0; cardOffset: 0; band: 0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        shadowOffset: 4; cardOffset: 0; band: 0
+    }
+    readonly property CardLook selectedLook: CardLook {
+        shadowOffset: 8; cardOffset: -2; band: 1
+    }
 
     readonly property real pixelSize: 4
     readonly property real selection: motion.selection
@@ -30,7 +35,7 @@ ThemeClipCard {
     readonly property var stairs: PixelCornerShape.outline(width, height, pixelSize)
 
     function look(name: string): real {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, hover, selection, name)
     }
 
     content.imageBadgeSuffix: "KB"

@@ -12,15 +12,19 @@ ThemeFolderPill {
     id: pill
 
     // The looks of the three states, idle → pointer over the pill → selected (selected wins).
-    readonly property var idleLook: ({
-            shadowOffset: 4, pillOffset: 0
-        })
-    readonly property var hoverLook: ({
-            shadowOffset: 6, pillOffset: -2
-        })
-    readonly property var selectedLook: ({
-            shadowOffset: 2, pillOffset: 2
-        })
+    component PillLook: QtObject {
+        property real shadowOffset
+        property real pillOffset
+    }
+    readonly property PillLook idleLook: PillLook {
+        shadowOffset: 4; pillOffset: 0
+    }
+    readonly property PillLook hoverLook: PillLook {
+        shadowOffset: 6; pillOffset: -2
+    }
+    readonly property PillLook selectedLook: PillLook {
+        shadowOffset: 2; pillOffset: 2
+    }
 
     readonly property real hover: hovered ? 1 : 0
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
@@ -34,7 +38,7 @@ ThemeFolderPill {
     readonly property real outlineReach: pill.look.isDropTarget ? 2 : 0
 
     function mixedLook(name: string): real {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], hover), selectedLook[name], selection)
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, hover, selection, name)
     }
 
     selectionDuration: 100

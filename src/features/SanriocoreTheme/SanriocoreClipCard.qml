@@ -14,43 +14,51 @@ ThemeClipCard {
     readonly property SanriocorePalette colors: SanriocorePalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            faceStart: Qt.rgba(1, 1, 1, 0.82), faceEnd: ThemeMix.withAlpha(colors.petalPink, 0.65),
-            outline: ThemeMix.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
-            fade: ThemeMix.withAlpha(colors.petalPink, 0.8),
-            shadowOpacity: 0.1, shadowRadius: 5, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            faceStart: ThemeMix.withAlpha(colors.petalPink, 0.9), faceEnd: ThemeMix.withAlpha(colors.lavender, 0.85),
-            outline: ThemeMix.withAlpha(colors.roseAccent, 0.4), outlineWidth: 1.5, glow: 0, motifOpacity: 0.45,
-            fade: ThemeMix.withAlpha(colors.petalPink, 0.8),
-            shadowOpacity: 0.2, shadowRadius: 5, shadowY: 2, scale: 1.02
-        })
-    readonly property var selectedLook: ({
-            faceStart: ThemeMix.withAlpha(colors.roseAccent, 0.45), faceEnd: ThemeMix.withAlpha(colors.lavender, 0.7),
-            outline: colors.roseAccent, outlineWidth: 2.5, glow: 1, motifOpacity: 1,
-            fade: ThemeMix.withAlpha(colors.lavender, 0.8),
-            shadowOpacity: 0.4, shadowRadius: 14, shadowY: 5, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property color faceStart
+        property color faceEnd
+        property color outline
+        property real outlineWidth
+        property real glow
+        property real motifOpacity
+        property color fade
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        faceStart: Qt.rgba(1, 1, 1, 0.82); faceEnd: ThemeMix.withAlpha(card.colors.petalPink, 0.65)
+        outline: ThemeMix.withAlpha(card.colors.roseAccent, 0.4); outlineWidth: 1.5; glow: 0; motifOpacity: 0.45
+        fade: ThemeMix.withAlpha(card.colors.petalPink, 0.8)
+        shadowOpacity: 0.1; shadowRadius: 5; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        faceStart: ThemeMix.withAlpha(card.colors.petalPink, 0.9); faceEnd: ThemeMix.withAlpha(card.colors.lavender, 0.85)
+        outline: ThemeMix.withAlpha(card.colors.roseAccent, 0.4); outlineWidth: 1.5; glow: 0; motifOpacity: 0.45
+        fade: ThemeMix.withAlpha(card.colors.petalPink, 0.8)
+        shadowOpacity: 0.2; shadowRadius: 5; shadowY: 2; scale: 1.02
+    }
+    readonly property CardLook selectedLook: CardLook {
+        faceStart: ThemeMix.withAlpha(card.colors.roseAccent, 0.45); faceEnd: ThemeMix.withAlpha(card.colors.lavender, 0.7)
+        outline: card.colors.roseAccent; outlineWidth: 2.5; glow: 1; motifOpacity: 1
+        fade: ThemeMix.withAlpha(card.colors.lavender, 0.8)
+        shadowOpacity: 0.4; shadowRadius: 14; shadowY: 5; scale: 1.04
+    }
     // The star is U+2B50 alone: the colour emoji font draws it.
     readonly property var motifs: ["🌸", "⭐", "🎀", "✨", "🍭", "💖"]
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
-    }
-    function lookColor(name) {
-        return ThemeMix.color(ThemeMix.color(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                              motion.selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
-    readonly property color faceStart: lookColor("faceStart")
-    readonly property color faceEnd: lookColor("faceEnd")
-    readonly property color outlineColor: lookColor("outline")
+    readonly property color faceStart: look("faceStart")
+    readonly property color faceEnd: look("faceEnd")
+    readonly property color outlineColor: look("outline")
     readonly property real outlineWidth: Math.max(0, look("outlineWidth"))
     readonly property real glowOpacity: Math.max(0, Math.min(1, look("glow")))
     readonly property real motifOpacity: Math.max(0, Math.min(1, look("motifOpacity")))
-    readonly property color fadeColor: lookColor("fade")
+    readonly property color fadeColor: look("fade")
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
     readonly property real shadowY: look("shadowY")

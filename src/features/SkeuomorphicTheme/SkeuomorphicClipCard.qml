@@ -10,21 +10,27 @@ ThemeClipCard {
     id: card
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            shadowOpacity: 0.2, shadowRadius: 5, shadowY: 3, scale: 1.0, outline: 0
-        })
-    readonly property var hoverLook: ({
-            shadowOpacity: 0.2, shadowRadius: 5, shadowY: 3, scale: 1.01, outline: 0
-        })
-    readonly property var selectedLook: ({
-            shadowOpacity: 0.35, shadowRadius: 10, shadowY: 6, scale: 1.03, outline: 1
-        })
+    component CardLook: QtObject {
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+        property real outline
+    }
+    readonly property CardLook idleLook: CardLook {
+        shadowOpacity: 0.2; shadowRadius: 5; shadowY: 3; scale: 1.0; outline: 0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        shadowOpacity: 0.2; shadowRadius: 5; shadowY: 3; scale: 1.01; outline: 0
+    }
+    readonly property CardLook selectedLook: CardLook {
+        shadowOpacity: 0.35; shadowRadius: 10; shadowY: 6; scale: 1.03; outline: 1
+    }
 
     readonly property real cornerRadius: 6
 
     function look(name: string): real {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     outline.radius: card.cornerRadius

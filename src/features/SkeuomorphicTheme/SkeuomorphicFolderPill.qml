@@ -20,12 +20,16 @@ ThemeFolderPill {
     readonly property color leatherDarkText: "#2E1C0D"
 
     // The looks of the pill, unselected → selected.
-    readonly property var idleLook: ({
-            shadowOpacity: 0.08, shadowRadius: 1
-        })
-    readonly property var selectedLook: ({
-            shadowOpacity: 0.2, shadowRadius: 3
-        })
+    component PillLook: QtObject {
+        property real shadowOpacity
+        property real shadowRadius
+    }
+    readonly property PillLook idleLook: PillLook {
+        shadowOpacity: 0.08; shadowRadius: 1
+    }
+    readonly property PillLook selectedLook: PillLook {
+        shadowOpacity: 0.2; shadowRadius: 3
+    }
 
     readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color textColor: ThemeMix.color(leatherMidText, leatherDarkText, shownSelection)
@@ -39,7 +43,7 @@ ThemeFolderPill {
     readonly property real rimWidth: look.isDropTarget ? 2 : 1
 
     function mixedLook(name: string): real {
-        return Math.max(0, ThemeMix.number(idleLook[name], selectedLook[name], selection))
+        return Math.max(0, ThemeMix.look(idleLook, null, selectedLook, 0, selection, name))
     }
 
     selectionDuration: 200

@@ -13,21 +13,27 @@ ThemeClipCard {
     readonly property SteampunkPalette colors: SteampunkPalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            frameWidth: 2, shadowOpacity: 0.2, shadowRadius: 4, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            frameWidth: 2, shadowOpacity: 0.4, shadowRadius: 6, shadowY: 3, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            frameWidth: 4, shadowOpacity: 0.6, shadowRadius: 8, shadowY: 4, scale: 1.02
-        })
+    component CardLook: QtObject {
+        property real frameWidth
+        property real shadowOpacity
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        frameWidth: 2; shadowOpacity: 0.2; shadowRadius: 4; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        frameWidth: 2; shadowOpacity: 0.4; shadowRadius: 6; shadowY: 3; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        frameWidth: 4; shadowOpacity: 0.6; shadowRadius: 8; shadowY: 4; scale: 1.02
+    }
     readonly property real cornerRadius: 6
     readonly property real headerHeight: 36
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     // The frame is centred on the outline and the card cut there: its inner half shows.

@@ -13,30 +13,32 @@ ThemeClipCard {
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            edge: ThemeMix.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
-            shadowOpacity: 0.08, shadowRadius: 4, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            edge: ThemeMix.withAlpha(colors.inkLight, 0.3), edgeWidth: 0.75,
-            shadowOpacity: 0.08, shadowRadius: 4, scale: 1.005
-        })
-    readonly property var selectedLook: ({
-            edge: ThemeMix.withAlpha(colors.rustAccent, 0.7), edgeWidth: 1.5,
-            shadowOpacity: 0.18, shadowRadius: 8, scale: 1.02
-        })
+    component CardLook: QtObject {
+        property color edge
+        property real edgeWidth
+        property real shadowOpacity
+        property real shadowRadius
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        edge: ThemeMix.withAlpha(card.colors.inkLight, 0.3); edgeWidth: 0.75
+        shadowOpacity: 0.08; shadowRadius: 4; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        edge: ThemeMix.withAlpha(card.colors.inkLight, 0.3); edgeWidth: 0.75
+        shadowOpacity: 0.08; shadowRadius: 4; scale: 1.005
+    }
+    readonly property CardLook selectedLook: CardLook {
+        edge: ThemeMix.withAlpha(card.colors.rustAccent, 0.7); edgeWidth: 1.5
+        shadowOpacity: 0.18; shadowRadius: 8; scale: 1.02
+    }
     readonly property real cornerRadius: 3
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
-    }
-    function lookColor(name) {
-        return ThemeMix.color(ThemeMix.color(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                              motion.selection)
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
-    readonly property color edgeColor: lookColor("edge")
+    readonly property color edgeColor: look("edge")
     readonly property real edgeWidth: Math.max(0, look("edgeWidth"))
     readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
     readonly property real shadowRadius: Math.max(0, look("shadowRadius"))

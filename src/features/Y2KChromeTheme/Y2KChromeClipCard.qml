@@ -14,15 +14,21 @@ ThemeClipCard {
     readonly property Y2KChromePalette colors: Y2KChromePalette {}
 
     // The looks of the three states, idle → pointer over the card → selected (selected wins).
-    readonly property var idleLook: ({
-            shadow: 0.1, shadowRadius: 4, shadowY: 2, scale: 1.0
-        })
-    readonly property var hoverLook: ({
-            shadow: 0.2, shadowRadius: 4, shadowY: 2, scale: 1.01
-        })
-    readonly property var selectedLook: ({
-            shadow: 0.4, shadowRadius: 12, shadowY: 4, scale: 1.04
-        })
+    component CardLook: QtObject {
+        property real shadow
+        property real shadowRadius
+        property real shadowY
+        property real scale
+    }
+    readonly property CardLook idleLook: CardLook {
+        shadow: 0.1; shadowRadius: 4; shadowY: 2; scale: 1.0
+    }
+    readonly property CardLook hoverLook: CardLook {
+        shadow: 0.2; shadowRadius: 4; shadowY: 2; scale: 1.01
+    }
+    readonly property CardLook selectedLook: CardLook {
+        shadow: 0.4; shadowRadius: 12; shadowY: 4; scale: 1.04
+    }
     readonly property real cornerRadius: 12
 
     // The clip's one accent, for every part of the card. A binding follows properties, not
@@ -32,9 +38,8 @@ ThemeClipCard {
         return colors.accents[card.content.pick(colors.accents.length)]
     }
 
-    function look(name) {
-        return ThemeMix.number(ThemeMix.number(idleLook[name], hoverLook[name], motion.hover), selectedLook[name],
-                               motion.selection)
+    function look(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))

@@ -1,6 +1,6 @@
 // The look kit's geometry as numbers: the lines, bands, lattice, dots and hatch the styled
 // families draw, the octagon and inset outlines, the blurred disc's profile against a numeric
-// convolution, the clip pick and the display text forms.
+// convolution, the clip pick and the display text forms, and how a card's state looks blend.
 #include "core/AppColorIndex.h"
 #include "features/LookKit/ThemeAnimation.h"
 #include "features/LookKit/ThemeBlur.h"
@@ -10,10 +10,16 @@
 #include "features/LookKit/ThemeText.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuellboxPlugin)
 
 namespace {
 
@@ -64,6 +70,52 @@ double convolvedDisc(double r, double radius, double sigma)
         }
     }
     return sum;
+}
+
+// Three state looks of one type and the blend of one of their properties, as a card holds them;
+// hover is null where the card passes no hovered state, and a look of another type can be swapped in.
+const char kLooks[] = R"(
+import QtQuick
+import Quellbox
+
+QtObject {
+    component Look: QtObject {
+        property real width
+        property color tint
+        property string label
+    }
+    component OtherLook: QtObject {
+        property real width
+    }
+
+    property bool withHover: true
+    property real hoverAmount
+    property real selectionAmount
+    property string name: "width"
+    property QtObject idle: Look { width: 1; tint: Qt.rgba(1, 0, 0, 1) }
+    property QtObject hover: Look { width: 3; tint: Qt.rgba(0, 0, 1, 1) }
+    property QtObject selected: Look { width: 5; tint: Qt.rgba(0, 1, 0, 0.5) }
+    property OtherLook other: OtherLook { width: 9 }
+    readonly property var shown: ThemeMix.look(idle, withHover ? hover : null, selected, hoverAmount,
+                                               selectionAmount, name)
+}
+)";
+
+std::unique_ptr<QObject> makeLooks(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine);
+    component.setData(kLooks, QUrl(QStringLiteral("qrc:/LookBlend.qml")));
+    std::unique_ptr<QObject> looks(component.create());
+    if (!looks)
+        qWarning().noquote() << component.errorString();
+    return looks;
+}
+
+bool sameColor(const QColor &a, const QColor &b)
+{
+    const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
+    return near(a.redF(), b.redF()) && near(a.greenF(), b.greenF()) && near(a.blueF(), b.blueF())
+           && near(a.alphaF(), b.alphaF());
 }
 
 } // namespace
@@ -667,6 +719,105 @@ private slots:
         const QColor mixed =
             ThemeMix::color(QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f), QColor::fromRgbF(1.0f, 0.0f, 0.6f, 1.0f), amount);
         QCOMPARE(mixed.rgba(), color.rgba());
+    }
+
+    // A card's typed looks blend by name: idle towards hover, that towards selected, a number as
+    // a number and a colour as a colour. Without a hovered look the idle one goes straight to the
+    // selected one.
+    void lookBlend_data()
+    {
+        QTest::addColumn<bool>("withHover");
+        QTest::addColumn<qreal>("hover");
+        QTest::addColumn<qreal>("selection");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("idle") << true << 0.0 << 0.0 << 1.0 << QColor::fromRgbF(1, 0, 0, 1);
+        QTest::newRow("half hovered") << true << 0.5 << 0.0 << 2.0 << QColor::fromRgbF(0.5f, 0, 0.5f, 1);
+        QTest::newRow("hovered") << true << 1.0 << 0.0 << 3.0 << QColor::fromRgbF(0, 0, 1, 1);
+        QTest::newRow("half hovered, half selected")
+            << true << 0.5 << 0.5 << 3.5 << QColor::fromRgbF(0.25f, 0.5f, 0.25f, 0.75f);
+        QTest::newRow("hovered, half selected") << true << 1.0 << 0.5 << 4.0 << QColor::fromRgbF(0, 0.5f, 0.5f, 0.75f);
+        QTest::newRow("selected wins") << true << 1.0 << 1.0 << 5.0 << QColor::fromRgbF(0, 1, 0, 0.5f);
+        QTest::newRow("selected, not hovered") << true << 0.0 << 1.0 << 5.0 << QColor::fromRgbF(0, 1, 0, 0.5f);
+        // A spring's overshoot carries a size past the selected look; a colour stops there.
+        QTest::newRow("overshoot") << true << 0.0 << 1.2 << 5.8 << QColor::fromRgbF(0, 1, 0, 0.5f);
+        QTest::newRow("no hover look, hovered") << false << 1.0 << 0.0 << 1.0 << QColor::fromRgbF(1, 0, 0, 1);
+        QTest::newRow("no hover look, half selected")
+            << false << 1.0 << 0.5 << 3.0 << QColor::fromRgbF(0.5f, 0.5f, 0, 0.75f);
+    }
+    void lookBlend()
+    {
+        QFETCH(bool, withHover);
+        QFETCH(qreal, hover);
+        QFETCH(qreal, selection);
+        QFETCH(qreal, width);
+        QFETCH(QColor, tint);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QQmlEngine engine;
+        const std::unique_ptr<QObject> looks = makeLooks(engine);
+        QVERIFY(looks);
+        looks->setProperty("withHover", withHover);
+        looks->setProperty("hoverAmount", hover);
+        looks->setProperty("selectionAmount", selection);
+
+        const QVariant shownWidth = looks->property("shown");
+        QCOMPARE(shownWidth.metaType(), QMetaType::fromType<double>());
+        QVERIFY2(qFuzzyCompare(shownWidth.toDouble(), width), qPrintable(shownWidth.toString()));
+
+        looks->setProperty("name", QStringLiteral("tint"));
+        const QVariant shownTint = looks->property("shown");
+        QCOMPARE(shownTint.metaType(), QMetaType::fromType<QColor>());
+        QVERIFY2(sameColor(shownTint.value<QColor>(), tint), qPrintable(shownTint.value<QColor>().name(QColor::HexArgb)));
+    }
+
+    // The blend follows the looks' own values, not only the amounts: a palette colour that
+    // changes (a scheme turning dark) reaches what is drawn.
+    void lookBlendFollowsItsLooks()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QQmlEngine engine;
+        const std::unique_ptr<QObject> looks = makeLooks(engine);
+        QVERIFY(looks);
+        looks->setProperty("selectionAmount", 1.0);
+        QCOMPARE(looks->property("shown").toDouble(), 5.0);
+        auto *selected = looks->property("selected").value<QObject *>();
+        QVERIFY(selected);
+        selected->setProperty("width", 7.0);
+        QCOMPARE(looks->property("shown").toDouble(), 7.0);
+        looks->setProperty("name", QStringLiteral("tint"));
+        selected->setProperty("tint", QColor(Qt::white));
+        QVERIFY(sameColor(looks->property("shown").value<QColor>(), Qt::white));
+    }
+
+    // A name the looks' type lacks, a look of another type, or a property that is neither a
+    // number nor a colour is an error the engine reports, never an undefined that draws wrong.
+    void lookBlendRejects_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("swapIn");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("misspelt") << QStringLiteral("widht") << QString() << QStringLiteral("idle look has no such");
+        QTest::newRow("another type's look")
+            << QStringLiteral("tint") << QStringLiteral("selected") << QStringLiteral("selected look has no such");
+        QTest::newRow("hover of another type")
+            << QStringLiteral("tint") << QStringLiteral("hover") << QStringLiteral("hover look has no such");
+        QTest::newRow("a text") << QStringLiteral("label") << QString() << QStringLiteral("neither numbers nor colours");
+    }
+    void lookBlendRejects()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, swapIn);
+        QFETCH(QString, error);
+        QQmlEngine engine;
+        const std::unique_ptr<QObject> looks = makeLooks(engine);
+        QVERIFY(looks);
+        if (!swapIn.isEmpty())
+            looks->setProperty(qPrintable(swapIn), looks->property("other"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("TypeError: ThemeMix.look\\(\"%1\"\\): .*%2")
+                                                    .arg(QRegularExpression::escape(name), error)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        looks->setProperty("name", name);
     }
 
     // A palette colour laid on at a look's own opacity keeps its hue whatever colour model it was named
