@@ -3,22 +3,20 @@ import Quellbox
 
 // The Brutalism card below its header: the clip's picture (under a 2-point ink stroke), its
 // files or its text in Inter Medium, then a fade into the cream and the yellow size badge.
-Item {
+ThemeCardBody {
     id: body
-
-    required property var clipRecord
-    required property ThemeClipCardContent content
 
     readonly property BrutalismPalette colors: BrutalismPalette {}
 
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
     objectName: "cardBody"
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 8
         placeholder: Component {
             Text {
@@ -62,10 +60,9 @@ Item {
 
     // The paper is cream in either scheme, so the files keep the light scheme's label colours.
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 8
         labelColor: SystemColors.inScheme(false).label
         secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
@@ -74,6 +71,7 @@ Item {
     // As many whole lines as fit above the badge, the last one ending in an ellipsis when the
     // text goes on: no line runs under the badge or half into the fade.
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -83,9 +81,6 @@ Item {
         anchors.rightMargin: 8
         anchors.topMargin: 8
         anchors.bottomMargin: 4
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("Inter", 13, Font.Medium)
         color: body.colors.inkBlack

@@ -4,12 +4,14 @@ import Quellbox
 // The Coquette card below its lace rule: the clip's picture (rounded by 7, a mauve "♡" until it
 // shows), its files or its italic cream text, then a fade into the night colour along the
 // bottom and the size badge at the bottom left.
-Item {
+ThemeCardBody {
     id: body
 
     required property CoquettePalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Item {
         id: frame
@@ -18,12 +20,10 @@ Item {
         anchors.rightMargin: 11
         anchors.topMargin: 6
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 8
             placeholder: Component {
                 Text {
@@ -47,10 +47,9 @@ Item {
 
         // The cherry tile is dark in either scheme: the file names take the dark scheme's colours.
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 8
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
@@ -59,14 +58,12 @@ Item {
         // As many whole lines as fit above the badge, the last one ending in an ellipsis when
         // the text goes on: no line runs under the badge.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
             height: Math.max(0, sizeBadge.y - frame.y - 4)
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: {
                 const italic = ThemeFonts.content("Inter", 12, Font.Light)

@@ -4,28 +4,31 @@ import Quellbox
 // The Cyberpunk card below its header, on black at 0.4: inside a 12-point margin the clip's
 // monospaced text, its picture under scan bands ("[IMG_DATA_WAIT]" in pink until there is one)
 // or its files; over them a fade to black at the bottom and the yellow "DAT_SIZE: " badge.
-Rectangle {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color textColor
 
     readonly property CyberpunkPalette colors: CyberpunkPalette {}
 
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
     objectName: "cardBody"
-    color: Qt.rgba(0, 0, 0, 0.4)
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
 
     Item {
         anchors.fill: parent
         anchors.margins: 12
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 12
             placeholder: Component {
                 Item {
@@ -51,21 +54,18 @@ Rectangle {
 
         // The plate is dark in either scheme: the file names take the dark scheme's colours.
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 12
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("JetBrains Mono", 13, Font.Medium)
             color: body.textColor

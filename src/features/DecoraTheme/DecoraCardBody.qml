@@ -5,13 +5,15 @@ import Quellbox
 // the accent until it shows), its files or its text in white, then a fade into the card's
 // colour along the bottom and the size badge, outlined in the accent, at the bottom left. The
 // card is near-black in either scheme, so its file names take the dark scheme's label colours.
-Item {
+ThemeCardBody {
     id: body
 
     required property DecoraPalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color accent
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Rectangle {
         anchors.fill: parent
@@ -25,13 +27,10 @@ Item {
         anchors.rightMargin: 10
         anchors.topMargin: 8
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
-            id: imageView
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 10
             imageStyle: Component {
                 ThemeClipPicture {
@@ -44,9 +43,9 @@ Item {
         // The image view's placeholder, drawn here in the card's own context, where the accent is.
         Text {
             objectName: "cardImagePlaceholder"
-            anchors.fill: imageView
-            anchors.margins: imageView.padding
-            visible: body.content.isImage && !imageView.hasImage
+            anchors.fill: clipImage
+            anchors.margins: clipImage.padding
+            visible: clipImage.visible && !clipImage.hasImage
             text: qsTr("✦")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
@@ -58,10 +57,9 @@ Item {
         }
 
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 10
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
@@ -69,11 +67,9 @@ Item {
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.85)

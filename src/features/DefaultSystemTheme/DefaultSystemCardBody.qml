@@ -4,13 +4,14 @@ import Quellbox
 // The default card below its header, on the window colour: the clip's picture, its files or
 // its text (monospaced, as many whole lines as fit above the fade, the last ending in "…" when
 // the text goes on), then a fade into the window colour and the size badge.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
-
     readonly property color windowColor: SystemColors.windowBackground
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     // Reaches up under the header so that only its bottom corners show rounded.
     Rectangle {
@@ -27,12 +28,10 @@ Item {
         anchors.fill: parent
         anchors.margins: 8
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 8
             placeholder: Component {
                 Text {
@@ -48,24 +47,21 @@ Item {
         }
 
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 8
         }
 
         // Whole lines only, down to the fade's top: a line is never cut through, and the fade
         // and the badge sit over the space below the last one.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
             height: fade.y - frame.y
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("JetBrains Mono", 13)
             color: SystemColors.label

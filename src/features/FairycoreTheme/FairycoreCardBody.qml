@@ -4,29 +4,31 @@ import Quellbox
 // The Fairycore card below its dotted rule: the clip's picture (rounded by 8, a "🍄" until it
 // shows), its files or its rosewater text, then a fade into the card's fill along the bottom
 // and the capsule badge at the bottom left.
-Item {
+ThemeCardBody {
     id: body
 
     required property FairycorePalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color fillColor
     required property color badgeColor
     // Where its texts are drawn, in its own terms: the text's lines above the last as one box
     // (none for a text of one line: above it lies only the padding), then the last line; or the
     // block of file rows.
     readonly property var textBoxes: {
-        if (textView.visible && textView.shownLineCount > 0) {
-            const last = textView.lastLineRect
+        if (clipText.visible && clipText.shownLineCount > 0) {
+            const last = clipText.lastLineRect
             const lastLine = Qt.rect(inner.x + last.x, inner.y + last.y, last.width, last.height)
-            return textView.shownLineCount > 1 ? [Qt.rect(inner.x, inner.y, textView.width, last.y), lastLine]
+            return clipText.shownLineCount > 1 ? [Qt.rect(inner.x, inner.y, clipText.width, last.y), lastLine]
                                                : [lastLine]
         }
-        if (filesView.visible && filesView.shownHeight > 0)
-            return [Qt.rect(inner.x + filesView.padding, inner.y + filesView.padding,
-                            filesView.width - 2 * filesView.padding, filesView.shownHeight - filesView.padding)]
+        if (clipFiles.visible && clipFiles.shownHeight > 0)
+            return [Qt.rect(inner.x + clipFiles.padding, inner.y + clipFiles.padding,
+                            clipFiles.width - 2 * clipFiles.padding, clipFiles.shownHeight - clipFiles.padding)]
         return []
     }
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Item {
         id: inner
@@ -35,12 +37,10 @@ Item {
         anchors.rightMargin: 11
         anchors.topMargin: 6
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 9
             placeholder: Component {
                 Text {
@@ -61,11 +61,9 @@ Item {
 
         // The card is night-dark in either scheme: its file names take the dark scheme's colours.
         ThemeClipFileView {
-            id: filesView
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 9
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
@@ -73,12 +71,9 @@ Item {
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
         ThemeClipText {
-            id: textView
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: ThemeMix.withAlpha(body.colors.rosewater, 0.88)

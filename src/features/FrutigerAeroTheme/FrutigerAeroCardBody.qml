@@ -5,20 +5,20 @@ import Quellbox
 // 6 over a faint blue shadow; a sky-blue spinner until it is there) or its files, then an ice
 // blue fade over the bottom 40 points and the frosted size badge in the bottom-leading corner,
 // both over whatever the content shows there.
-Item {
+ThemeCardBody {
     id: body
 
     required property FrutigerAeroPalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
     property color accent: colors.skyBlue
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
+
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 10
         placeholder: Component {
             // Made by the image view, outside this file's scope: it brings its own palette.
@@ -58,24 +58,21 @@ Item {
 
     // The card stays pale in either scheme, so its file names keep the light scheme's colours.
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
         labelColor: SystemColors.inScheme(false).label
         secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
     }
 
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         anchors.topMargin: 8
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         lineSpacing: 3
         font: ThemeFonts.content("Inter", 13)

@@ -4,22 +4,21 @@ import Quellbox
 // The Glassmorphism card below its header: the clip's picture (rounded, with a faint shadow; a
 // spinner until it is there), its files, or its text, with the size badge, a small white
 // capsule, over the bottom-leading corner.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     function primary(opacity) {
         return ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * opacity)
     }
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 12
         placeholder: Component {
             Item {
@@ -53,10 +52,9 @@ Item {
     }
 
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 12
         // Stronger than the scheme's secondary type, which reads at 4.5:1 at best on the glass.
         secondaryLabelColor: body.primary(0.75)
@@ -66,6 +64,7 @@ Item {
     // spacing, the last one ending in an ellipsis when the text goes on: the translucent badge
     // never lies over text.
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -74,9 +73,6 @@ Item {
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         anchors.bottomMargin: 4
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("Inter", 14)
         // 0.75, not 0.7: 4.4:1 where the frost is lightest.

@@ -4,23 +4,22 @@ import Quellbox
 // The Hacker Terminal card below its title row: the clip's text in JetBrains Mono, its picture
 // tinted green under dark scan-line bands ("[BINARY_STREAM]" until it is there), or its files;
 // then a fade into black at the foot and the bracketed size badge over it.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color textColor
 
     readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
 
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
     objectName: "cardBody"
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 10
         placeholder: Component {
             Text {
@@ -65,22 +64,19 @@ Item {
 
     // The card is black in either scheme, so the files take the dark scheme's label colours.
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
         labelColor: SystemColors.inScheme(true).label
         secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
     }
 
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.fill: parent
         anchors.margins: 10
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("JetBrains Mono", 12)
         color: body.textColor

@@ -5,13 +5,15 @@ import Quellbox
 // small spinner until it is there) or files, inset by 12, fading out into the card's fill over
 // the last 40 points, with the size badge in the bottom-leading corner. The card is dark in
 // either scheme, so its hairline and file names take the dark scheme's colours.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color fill
     required property real cornerRadius
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Rectangle {
         id: divider
@@ -36,12 +38,10 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 12
             placeholder: Component {
                 Item {
@@ -57,22 +57,19 @@ Item {
         }
 
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 12
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
         }
 
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
             anchors.margins: 12
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: Qt.rgba(1, 1, 1, 0.65)

@@ -4,22 +4,21 @@ import Quellbox
 // The Liquid Glass card below its header: the clip's picture (rounded by 10, with a faint
 // shadow; a spinner until it is there), its files, or its text, with the size badge, a small
 // frosted capsule with a white hairline, over the bottom-leading corner.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     function primary(opacity) {
         return ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * opacity)
     }
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 10
         placeholder: Component {
             Item {
@@ -53,21 +52,18 @@ Item {
     }
 
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
     }
 
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("Inter", 13)
         // 0.7, not 0.65: 4.4:1 on the dark glass where a compositor shows the desktop through.

@@ -5,23 +5,25 @@ import Quellbox
 // holding the clip's text in JetBrains Mono, its picture drawn in sharp cells ("IMG" until it is
 // there) or its files, all 8 in, then a stepped fade (bands of 8, 8 and 24 in the grey at 0.3,
 // 0.6 and 1) and the white size badge 8 from the left and bottom edges.
-Rectangle {
+ThemeCardBody {
     id: body
-
-    required property var clipRecord
-    required property ThemeClipCardContent content
 
     readonly property color grey: Qt.rgba(0.9, 0.9, 0.9, 1)
 
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
     objectName: "cardBody"
-    color: body.grey
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    Rectangle {
+        anchors.fill: parent
+        color: body.grey
+    }
+
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 8
         placeholder: Component {
             Text {
@@ -53,10 +55,9 @@ Rectangle {
 
     // The box is grey in either scheme, so the files keep the light scheme's label colours.
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 8
         labelColor: SystemColors.inScheme(false).label
         secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
@@ -64,12 +65,10 @@ Rectangle {
 
     // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.fill: parent
         anchors.margins: 8
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: ThemeFonts.content("JetBrains Mono", 11)
         color: "black"

@@ -4,14 +4,16 @@ import Quellbox
 // The Sanriocore card below its star strip: the clip's picture (rounded by 10, a "🌸" until it
 // shows), its files or its plum text, then a pastel fade rising 40 from the bottom and the size
 // badge, plum on a pastel rose capsule, at the bottom left.
-Item {
+ThemeCardBody {
     id: body
 
     required property SanriocorePalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
     // Where the fade starts at the bottom: the card's look (lavender when selected).
     property color fadeColor: ThemeMix.withAlpha(colors.petalPink, 0.8)
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Item {
         id: frame
@@ -20,12 +22,10 @@ Item {
         anchors.rightMargin: 12
         anchors.topMargin: 8
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 10
             placeholder: Component {
                 Text {
@@ -46,10 +46,9 @@ Item {
 
         // The card stays pastel in both schemes: its file names take the light scheme's colours.
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 10
             labelColor: SystemColors.inScheme(false).label
             secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
@@ -57,11 +56,9 @@ Item {
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: body.colors.cardPlum

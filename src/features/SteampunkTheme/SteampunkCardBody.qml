@@ -4,15 +4,17 @@ import Quellbox
 // The Steampunk card below its header band: the clip's picture in sepia (a framed-picture
 // symbol until it is there), its files or its serif text, 10 in from every side; across the
 // foot a fade 40 high into the paper, and over it the serif size badge in the lower-left corner.
-Item {
+ThemeCardBody {
     id: body
 
-    required property var clipRecord
-    required property ThemeClipCardContent content
     // The card's corner radius, which the fade's lower corners follow.
     property real radius: 6
 
     readonly property SteampunkPalette colors: SteampunkPalette {}
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Item {
         id: area
@@ -20,12 +22,10 @@ Item {
         anchors.fill: parent
         anchors.margins: 10
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 8
             placeholder: Component {
                 Item {
@@ -56,10 +56,9 @@ Item {
 
         // The paper is light in either scheme: the files keep the light scheme's label colours.
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 8
             labelColor: SystemColors.inScheme(false).label
             secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
@@ -68,11 +67,9 @@ Item {
         // As many lines as fit, 2 points apart beyond the font's own spacing, the last one
         // ending in an ellipsis when the text goes on.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Noto Serif", 13, Font.Medium)
             color: body.colors.ink

@@ -4,19 +4,19 @@ import Quellbox
 // The Wabi-sabi card below its header: the clip's picture (rounded by 2, at 0.92; a light-ink
 // spinner until it shows), its files, or its text in light serif with 5 between lines; over its
 // foot a 38-high fade into the deeper paper and the size badge ("340 字", "12 KB") in mid ink.
-Item {
+ThemeCardBody {
     id: body
 
     required property WabiSabiPalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
 
-    // Each view gets the clip only when it is of its kind, so the others load nothing.
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
+
     ThemeClipImageView {
+        id: clipImage
         objectName: "cardImage"
         anchors.fill: parent
-        visible: body.content.isImage
-        clipRecord: body.content.isImage ? body.clipRecord : undefined
         padding: 10
         placeholder: Component {
             Item {
@@ -39,10 +39,9 @@ Item {
 
     // The paper stays light in both schemes: its file names take the light scheme's colours.
     ThemeClipFileView {
+        id: clipFiles
         objectName: "cardFiles"
         anchors.fill: parent
-        visible: body.content.isFile
-        clipRecord: body.content.isFile ? body.clipRecord : undefined
         padding: 10
         labelColor: SystemColors.inScheme(false).label
         secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
@@ -50,14 +49,12 @@ Item {
 
     // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.
     ThemeClipText {
+        id: clipText
         objectName: "cardText"
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         anchors.topMargin: 8
-        visible: !body.content.isImage && !body.content.isFile
-        text: visible ? body.content.bodyText : ""
-        continues: visible && body.content.bodyTextContinues
         badge: sizeBadge
         font: body.colors.serif(12.5, Font.Light)
         color: ThemeMix.withAlpha(body.colors.inkDark, 0.85)

@@ -4,13 +4,15 @@ import Quellbox
 // The Y2K Chrome card below its divider, on navy at 0.4: the clip's picture (rounded by 6, a
 // violet "◈" until it shows), its files or its pale text, 10 in from the sides and 8 from the
 // top, then a fade into navy along the bottom and the accent badge capsule at the bottom left.
-Item {
+ThemeCardBody {
     id: body
 
     required property Y2KChromePalette colors
-    required property var clipRecord
-    required property ThemeClipCardContent content
     required property color accent
+
+    imageView: clipImage
+    fileView: clipFiles
+    textView: clipText
 
     Rectangle {
         objectName: "cardContentBackground"
@@ -24,12 +26,10 @@ Item {
         anchors.rightMargin: 10
         anchors.topMargin: 8
 
-        // Each view gets the clip only when it is of its kind, so the others load nothing.
         ThemeClipImageView {
+            id: clipImage
             objectName: "cardImage"
             anchors.fill: parent
-            visible: body.content.isImage
-            clipRecord: body.content.isImage ? body.clipRecord : undefined
             padding: 10
             // Inter has no "◈" (nor a thin weight of the fallback that draws it). The image view
             // makes the placeholder in its own context, so its violet at 0.5 is written out here.
@@ -55,10 +55,9 @@ Item {
 
         // The card is navy in either scheme: its file names take the dark scheme's colours.
         ThemeClipFileView {
+            id: clipFiles
             objectName: "cardFiles"
             anchors.fill: parent
-            visible: body.content.isFile
-            clipRecord: body.content.isFile ? body.clipRecord : undefined
             padding: 10
             labelColor: SystemColors.inScheme(true).label
             secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
@@ -66,11 +65,9 @@ Item {
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
         ThemeClipText {
+            id: clipText
             objectName: "cardText"
             anchors.fill: parent
-            visible: !body.content.isImage && !body.content.isFile
-            text: visible ? body.content.bodyText : ""
-            continues: visible && body.content.bodyTextContinues
             badge: sizeBadge
             font: ThemeFonts.content("Inter", 12)
             color: ThemeMix.withAlpha(body.colors.lightText, 0.8)
