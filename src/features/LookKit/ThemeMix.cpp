@@ -22,10 +22,7 @@ std::optional<QMetaProperty> lookProperty(const QJSValue &look, const QString &n
 
 } // namespace
 
-ThemeMix::ThemeMix(QJSEngine *engine)
-    : m_engine(engine)
-{
-}
+ThemeMix::ThemeMix(QJSEngine *engine) : m_engine(engine) {}
 
 ThemeMix *ThemeMix::create(QQmlEngine *, QJSEngine *engine)
 {
@@ -76,7 +73,9 @@ QVariant ThemeMix::look(const QJSValue &idle, const QJSValue &hover, const QJSVa
     const QJSValue hoverValue = hasHover ? hover.property(name) : idleValue;
     const QJSValue selectedValue = selected.property(name);
 
-    const auto isColor = [](const QMetaProperty &property) { return property.metaType() == QMetaType::fromType<QColor>(); };
+    const auto isColor = [](const QMetaProperty &property) {
+        return property.metaType() == QMetaType::fromType<QColor>();
+    };
     if (isColor(*idleProperty) && isColor(*hoverProperty) && isColor(*selectedProperty)) {
         const auto colorOf = [](const QJSValue &value) { return value.toVariant().value<QColor>(); };
         const QColor unselected =
@@ -85,8 +84,8 @@ QVariant ThemeMix::look(const QJSValue &idle, const QJSValue &hover, const QJSVa
     }
     const auto isNumber = [](const QMetaProperty &property) {
         const QMetaType type = property.metaType();
-        return type == QMetaType::fromType<double>() || type == QMetaType::fromType<float>()
-               || type == QMetaType::fromType<int>();
+        return type == QMetaType::fromType<double>() || type == QMetaType::fromType<float>() ||
+               type == QMetaType::fromType<int>();
     };
     if (isNumber(*idleProperty) && isNumber(*hoverProperty) && isNumber(*selectedProperty)) {
         const qreal unselected =

@@ -114,8 +114,8 @@ std::unique_ptr<QObject> makeLooks(QQmlEngine &engine)
 bool sameColor(const QColor &a, const QColor &b)
 {
     const auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
-    return near(a.redF(), b.redF()) && near(a.greenF(), b.greenF()) && near(a.blueF(), b.blueF())
-           && near(a.alphaF(), b.alphaF());
+    return near(a.redF(), b.redF()) && near(a.greenF(), b.greenF()) && near(a.blueF(), b.blueF()) &&
+           near(a.alphaF(), b.alphaF());
 }
 
 } // namespace
@@ -767,7 +767,8 @@ private slots:
         looks->setProperty("name", QStringLiteral("tint"));
         const QVariant shownTint = looks->property("shown");
         QCOMPARE(shownTint.metaType(), QMetaType::fromType<QColor>());
-        QVERIFY2(sameColor(shownTint.value<QColor>(), tint), qPrintable(shownTint.value<QColor>().name(QColor::HexArgb)));
+        QVERIFY2(sameColor(shownTint.value<QColor>(), tint),
+                 qPrintable(shownTint.value<QColor>().name(QColor::HexArgb)));
     }
 
     // The blend follows the looks' own values, not only the amounts: a palette colour that
@@ -801,7 +802,8 @@ private slots:
             << QStringLiteral("tint") << QStringLiteral("selected") << QStringLiteral("selected look has no such");
         QTest::newRow("hover of another type")
             << QStringLiteral("tint") << QStringLiteral("hover") << QStringLiteral("hover look has no such");
-        QTest::newRow("a text") << QStringLiteral("label") << QString() << QStringLiteral("neither numbers nor colours");
+        QTest::newRow("a text") << QStringLiteral("label") << QString()
+                                << QStringLiteral("neither numbers nor colours");
     }
     void lookBlendRejects()
     {

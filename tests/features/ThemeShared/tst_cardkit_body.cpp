@@ -161,8 +161,8 @@ void CardKitBodyTest::showsOnlyTheViewOfTheClipsKind_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("continues");
 
-    QTest::newRow("text") << textClip(QStringLiteral("a copied line")) << Kind::Text
-                          << QStringLiteral("a copied line") << false;
+    QTest::newRow("text") << textClip(QStringLiteral("a copied line")) << Kind::Text << QStringLiteral("a copied line")
+                          << false;
     // Longer than the card is given: the text view is told it goes on.
     const QString longText(400, QLatin1Char('x'));
     QTest::newRow("long text") << textClip(longText) << Kind::Text
