@@ -65,7 +65,10 @@ int runTypingChild(const QString &role)
 {
     platform::TerminationSignals::quitApplicationOnTermination();
     SettingsManager &settings = SettingsManager::shared();
-    platform::TerminationSignals::endIfHeldUp(std::chrono::milliseconds(100), std::chrono::minutes(10),
+    // A free loop may take a while to answer on a loaded machine: only the held one is given up on.
+    const std::chrono::milliseconds grace =
+        role == QLatin1String("held") ? std::chrono::milliseconds(100) : std::chrono::milliseconds(kLongWaitMs);
+    platform::TerminationSignals::endIfHeldUp(grace, std::chrono::minutes(10),
                                               [&settings] { return !settings.hasPendingSave(); });
     std::printf("%s\n", qPrintable(settings.filePath()));
     std::fflush(stdout);
