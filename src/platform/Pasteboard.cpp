@@ -14,6 +14,18 @@
 
 namespace platform {
 
+namespace {
+
+std::chrono::milliseconds readTimeout()
+{
+    // Tests that start the program as a process of its own lift the bound on a loaded machine.
+    bool valid = false;
+    const int milliseconds = qEnvironmentVariableIntValue("QUELLBOX_TEST_READ_TIMEOUT_MS", &valid);
+    return valid && milliseconds > 0 ? std::chrono::milliseconds(milliseconds) : X11ClipboardReader::kReadTimeout;
+}
+
+} // namespace
+
 Pasteboard &Pasteboard::general()
 {
     Q_ASSERT(qGuiApp && QThread::currentThread() == qGuiApp->thread());
@@ -23,7 +35,7 @@ Pasteboard &Pasteboard::general()
 
 Pasteboard::Pasteboard(QClipboard *clipboard)
     : QObject(clipboard), m_clipboard(clipboard),
-      m_reader(new X11ClipboardReader(X11ClipboardReader::kReadTimeout, ClipboardOffer::kMaxPayloadBytes,
+      m_reader(new X11ClipboardReader(readTimeout(), ClipboardOffer::kMaxPayloadBytes,
                                       X11ClipboardReader::kTransferDeadline, this)),
       m_owner(new X11ClipboardOwner(this))
 {

@@ -368,9 +368,10 @@ protected:
 
     // The start of initTestCase for a family whose pills a test reaches for, as
     // theme::startPillFamily() starts it; the folders' ids in m_workId and m_emptyId.
-    void startPillFamily(const char *viewName, const QString &sourceApp = QStringLiteral("Notes"))
+    void startPillFamily(const char *viewName, const QString &sourceApp = QStringLiteral("Notes"),
+                         const QList<ClipRecord> &moreInWork = {})
     {
-        const PillFolders folders = theme::startPillFamily(m_state, m_family, viewName, sourceApp);
+        const PillFolders folders = theme::startPillFamily(m_state, m_family, viewName, sourceApp, moreInWork);
         m_workId = folders.work;
         m_emptyId = folders.empty;
     }

@@ -177,10 +177,12 @@ inline void applySchemeRow(const QString &family)
 }
 
 // The start of initTestCase for a family whose pills a test reaches for: the session started as
-// startFamilySession() starts it, the folders and clips of storePillFolders() stored, and the
-// panel built with the family's view (`viewName`) and all of them loaded.
+// startFamilySession() starts it, the folders and clips of storePillFolders() stored, then
+// `moreInWork` into Work, and the panel built with the family's view (`viewName`) and all of
+// them loaded.
 inline PillFolders startPillFamily(AppState &state, const QString &family, const char *viewName,
-                                   const QString &sourceApp = QStringLiteral("Notes"))
+                                   const QString &sourceApp = QStringLiteral("Notes"),
+                                   QList<ClipRecord> moreInWork = {})
 {
     PillFolders folders;
     [&] {
@@ -188,10 +190,14 @@ inline PillFolders startPillFamily(AppState &state, const QString &family, const
         if (QTest::currentTestFailed())
             return;
         folders = storePillFolders(sourceApp);
+        for (ClipRecord &clip : moreInWork) {
+            clip.folderId = folders.work;
+            store(clip);
+        }
         QVERIFY(setUpPanel());
         QVERIFY(inPanel(viewName));
         QTRY_COMPARE(state.folders().size(), 2);
-        QTRY_COMPARE(state.clips().size(), 4);
+        QTRY_COMPARE(state.clips().size(), 4 + moreInWork.size());
     }();
     return folders;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
 {
@@ -57,6 +58,15 @@ LoopbackHttpServer::Response LoopbackHttpServer::answer(const QString &answer)
     return Response{200, QJsonDocument(reply).toJson(QJsonDocument::Compact), {}, false};
 }
 
+void LoopbackHttpServer::answerSilentRequests(const Response &response)
+{
+    const QList<QPointer<QTcpSocket>> silent = std::exchange(m_silentSockets, {});
+    for (QTcpSocket *socket : silent) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            send(socket, response);
+    }
+}
+
 void LoopbackHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -94,8 +104,10 @@ void LoopbackHttpServer::onNewConnection()
                 m_requests.append(request);
                 const Response response = m_handler(request);
                 emit requestReceived();
-                if (response.silent)
+                if (response.silent) {
+                    m_silentSockets.append(socket);
                     continue;
+                }
                 send(socket, response);
             }
         });

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -56,6 +57,8 @@ public:
     void respondWith(const Response &response);
     // A 200 reply whose first choice's message content is `answer`.
     static Response answer(const QString &answer);
+    // Answers with `response` every request left silent so far whose connection is still open.
+    void answerSilentRequests(const Response &response);
 
     const QList<Request> &requests() const { return m_requests; }
     // Forgets the requests so far (a test's events start afresh).
@@ -77,4 +80,5 @@ private:
     QList<Request> m_requests;
     int m_connections = 0;
     qint64 m_bodyBytesSent = 0;
+    QList<QPointer<QTcpSocket>> m_silentSockets;
 };

@@ -15,7 +15,8 @@
 // hold what a command line cannot, NUL bytes). Prints "ready" once
 // the clipboard is ours (with --print-time followed by the steady clock's nanoseconds at
 // that moment, for latency measurements), then serves requests until another owner takes
-// it over or the time-out passes (default 60 s). --hang first leaves every request unanswered
+// it over or the time-out passes (default 600 s: the test ends it, and a read of a large copy
+// on a loaded machine can outlast a minute). --hang first leaves every request unanswered
 // for S seconds, like a stuck application. --report-requests prints "request WINDOW" (the
 // requestor window, in decimal) for each request as it comes, so a test can tell who asked;
 // --hold answers nothing from the first request on until a line comes on the standard input, a
@@ -154,7 +155,7 @@ int main(int argc, char *argv[])
                                       QStringLiteral("A further type with a file's bytes (repeatable)."),
                                       QStringLiteral("TYPE=PATH"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds until exit."),
-                                     QStringLiteral("s"), QStringLiteral("60"));
+                                     QStringLiteral("s"), QStringLiteral("600"));
     const QCommandLineOption printTime(QStringLiteral("print-time"), QStringLiteral("Print when the copy was made."));
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("Answer no request for this many seconds."),
                                   QStringLiteral("s"));

@@ -474,7 +474,8 @@ private slots:
     void concurrentCallsFinishIndependently()
     {
         // The first request is held until the second one has been answered.
-        m_server.setHandler([](const LoopbackHttpServer::Request &request) {
+        LoopbackHttpServer server;
+        server.setHandler([](const LoopbackHttpServer::Request &request) {
             const QString text = QJsonDocument::fromJson(request.body)["messages"][1]["content"].toString();
             if (text == QLatin1String("slow"))
                 return Response{200, {}, {}, true};
@@ -482,15 +483,17 @@ private slots:
         });
         std::optional<AIResult> slow;
         QObject context;
-        AIService::send(
-            settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("slow"), QString(),
-            &context, [&slow](const AIResult &result) { slow = result; }, 1500);
+        AIService::send(settingsFor(server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("slow"),
+                        QString(), &context, [&slow](const AIResult &result) { slow = result; });
         const AIResult fast =
-            send(settingsFor(m_server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("fast"));
+            send(settingsFor(server.origin() + QStringLiteral("/v1")), action(true), QStringLiteral("fast"));
         QCOMPARE(fast.answer, QStringLiteral("answer to fast"));
         QVERIFY(!slow.has_value());
+        // Then the first one is answered, and finishes with its own answer.
+        QTRY_COMPARE(server.requests().size(), 2);
+        server.answerSilentRequests(LoopbackHttpServer::answer(QStringLiteral("answer to slow")));
         QTRY_VERIFY(slow.has_value());
-        QCOMPARE(slow->error.code, int(QNetworkReply::TimeoutError));
+        QCOMPARE(slow->answer, QStringLiteral("answer to slow"));
     }
 
     void quittingDoesNotWaitForTheReply()

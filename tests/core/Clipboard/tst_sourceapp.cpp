@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -135,7 +136,6 @@ private:
     // reported it (so a tracker connected to it has seen it too).
     bool activate(quint32 window)
     {
-        QSignalSpy activated(m_workspace.get(), &platform::Workspace::applicationActivated);
         if (!m_workspace->activateWindow(window))
             return false;
         const bool inFront = QTest::qWaitFor(
@@ -144,11 +144,14 @@ private:
                 return front && front->window == window;
             },
             kQuellboxTryTimeoutMs);
-        // The activation signal follows the property change; give it a moment when the
-        // application is new to the workspace.
-        if (inFront && activated.isEmpty())
-            activated.wait(200);
-        return inFront;
+        if (!inFront)
+            return false;
+        // The read that saw the window in front brought the change's event along, which the
+        // workspace takes in (and reports) on a zero timer that read started; one started now
+        // fires after it.
+        bool reported = false;
+        QTimer::singleShot(0, this, [&reported] { reported = true; });
+        return QTest::qWaitFor([&] { return reported; }, kQuellboxTryTimeoutMs);
     }
 
     bool activateOwnWindow()

@@ -11,7 +11,6 @@
 #include "features/LookKit/SystemColors.h"
 #include "features/ThemeShared/ThemeClipCardContent.h"
 #include "features/ThemeShared/ThemeClipImageLoader.h"
-#include "windows/UiEngine.h"
 
 #include <QElapsedTimer>
 #include <QQmlProperty>
@@ -26,26 +25,8 @@ using namespace theme;
 
 namespace {
 
-const char *const kCardWindow = R"(
-import QtQuick
-import QtQuick.Window
-import Quellbox
-
-Window {
-    width: 320
-    height: 260
-    visible: true
-    color: "white"
-
-    BrutalismClipCard {
-        objectName: "card"
-        x: 40
-        y: 30
-        width: 218
-        height: 198
-    }
-}
-)";
+// The card alone, on white.
+const char *const kCardScene = "BrutalismClipCard { objectName: \"card\"; x: 40; y: 30; width: 218; height: 198 }";
 
 const QColor kCream = QColor::fromRgbF(0.96f, 0.94f, 0.88f);
 const QColor kYellow = QColor::fromRgbF(1.0f, 0.9f, 0.0f);
@@ -116,7 +97,7 @@ private:
     QList<ClipRecord> m_clips; // newest first
     qint64 m_workId = 0;
     qint64 m_ideasId = 0;
-    std::unique_ptr<QQuickWindow> m_cardWindow;
+    theme::LookWindow m_cardScene{Qt::white, QStringLiteral("brutalism")};
     QQuickItem *m_card = nullptr;
 
     // --- the card, alone in a white window ---
@@ -196,14 +177,9 @@ private slots:
                                            theme::textClip(QStringLiteral("beta banana"), QStringLiteral("Mail")),
                                            theme::textClip(QStringLiteral("alpha apple"), QStringLiteral("Safari"))});
 
-        QQmlComponent component(UiEngine::shared());
-        component.setData(kCardWindow, QUrl(QStringLiteral("qrc:/tst_brutalism/Card.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        m_cardWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY(m_cardWindow);
-        m_card = theme::item(m_cardWindow.get(), QStringLiteral("card"));
+        QVERIFY(m_cardScene.show(kCardScene, 320, 260));
+        m_card = m_cardScene.part("card");
         QVERIFY(m_card);
-        QVERIFY(QTest::qWaitForWindowExposed(m_cardWindow.get(), 60000));
 
         QVERIFY(theme::setUpPanel());
         QTRY_VERIFY(inPanel("BrutalismThemeView"));
@@ -220,7 +196,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_cardWindow.reset();
+        m_cardScene.close();
         theme::endSession();
     }
 
@@ -263,7 +239,7 @@ private slots:
         QFETCH(QColor, header);
         QFETCH(QColor, ink);
 
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         QVERIFY(showSettled(probe, clip));
         QCOMPARE(part("cardSourceName")->property("text").toString(), shownName);
         QCOMPARE(part("cardLetter")->property("text").toString(), letter);
@@ -284,7 +260,7 @@ private slots:
     // Two clips of one source share their header colour.
     void oneSourceOneColour()
     {
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         QVERIFY(showSettled(probe, theme::textClip(QStringLiteral("one"), QStringLiteral("Terminal"))));
         const QColor first = probe.colourAt(m_card, {110, 4});
         QVERIFY(showSettled(probe, theme::textClip(QStringLiteral("two"), QStringLiteral("Terminal"))));
@@ -297,7 +273,7 @@ private slots:
     // uuid and the selection stayed the same.
     void followsItsClipsChanges()
     {
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         ClipRecord clip = theme::textClip(QStringLiteral("before"), QStringLiteral("Mail"));
         QVERIFY(showSettled(probe, clip));
         clip.textPreview = QStringLiteral("after");
@@ -314,7 +290,7 @@ private slots:
     // A readable icon is drawn 13 × 13 in place of the letter box; anything else gives the box.
     void sourceIconOrLetterBox()
     {
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         ClipRecord clip = theme::textClip(QStringLiteral("a"), QStringLiteral("Terminal"));
         clip.sourceIcon = QString::fromLatin1(theme::pngBytes(QSize(64, 64), Qt::red).toBase64());
         QVERIFY(showSettled(probe, clip));
@@ -352,11 +328,11 @@ private slots:
         QFETCH(bool, selected);
         setSettings(scheme);
 
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         // From the other state, so the look has to move.
         show(theme::textClip(QStringLiteral("border"), QStringLiteral("Safari")), !selected);
         // A frame drawn in that state, so the change below is one the look has to follow.
-        QVERIFY(theme::waitForFrame(m_cardWindow.get()));
+        QVERIFY(theme::waitForFrame(m_cardScene.window()));
         QVERIFY(showSettled(probe, m_card->property("clipRecord").value<ClipRecord>(), selected));
 
         const QColor header = headerColourOf(QStringLiteral("Safari"));
@@ -435,7 +411,7 @@ private slots:
         QFETCH(QString, badge);
         QFETCH(bool, showsText);
 
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         QVERIFY(showSettled(probe, clip));
         QQuickItem *box = part("cardBadge");
         QCOMPARE(partOf(box, "cardBadgeText")->property("text").toString(), badge);
@@ -459,7 +435,7 @@ private slots:
     // A text longer than the card shows whole lines above the badge, the last ending in "…".
     void longTextEndsAboveTheBadge()
     {
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         theme::verifyLongTextEndsAboveBadge(probe, m_card,
                                             [&](const ClipRecord &clip) { return showSettled(probe, clip); });
     }
@@ -471,7 +447,7 @@ private slots:
     {
         QFETCH(QString, scheme);
         setSettings(scheme);
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         QVERIFY(showSettled(probe, theme::fileClip({QStringLiteral("report.pdf"), QStringLiteral("notes.txt")})));
         QQuickItem *files = part("cardFiles");
         QVERIFY(files->isVisible());
@@ -495,14 +471,14 @@ private slots:
     // on the header's own colour again.
     void copyMarkLastsFromTheFirstPress()
     {
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         QVERIFY(showSettled(probe, theme::textClip(QStringLiteral("copy me"), QStringLiteral("Safari"))));
         const QColor header = headerColourOf(QStringLiteral("Safari"));
         QQuickItem *label = part("cardCopyLabel");
         QCOMPARE(partOf(label, "cardCopyLabelText")->property("text").toString(), QStringLiteral("COPY"));
         QVERIFY2(probe.matches(label, {2.5, 3.5}, header), qPrintable(probe.message()));
 
-        const auto press = [this] { QTest::mouseClick(m_cardWindow.get(), Qt::LeftButton, {}, copyButtonCentre()); };
+        const auto press = [this] { QTest::mouseClick(m_cardScene.window(), Qt::LeftButton, {}, copyButtonCentre()); };
         theme::holdCopyMarks();
         press();
         QVERIFY(copied());
@@ -534,7 +510,7 @@ private slots:
         QVERIFY(placeholder->isVisible());
         QVERIFY(!part("cardPicture"));
 
-        theme::PixelProbe probe(m_cardWindow.get());
+        theme::PixelProbe probe(m_cardScene.window());
         show(theme::imageClip(QSize(64, 48)));
         QQuickItem *picture = nullptr;
         QTRY_VERIFY((picture = part("cardPicture")) && picture->property("status").toInt() == 1 /* Image.Ready */);

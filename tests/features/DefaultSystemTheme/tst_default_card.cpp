@@ -191,8 +191,16 @@ private slots:
         QTRY_COMPARE(qRound(m_card->scale() * 1000), 1030);
         QVERIFY(theme::waitUntilSteady(
             m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
+        // Its scale goes straight to the new state's, through no step of the spring between.
+        QList<int> scales;
+        const QMetaObject::Connection everyChange =
+            connect(m_card, &QQuickItem::scaleChanged, this, [&] { scales.append(qRound(m_card->scale() * 1000)); });
         show(theme::textClip(QStringLiteral("two")), false, false);
-        QTRY_COMPARE_WITH_TIMEOUT(qRound(m_card->scale() * 1000), 1000, 100);
+        QTRY_VERIFY(!scales.isEmpty());
+        QVERIFY(theme::waitUntilSteady(
+            m_window.get(), [this] { return m_card->scale(); }, theme::kSpringRestFrames));
+        disconnect(everyChange);
+        QCOMPARE(scales, QList<int>{1000});
     }
 
     void sourceNameAndColour_data()

@@ -44,12 +44,6 @@ public:
     LinearTest() : FamilySceneTest(QStringLiteral("linear"), kPanelBase, kStrip) {}
 
 private:
-    // A window of `width` × `height` over `backdrop` holding `body`.
-    bool show(const QByteArray &body, int width = 900, int height = 360, const QColor &backdrop = kPanelBase)
-    {
-        return showSceneOn(body, {width, height}, backdrop);
-    }
-
     bool showCard() { return show(R"(LinearClipCard { objectName: "card"; x: 60; y: 50; width: 240; height: 198 })"); }
 
 private slots:
@@ -405,8 +399,8 @@ private slots:
     // desktop; without one the panel is square and its base reaches the corner.
     void container()
     {
-        QVERIFY(
-            show(R"(LinearThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })", 860, 360, kDesktop));
+        QVERIFY(showSceneOn(R"(LinearThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })", {860, 360},
+                            kDesktop));
         QQuickItem *container = item("container");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR

@@ -58,40 +58,20 @@ public:
     PixelArtTest() : FamilySceneTest(QStringLiteral("pixelart"), kWhite, kStrip) {}
 
 private:
-    // A window of `width` × `height` over `backdrop` holding `body`.
-    bool show(const QByteArray &body, int width, int height, const QColor &backdrop)
-    {
-        return showSceneOn(body, {width, height}, backdrop);
-    }
-
     // The card alone at (60, 50) on white.
     bool showCard()
     {
-        return show(R"(PixelArtClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 })", 400, 320,
-                    kWhite);
+        return show(R"(PixelArtClipCard { objectName: "card"; x: 60; y: 50; width: 220; height: 198 })", 400, 320);
     }
 
 private slots:
     void initTestCase()
     {
-        theme::startFamilySession(m_state, QStringLiteral("pixelart"));
-        if (QTest::currentTestFailed())
-            return;
-
-        const theme::PillFolders folders = theme::storePillFolders();
-        m_workId = folders.work;
-        m_emptyId = folders.empty;
         // Work holds seven.
-        for (int i = 0; i < 4; ++i) {
-            ClipRecord clip = theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail"));
-            clip.folderId = m_workId;
-            theme::store(clip);
-        }
-
-        QVERIFY(theme::setUpPanel());
-        QVERIFY(inPanel("PixelArtThemeView"));
-        QTRY_COMPARE(m_state.folders().size(), 2);
-        QTRY_COMPARE(m_state.clips().size(), 8);
+        QList<ClipRecord> moreInWork;
+        for (int i = 0; i < 4; ++i)
+            moreInWork.append(theme::textClip(QStringLiteral("work %1").arg(i), QStringLiteral("Mail")));
+        startPillFamily("PixelArtThemeView", QStringLiteral("Notes"), moreInWork);
     }
 
     // The stair outline: 20 points clockwise from (2p, 0), from the origin whatever the box's
@@ -601,8 +581,8 @@ private slots:
     // panel square, and no shadow.
     void container()
     {
-        QVERIFY(show(R"(PixelArtThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })", 860, 380,
-                     kDesktop));
+        QVERIFY(showSceneOn(R"(PixelArtThemeContainer { objectName: "container"; x: 30; y: 40; width: 800 })",
+                            {860, 380}, kDesktop));
         QQuickItem *container = item("container");
         const bool compositing = WindowEffects::shared().isCompositing();
 #ifdef EXPECT_COMPOSITOR
