@@ -26,38 +26,28 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 3 : 2
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: row
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 6
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.weight: Font.Black
-            font.pixelSize: 12
-            color: pill.textColor
-        }
-
-        BrutalismLabelBox {
+        nameFont.family: "Inter"
+        nameFont.weight: Font.Black
+        nameFont.pixelSize: 12
+        nameColor: pill.textColor
+        // qmllint disable unqualified
+        count: BrutalismLabelBox {
             objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
             text: pill.look.countText
             pixelSize: 10
             horizontalPadding: 5
             verticalPadding: 1
-            // Ink on the box in either state: the yellow of a selected pill's name would vanish
-            // on the cream the box turns to.
+            // Ink on the box in either state: the yellow of a selected pill's name would vanish on
+            // the cream the box turns to.
             textColor: pill.colors.inkBlack
             fillColor: ThemeMix.color(pill.colors.punchYellow, pill.colors.cream, pill.selection)
             strokeWidth: 1
             strokeColor: pill.colors.inkBlack
         }
+        // qmllint enable unqualified
     }
 }

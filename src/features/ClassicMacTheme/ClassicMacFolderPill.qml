@@ -45,34 +45,20 @@ ThemeFolderPill {
         border.color: pill.lineColor
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
+        folderPill: pill
+        anchors.centerIn: undefined
         x: 10
         y: 4
         spacing: 6
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            color: pill.textColor
-            font.family: "DejaVu Sans"
-            font.pixelSize: 12
-            font.bold: pill.look.isSelected
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            visible: pill.look.showsCount
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("[%1]").arg(pill.look.countText)
-            textFormat: Text.PlainText
-            color: pill.textColor
-            font.family: "DejaVu Sans"
-            font.pixelSize: 10
-        }
+        nameColor: pill.textColor
+        nameFont.family: "DejaVu Sans"
+        nameFont.pixelSize: 12
+        nameFont.bold: pill.look.isSelected
+        countText: qsTr("[%1]").arg(pill.look.countText)
+        countColor: pill.textColor
+        countFont.family: "DejaVu Sans"
+        countFont.pixelSize: 10
     }
 }

@@ -29,46 +29,29 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.5
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 4
-
-        Text {
+        // qmllint disable unqualified
+        mark: Text {
             objectName: "folderPillMarker"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.isSelected
             opacity: pill.selection
             text: qsTr("✦")
             font.family: "Inter"
             font.pixelSize: 8
             color: pill.colors.dustyMauve
         }
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 11
-            font.italic: true
-            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            color: ThemeMix.color(pill.colors.mauveText, pill.colors.barCreamText, pill.selection)
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.Medium
-            color: pill.colors.mauveText
-        }
+        // qmllint enable unqualified
+        markShown: pill.look.isSelected
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 11
+        nameFont.italic: true
+        nameFont.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+        nameColor: ThemeMix.color(pill.colors.mauveText, pill.colors.barCreamText, pill.selection)
+        countFont.family: "Inter"
+        countFont.pixelSize: 9
+        countFont.weight: Font.Medium
+        countColor: pill.colors.mauveText
     }
 }

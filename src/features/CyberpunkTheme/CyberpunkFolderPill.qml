@@ -56,34 +56,19 @@ ThemeFolderPill {
             border.color: ThemeMix.color(ThemeMix.withAlpha(pill.neon, 0.3), pill.neon, pill.selection)
         }
 
-        Row {
+        ThemeFolderPillLabel {
             id: labelRow
-            anchors.centerIn: parent
+            folderPill: pill
             spacing: 6
-
-            Text {
-                objectName: "folderPillName"
-                anchors.verticalCenter: parent.verticalCenter
-                text: (pill.look.isSelected ? "> " : "") + pill.label
-                textFormat: Text.PlainText
-                width: Math.min(implicitWidth, pill.maximumLabelWidth)
-                elide: Text.ElideRight
-                font.family: "JetBrains Mono"
-                font.pixelSize: 12
-                font.weight: Font.Bold
-                color: pill.foreground
-            }
-
-            Text {
-                objectName: "folderPillCount"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: pill.look.showsCount
-                text: "[" + pill.look.countText + "]"
-                textFormat: Text.PlainText
-                font.family: "JetBrains Mono"
-                font.pixelSize: 10
-                color: pill.foreground
-            }
+            nameText: (pill.look.isSelected ? "> " : "") + pill.label
+            nameFont.family: "JetBrains Mono"
+            nameFont.pixelSize: 12
+            nameFont.weight: Font.Bold
+            nameColor: pill.foreground
+            countText: "[" + pill.look.countText + "]"
+            countFont.family: "JetBrains Mono"
+            countFont.pixelSize: 10
+            countColor: pill.foreground
         }
     }
 

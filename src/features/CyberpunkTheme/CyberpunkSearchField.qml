@@ -6,14 +6,13 @@ import Quellbox
 // symbol, "SYS.SEARCH_>", the query (bound to AppState.searchQuery; no prompt behind it) and
 // "[ABORT]". It takes the keyboard when it appears; Escape or "[ABORT]" closes it and empties
 // the query.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: input
     readonly property CyberpunkPalette colors: CyberpunkPalette {}
 
     width: 300
-    height: Math.max(glyph.implicitHeight, label.implicitHeight, input.implicitHeight, abort.implicitHeight) + 12
+    verticalMargin: 6
 
     ThemeShadow {
         anchors.fill: parent
@@ -29,14 +28,11 @@ Item {
         border.color: field.colors.neonCyan
     }
 
-    Row {
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
+    // qmllint disable unqualified
+    glyph: Row {
         spacing: 6
 
         SystemSymbolIcon {
-            id: glyph
             objectName: "searchGlyph"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "terminal.fill"
@@ -45,7 +41,6 @@ Item {
         }
 
         Text {
-            id: label
             objectName: "searchLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("SYS.SEARCH_>")
@@ -55,37 +50,26 @@ Item {
             font.weight: Font.Bold
             color: ThemeMix.withAlpha(field.colors.neonCyan, 0.8)
         }
-
-        ThemeSearchInput {
-            id: input
-            objectName: "searchInput"
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glyph.width - label.width - abort.width - 3 * parent.spacing
-            color: field.colors.neonCyan
-            // Inverse video, as a terminal marks a selection.
-            selectionColor: field.colors.neonCyan
-            selectedTextColor: "black"
-            font.family: "JetBrains Mono"
-            font.pixelSize: 14
-            font.weight: Font.Bold
-        }
-
-        ThemeBarButton {
-            id: abort
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: Text {
-                text: qsTr("[ABORT]")
-                textFormat: Text.PlainText
-                font.family: "JetBrains Mono"
-                font.pixelSize: 10
-                font.weight: Font.Bold
-                color: field.colors.neonPink
-            }
-            onClicked: input.close()
-        }
     }
+    // qmllint enable unqualified
+
+    prompt: ""
+    textColor: field.colors.neonCyan
+    // Inverse video, as a terminal marks a selection.
+    selectionColor: field.colors.neonCyan
+    selectedTextColor: "black"
+    font.family: "JetBrains Mono"
+    font.pixelSize: 14
+    font.weight: Font.Bold
+
+    // qmllint disable unqualified
+    closeMark: Text {
+        text: qsTr("[ABORT]")
+        textFormat: Text.PlainText
+        font.family: "JetBrains Mono"
+        font.pixelSize: 10
+        font.weight: Font.Bold
+        color: field.colors.neonPink
+    }
+    // qmllint enable unqualified
 }

@@ -29,34 +29,17 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 2 : 1.5
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 4
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "Inter"
-            font.pixelSize: 10
-            font.weight: Font.Black
-            color: ThemeMix.color(pill.neon, Qt.rgba(0, 0, 0, 1), pill.selection)
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 8
-            font.weight: Font.Black
-            color: ThemeMix.color(ThemeMix.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7), pill.selection)
-        }
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 10
+        nameFont.weight: Font.Black
+        nameColor: ThemeMix.color(pill.neon, Qt.rgba(0, 0, 0, 1), pill.selection)
+        countFont.family: "Inter"
+        countFont.pixelSize: 8
+        countFont.weight: Font.Black
+        countColor: ThemeMix.color(ThemeMix.withAlpha(pill.neon, 0.7), Qt.rgba(0, 0, 0, 0.7), pill.selection)
     }
 }

@@ -7,10 +7,9 @@ import Quellbox
 // Escape or the clear button closes it and empties the query. Its ink is white on the dark
 // panel and the label colour on the light one, where white on the veiled grey reads at about
 // 2:1.
-Rectangle {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: query.input
     readonly property color ink: ColorScheme.effectiveDark ? "white" : SystemColors.label
 
     function inkAt(opacity) {
@@ -19,51 +18,25 @@ Rectangle {
 
     width: 300
     height: 28
-    radius: height / 2
-    color: Qt.rgba(1, 1, 1, 0.2)
-    antialiasing: true
 
-    Row {
+    Rectangle {
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 6
-
-        SystemSymbolIcon {
-            id: glass
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            color: field.ink
-            pointSize: 13
-        }
-
-        ThemeSearchQuery {
-            id: query
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - clear.width - 2 * parent.spacing
-            prompt: qsTr("Search")
-            // White at 0.8 fades to 3.7:1 where a light window shows through the dark panel.
-            promptColor: field.inkAt(ColorScheme.effectiveDark ? 1 : 0.8)
-            textColor: field.ink
-            selectionColor: field.inkAt(0.35)
-            selectedTextColor: field.ink
-            font.family: "Inter"
-            font.pixelSize: 13
-        }
-
-        ThemeBarButton {
-            id: clear
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 15
-            implicitHeight: 15
-            contentItem: SystemSymbolIcon {
-                symbol: "xmark.circle.fill"
-                color: field.inkAt(0.6)
-                pointSize: 13
-            }
-            onClicked: query.input.close()
-        }
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.2)
+        antialiasing: true
     }
+
+    glassColor: field.ink
+    glassSize: 13
+    prompt: qsTr("Search")
+    // White at 0.8 fades to 3.7:1 where a light window shows through the dark panel.
+    promptColor: field.inkAt(ColorScheme.effectiveDark ? 1 : 0.8)
+    textColor: field.ink
+    selectionColor: field.inkAt(0.35)
+    selectedTextColor: field.ink
+    font.family: "Inter"
+    font.pixelSize: 13
+    closeWidth: 15
+    closeHeight: 15
+    closeColor: field.inkAt(0.6)
 }

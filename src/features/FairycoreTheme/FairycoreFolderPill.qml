@@ -15,8 +15,6 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.4, 0.8)
     selectionCurve: ThemeAnimation.springCurve(0.4, 0.8)
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 18
     implicitHeight: labelRow.implicitHeight + 8
@@ -32,39 +30,22 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.8
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 4
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "Inter"
-            font.pixelSize: 11
-            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            // Heather at 0.7 on the faint plate over the midnight bar reads at about 2:1;
-            // rosewater at 0.8, as the cards write their names, reads at 6:1 or better.
-            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.8), pill.colors.rosewater,
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 11
+        nameFont.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+        // Heather at 0.7 on the faint plate over the midnight bar reads at about 2:1; rosewater at
+        // 0.8, as the cards write their names, reads at 6:1 or better.
+        nameColor: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.8), pill.colors.rosewater,
                                   pill.shownSelection)
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.DemiBold
-            // Heather at 0.45 would all but vanish there.
-            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.7),
-                                  ThemeMix.withAlpha(pill.colors.amberText, 0.8), pill.shownSelection)
-        }
+        countFont.family: "Inter"
+        countFont.pixelSize: 9
+        countFont.weight: Font.DemiBold
+        // Heather at 0.45 would all but vanish there.
+        countColor: ThemeMix.color(ThemeMix.withAlpha(pill.colors.rosewater, 0.7),
+                                   ThemeMix.withAlpha(pill.colors.amberText, 0.8), pill.shownSelection)
     }
 }

@@ -1,19 +1,15 @@
 import QtQuick
-import QtQuick.Layouts
 import Quellbox
 
 // The Fairycore search field, shown while AppState.showSearch is true: 270 wide on a midnight
 // plate rounded by 8 with a faint sage outline, holding a sage "✦", the rosewater query (the
 // prompt "wander..." behind it while empty) and "✕", which closes the search as Escape does.
-Item {
+ThemeSearchPlate {
     id: field
 
     readonly property FairycorePalette colors: FairycorePalette {}
-    readonly property ThemeSearchInput input: query.input
 
     width: 270
-    implicitHeight: row.implicitHeight + 10
-    height: implicitHeight
 
     ThemeShape {
         objectName: "searchFieldPlate"
@@ -24,51 +20,34 @@ Item {
         strokeWidth: 1
     }
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 5
-        anchors.bottomMargin: 5
-        spacing: 6
-
-        Text {
-            objectName: "searchGlyph"
-            text: qsTr("✦")
-            font.family: "Inter"
-            font.pixelSize: 11
-            color: field.colors.sage
-        }
-
-        ThemeSearchQuery {
-            id: query
-            Layout.fillWidth: true
-            prompt: qsTr("wander...")
-            // The plate is night-dark in either scheme: the prompt takes the dark scheme's
-            // placeholder colour.
-            promptColor: SystemColors.inScheme(true).placeholder
-            textColor: field.colors.rosewater
-            selectionColor: ThemeMix.withAlpha(field.colors.sage, 0.45)
-            selectedTextColor: field.colors.rosewater
-            font.family: "Inter"
-            font.pixelSize: 13
-        }
-
-        ThemeBarButton {
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            contentItem: Text {
-                objectName: "searchClearMark"
-                text: qsTr("✕")
-                font.family: "Inter"
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: ThemeMix.withAlpha(field.colors.heather, 0.7)
-            }
-            onClicked: query.input.close()
-        }
+    // qmllint disable unqualified
+    glyph: Text {
+        objectName: "searchGlyph"
+        text: qsTr("✦")
+        font.family: "Inter"
+        font.pixelSize: 11
+        color: field.colors.sage
     }
+    // qmllint enable unqualified
+
+    prompt: qsTr("wander...")
+    // The plate is night-dark in either scheme: the prompt takes the dark scheme's placeholder
+    // colour.
+    promptColor: SystemColors.inScheme(true).placeholder
+    textColor: field.colors.rosewater
+    selectionColor: ThemeMix.withAlpha(field.colors.sage, 0.45)
+    selectedTextColor: field.colors.rosewater
+    font.family: "Inter"
+    font.pixelSize: 13
+
+    // qmllint disable unqualified
+    closeMark: Text {
+        objectName: "searchClearMark"
+        text: qsTr("✕")
+        font.family: "Inter"
+        font.pixelSize: 10
+        font.weight: Font.Medium
+        color: ThemeMix.withAlpha(field.colors.heather, 0.7)
+    }
+    // qmllint enable unqualified
 }

@@ -16,7 +16,6 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color foreground: ThemeMix.color(colors.deepBlueText, Qt.rgba(1, 1, 1, 1), shownSelection)
 
     cursorShape: Qt.PointingHandCursor
@@ -57,46 +56,26 @@ ThemeFolderPill {
         }
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 6
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            color: pill.foreground
-            font.family: "Inter"
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-        }
-
-        Rectangle {
-            objectName: "folderPillCount"
-            visible: pill.look.showsCount
-            anchors.verticalCenter: parent.verticalCenter
-            width: countText.implicitWidth + 12
-            height: countText.implicitHeight + 2
-            radius: height / 2
+        nameColor: pill.foreground
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 13
+        nameFont.weight: Font.DemiBold
+        // qmllint disable unqualified
+        count: ThemeFolderPillCountCapsule {
+            horizontalPadding: 6
+            verticalPadding: 1
             color: ThemeMix.withAlpha(pill.colors.deepBlue, 0.15)
-            antialiasing: true
-
-            Text {
-                id: countText
-                objectName: "folderPillCountText"
-                anchors.centerIn: parent
-                text: pill.look.countText
-                textFormat: Text.PlainText
-                color: pill.foreground
-                font.family: "Inter"
-                font.pixelSize: 11
-                font.weight: Font.Bold
-            }
+            text: pill.look.countText
+            textColor: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
         }
+        // qmllint enable unqualified
     }
 
     // Centred on the outline.

@@ -6,14 +6,25 @@ import Quellbox
 // magnifying glass, the query in deep blue (bound to AppState.searchQuery, with "Search..."
 // behind it while empty) and the close symbol. It takes the keyboard when it appears; Escape or
 // the close symbol closes it and empties the query.
-Item {
+ThemeSearchField {
     id: field
 
     readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
-    readonly property ThemeSearchInput input: row.input
 
     width: 290
-    height: row.contentHeight + 14
+    horizontalMargin: 12
+    verticalMargin: 7
+    glassColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.7)
+    glassSize: 13
+    // The capsule is pale in either scheme: the light scheme's prompt colour.
+    promptColor: SystemColors.inScheme(false).placeholder
+    textColor: field.colors.deepBlue
+    selectionColor: ThemeMix.withAlpha(field.colors.skyBlue, 0.35)
+    font.family: "Inter"
+    font.pixelSize: 14
+    font.weight: Font.Medium
+    closeColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.4)
+    closeSize: 14
 
     ThemeShadow {
         anchors.fill: parent
@@ -34,27 +45,10 @@ Item {
         }
     }
 
-    ThemeSearchRow {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        glassColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.7)
-        glassSize: 13
-        // The capsule is pale in either scheme: the light scheme's prompt colour.
-        promptColor: SystemColors.inScheme(false).placeholder
-        textColor: field.colors.deepBlue
-        selectionColor: ThemeMix.withAlpha(field.colors.skyBlue, 0.35)
-        font.family: "Inter"
-        font.pixelSize: 14
-        font.weight: Font.Medium
-        closeColor: ThemeMix.withAlpha(field.colors.deepBlue, 0.4)
-        closeSize: 14
-    }
-
-    // Centred on the outline.
+    // Centred on the outline, over the row.
     ThemeShape {
         objectName: "searchRim"
+        z: 2
         anchors.fill: parent
         shape: ThemeShape.Capsule
         strokeWidth: 1.5

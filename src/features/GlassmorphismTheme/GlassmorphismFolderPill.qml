@@ -24,7 +24,6 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.7)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.7)
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color idleForeground: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.8)
     readonly property color foreground: ThemeMix.color(idleForeground, Qt.rgba(0, 0, 0, 1), shownSelection)
     readonly property real rimWidth: look.isDropTarget ? selectedLook.rimWidth
@@ -56,46 +55,26 @@ ThemeFolderPill {
                                   Qt.rgba(1, 1, 1, pill.selectedLook.fill), pill.selection)
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 6
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            color: pill.foreground
-            font.family: "Inter"
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
-        }
-
-        Rectangle {
-            objectName: "folderPillCount"
-            visible: pill.look.showsCount
-            anchors.verticalCenter: parent.verticalCenter
-            width: countText.implicitWidth + 12
-            height: countText.implicitHeight + 4
-            radius: height / 2
+        nameColor: pill.foreground
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 14
+        nameFont.weight: Font.DemiBold
+        // qmllint disable unqualified
+        count: ThemeFolderPillCountCapsule {
+            horizontalPadding: 6
+            verticalPadding: 2
             color: Qt.rgba(0, 0, 0, 0.1)
-            antialiasing: true
-
-            Text {
-                id: countText
-                objectName: "folderPillCountText"
-                anchors.centerIn: parent
-                text: pill.look.countText
-                textFormat: Text.PlainText
-                color: pill.foreground
-                font.family: "Inter"
-                font.pixelSize: 12
-                font.weight: Font.Bold
-            }
+            text: pill.look.countText
+            textColor: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 12
+            font.weight: Font.Bold
         }
+        // qmllint enable unqualified
     }
 
     ThemeShape {

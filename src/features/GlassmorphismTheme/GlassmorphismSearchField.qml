@@ -5,13 +5,16 @@ import Quellbox
 // like the buttons, holding the magnifying glass, the query (bound to AppState.searchQuery,
 // with "Search..." behind it while empty) and the close symbol. It takes the keyboard when it
 // appears; Escape or the close symbol closes it and empties the query.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: row.input
-
     width: 300
-    height: row.contentHeight + 16
+    horizontalMargin: 12
+    verticalMargin: 8
+    glassSize: 14
+    font.family: "Inter"
+    font.pixelSize: 15
+    font.weight: Font.Medium
 
     ThemeShadow {
         anchors.fill: parent
@@ -29,20 +32,10 @@ Item {
         fillColor: ColorScheme.effectiveDark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(1, 1, 1, 0.2)
     }
 
-    ThemeSearchRow {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        glassSize: 14
-        font.family: "Inter"
-        font.pixelSize: 15
-        font.weight: Font.Medium
-        closeSize: 14
-    }
-
+    // Over the row.
     ThemeShape {
         objectName: "searchRim"
+        z: 2
         anchors.fill: parent
         shape: ThemeShape.Capsule
         strokeWidth: 1

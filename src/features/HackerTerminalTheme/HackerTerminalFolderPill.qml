@@ -43,15 +43,13 @@ ThemeFolderPill {
         strokeWidth: pill.strokeWidth
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: row
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 5
-
-        Text {
+        // qmllint disable unqualified
+        mark: Text {
             objectName: "folderPillMark"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.isSelected
             text: ">"
             textFormat: Text.PlainText
             font.family: "JetBrains Mono"
@@ -59,30 +57,16 @@ ThemeFolderPill {
             font.weight: Font.Bold
             color: pill.colors.matrixGreen
         }
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "JetBrains Mono"
-            font.pixelSize: 11
-            font.weight: Font.Medium
-            color: pill.foreground
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: "(" + pill.look.countText + ")"
-            textFormat: Text.PlainText
-            font.family: "JetBrains Mono"
-            font.pixelSize: 10
-            // Whole, not at 0.7: the dim green at 0.7 reads at only 3.5:1 on the black.
-            color: pill.foreground
-        }
+        // qmllint enable unqualified
+        markShown: pill.look.isSelected
+        nameFont.family: "JetBrains Mono"
+        nameFont.pixelSize: 11
+        nameFont.weight: Font.Medium
+        nameColor: pill.foreground
+        countText: "(" + pill.look.countText + ")"
+        countFont.family: "JetBrains Mono"
+        countFont.pixelSize: 10
+        // Whole, not at 0.7: the dim green at 0.7 reads at only 3.5:1 on the black.
+        countColor: pill.foreground
     }
 }

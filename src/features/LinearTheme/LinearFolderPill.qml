@@ -30,7 +30,6 @@ ThemeFolderPill {
     selectionDuration: 150
     selectionCurve: ThemeAnimation.easeOut
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property real groundOpacity: ThemeMix.number(hovered ? idleLook.hoverGround : idleLook.ground,
                                                           selectedLook.ground, shownSelection)
     readonly property real outlineOpacity: ThemeMix.number(look.isDropTarget ? idleLook.dropOutline : idleLook.outline,
@@ -49,44 +48,25 @@ ThemeFolderPill {
         strokeWidth: 1
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 6
-
-        SystemSymbolIcon {
+        // qmllint disable unqualified
+        mark: SystemSymbolIcon {
             objectName: "folderPillSymbol"
-            anchors.verticalCenter: parent.verticalCenter
             symbol: pill.symbol
-            color: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.symbol, pill.selectedLook.symbol,
-                                                    pill.shownSelection))
+            color: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.symbol, pill.selectedLook.symbol, pill.shownSelection))
             pointSize: 11
         }
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.name, pill.selectedLook.name,
-                                                    pill.shownSelection))
-            font.family: "Inter"
-            font.pixelSize: 12
-            font.weight: Font.Medium
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            // 0.55, not 0.4: 5:1 on the selected tab's white 0.12, not 3.5:1.
-            color: Qt.rgba(1, 1, 1, 0.55)
-            font.family: "Inter"
-            font.pixelSize: 11
-        }
+        // qmllint enable unqualified
+        nameColor: Qt.rgba(1, 1, 1, ThemeMix.number(pill.idleLook.name, pill.selectedLook.name, pill.shownSelection))
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 12
+        nameFont.weight: Font.Medium
+        // 0.55, not 0.4: 5:1 on the selected tab's white 0.12, not 3.5:1.
+        countColor: Qt.rgba(1, 1, 1, 0.55)
+        countFont.family: "Inter"
+        countFont.pixelSize: 11
     }
 }

@@ -6,13 +6,11 @@ import Quellbox
 // (bound to AppState.searchQuery, "Search clips..." behind it while empty) and the close mark.
 // It takes the keyboard when it appears; Escape or the close mark closes it and empties the
 // query. The tile is dark in either scheme, so the prompt takes the dark scheme's colour.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: query.input
-
     width: 300
-    height: Math.max(glass.implicitHeight, query.implicitHeight, close.implicitHeight) + 12
+    verticalMargin: 6
 
     ThemeShape {
         objectName: "searchTile"
@@ -23,52 +21,22 @@ Item {
         strokeWidth: 1
     }
 
-    Row {
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 6
-
-        SystemSymbolIcon {
-            id: glass
-            objectName: "searchGlass"
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            color: Qt.rgba(1, 1, 1, 0.5)
-            pointSize: 13
-        }
-
-        ThemeSearchQuery {
-            id: query
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - close.width - 2 * parent.spacing
-            prompt: qsTr("Search clips...")
-            promptColor: SystemColors.inScheme(true).placeholder
-            textColor: Qt.rgba(1, 1, 1, 0.9)
-            selectionColor: ThemeMix.withAlpha(SystemColors.accent, 0.35)
-            selectedTextColor: "white"
-            font.family: "Inter"
-            font.pixelSize: 13
-        }
-
-        ThemeBarButton {
-            id: close
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 20
-            implicitHeight: 20
-            background: Rectangle {
-                radius: 4
-                color: "transparent"
-            }
-            contentItem: SystemSymbolIcon {
-                objectName: "searchClearSymbol"
-                symbol: "xmark"
-                color: Qt.rgba(1, 1, 1, 0.4)
-                pointSize: 12
-            }
-            onClicked: query.input.close()
-        }
+    glassColor: Qt.rgba(1, 1, 1, 0.5)
+    glassSize: 13
+    prompt: qsTr("Search clips...")
+    promptColor: SystemColors.inScheme(true).placeholder
+    textColor: Qt.rgba(1, 1, 1, 0.9)
+    selectionColor: ThemeMix.withAlpha(SystemColors.accent, 0.35)
+    selectedTextColor: "white"
+    font.family: "Inter"
+    font.pixelSize: 13
+    closeWidth: 20
+    closeHeight: 20
+    closeBackground: Rectangle {
+        radius: 4
+        color: "transparent"
     }
+    closeSymbol: "xmark"
+    closeColor: Qt.rgba(1, 1, 1, 0.4)
+    closeSize: 12
 }

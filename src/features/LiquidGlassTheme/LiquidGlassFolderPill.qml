@@ -60,46 +60,26 @@ ThemeFolderPill {
         fillColor: Qt.rgba(shade, shade, shade, pill.lookOf("fill"))
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 5
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            color: pill.foreground
-            font.family: "Inter"
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-        }
-
-        Rectangle {
-            objectName: "folderPillCount"
-            visible: pill.look.showsCount
-            anchors.verticalCenter: parent.verticalCenter
-            width: countText.implicitWidth + 10
-            height: countText.implicitHeight + 3
-            radius: height / 2
+        nameColor: pill.foreground
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 13
+        nameFont.weight: Font.DemiBold
+        // qmllint disable unqualified
+        count: ThemeFolderPillCountCapsule {
+            horizontalPadding: 5
+            verticalPadding: 1.5
             color: Qt.rgba(0, 0, 0, 0.12)
-            antialiasing: true
-
-            Text {
-                id: countText
-                objectName: "folderPillCountText"
-                anchors.centerIn: parent
-                text: pill.look.countText
-                textFormat: Text.PlainText
-                color: pill.foreground
-                font.family: "Inter"
-                font.pixelSize: 11
-                font.weight: Font.Bold
-            }
+            text: pill.look.countText
+            textColor: pill.foreground
+            font.family: "Inter"
+            font.pixelSize: 11
+            font.weight: Font.Bold
         }
+        // qmllint enable unqualified
     }
 
     ThemeShape {

@@ -6,13 +6,16 @@ import Quellbox
 // the query (bound to AppState.searchQuery, with "Search..." behind it while empty) and the
 // close symbol. It takes the keyboard when it appears; Escape or the close symbol closes it
 // and empties the query.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: row.input
-
     width: 290
-    height: row.contentHeight + 14
+    horizontalMargin: 12
+    verticalMargin: 7
+    glassSize: 13
+    font.family: "Inter"
+    font.pixelSize: 14
+    font.weight: Font.Medium
 
     ThemeMaterial {
         anchors.fill: parent
@@ -30,17 +33,5 @@ Item {
         strokeGradient: LiquidGlassRimGradient {
             colors: [Qt.rgba(1, 1, 1, 0.7), Qt.rgba(0.7, 0.85, 1.0, 0.3), Qt.rgba(1, 1, 1, 0.08)]
         }
-    }
-
-    ThemeSearchRow {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        glassSize: 13
-        font.family: "Inter"
-        font.pixelSize: 14
-        font.weight: Font.Medium
-        closeSize: 13
     }
 }

@@ -27,7 +27,6 @@ ThemeFolderPill {
     }
 
     readonly property real hover: hovered ? 1 : 0
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     // "All"'s grey is deep enough for its white name when selected.
     readonly property color pillColor: folderId === null ? Qt.rgba(0.45, 0.45, 0.45, 1) : ThemeClipCardLogic.appColor(label)
     readonly property color fill: ThemeMix.color(Qt.rgba(1, 1, 1, 1), pillColor, shownSelection)
@@ -85,28 +84,17 @@ ThemeFolderPill {
             border.color: "white"
         }
 
-        Row {
+        ThemeFolderPillLabel {
             id: row
-            anchors.centerIn: parent
+            folderPill: pill
             spacing: 6
-
-            Text {
-                objectName: "folderPillName"
-                anchors.verticalCenter: parent.verticalCenter
-                text: pill.label
-                textFormat: Text.PlainText
-                width: Math.min(implicitWidth, pill.maximumLabelWidth)
-                elide: Text.ElideRight
-                font.family: "JetBrains Mono"
-                font.weight: Font.ExtraBold
-                font.pixelSize: 13
-                color: pill.textColor
-            }
-
-            Text {
+            nameFont.family: "JetBrains Mono"
+            nameFont.weight: Font.ExtraBold
+            nameFont.pixelSize: 13
+            nameColor: pill.textColor
+            // qmllint disable unqualified
+            count: Text {
                 objectName: "folderPillCount"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: pill.look.showsCount
                 text: qsTr("x%1").arg(pill.look.countText)
                 textFormat: Text.PlainText
                 font.family: "JetBrains Mono"
@@ -115,6 +103,7 @@ ThemeFolderPill {
                 color: pill.textColor
                 opacity: 0.8
             }
+            // qmllint enable unqualified
         }
 
         // Centred on the edge: 2 points over the pill, 2 beside it.

@@ -6,15 +6,14 @@ import Quellbox
 // magnifying glass, the query in JetBrains Mono Bold (bound to AppState.searchQuery, "SEARCH"
 // behind it while empty) and the "X" that closes the search. It takes the keyboard when it
 // appears; Escape closes it too.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: query.input
     readonly property color accent: SystemColors.inScheme(false).accent
 
     implicitWidth: 300
     // An even height on whole points, centred in the bar on a pixel.
-    implicitHeight: 2 * Math.ceil(Math.max(glass.implicitHeight, query.implicitHeight, close.implicitHeight) / 2) + 2 * 6
+    implicitHeight: 2 * Math.ceil(contentHeight / 2) + 2 * 6
 
     Rectangle {
         objectName: "searchFieldShadow"
@@ -33,53 +32,25 @@ Item {
         border.color: "black"
     }
 
-    Row {
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: 6
+    glassColor: "black"
+    glassSize: 13
+    prompt: qsTr("SEARCH")
+    // The field is white in either scheme: the light scheme's prompt colour.
+    promptColor: SystemColors.inScheme(false).placeholder
+    textColor: "black"
+    selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
+    selectedTextColor: "black"
+    font.family: "JetBrains Mono"
+    font.weight: Font.Bold
+    font.pixelSize: 14
 
-        SystemSymbolIcon {
-            id: glass
-            objectName: "searchGlass"
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "magnifyingglass"
-            pointSize: 13
-            color: "black"
-        }
-
-        ThemeSearchQuery {
-            id: query
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - glass.width - close.width - 2 * parent.spacing
-            prompt: qsTr("SEARCH")
-            // The field is white in either scheme: the light scheme's prompt colour.
-            promptColor: SystemColors.inScheme(false).placeholder
-            textColor: "black"
-            selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
-            selectedTextColor: "black"
-            font.family: "JetBrains Mono"
-            font.weight: Font.Bold
-            font.pixelSize: 14
-        }
-
-        ThemeBarButton {
-            id: close
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: Text {
-                objectName: "searchClearText"
-                text: qsTr("X")
-                textFormat: Text.PlainText
-                font.family: "JetBrains Mono"
-                font.weight: Font.ExtraBold
-                font.pixelSize: 14
-                color: "black"
-            }
-            onClicked: query.input.close()
-        }
+    closeMark: Text {
+        objectName: "searchClearText"
+        text: qsTr("X")
+        textFormat: Text.PlainText
+        font.family: "JetBrains Mono"
+        font.weight: Font.ExtraBold
+        font.pixelSize: 14
+        color: "black"
     }
 }

@@ -15,7 +15,6 @@ ThemeFolderPill {
     selectionDuration: ThemeAnimation.springDuration(0.3, 0.8)
     selectionCurve: ThemeAnimation.springCurve(0.3, 0.8)
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color textColor: ThemeMix.color(colors.pillNamePurple, colors.barPlum, shownSelection)
 
     cursorShape: Qt.PointingHandCursor
@@ -33,28 +32,18 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 4
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.look.isSelected ? qsTr("♡ ") + pill.label : pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "Inter"
-            font.pixelSize: 11
-            font.weight: pill.look.isSelected ? Font.Bold : Font.DemiBold
-            color: pill.textColor
-        }
-
-        Item {
+        nameText: pill.look.isSelected ? qsTr("♡ ") + pill.label : pill.label
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 11
+        nameFont.weight: pill.look.isSelected ? Font.Bold : Font.DemiBold
+        nameColor: pill.textColor
+        // qmllint disable unqualified
+        count: Item {
             objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
             width: countText.implicitWidth + 8
             height: countText.implicitHeight + 2
 
@@ -77,5 +66,6 @@ ThemeFolderPill {
                 color: pill.textColor
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -31,7 +31,6 @@ ThemeFolderPill {
         shadowOpacity: 0.2; shadowRadius: 3
     }
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     readonly property color textColor: ThemeMix.color(leatherMidText, leatherDarkText, shownSelection)
     readonly property color fillTop: ThemeMix.color(ThemeMix.withAlpha(paperTone, 0.7), ThemeMix.withAlpha(stampGold, 0.85),
                                                     shownSelection)
@@ -70,46 +69,26 @@ ThemeFolderPill {
         }
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: row
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 5
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "Noto Serif"
-            font.pixelSize: 12
-            font.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
-            color: pill.textColor
-        }
-
-        Rectangle {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            width: countText.implicitWidth + 2 * 5
-            height: countText.implicitHeight + 2 * 1
-            radius: height / 2
+        nameFont.family: "Noto Serif"
+        nameFont.pixelSize: 12
+        nameFont.weight: pill.look.isSelected ? Font.DemiBold : Font.Normal
+        nameColor: pill.textColor
+        // qmllint disable unqualified
+        count: ThemeFolderPillCountCapsule {
+            horizontalPadding: 5
+            verticalPadding: 1
             color: ThemeMix.color(Qt.rgba(0, 0, 0, 0.1), ThemeMix.withAlpha(pill.stampGold, 0.3), pill.shownSelection)
-            antialiasing: true
-
-            Text {
-                id: countText
-                objectName: "folderPillCountText"
-                anchors.centerIn: parent
-                text: pill.look.countText
-                textFormat: Text.PlainText
-                font.family: "Noto Serif"
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: pill.textColor
-            }
+            text: pill.look.countText
+            textColor: pill.textColor
+            font.family: "Noto Serif"
+            font.pixelSize: 10
+            font.weight: Font.Medium
         }
+        // qmllint enable unqualified
     }
 
     // Centred on the edge: half of it lies outside the pill.

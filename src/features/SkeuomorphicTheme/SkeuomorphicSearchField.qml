@@ -6,18 +6,25 @@ import Quellbox
 // below, holding the magnifying glass, the query in Noto Serif (bound to AppState.searchQuery,
 // "Search..." behind it while empty) and the cross that closes the search. It takes the
 // keyboard when it appears; Escape closes it too.
-Item {
+ThemeSearchField {
     id: field
 
-    readonly property ThemeSearchInput input: row.input
     readonly property color leatherDark: Qt.rgba(0.28, 0.17, 0.08, 1)
     readonly property color leatherMid: Qt.rgba(0.42, 0.27, 0.14, 1)
     // The paper is light in either scheme: the light scheme's prompt and selection colours.
-    readonly property color promptColor: SystemColors.inScheme(false).placeholder
     readonly property color accent: SystemColors.inScheme(false).accent
 
     implicitWidth: 280
-    implicitHeight: row.contentHeight + 2 * 5
+    glassColor: field.leatherMid
+    glassSize: 12
+    promptColor: SystemColors.inScheme(false).placeholder
+    textColor: field.leatherDark
+    selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
+    font.family: "Noto Serif"
+    font.pixelSize: 13
+    closeSymbol: "xmark"
+    closeColor: field.leatherMid
+    closeSize: 11
 
     ThemeShadow {
         anchors.fill: parent
@@ -36,22 +43,5 @@ Item {
         }
         strokeColor: ThemeMix.withAlpha(field.leatherMid, 0.5)
         strokeWidth: 1
-    }
-
-    ThemeSearchRow {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        glassColor: field.leatherMid
-        glassSize: 12
-        promptColor: field.promptColor
-        textColor: field.leatherDark
-        selectionColor: ThemeMix.withAlpha(field.accent, 0.35)
-        font.family: "Noto Serif"
-        font.pixelSize: 13
-        closeSymbol: "xmark"
-        closeColor: field.leatherMid
-        closeSize: 11
     }
 }

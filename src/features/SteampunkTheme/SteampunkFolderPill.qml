@@ -15,7 +15,6 @@ ThemeFolderPill {
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
     // Black at 0.9, not 0.8: the selected count, drawn small, read below 4.5:1 on the brass.
     readonly property color textColor: ThemeMix.color(colors.brassLight, Qt.rgba(0, 0, 0, 0.9), shownSelection)
 
@@ -46,36 +45,19 @@ ThemeFolderPill {
         }
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 6
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            color: pill.textColor
-            font.family: "Noto Serif"
-            font.pixelSize: 13
-            font.weight: Font.Bold
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            // The name's colour, not at 0.8 of it: on the selected pill's brass it read 3.8:1.
-            color: pill.textColor
-            font.family: "Noto Serif"
-            font.pixelSize: 11
-            font.weight: Font.Medium
-        }
+        nameColor: pill.textColor
+        nameFont.family: "Noto Serif"
+        nameFont.pixelSize: 13
+        nameFont.weight: Font.Bold
+        // The name's colour, not at 0.8 of it: on the selected pill's brass it read 3.8:1.
+        countColor: pill.textColor
+        countFont.family: "Noto Serif"
+        countFont.pixelSize: 11
+        countFont.weight: Font.Medium
     }
 
     // Centred on the edge: half of it lies outside the plate.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Quellbox
 
 // The Steampunk search group, shown while AppState.showSearch is true: 300 wide, black at 0.4
@@ -8,15 +7,13 @@ import Quellbox
 // glass, the query in medium serif brass ("Search Archive..." behind it while empty) and the
 // dark brass close symbol, which closes the search as Escape does. The group is dark in both
 // schemes, so its prompt takes the dark scheme's colour.
-Item {
+ThemeSearchPlate {
     id: field
 
     readonly property SteampunkPalette colors: SteampunkPalette {}
-    readonly property ThemeSearchInput input: query.input
 
     width: 300
-    implicitHeight: row.implicitHeight + 12
-    height: implicitHeight
+    verticalMargin: 6
 
     ThemeShape {
         objectName: "searchGround"
@@ -25,53 +22,38 @@ Item {
         fillColor: Qt.rgba(0, 0, 0, 0.4)
     }
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 6
-        anchors.bottomMargin: 6
-        spacing: 6
-
-        SystemSymbolIcon {
-            objectName: "searchGlass"
-            symbol: "magnifyingglass"
-            color: field.colors.brassLight
-            pointSize: 13
-        }
-
-        ThemeSearchQuery {
-            id: query
-            Layout.fillWidth: true
-            prompt: qsTr("Search Archive...")
-            promptColor: SystemColors.inScheme(true).placeholder
-            textColor: field.colors.brassLight
-            selectionColor: ThemeMix.withAlpha(field.colors.brassLight, 0.35)
-            selectedTextColor: field.colors.brassLight
-            font.family: "Noto Serif"
-            font.pixelSize: 14
-            font.weight: Font.Medium
-        }
-
-        ThemeBarButton {
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            contentItem: SystemSymbolIcon {
-                objectName: "searchClearSymbol"
-                symbol: "xmark.circle.fill"
-                color: field.colors.brassDark
-                pointSize: 13
-            }
-            onClicked: query.input.close()
-        }
+    // qmllint disable unqualified
+    glyph: SystemSymbolIcon {
+        objectName: "searchGlass"
+        symbol: "magnifyingglass"
+        color: field.colors.brassLight
+        pointSize: 13
     }
+    // qmllint enable unqualified
 
-    // Centred on the edge: half of it lies outside the group.
+    prompt: qsTr("Search Archive...")
+    promptColor: SystemColors.inScheme(true).placeholder
+    textColor: field.colors.brassLight
+    selectionColor: ThemeMix.withAlpha(field.colors.brassLight, 0.35)
+    selectedTextColor: field.colors.brassLight
+    font.family: "Noto Serif"
+    font.pixelSize: 14
+    font.weight: Font.Medium
+
+    // qmllint disable unqualified
+    closeMark: SystemSymbolIcon {
+        objectName: "searchClearSymbol"
+        symbol: "xmark.circle.fill"
+        color: field.colors.brassDark
+        pointSize: 13
+    }
+    // qmllint enable unqualified
+
+    // Centred on the edge: half of it lies outside the group. Over the row, as the last thing
+    // drawn.
     ThemeShape {
         objectName: "searchOutline"
+        z: 2
         anchors.fill: parent
         radius: 4
         strokeWidth: 1

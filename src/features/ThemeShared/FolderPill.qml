@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellbox
 
@@ -48,15 +46,13 @@ ThemeFolderPill {
             border.color: pill.look.accentColor
         }
 
-        Row {
+        ThemeFolderPillLabel {
             id: labelRow
-            anchors.centerIn: parent
+            folderPill: pill
             spacing: 6
-
-            Item {
+            // qmllint disable unqualified
+            mark: Item {
                 objectName: "folderPillDot"
-                visible: pill.look.showsDot
-                anchors.verticalCenter: parent.verticalCenter
                 width: 13
                 height: 8
 
@@ -76,24 +72,15 @@ ThemeFolderPill {
                     color: pill.look.dotColor
                 }
             }
-
-            Text {
-                objectName: "folderPillName"
-                anchors.verticalCenter: parent.verticalCenter
-                text: pill.label
-                width: Math.min(implicitWidth, pill.maximumLabelWidth)
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
-                color: pill.ink
-                font.family: "Inter"
-                font.pixelSize: 13
-                font.weight: Font.Medium
-            }
-
-            Text {
+            // qmllint enable unqualified
+            markShown: pill.look.showsDot
+            nameColor: pill.ink
+            nameFont.family: "Inter"
+            nameFont.pixelSize: 13
+            nameFont.weight: Font.Medium
+            // qmllint disable unqualified
+            count: Text {
                 objectName: "folderPillCount"
-                visible: pill.look.showsCount
-                anchors.verticalCenter: parent.verticalCenter
                 // A baseline offset of 5: the glyphs sit 5 above the bottom of a frame 5 taller.
                 bottomPadding: 5
                 text: pill.look.countText
@@ -102,6 +89,7 @@ ThemeFolderPill {
                 font.pixelSize: 9
                 font.weight: Font.DemiBold
             }
+            // qmllint enable unqualified
         }
     }
 }

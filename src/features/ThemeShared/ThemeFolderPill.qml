@@ -28,6 +28,8 @@ import Quellbox
 //
 //                                  fillColor: Qt.rgba(1, 1, 1, 0.15 + 0.25 * pill.selection)
 //
+//   shownSelection             the selection held between 0 and 1, for the looks a spring's
+//                              overshoot must not carry past either end
 //   settled                    true from the turn of the event loop after the pill is made, when
 //                              the bar has given it its folder (for looks other than the
 //                              selection that a family animates only from then on)
@@ -53,6 +55,7 @@ Item {
     readonly property bool hovered: hover.hovered
     readonly property bool settled: settle.settled
     readonly property alias selection: progress.selection
+    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
     // The selection progress follows the look: animated while the pill keeps its folder and its
     // window shows, at once otherwise.

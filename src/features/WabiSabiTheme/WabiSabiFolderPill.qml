@@ -11,7 +11,6 @@ ThemeFolderPill {
     id: pill
 
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
 
     readonly property color textColor: ThemeMix.color(colors.inkMid, colors.inkDark, shownSelection)
 
@@ -31,42 +30,26 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 1.5 : 0.75
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 5
-
-        ThemeShape {
+        // qmllint disable unqualified
+        mark: ThemeShape {
             objectName: "folderPillMark"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.shownSelection > 0
             width: 2
             height: 12
             radius: 1
             fillColor: ThemeMix.withAlpha(pill.colors.rustAccent, 0.7)
             opacity: pill.shownSelection
         }
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font: pill.colors.serif(12, pill.look.isSelected ? Font.Medium : Font.Light)
-            color: pill.textColor
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: qsTr("·%1").arg(pill.look.countText)
-            textFormat: Text.PlainText
-            // Regular, as the card's badge: light, 10 px of serif reads below 4.5:1.
-            font: pill.colors.serif(10, Font.Normal)
-            color: pill.textColor
-        }
+        // qmllint enable unqualified
+        markShown: pill.shownSelection > 0
+        nameFont: pill.colors.serif(12, pill.look.isSelected ? Font.Medium : Font.Light)
+        nameColor: pill.textColor
+        countText: qsTr("·%1").arg(pill.look.countText)
+        // Regular, as the card's badge: light, 10 px of serif reads below 4.5:1.
+        countFont: pill.colors.serif(10, Font.Normal)
+        countColor: pill.textColor
     }
 }

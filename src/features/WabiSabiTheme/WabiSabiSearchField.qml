@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Quellbox
 
 // The Wabi-sabi search field, shown while AppState.showSearch is true: 270 wide, warm paper at
@@ -7,15 +6,12 @@ import Quellbox
 // the query in light serif (the prompt "探す..." behind it while empty) and "xmark", which
 // closes the search as Escape does. Field and paper stay light in both schemes, so the prompt
 // takes the light scheme's placeholder colour.
-Item {
+ThemeSearchPlate {
     id: field
 
     readonly property WabiSabiPalette colors: WabiSabiPalette {}
-    readonly property ThemeSearchInput input: query.input
 
     width: 270
-    implicitHeight: row.implicitHeight + 10
-    height: implicitHeight
 
     ThemeShape {
         objectName: "searchPaper"
@@ -26,44 +22,27 @@ Item {
         strokeWidth: 0.75
     }
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 5
-        anchors.bottomMargin: 5
-        spacing: 6
-
-        SystemSymbolIcon {
-            objectName: "searchGlass"
-            symbol: "magnifyingglass"
-            pointSize: 12
-            color: field.colors.inkLight
-        }
-
-        ThemeSearchQuery {
-            id: query
-            Layout.fillWidth: true
-            prompt: qsTr("探す...")
-            promptColor: SystemColors.inScheme(false).placeholder
-            textColor: field.colors.inkDark
-            selectionColor: ThemeMix.withAlpha(field.colors.inkLight, 0.35)
-            selectedTextColor: field.colors.inkDark
-            font: field.colors.serif(13, Font.Light)
-        }
-
-        ThemeBarButton {
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-            contentItem: SystemSymbolIcon {
-                symbol: "xmark"
-                pointSize: 11
-                color: field.colors.inkLight
-            }
-            onClicked: query.input.close()
-        }
+    // qmllint disable unqualified
+    glyph: SystemSymbolIcon {
+        objectName: "searchGlass"
+        symbol: "magnifyingglass"
+        pointSize: 12
+        color: field.colors.inkLight
     }
+    // qmllint enable unqualified
+
+    prompt: qsTr("探す...")
+    promptColor: SystemColors.inScheme(false).placeholder
+    textColor: field.colors.inkDark
+    selectionColor: ThemeMix.withAlpha(field.colors.inkLight, 0.35)
+    selectedTextColor: field.colors.inkDark
+    font: field.colors.serif(13, Font.Light)
+
+    // qmllint disable unqualified
+    closeMark: SystemSymbolIcon {
+        symbol: "xmark"
+        pointSize: 11
+        color: field.colors.inkLight
+    }
+    // qmllint enable unqualified
 }

@@ -14,8 +14,6 @@ ThemeFolderPill {
     selectionDuration: 200
     selectionCurve: ThemeAnimation.easeInOut
 
-    readonly property real shownSelection: Math.max(0, Math.min(1, selection))
-
     cursorShape: Qt.PointingHandCursor
     implicitWidth: labelRow.implicitWidth + 20
     implicitHeight: labelRow.implicitHeight + 10
@@ -38,38 +36,20 @@ ThemeFolderPill {
         strokeWidth: pill.look.isDropTarget ? 2 : 1
     }
 
-    Row {
+    ThemeFolderPillLabel {
         id: labelRow
-        anchors.centerIn: parent
+        folderPill: pill
         spacing: 5
-
-        Text {
-            objectName: "folderPillName"
-            anchors.verticalCenter: parent.verticalCenter
-            text: pill.label
-            textFormat: Text.PlainText
-            width: Math.min(implicitWidth, pill.maximumLabelWidth)
-            elide: Text.ElideRight
-            font.family: "Inter"
-            font.pixelSize: 11
-            font.weight: Font.Bold
-            font.letterSpacing: 0.8
-            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.6), Qt.rgba(1, 1, 1, 1),
-                                  pill.shownSelection)
-        }
-
-        Text {
-            objectName: "folderPillCount"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: pill.look.showsCount
-            text: pill.look.countText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.Bold
-            // 0.55, not 0.4: 5:1 on the navy, not 3.3:1.
-            color: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.55), pill.colors.selectedCountPink,
-                                  pill.shownSelection)
-        }
+        nameFont.family: "Inter"
+        nameFont.pixelSize: 11
+        nameFont.weight: Font.Bold
+        nameFont.letterSpacing: 0.8
+        nameColor: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.6), Qt.rgba(1, 1, 1, 1), pill.shownSelection)
+        countFont.family: "Inter"
+        countFont.pixelSize: 9
+        countFont.weight: Font.Bold
+        // 0.55, not 0.4: 5:1 on the navy, not 3.3:1.
+        countColor: ThemeMix.color(ThemeMix.withAlpha(pill.colors.lightText, 0.55), pill.colors.selectedCountPink,
+                                   pill.shownSelection)
     }
 }

@@ -1,20 +1,16 @@
 import QtQuick
-import QtQuick.Layouts
 import Quellbox
 
 // The Y2K Chrome search field, shown while AppState.showSearch is true: 290 wide on navy at 0.8
 // rounded by 8, outlined in a pink-violet-blue gradient, holding a violet sparkle, the pale
 // query in semibold ("SEARCH..." behind it while empty) and a pink "✕", which closes the search
 // as Escape does.
-Item {
+ThemeSearchPlate {
     id: field
 
     readonly property Y2KChromePalette colors: Y2KChromePalette {}
-    readonly property ThemeSearchInput input: query.input
 
     width: 290
-    implicitHeight: row.implicitHeight + 10
-    height: implicitHeight
 
     ThemeShape {
         objectName: "searchFieldPlate"
@@ -30,51 +26,33 @@ Item {
         }
     }
 
-    RowLayout {
-        id: row
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 5
-        anchors.bottomMargin: 5
-        spacing: 6
-
-        SystemSymbolIcon {
-            objectName: "searchSparkles"
-            symbol: "sparkles"
-            color: field.colors.violet
-            pointSize: 12
-        }
-
-        ThemeSearchQuery {
-            id: query
-            Layout.fillWidth: true
-            prompt: qsTr("SEARCH...")
-            // The field is navy in either scheme: the prompt takes the dark scheme's placeholder
-            // colour.
-            promptColor: SystemColors.inScheme(true).placeholder
-            textColor: field.colors.lightText
-            selectionColor: ThemeMix.withAlpha(field.colors.violet, 0.45)
-            selectedTextColor: field.colors.lightText
-            font.family: "Inter"
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-        }
-
-        ThemeBarButton {
-            objectName: "searchClearButton"
-            hint: qsTr("Close Search")
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            contentItem: Text {
-                objectName: "searchClearMark"
-                text: qsTr("✕")
-                font.family: "Inter"
-                font.pixelSize: 10
-                font.weight: Font.Bold
-                color: field.colors.holoPink
-            }
-            onClicked: query.input.close()
-        }
+    // qmllint disable unqualified
+    glyph: SystemSymbolIcon {
+        objectName: "searchSparkles"
+        symbol: "sparkles"
+        color: field.colors.violet
+        pointSize: 12
     }
+    // qmllint enable unqualified
+
+    prompt: qsTr("SEARCH...")
+    // The field is navy in either scheme: the prompt takes the dark scheme's placeholder colour.
+    promptColor: SystemColors.inScheme(true).placeholder
+    textColor: field.colors.lightText
+    selectionColor: ThemeMix.withAlpha(field.colors.violet, 0.45)
+    selectedTextColor: field.colors.lightText
+    font.family: "Inter"
+    font.pixelSize: 13
+    font.weight: Font.DemiBold
+
+    // qmllint disable unqualified
+    closeMark: Text {
+        objectName: "searchClearMark"
+        text: qsTr("✕")
+        font.family: "Inter"
+        font.pixelSize: 10
+        font.weight: Font.Bold
+        color: field.colors.holoPink
+    }
+    // qmllint enable unqualified
 }
