@@ -1,4 +1,5 @@
 import QtQuick
+import Quellbox
 
 // A card's stand-in for a picture still being read: a spinner in `color`, centred in the space
 // the picture will take.

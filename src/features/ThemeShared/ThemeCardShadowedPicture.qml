@@ -1,4 +1,5 @@
 import QtQuick
+import Quellbox
 
 // A card's picture with rounded corners (`radius`) over a soft shadow of the same shape:
 // `shadowColor`, blurred by `shadowBlur` and lowered by `shadowOffset`. Made as an image
