@@ -19,12 +19,8 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 8
         placeholder: Component {
-            Text {
-                objectName: "cardImagePlaceholder"
+            ThemeCardImagePlaceholder {
                 text: qsTr("[NO IMAGE]")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 font.family: "Inter"
                 font.weight: Font.Black
                 font.pixelSize: 11
@@ -64,8 +60,7 @@ ThemeCardBody {
         objectName: "cardFiles"
         anchors.fill: parent
         padding: 8
-        labelColor: SystemColors.inScheme(false).label
-        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        schemeColors: SystemColors.inScheme(false)
     }
 
     // As many whole lines as fit above the badge, the last one ending in an ellipsis when the
@@ -86,22 +81,9 @@ ThemeCardBody {
         color: body.colors.inkBlack
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 36
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.colors.cream, 0)
-            }
-            GradientStop {
-                position: 1
-                color: ThemeMix.withAlpha(body.colors.cream, 0.95)
-            }
-        }
+        bottomColor: ThemeMix.withAlpha(body.colors.cream, 0.95)
     }
 
     BrutalismLabelBox {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Brutalism card's header band: 30 high in the card's colour, holding the source icon (or
@@ -26,13 +25,10 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 6
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
+            content: header.content
+            size: 13
         }
 
         Rectangle {
@@ -54,25 +50,15 @@ Rectangle {
             }
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: ThemeText.upperCased(header.content.sourceName)
-            textFormat: Text.PlainText
             font.family: "Inter"
             font.weight: Font.Black
             font.pixelSize: 11
             color: header.ink
-            maximumLineCount: 1
-            elide: Text.ElideRight
         }
 
-        T.AbstractButton {
-            id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
+        ThemeCardCopyButton {
 
             contentItem: BrutalismLabelBox {
                 objectName: "cardCopyLabel"
@@ -85,10 +71,6 @@ Rectangle {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

@@ -32,11 +32,8 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 8
         placeholder: Component {
-            Text {
-                objectName: "cardImagePlaceholder"
+            ThemeCardImagePlaceholder {
                 text: qsTr("IMG")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 color: "black"
                 font.family: "DejaVu Sans"
                 font.pixelSize: 24

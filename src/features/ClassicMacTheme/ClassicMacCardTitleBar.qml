@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Classic Mac card's title bar: 24 high, white with a border, holding (8 in from each end,
@@ -26,13 +25,9 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 8
 
-        ThemeSourceIcon {
-            objectName: "cardSourceIcon"
-            base64: bar.content.sourceIcon
+        ThemeCardSourceIcon {
+            content: bar.content
             smooth: false
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
         }
 
         // As wide as the name (in whole points: a layout rounds, and a pixel less elides it),
@@ -47,15 +42,11 @@ Rectangle {
             Layout.maximumWidth: nameWidth
             Layout.minimumWidth: 0
 
-            Text {
+            ThemeCardSourceName {
                 id: name
-                objectName: "cardSourceName"
                 y: 2
                 width: parent.width
                 text: bar.content.sourceName
-                textFormat: Text.PlainText
-                maximumLineCount: 1
-                elide: Text.ElideRight
                 color: "black"
                 font: ThemeFonts.content("DejaVu Sans", 14, Font.Medium)
             }
@@ -65,11 +56,7 @@ Rectangle {
             Layout.fillWidth: true
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
+        ThemeCardCopyButton {
             Layout.minimumWidth: implicitWidth
 
             contentItem: ClassicMacLabelBox {
@@ -81,10 +68,6 @@ Rectangle {
             }
 
             onClicked: bar.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

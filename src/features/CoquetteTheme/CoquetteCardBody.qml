@@ -26,12 +26,9 @@ ThemeCardBody {
             anchors.fill: parent
             padding: 8
             placeholder: Component {
-                Text {
+                ThemeCardImagePlaceholder {
                     readonly property CoquettePalette colors: CoquettePalette {}
-                    objectName: "cardImagePlaceholder"
                     text: qsTr("♡")
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font.family: "Inter"
                     font.pixelSize: 30
                     color: ThemeMix.withAlpha(colors.dustyMauve, 0.5)
@@ -51,8 +48,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 8
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         // As many whole lines as fit above the badge, the last one ending in an ellipsis when
@@ -74,33 +70,24 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 40
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.colors.nightBase, 0)
-            }
-            GradientStop {
-                position: 1
-                color: ThemeMix.withAlpha(body.colors.nightBase, 0.85)
-            }
-        }
+        bottomColor: ThemeMix.withAlpha(body.colors.nightBase, 0.85)
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 11
         anchors.bottomMargin: 9
-        width: badgeText.implicitWidth + 14
-        height: badgeText.implicitHeight + 4
+        horizontalPadding: 7
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.Medium
+        font.italic: true
+        // Whole, on the plate at 0.85 (the text at 0.7 on it at 0.7 read 3.7:1 as a colour):
+        // drawn this small and italic, it reads 4.5:1 over a light picture only so.
+        textColor: body.colors.blushLight
 
         ThemeShape {
             objectName: "cardBadgePlate"
@@ -109,21 +96,6 @@ ThemeCardBody {
             fillColor: ThemeMix.withAlpha(body.colors.cherryDark, 0.85)
             strokeColor: ThemeMix.withAlpha(body.colors.roseDeep, 0.55)
             strokeWidth: 0.5
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.Medium
-            font.italic: true
-            // Whole, on the plate at 0.85 (the text at 0.7 on it at 0.7 read 3.7:1 as a colour):
-            // drawn this small and italic, it reads 4.5:1 over a light picture only so.
-            color: body.colors.blushLight
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Coquette card's header band, 32 high in cherry at 0.9, rounded with the card at the top:
@@ -33,14 +32,11 @@ Item {
         anchors.rightMargin: 11
         spacing: 7
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
+            content: header.content
+            size: 13
             opacity: 0.85
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
         }
 
         Text {
@@ -52,13 +48,8 @@ Item {
             color: header.colors.dustyMauve
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -66,41 +57,19 @@ Item {
             color: header.nameColor
         }
 
-        T.AbstractButton {
-            id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            leftPadding: 7
-            rightPadding: 7
-            topPadding: 3
-            bottomPadding: 3
-
-            background: ThemeShape {
-                objectName: "cardCopyCapsule"
-                shape: ThemeShape.Capsule
-                fillColor: ThemeMix.withAlpha(header.colors.roseDeep, header.content.copied ? 0.7 : 0.25)
-                strokeColor: ThemeMix.withAlpha(header.colors.roseDeep, 0.6)
-                strokeWidth: 0.5
-            }
-            contentItem: Text {
-                objectName: "cardCopyMark"
-                text: header.content.copied ? qsTr("✓") : qsTr("♡")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: "Inter"
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: header.content.copied ? header.colors.blushLight
-                                             : ThemeMix.withAlpha(header.colors.dustyMauve, 0.8)
-            }
-
+        ThemeCardCopyCapsule {
+            copied: header.content.copied
+            mark: qsTr("♡")
+            markFont.family: "Inter"
+            markFont.pixelSize: 12
+            markFont.weight: Font.Medium
+            markColor: ThemeMix.withAlpha(header.colors.dustyMauve, 0.8)
+            copiedMarkColor: header.colors.blushLight
+            fillColor: ThemeMix.withAlpha(header.colors.roseDeep, 0.25)
+            copiedFillColor: ThemeMix.withAlpha(header.colors.roseDeep, 0.7)
+            strokeColor: ThemeMix.withAlpha(header.colors.roseDeep, 0.6)
+            strokeWidth: 0.5
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

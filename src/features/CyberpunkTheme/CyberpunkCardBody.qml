@@ -58,8 +58,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 12
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         ThemeClipText {
@@ -72,33 +71,20 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 48
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Qt.rgba(0, 0, 0, 0)
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(0, 0, 0, 0.9)
-            }
-        }
+        bottomColor: Qt.rgba(0, 0, 0, 0.9)
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 12
         anchors.bottomMargin: 10
-        width: badgeText.implicitWidth + 12
-        height: badgeText.implicitHeight + 4
+        text: qsTr("DAT_SIZE: ") + body.content.badgeText
+        font.family: "JetBrains Mono"
+        font.pixelSize: 10
+        font.weight: Font.Bold
+        textColor: body.colors.neonYellow
 
         ThemeShadow {
             anchors.fill: parent
@@ -112,18 +98,6 @@ ThemeCardBody {
             color: Qt.rgba(0, 0, 0, 0.7)
             border.width: 1
             border.color: body.colors.neonYellow
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: qsTr("DAT_SIZE: ") + body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "JetBrains Mono"
-            font.pixelSize: 10
-            font.weight: Font.Bold
-            color: body.colors.neonYellow
         }
     }
 }

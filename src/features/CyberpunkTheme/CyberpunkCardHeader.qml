@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Cyberpunk card's header strip, 32 high on black at 0.5 inside a 1-point border of the
@@ -32,13 +31,9 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 8
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: icon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+            content: header.content
             tint: header.accent
         }
 
@@ -50,18 +45,13 @@ Rectangle {
             pointSize: 13
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: ThemeText.upperCased("SYS." + header.content.sourceName)
-            textFormat: Text.PlainText
             font.family: "JetBrains Mono"
             font.pixelSize: 11
             font.weight: Font.ExtraBold
             font.letterSpacing: 2
             color: header.accent
-            maximumLineCount: 1
-            elide: Text.ElideRight
 
             ThemeTextShadow {
                 objectName: "cardSourceNameGlow"
@@ -74,16 +64,11 @@ Rectangle {
             }
         }
 
-        T.AbstractButton {
-            id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             leftPadding: 6
             rightPadding: 6
             topPadding: 2
             bottomPadding: 2
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
             background: Rectangle {
                 objectName: "cardCopyBackground"
@@ -104,10 +89,6 @@ Rectangle {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

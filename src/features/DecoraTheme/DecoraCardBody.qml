@@ -41,15 +41,11 @@ ThemeCardBody {
         }
 
         // The image view's placeholder, drawn here in the card's own context, where the accent is.
-        Text {
-            objectName: "cardImagePlaceholder"
+        ThemeCardImagePlaceholder {
             anchors.fill: clipImage
             anchors.margins: clipImage.padding
             visible: clipImage.visible && !clipImage.hasImage
             text: qsTr("✦")
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
             font.family: "Inter"
             font.pixelSize: 28
             font.weight: Font.Black
@@ -61,8 +57,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 10
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
@@ -76,33 +71,20 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 36
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.colors.cardBase, 0)
-            }
-            GradientStop {
-                position: 1
-                color: body.colors.cardBase
-            }
-        }
+        bottomColor: body.colors.cardBase
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 10
         anchors.bottomMargin: 8
-        width: badgeText.implicitWidth + 12
-        height: badgeText.implicitHeight + 4
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        textColor: body.accent
 
         ThemeShape {
             objectName: "cardBadgePlate"
@@ -111,18 +93,6 @@ ThemeCardBody {
             fillColor: ThemeMix.withAlpha(body.accent, 0.12)
             strokeColor: ThemeMix.withAlpha(body.accent, 0.5)
             strokeWidth: 0.5
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.Bold
-            color: body.accent
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Decora card's header, 32 high on black at 0.5 over a 1.5-point accent rule: the type tag
@@ -83,33 +82,21 @@ Item {
             }
         }
 
-        ThemeSourceIcon {
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
+        ThemeCardSourceIcon {
+            content: header.content
+            size: 13
             opacity: 0.85
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.Bold
             color: header.accent
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        ThemeCardCopyButton {
             leftPadding: 6
             rightPadding: 6
             topPadding: 3
@@ -135,10 +122,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 

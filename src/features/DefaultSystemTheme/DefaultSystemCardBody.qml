@@ -34,11 +34,8 @@ ThemeCardBody {
             anchors.fill: parent
             padding: 8
             placeholder: Component {
-                Text {
-                    objectName: "cardImagePlaceholder"
+                ThemeCardImagePlaceholder {
                     text: qsTr("Image")
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font.family: "Inter"
                     font.pixelSize: 12
                     color: SystemColors.secondaryLabel
@@ -68,24 +65,11 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
+    ThemeCardFade {
         id: fade
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
         height: 32
         radius: 16
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.windowColor, 0)
-            }
-            GradientStop {
-                position: 1
-                color: body.windowColor
-            }
-        }
+        bottomColor: body.windowColor
     }
 
     Text {

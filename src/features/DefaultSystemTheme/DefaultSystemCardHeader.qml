@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The default card's header strip: 28 high in the card's accent colour, rounded with the card
@@ -38,34 +37,21 @@ Item {
         anchors.rightMargin: 8
         spacing: 8
 
-        ThemeSourceIcon {
-            id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+        ThemeCardSourceIcon {
+            content: header.content
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.Bold
             font.capitalization: Font.AllUppercase
             font.letterSpacing: 1.0
             color: header.ink
-            maximumLineCount: 1
-            elide: Text.ElideRight
         }
 
-        T.AbstractButton {
-            id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
 
@@ -82,10 +68,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

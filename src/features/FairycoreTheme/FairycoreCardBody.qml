@@ -43,11 +43,8 @@ ThemeCardBody {
             anchors.fill: parent
             padding: 9
             placeholder: Component {
-                Text {
-                    objectName: "cardImagePlaceholder"
+                ThemeCardImagePlaceholder {
                     text: qsTr("🍄")
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font: ThemeFonts.content("Inter", 30)
                 }
             }
@@ -65,8 +62,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 9
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
@@ -80,33 +76,21 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 40
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.fillColor, 0)
-            }
-            GradientStop {
-                position: 1
-                color: ThemeMix.withAlpha(body.fillColor, 0.9)
-            }
-        }
+        bottomColor: ThemeMix.withAlpha(body.fillColor, 0.9)
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 11
         anchors.bottomMargin: 9
-        width: badgeText.implicitWidth + 14
-        height: badgeText.implicitHeight + 4
+        horizontalPadding: 7
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.DemiBold
+        textColor: body.badgeColor
 
         ThemeShape {
             objectName: "cardBadgeCapsule"
@@ -115,18 +99,6 @@ ThemeCardBody {
             fillColor: ThemeMix.withAlpha(body.colors.sage, 0.18)
             strokeColor: ThemeMix.withAlpha(body.colors.sage, 0.4)
             strokeWidth: 0.8
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.DemiBold
-            color: body.badgeColor
         }
     }
 }

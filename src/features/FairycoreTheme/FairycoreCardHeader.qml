@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Fairycore card's header, 32 high on a sage band fading out towards the trailing side,
@@ -41,14 +40,11 @@ Item {
         anchors.rightMargin: 11
         spacing: 7
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
+            content: header.content
+            size: 13
             opacity: 0.85
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
         }
 
         // An emoji, drawn in colour from the emoji font.
@@ -60,54 +56,27 @@ Item {
             font: ThemeFonts.content("Inter", 13)
         }
 
-        Text {
+        ThemeCardSourceName {
             id: name
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.DemiBold
             color: header.nameColor
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            leftPadding: 7
-            rightPadding: 7
-            topPadding: 3
-            bottomPadding: 3
-
-            background: ThemeShape {
-                objectName: "cardCopyCapsule"
-                shape: ThemeShape.Capsule
-                fillColor: header.content.copied ? ThemeMix.withAlpha(header.colors.amber, 0.25)
-                                                 : ThemeMix.withAlpha(header.colors.sage, 0.15)
-                strokeColor: ThemeMix.withAlpha(header.colors.sage, 0.45)
-                strokeWidth: 1
-            }
-            contentItem: Text {
-                objectName: "cardCopyMark"
-                text: header.content.copied ? qsTr("✓") : qsTr("✦")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: "Inter"
-                font.pixelSize: 10
-                font.weight: Font.Bold
-                color: header.content.copied ? header.colors.amber : ThemeMix.withAlpha(header.colors.sage, 0.9)
-            }
-
+        ThemeCardCopyCapsule {
+            copied: header.content.copied
+            mark: qsTr("✦")
+            markFont.family: "Inter"
+            markFont.pixelSize: 10
+            markFont.weight: Font.Bold
+            markColor: ThemeMix.withAlpha(header.colors.sage, 0.9)
+            copiedMarkColor: header.colors.amber
+            fillColor: ThemeMix.withAlpha(header.colors.sage, 0.15)
+            copiedFillColor: ThemeMix.withAlpha(header.colors.amber, 0.25)
+            strokeColor: ThemeMix.withAlpha(header.colors.sage, 0.45)
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

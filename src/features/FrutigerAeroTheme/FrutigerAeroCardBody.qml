@@ -20,38 +20,19 @@ ThemeCardBody {
         objectName: "cardImage"
         anchors.fill: parent
         padding: 10
+        // Both made by the image view, outside this file's scope: they bring their own palette.
         placeholder: Component {
-            // Made by the image view, outside this file's scope: it brings its own palette.
-            Item {
+            ThemeCardImageSpinner {
                 readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
-
-                ThemeSpinner {
-                    objectName: "cardImageSpinner"
-                    anchors.centerIn: parent
-                    color: parent.colors.skyBlue
-                }
+                color: colors.skyBlue
             }
         }
         imageStyle: Component {
-            Item {
-                id: picture
-                property url source
+            ThemeCardShadowedPicture {
                 readonly property FrutigerAeroPalette colors: FrutigerAeroPalette {}
-
-                ThemeShadow {
-                    anchors.fill: parent
-                    radius: 6
-                    blurRadius: 4
-                    offsetY: 2
-                    color: ThemeMix.withAlpha(picture.colors.deepBlue, 0.15)
-                }
-
-                ThemeClipPicture {
-                    objectName: "cardPicture"
-                    anchors.fill: parent
-                    source: picture.source
-                    radius: 6
-                }
+                radius: 6
+                shadowOffset: 2
+                shadowColor: ThemeMix.withAlpha(colors.deepBlue, 0.15)
             }
         }
     }
@@ -62,8 +43,7 @@ ThemeCardBody {
         objectName: "cardFiles"
         anchors.fill: parent
         padding: 10
-        labelColor: SystemColors.inScheme(false).label
-        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        schemeColors: SystemColors.inScheme(false)
     }
 
     ThemeClipText {
@@ -92,15 +72,17 @@ ThemeCardBody {
         }
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 10
         anchors.bottomMargin: 8
-        width: badgeText.implicitWidth + 16
-        height: badgeText.implicitHeight + 6
+        horizontalPadding: 8
+        verticalPadding: 3
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        textColor: body.colors.deepBlueText
 
         ThemeShadow {
             anchors.fill: parent
@@ -129,18 +111,6 @@ ThemeCardBody {
             }
             strokeColor: ThemeMix.withAlpha(body.accent, 0.4)
             strokeWidth: 1
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 10
-            font.weight: Font.DemiBold
-            color: body.colors.deepBlueText
         }
     }
 }

@@ -45,13 +45,10 @@ Item {
         anchors.rightMargin: 10
         spacing: 6
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 15
-            Layout.preferredHeight: 15
+            content: header.content
+            size: 15
             shadowColor: Qt.rgba(0, 0, 0, 0.2)
             shadowRadius: 2
             shadowSamples: 5
@@ -65,13 +62,8 @@ Item {
             pointSize: 12
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 12
             font.weight: Font.DemiBold

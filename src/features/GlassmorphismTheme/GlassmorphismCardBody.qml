@@ -21,32 +21,14 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 12
         placeholder: Component {
-            Item {
-                ThemeSpinner {
-                    objectName: "cardImageSpinner"
-                    anchors.centerIn: parent
-                    color: SystemColors.secondaryLabel
-                }
+            ThemeCardImageSpinner {
+                color: SystemColors.secondaryLabel
             }
         }
         imageStyle: Component {
-            Item {
-                id: picture
-                property url source
-
-                ThemeShadow {
-                    anchors.fill: parent
-                    radius: 8
-                    blurRadius: 4
-                    color: Qt.rgba(0, 0, 0, 0.1)
-                }
-
-                ThemeClipPicture {
-                    objectName: "cardPicture"
-                    anchors.fill: parent
-                    source: picture.source
-                    radius: 8
-                }
+            ThemeCardShadowedPicture {
+                radius: 8
+                shadowColor: Qt.rgba(0, 0, 0, 0.1)
             }
         }
     }

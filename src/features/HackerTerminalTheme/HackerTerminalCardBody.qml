@@ -22,15 +22,11 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 10
         placeholder: Component {
-            Text {
+            ThemeCardImagePlaceholder {
                 id: placeholderText
                 readonly property HackerTerminalPalette colors: HackerTerminalPalette {}
 
-                objectName: "cardImagePlaceholder"
                 text: qsTr("[BINARY_STREAM]")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 font.family: "JetBrains Mono"
                 font.pixelSize: 11
                 font.weight: Font.Medium
@@ -68,8 +64,7 @@ ThemeCardBody {
         objectName: "cardFiles"
         anchors.fill: parent
         padding: 10
-        labelColor: SystemColors.inScheme(true).label
-        secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+        schemeColors: SystemColors.inScheme(true)
     }
 
     ThemeClipText {
@@ -82,22 +77,9 @@ ThemeCardBody {
         color: body.textColor
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 44
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: "transparent"
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(0, 0, 0, 0.85)
-            }
-        }
+        bottomColor: Qt.rgba(0, 0, 0, 0.85)
     }
 
     Text {

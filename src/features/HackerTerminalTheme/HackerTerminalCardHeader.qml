@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Hacker Terminal card's title row, 28 high on a dark green ground over a dim green rule:
@@ -41,13 +40,9 @@ Rectangle {
             color: header.accent
         }
 
-        ThemeSourceIcon {
-            id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
+        ThemeCardSourceIcon {
+            content: header.content
+            size: 13
             // Multiplied, so the icon's dark pixels stay dark.
             tint: header.accent
         }
@@ -57,20 +52,17 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: title.implicitHeight
 
-            Text {
+            ThemeCardSourceName {
                 id: title
                 objectName: "cardTitle"
                 width: parent.width
                 anchors.verticalCenter: parent.verticalCenter
                 text: "> " + ThemeText.upperCased(header.content.sourceName)
-                textFormat: Text.PlainText
                 font.family: "JetBrains Mono"
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 1.5
                 color: header.accent
-                maximumLineCount: 1
-                elide: Text.ElideRight
 
                 ThemeTextShadow {
                     objectName: "cardTitleGlow"
@@ -83,18 +75,14 @@ Rectangle {
             }
         }
 
-        T.AbstractButton {
+        ThemeCardCopyButton {
             id: copyButton
-            objectName: "cardCopyButton"
             readonly property color tint: header.content.copied ? header.colors.matrixGreen : header.colors.dimGreen
 
-            focusPolicy: Qt.NoFocus
             leftPadding: 5
             rightPadding: 5
             topPadding: 2
             bottomPadding: 2
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
             background: Rectangle {
                 color: "black"
@@ -119,10 +107,6 @@ Rectangle {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 

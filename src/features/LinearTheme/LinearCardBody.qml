@@ -61,8 +61,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 12
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         ThemeClipText {

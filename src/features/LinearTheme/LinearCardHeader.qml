@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Linear card's header row, 36 high: the source application's icon (14 × 14), or a symbol
@@ -12,7 +11,7 @@ Item {
 
     required property ThemeClipCardContent content
 
-    readonly property bool isHoveringCopy: copyHover.hovered
+    readonly property bool isHoveringCopy: copyButton.pointerOver
 
     signal copyRequested()
 
@@ -36,12 +35,10 @@ Item {
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
 
-            ThemeSourceIcon {
+            ThemeCardSourceIcon {
                 id: sourceIcon
-                objectName: "cardSourceIcon"
+                content: header.content
                 anchors.fill: parent
-                base64: header.content.sourceIcon
-                visible: hasImage
             }
 
             SystemSymbolIcon {
@@ -54,24 +51,16 @@ Item {
             }
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 12
             font.weight: Font.Medium
             color: Qt.rgba(1, 1, 1, 0.85)
-            maximumLineCount: 1
-            elide: Text.ElideRight
         }
 
-        // Not a Tab stop, like every control of the panel: the strip keeps the keys.
-        T.AbstractButton {
+        ThemeCardCopyButton {
             id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
             implicitWidth: 24
             implicitHeight: 24
 
@@ -90,11 +79,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                id: copyHover
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

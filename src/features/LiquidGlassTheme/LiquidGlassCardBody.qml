@@ -21,32 +21,14 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 10
         placeholder: Component {
-            Item {
-                ThemeSpinner {
-                    objectName: "cardImageSpinner"
-                    anchors.centerIn: parent
-                    color: SystemColors.secondaryLabel
-                }
+            ThemeCardImageSpinner {
+                color: SystemColors.secondaryLabel
             }
         }
         imageStyle: Component {
-            Item {
-                id: picture
-                property url source
-
-                ThemeShadow {
-                    anchors.fill: parent
-                    radius: 10
-                    blurRadius: 4
-                    color: Qt.rgba(0, 0, 0, 0.08)
-                }
-
-                ThemeClipPicture {
-                    objectName: "cardPicture"
-                    anchors.fill: parent
-                    source: picture.source
-                    radius: 10
-                }
+            ThemeCardShadowedPicture {
+                radius: 10
+                shadowColor: Qt.rgba(0, 0, 0, 0.08)
             }
         }
     }
@@ -71,15 +53,17 @@ ThemeCardBody {
         lineSpacing: 2.5
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 10
         anchors.bottomMargin: 10
-        width: badgeText.implicitWidth + 16
-        height: badgeText.implicitHeight + 6
+        horizontalPadding: 8
+        verticalPadding: 3
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pointSize: ThemeText.pointSize(10.5)
+        font.weight: Font.Medium
+        textColor: body.primary(0.75)
 
         ThemeMaterial {
             objectName: "cardBadgeCapsule"
@@ -91,18 +75,6 @@ ThemeCardBody {
             fillColor: ColorScheme.effectiveDark ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, 0.85)
             strokeColor: Qt.rgba(1, 1, 1, 0.4)
             strokeWidth: 0.5
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pointSize: ThemeText.pointSize(10.5)
-            font.weight: Font.Medium
-            color: body.primary(0.75)
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Liquid Glass card's header row: the source application's icon (only when the clip has a
@@ -29,34 +28,21 @@ Item {
         anchors.bottomMargin: 6
         spacing: 8
 
-        ThemeSourceIcon {
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
+        ThemeCardSourceIcon {
+            content: header.content
+            size: 16
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
             font.family: "Inter"
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: header.primary(0.75)
-            maximumLineCount: 1
-            elide: Text.ElideRight
         }
 
-        T.AbstractButton {
-            id: copyButton
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             padding: 5
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
             background: Rectangle {
                 objectName: "cardCopyBackground"
@@ -72,10 +58,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

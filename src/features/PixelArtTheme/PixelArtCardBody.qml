@@ -26,12 +26,8 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 8
         placeholder: Component {
-            Text {
-                objectName: "cardImagePlaceholder"
+            ThemeCardImagePlaceholder {
                 text: qsTr("IMG")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
                 font.family: "JetBrains Mono"
                 font.weight: Font.Bold
                 font.pixelSize: 16
@@ -59,8 +55,7 @@ ThemeCardBody {
         objectName: "cardFiles"
         anchors.fill: parent
         padding: 8
-        labelColor: SystemColors.inScheme(false).label
-        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        schemeColors: SystemColors.inScheme(false)
     }
 
     // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.

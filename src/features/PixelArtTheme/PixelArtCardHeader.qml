@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Pixel Art card's title strip: 32 high in the card's colour under a 3-point black border,
@@ -28,12 +27,8 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 8
 
-        ThemeSourceIcon {
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+        ThemeCardSourceIcon {
+            content: header.content
         }
 
         Item {
@@ -54,27 +49,18 @@ Rectangle {
                 elide: Text.ElideRight
             }
 
-            Text {
+            ThemeCardSourceName {
                 id: name
-                objectName: "cardSourceName"
                 width: parent.width
                 text: ThemeText.upperCased(header.content.sourceName)
-                textFormat: Text.PlainText
                 font.family: "JetBrains Mono"
                 font.weight: Font.Bold
                 font.pixelSize: 11
                 color: header.ink
-                maximumLineCount: 1
-                elide: Text.ElideRight
             }
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth
-            implicitHeight: implicitContentHeight
-
+        ThemeCardCopyButton {
             contentItem: PixelArtLabelBox {
                 objectName: "cardCopyLabel"
                 text: header.content.copied ? qsTr("OK") : qsTr("CPY")
@@ -82,10 +68,6 @@ Rectangle {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

@@ -28,11 +28,8 @@ ThemeCardBody {
             anchors.fill: parent
             padding: 10
             placeholder: Component {
-                Text {
-                    objectName: "cardImagePlaceholder"
+                ThemeCardImagePlaceholder {
                     text: qsTr("🌸")
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font: ThemeFonts.content("Inter", 30)
                 }
             }
@@ -50,8 +47,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 10
-            labelColor: SystemColors.inScheme(false).label
-            secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+            schemeColors: SystemColors.inScheme(false)
         }
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
@@ -78,34 +74,23 @@ ThemeCardBody {
         }
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 12
         anchors.bottomMargin: 9
-        width: badgeText.implicitWidth + 14
-        height: badgeText.implicitHeight + 4
+        horizontalPadding: 7
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        // White on the pastel rose would not read: a deep plum does, and keeps the rose.
+        textColor: body.colors.badgePlum
 
         ThemeShape {
             objectName: "cardBadgeCapsule"
             anchors.fill: parent
             shape: ThemeShape.Capsule
             fillColor: ThemeMix.withAlpha(body.colors.roseAccent, 0.75)
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.Bold
-            // White on the pastel rose would not read: a deep plum does, and keeps the rose.
-            color: body.colors.badgePlum
         }
     }
 }

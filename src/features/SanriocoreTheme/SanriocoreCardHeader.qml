@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Sanriocore card's header, 34 high: a rose-to-pink tint rounded with the card at the top,
@@ -38,13 +37,10 @@ Item {
         anchors.rightMargin: header.trailingInset
         spacing: 7
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 15
-            Layout.preferredHeight: 15
+            content: header.content
+            size: 15
         }
 
         SystemSymbolIcon {
@@ -55,53 +51,27 @@ Item {
             color: header.colors.roseAccent
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.Bold
             color: header.colors.cardPlum
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            leftPadding: 8
-            rightPadding: 8
-            topPadding: 3
-            bottomPadding: 3
-
-            background: ThemeShape {
-                objectName: "cardCopyCapsule"
-                shape: ThemeShape.Capsule
-                fillColor: header.content.copied ? header.colors.roseAccent
-                                                 : ThemeMix.withAlpha(header.colors.roseAccent, 0.18)
-                strokeColor: ThemeMix.withAlpha(header.colors.roseAccent, 0.6)
-                strokeWidth: 1
-            }
-            contentItem: Text {
-                objectName: "cardCopyMark"
-                text: header.content.copied ? qsTr("✓") : qsTr("♡")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: "Inter"
-                font.pixelSize: 11
-                font.weight: Font.Bold
-                color: header.content.copied ? "white" : header.colors.roseAccent
-            }
-
+        ThemeCardCopyCapsule {
+            copied: header.content.copied
+            horizontalPadding: 8
+            mark: qsTr("♡")
+            markFont.family: "Inter"
+            markFont.pixelSize: 11
+            markFont.weight: Font.Bold
+            markColor: header.colors.roseAccent
+            copiedMarkColor: "white"
+            fillColor: ThemeMix.withAlpha(header.colors.roseAccent, 0.18)
+            copiedFillColor: header.colors.roseAccent
+            strokeColor: ThemeMix.withAlpha(header.colors.roseAccent, 0.6)
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

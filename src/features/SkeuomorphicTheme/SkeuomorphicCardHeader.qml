@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Skeuomorphic card's leather band, 32 high: leather darkening downwards under a white
@@ -53,13 +52,9 @@ Item {
         anchors.rightMargin: 10
         spacing: 6
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+            content: header.content
             shadowColor: Qt.rgba(0, 0, 0, 0.4)
             shadowRadius: 1
             shadowSamples: 3
@@ -74,13 +69,8 @@ Item {
             pointSize: 11
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -96,15 +86,11 @@ Item {
             }
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             leftPadding: 7
             rightPadding: 7
             topPadding: 3
             bottomPadding: 3
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
             background: ThemeDropShadow {
                 radius: 1
@@ -137,10 +123,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

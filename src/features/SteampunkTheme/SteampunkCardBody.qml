@@ -60,8 +60,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 8
-            labelColor: SystemColors.inScheme(false).label
-            secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+            schemeColors: SystemColors.inScheme(false)
         }
 
         // As many lines as fit, 2 points apart beyond the font's own spacing, the last one

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Steampunk card's brass header band, 36 high: a gradient from light brass at its top to
@@ -48,33 +47,20 @@ Item {
         anchors.rightMargin: 10
         spacing: 8
 
-        ThemeSourceIcon {
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+        ThemeCardSourceIcon {
+            content: header.content
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
             font.family: "Noto Serif"
             font.pixelSize: 14
             font.weight: Font.Bold
             color: Qt.rgba(0, 0, 0, 0.8)
-            maximumLineCount: 1
-            elide: Text.ElideRight
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             padding: 4
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
             background: Item {
                 ThemeShadow {
@@ -105,10 +91,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }

@@ -6,16 +6,18 @@ import Quellbox
 // The files of a file clip (`clipRecord`) in a card, inside `padding`: the first four with
 // their icon, name and size (no size when it is unknown or 0), then "+N more" for the rest;
 // empty for a clip without files. The names are drawn in `labelColor`, sizes and the "+N more"
-// line in `secondaryLabelColor` (the scheme's label colours unless a family's card, white in
-// either scheme, say, asks for others). `shownHeight` is how far down from the top its lines
+// line in `secondaryLabelColor`: those of `schemeColors`, the scheme in force, unless a family
+// asks for others. A card that is dark (or light) in either scheme sets `schemeColors` to that
+// scheme's, `SystemColors.inScheme(true)`. `shownHeight` is how far down from the top its lines
 // reach (0 without files), for a family that keeps decoration clear of them.
 Item {
     id: root
 
     property var clipRecord
     property real padding: 0
-    property color labelColor: SystemColors.label
-    property color secondaryLabelColor: SystemColors.secondaryLabel
+    property SystemColors schemeColors: SystemColors
+    property color labelColor: root.schemeColors.label
+    property color secondaryLabelColor: root.schemeColors.secondaryLabel
 
     readonly property var content: ThemeClipCardLogic.fileView(root.clipRecord)
     readonly property real shownHeight: column.implicitHeight > 0 ? root.padding + Math.min(column.height, column.implicitHeight) : 0

@@ -19,13 +19,9 @@ ThemeCardBody {
         anchors.fill: parent
         padding: 10
         placeholder: Component {
-            Item {
-                ThemeSpinner {
-                    readonly property WabiSabiPalette colors: WabiSabiPalette {}
-                    objectName: "cardImageSpinner"
-                    anchors.centerIn: parent
-                    color: colors.inkLight
-                }
+            ThemeCardImageSpinner {
+                readonly property WabiSabiPalette colors: WabiSabiPalette {}
+                color: colors.inkLight
             }
         }
         imageStyle: Component {
@@ -43,8 +39,7 @@ ThemeCardBody {
         objectName: "cardFiles"
         anchors.fill: parent
         padding: 10
-        labelColor: SystemColors.inScheme(false).label
-        secondaryLabelColor: SystemColors.inScheme(false).secondaryLabel
+        schemeColors: SystemColors.inScheme(false)
     }
 
     // As many whole lines as fit, the last one ending in an ellipsis when the text goes on.

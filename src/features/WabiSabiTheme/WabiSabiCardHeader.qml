@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Wabi-sabi card's header, 30 high: the source icon at 0.75 (or, without a readable one, a
@@ -24,14 +23,11 @@ Item {
         anchors.rightMargin: 10
         spacing: 7
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
+            content: header.content
+            size: 13
             opacity: 0.75
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
         }
 
         ThemeShape {
@@ -43,20 +39,13 @@ Item {
             Layout.preferredHeight: 13
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: header.content.sourceName
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font: header.colors.serif(11, Font.Medium)
             color: header.colors.inkMid
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
+        ThemeCardCopyButton {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
 
@@ -71,10 +60,6 @@ Item {
             }
 
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 

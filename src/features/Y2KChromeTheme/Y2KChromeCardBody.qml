@@ -34,11 +34,8 @@ ThemeCardBody {
             // Inter has no "◈" (nor a thin weight of the fallback that draws it). The image view
             // makes the placeholder in its own context, so its violet at 0.5 is written out here.
             placeholder: Component {
-                Text {
-                    objectName: "cardImagePlaceholder"
+                ThemeCardImagePlaceholder {
                     text: qsTr("◈")
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                     font.family: "Inter"
                     font.pixelSize: 28
                     font.weight: Font.Thin
@@ -59,8 +56,7 @@ ThemeCardBody {
             objectName: "cardFiles"
             anchors.fill: parent
             padding: 10
-            labelColor: SystemColors.inScheme(true).label
-            secondaryLabelColor: SystemColors.inScheme(true).secondaryLabel
+            schemeColors: SystemColors.inScheme(true)
         }
 
         // As many lines as fit, the last one ending in an ellipsis when the text goes on.
@@ -74,33 +70,20 @@ ThemeCardBody {
         }
     }
 
-    Rectangle {
-        objectName: "cardFade"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+    ThemeCardFade {
         height: 36
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: ThemeMix.withAlpha(body.colors.navyBase, 0)
-            }
-            GradientStop {
-                position: 1
-                color: ThemeMix.withAlpha(body.colors.navyBase, 0.9)
-            }
-        }
+        bottomColor: ThemeMix.withAlpha(body.colors.navyBase, 0.9)
     }
 
-    Item {
+    ThemeCardBadge {
         id: sizeBadge
-        objectName: "cardBadge"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
         anchors.leftMargin: 10
         anchors.bottomMargin: 8
-        width: badgeText.implicitWidth + 12
-        height: badgeText.implicitHeight + 4
+        text: body.content.badgeText
+        font.family: "Inter"
+        font.pixelSize: 9
+        font.weight: Font.DemiBold
+        textColor: body.colors.readable(body.accent)
 
         ThemeShape {
             objectName: "cardBadgeCapsule"
@@ -109,18 +92,6 @@ ThemeCardBody {
             fillColor: ThemeMix.withAlpha(body.accent, 0.12)
             strokeColor: ThemeMix.withAlpha(body.accent, 0.3)
             strokeWidth: 0.5
-        }
-
-        Text {
-            id: badgeText
-            objectName: "cardBadgeText"
-            anchors.centerIn: parent
-            text: body.content.badgeText
-            textFormat: Text.PlainText
-            font.family: "Inter"
-            font.pixelSize: 9
-            font.weight: Font.DemiBold
-            color: body.colors.readable(body.accent)
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quellbox
 
 // The Y2K Chrome card's header, 30 high on a wash from the accent into navy: the source icon
@@ -33,14 +32,11 @@ Item {
         anchors.rightMargin: 10
         spacing: 7
 
-        ThemeSourceIcon {
+        ThemeCardSourceIcon {
             id: sourceIcon
-            objectName: "cardSourceIcon"
-            base64: header.content.sourceIcon
-            visible: hasImage
+            content: header.content
+            size: 13
             opacity: 0.85
-            Layout.preferredWidth: 13
-            Layout.preferredHeight: 13
         }
 
         SystemSymbolIcon {
@@ -51,13 +47,8 @@ Item {
             pointSize: 11
         }
 
-        Text {
-            objectName: "cardSourceName"
-            Layout.fillWidth: true
+        ThemeCardSourceName {
             text: ThemeText.upperCased(header.content.sourceName)
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
             font.family: "Inter"
             font.pixelSize: 10
             font.weight: Font.Bold
@@ -65,41 +56,20 @@ Item {
             color: header.colors.readable(header.accent)
         }
 
-        T.AbstractButton {
-            objectName: "cardCopyButton"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            leftPadding: 7
-            rightPadding: 7
-            topPadding: 3
-            bottomPadding: 3
-
-            background: ThemeShape {
-                objectName: "cardCopyCapsule"
-                shape: ThemeShape.Capsule
-                fillColor: ThemeMix.withAlpha(header.accent, header.content.copied ? 0.25 : 0.12)
-                strokeColor: ThemeMix.withAlpha(header.accent, 0.4)
-                strokeWidth: 0.5
-            }
+        ThemeCardCopyCapsule {
             // "⬡" comes from a fallback font; Inter has no hexagon.
-            contentItem: Text {
-                objectName: "cardCopyMark"
-                text: header.content.copied ? qsTr("✓") : qsTr("⬡")
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: "Inter"
-                font.pixelSize: 10
-                font.weight: Font.Bold
-                color: header.content.copied ? header.colors.holoBlue
-                                             : ThemeMix.withAlpha(header.colors.chromeSilver, 0.8)
-            }
-
+            copied: header.content.copied
+            mark: qsTr("⬡")
+            markFont.family: "Inter"
+            markFont.pixelSize: 10
+            markFont.weight: Font.Bold
+            markColor: ThemeMix.withAlpha(header.colors.chromeSilver, 0.8)
+            copiedMarkColor: header.colors.holoBlue
+            fillColor: ThemeMix.withAlpha(header.accent, 0.12)
+            copiedFillColor: ThemeMix.withAlpha(header.accent, 0.25)
+            strokeColor: ThemeMix.withAlpha(header.accent, 0.4)
+            strokeWidth: 0.5
             onClicked: header.copyRequested()
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 }
