@@ -17,19 +17,16 @@ ThemeClipCard {
         property color shadowColor
         property real shadowOffset
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         borderWidth: 2; borderColor: card.colors.inkBlack
         shadowColor: ThemeMix.withAlpha(card.colors.inkBlack, 0.85); shadowOffset: 4
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         borderWidth: 3; borderColor: card.cardColor
         shadowColor: ThemeMix.withAlpha(card.cardColor, 0.9); shadowOffset: 5
     }
 
     readonly property real selection: motion.selection
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, null, selectedLook, 0, selection, name)
-    }
     readonly property real borderWidth: look("borderWidth")
     readonly property color borderColor: look("borderColor")
     readonly property color shadowColor: look("shadowColor")
@@ -38,13 +35,8 @@ ThemeClipCard {
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHARS"
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        identity: card.content.uuid
-        selectionDuration: 80
-        selectionCurve: ThemeAnimation.linear
-    }
+    motion.selectionDuration: 80
+    motion.selectionCurve: ThemeAnimation.linear
 
     // Outside the sheet's clip, so it shows beside and below the card.
     Rectangle {

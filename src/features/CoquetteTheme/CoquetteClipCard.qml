@@ -24,26 +24,22 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         top: ThemeMix.withAlpha(card.colors.cherryDark, 0.55); bottom: ThemeMix.withAlpha(card.colors.nightBase, 0.9)
         border: ThemeMix.withAlpha(card.colors.dustyMauve, 0.5); borderWidth: 1; name: card.colors.mauveText
         ribbonOpacity: 0.3; shadowOpacity: 0.14; shadowRadius: 5; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         top: ThemeMix.withAlpha(card.colors.cherryDark, 0.8); bottom: ThemeMix.withAlpha(card.colors.nightBase, 0.95)
         border: ThemeMix.withAlpha(card.colors.dustyMauve, 0.5); borderWidth: 1; name: card.colors.mauveText
         ribbonOpacity: 0.3; shadowOpacity: 0.28; shadowRadius: 5; shadowY: 2; scale: 1.02
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         top: ThemeMix.withAlpha(card.colors.cherryMid, 0.85); bottom: ThemeMix.withAlpha(card.colors.cherryDark, 0.95)
         border: card.colors.roseDeep; borderWidth: 2; name: card.colors.blushLight
         ribbonOpacity: 0.55; shadowOpacity: 0.55; shadowRadius: 14; shadowY: 5; scale: 1.04
     }
     readonly property var ribbons: ["🎀", "♡", "✦", "❧", "✿"]
-
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     readonly property color backgroundTop: look("top")
     readonly property color backgroundBottom: look("bottom")
@@ -51,9 +47,6 @@ ThemeClipCard {
     readonly property real borderWidth: Math.max(0, look("borderWidth"))
     readonly property color nameColor: look("name")
     readonly property real ribbonOpacity: Math.max(0, look("ribbonOpacity"))
-    readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
-    readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
-    readonly property real shadowY: look("shadowY")
     readonly property real glowOpacity: Math.max(0, Math.min(1, motion.selection))
     // A binding follows properties, not calls: reading the uuid makes a new clip pick anew.
     readonly property string ribbon: {
@@ -64,33 +57,18 @@ ThemeClipCard {
     outline.radius: 12
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.38, 0.78)
-        selectionCurve: ThemeAnimation.springCurve(0.38, 0.78)
-        hoverDuration: ThemeAnimation.springDuration(0.28, 0.85)
-        hoverCurve: ThemeAnimation.springCurve(0.28, 0.85)
+    motion.selectionDuration: ThemeAnimation.springDuration(0.38, 0.78)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.38, 0.78)
+    motion.hoverDuration: ThemeAnimation.springDuration(0.28, 0.85)
+    motion.hoverCurve: ThemeAnimation.springCurve(0.28, 0.85)
+
+    ThemeCardLookShadow {
+        clipCard: card
+        tone: card.colors.roseDeep
     }
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: 12
-        color: ThemeMix.withAlpha(card.colors.roseDeep, card.shadowOpacity)
-        blurRadius: card.shadowRadius
-        offsetY: card.shadowY
-    }
-
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: 12
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         ThemeShape {
             objectName: "cardBackground"

@@ -20,43 +20,34 @@ ThemeClipCard {
         property real textOpacity
         property real labelGlow
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         glow: 0; scale: 1.0; textOpacity: 0.7; labelGlow: 0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         glow: 4; scale: 1.02; textOpacity: 0.7; labelGlow: 0
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         glow: 8; scale: 1.05; textOpacity: 1; labelGlow: 1
     }
 
     // Scale and glow follow the spring as it overshoots; colours and opacities stop at either
     // end.
     readonly property real settledSelection: Math.max(0, Math.min(1, motion.selection))
-    function look(name: string, overshoots: bool): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover,
-                             overshoots ? motion.selection : card.settledSelection, name)
+    function settledLook(name: string): real {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, card.settledSelection, name)
     }
 
     readonly property color accent: ThemeMix.color(colors.neonCyan, colors.neonPink, motion.selection)
-    readonly property real glowRadius: Math.max(0, look("glow", true))
+    readonly property real glowRadius: Math.max(0, look("glow"))
 
     content.imageBadgeSuffix: " KB"
     content.textBadgeSuffix: " CHR"
 
-    scale: look("scale", true)
+    scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.5)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.5)
-        hoverDuration: 100
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.3, 0.5)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.3, 0.5)
+    motion.hoverDuration: 100
 
     // Outside the face's cut, so it shows round the card.
     ThemeShadow {
@@ -103,7 +94,7 @@ ThemeClipCard {
             height: 32
             content: card.content
             accent: card.accent
-            labelGlow: card.look("labelGlow", false)
+            labelGlow: card.settledLook("labelGlow")
             onCopyRequested: card.copy()
         }
 
@@ -114,7 +105,7 @@ ThemeClipCard {
             anchors.bottom: parent.bottom
             clipRecord: card.clipRecord
             content: card.content
-            textColor: ThemeMix.withAlpha(card.colors.neonCyan, card.look("textOpacity", false))
+            textColor: ThemeMix.withAlpha(card.colors.neonCyan, card.settledLook("textOpacity"))
         }
 
         CyberpunkFrame {

@@ -21,20 +21,16 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         outlineWidth: 1.5; halo: 0; shadowOpacity: 0.1; shadowRadius: 4; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         outlineWidth: 1.5; halo: 0; shadowOpacity: 0.25; shadowRadius: 4; shadowY: 2; scale: 1.02
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         outlineWidth: 2.5; halo: 0.5; shadowOpacity: 0.5; shadowRadius: 12; shadowY: 4; scale: 1.04
     }
     readonly property real cornerRadius: 10
-
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     // The clip's neon, for every accent of the card. A binding follows properties, not calls:
     // reading the uuid makes a card given another clip pick anew.
@@ -48,33 +44,17 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.28, 0.6)
-        selectionCurve: ThemeAnimation.springCurve(0.28, 0.6)
-        hoverDuration: 100
-        hoverCurve: ThemeAnimation.easeOut
+    motion.selectionDuration: ThemeAnimation.springDuration(0.28, 0.6)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.28, 0.6)
+    motion.hoverDuration: 100
+
+    ThemeCardLookShadow {
+        clipCard: card
+        tone: card.accent
     }
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        color: ThemeMix.withAlpha(card.accent, Math.max(0, card.look("shadowOpacity")))
-        blurRadius: Math.max(0, card.look("shadowRadius"))
-        offsetY: card.look("shadowY")
-    }
-
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         // Centred on the edge: the clip leaves its inner half, 0.75 (selected 1.25) points.
         ThemeShape {

@@ -19,37 +19,22 @@ ThemeClipCard {
         property real scale
     }
     readonly property color accentColor: card.content.accentColor
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         strokeColor: ThemeMix.withAlpha(SystemColors.gray, 0.1); strokeWidth: 1
         shadowOpacity: 0.05; shadowRadius: 4; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         strokeColor: ThemeMix.withAlpha(SystemColors.label, SystemColors.label.a * 0.15); strokeWidth: 1
         shadowOpacity: 0.1; shadowRadius: 8; shadowY: 4; scale: 1.01
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         strokeColor: card.accentColor; strokeWidth: 3
         shadowOpacity: 0.2; shadowRadius: 12; shadowY: 6; scale: 1.03
     }
 
     // 0 → 1 as the card turns selected (a spring, which overshoots a little) and hovered.
-    readonly property alias selection: motion.selection
-    readonly property alias hover: motion.hover
-
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
-        hoverDuration: 150
-        hoverCurve: ThemeAnimation.easeOut
-    }
-
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, hover, selection, name)
-    }
+    readonly property real selection: motion.selection
+    readonly property real hover: motion.hover
 
     readonly property color strokeColor: look("strokeColor")
     readonly property real strokeWidth: Math.max(0, look("strokeWidth"))

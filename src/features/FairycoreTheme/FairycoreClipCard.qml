@@ -27,21 +27,21 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         fill: card.colors.cardBase; glow: ThemeMix.withAlpha(card.colors.moonBlue, 0.08)
         outlineStart: ThemeMix.withAlpha(card.colors.sage, 0.5); outlineEnd: ThemeMix.withAlpha(card.colors.heather, 0.35)
         outlineWidth: 1.5; sparkle: ThemeMix.withAlpha(card.colors.rosewater, 0.35)
         name: ThemeMix.withAlpha(card.colors.rosewater, 0.8); badge: ThemeMix.withAlpha(card.colors.heatherText, 0.85)
         shadow: ThemeMix.withAlpha(card.colors.midnightForest, 0.25); shadowRadius: 5; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         fill: card.colors.cardHover; glow: ThemeMix.withAlpha(card.colors.moonBlue, 0.08)
         outlineStart: ThemeMix.withAlpha(card.colors.sage, 0.5); outlineEnd: ThemeMix.withAlpha(card.colors.heather, 0.35)
         outlineWidth: 1.5; sparkle: ThemeMix.withAlpha(card.colors.rosewater, 0.35)
         name: ThemeMix.withAlpha(card.colors.rosewater, 0.8); badge: ThemeMix.withAlpha(card.colors.heatherText, 0.85)
         shadow: ThemeMix.withAlpha(card.colors.midnightForest, 0.5); shadowRadius: 5; shadowY: 2; scale: 1.02
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         fill: card.colors.forestDeep; glow: ThemeMix.withAlpha(card.colors.amber, 0.18)
         outlineStart: ThemeMix.withAlpha(card.colors.amber, 0.9); outlineEnd: ThemeMix.withAlpha(card.colors.sage, 0.6)
         outlineWidth: 2; sparkle: ThemeMix.withAlpha(card.colors.amber, 0.6)
@@ -50,10 +50,6 @@ ThemeClipCard {
     }
     readonly property var motifs: ["🍄", "🌿", "🦋", "🌙", "✨", "🌸"]
     readonly property real cornerRadius: 14
-
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     readonly property color fillColor: look("fill")
     readonly property color glowColor: look("glow")
@@ -74,22 +70,13 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.42, 0.78)
-        selectionCurve: ThemeAnimation.springCurve(0.42, 0.78)
-        hoverDuration: ThemeAnimation.springDuration(0.32, 0.85)
-        hoverCurve: ThemeAnimation.springCurve(0.32, 0.85)
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.42, 0.78)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.42, 0.78)
+    motion.hoverDuration: ThemeAnimation.springDuration(0.32, 0.85)
+    motion.hoverCurve: ThemeAnimation.springCurve(0.32, 0.85)
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         color: card.look("shadow")
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
@@ -119,12 +106,8 @@ ThemeClipCard {
         font.weight: Font.Bold
     }
 
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         ThemeShape {
             objectName: "cardBase"

@@ -10,12 +10,10 @@ import Quellbox
 // past the panel, where the window ends). The bar and the strip lie over it, outside its clip.
 // Without a compositor the window cannot show rounded corners: the panel is square and opaque,
 // and casts no shadow.
-ThemeContainer {
+ThemeRoundedContainer {
     id: container
 
     readonly property FairycorePalette colors: FairycorePalette {}
-    readonly property bool translucent: WindowEffects.compositing
-    readonly property real cornerRadius: translucent ? 18 : 0
     // Colour, diameter, blur (σ) and where each glow's top-leading corner lies: a fraction of
     // the panel's width (height) plus points.
     readonly property var glows: [
@@ -24,83 +22,61 @@ ThemeContainer {
         { color: ThemeMix.withAlpha(colors.heather, 0.3), side: 180, blur: 55, xOf: 0.3, x: 0, yOf: 1, y: -60 }
     ]
 
-    contentItem: contentArea
+    compositedRadius: 18
 
-    ThemeShadow {
-        objectName: "containerShadow"
-        anchors.fill: parent
-        visible: container.translucent
-        radius: container.cornerRadius
-        color: ThemeMix.withAlpha(container.colors.midnightForest, 0.6)
-        blurRadius: 20
-        offsetY: 8
+    shadow.color: ThemeMix.withAlpha(container.colors.midnightForest, 0.6)
+    shadow.blurRadius: 20
+    shadow.offsetY: 8
+
+    background.objectName: "containerGround"
+
+    rim.objectName: "containerOutline"
+    rim.strokeWidth: 1.5
+    rim.strokeGradient: ThemeGradient {
+        start: Qt.point(0, 0)
+        end: Qt.point(1, 1)
+        colors: [ThemeMix.withAlpha(container.colors.sage, 0.55),
+                 ThemeMix.withAlpha(container.colors.amber, 0.45),
+                 ThemeMix.withAlpha(container.colors.sage, 0.3)]
     }
 
-    ThemeClip {
-        id: ground
-        objectName: "containerGround"
+    Rectangle {
+        objectName: "containerMidnight"
         anchors.fill: parent
-        radius: container.cornerRadius
-
-        Rectangle {
-            objectName: "containerMidnight"
-            anchors.fill: parent
-            color: container.colors.midnightForest
-        }
-
-        ThemeShape {
-            objectName: "containerMoonlight"
-            anchors.fill: parent
-            fillGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(0.5, 0.4)
-                colors: [ThemeMix.withAlpha(container.colors.moonBlue, 0.22),
-                         ThemeMix.withAlpha(container.colors.moonBlue, 0)]
-            }
-        }
-
-        Repeater {
-            model: container.glows
-
-            ThemeBlurredDisc {
-                required property var modelData
-                required property int index
-
-                objectName: "containerGlow" + (index + 1)
-                x: ground.width * modelData.xOf + modelData.x
-                y: ground.height * modelData.yOf + modelData.y
-                width: modelData.side
-                height: modelData.side
-                color: modelData.color
-                blurRadius: modelData.blur
-                cropToParent: true
-            }
-        }
-
-        FairycoreStarFieldView {
-            objectName: "containerStars"
-            anchors.fill: parent
-        }
+        color: container.colors.midnightForest
     }
 
-    Item {
-        id: contentArea
-        objectName: "containerContent"
-        anchors.fill: parent
-    }
-
-    // Centred on the edge: its outer half lies outside the panel.
     ThemeShape {
-        objectName: "containerOutline"
+        objectName: "containerMoonlight"
         anchors.fill: parent
-        radius: container.cornerRadius
-        strokeWidth: 1.5
-        strokeGradient: ThemeGradient {
+        fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
-            end: Qt.point(1, 1)
-            colors: [ThemeMix.withAlpha(container.colors.sage, 0.55),
-                     ThemeMix.withAlpha(container.colors.amber, 0.45),
-                     ThemeMix.withAlpha(container.colors.sage, 0.3)]
+            end: Qt.point(0.5, 0.4)
+            colors: [ThemeMix.withAlpha(container.colors.moonBlue, 0.22),
+                     ThemeMix.withAlpha(container.colors.moonBlue, 0)]
         }
+    }
+
+    Repeater {
+        model: container.glows
+
+        ThemeBlurredDisc {
+            required property var modelData
+            required property int index
+
+            objectName: "containerGlow" + (index + 1)
+            x: container.background.width * modelData.xOf + modelData.x
+            y: container.background.height * modelData.yOf + modelData.y
+            width: modelData.side
+            height: modelData.side
+            color: modelData.color
+            blurRadius: modelData.blur
+            cropToParent: true
+        }
+    }
+
+    FairycoreStarFieldView {
+        objectName: "containerStars"
+        anchors.fill: parent
     }
 }

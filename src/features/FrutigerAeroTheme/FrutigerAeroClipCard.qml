@@ -20,21 +20,17 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         rimWidth: 1; shadowOpacity: 0.15; shadowRadius: 6; shadowY: 3; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         rimWidth: 1; shadowOpacity: 0.15; shadowRadius: 6; shadowY: 3; scale: 1.01
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         rimWidth: 2; shadowOpacity: 0.35; shadowRadius: 12; shadowY: 6; scale: 1.04
     }
 
     readonly property real cornerRadius: 12
-
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     readonly property color accent: ThemeMix.color(colors.skyBlue, colors.aqua, motion.selection)
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
@@ -42,35 +38,18 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.35, 0.65)
-        selectionCurve: ThemeAnimation.springCurve(0.35, 0.65)
-        hoverDuration: 150
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.35, 0.65)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.35, 0.65)
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        blurRadius: Math.max(0, card.look("shadowRadius"))
-        offsetY: card.look("shadowY")
-        color: ThemeMix.withAlpha(card.colors.deepBlue, Math.max(0, card.look("shadowOpacity")))
+    ThemeCardLookShadow {
+        clipCard: card
+        tone: card.colors.deepBlue
     }
 
     // Text, glyphs and the picture reach the rounded corners, so the face is cut to them; sharp
     // up to the selected card's size.
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         ThemeShape {
             objectName: "cardBackground"

@@ -15,13 +15,13 @@ ThemeClipCard {
         property real glow
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         tint: 0.1; rimWidth: 1; glow: 0; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         tint: 0.1; rimWidth: 1; glow: 0; scale: 1.01
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         tint: 0.3; rimWidth: 2; glow: 0.3; scale: 1.03
     }
 
@@ -30,10 +30,6 @@ ThemeClipCard {
     // 2 to 3.5:1.
     readonly property real glassShade: ColorScheme.effectiveDark ? 0 : 1
 
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
-
     readonly property real tint: Math.max(0, look("tint"))
     readonly property real rimWidth: Math.max(0, look("rimWidth"))
     readonly property real glow: Math.max(0, look("glow"))
@@ -41,31 +37,21 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.4, 0.7)
-        selectionCurve: ThemeAnimation.springCurve(0.4, 0.7)
-        hoverDuration: 200
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.4, 0.7)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.4, 0.7)
+    motion.hoverDuration: 200
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         blurRadius: 8
         offsetY: 4
         color: Qt.rgba(0, 0, 0, 0.1)
     }
 
-    ThemeShadow {
+    ThemeCardShadow {
         objectName: "cardGlow"
-        anchors.fill: parent
+        clipCard: card
         visible: card.glow > 0
-        radius: card.cornerRadius
         blurRadius: 15
         color: ThemeMix.withAlpha(SystemColors.blue, card.glow)
     }

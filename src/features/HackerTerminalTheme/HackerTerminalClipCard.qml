@@ -20,22 +20,18 @@ ThemeClipCard {
         property real glow
         property real titleGlow
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         scale: 1.0; frameWidth: 1; glow: 0; titleGlow: 0.3
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         scale: 1.01; frameWidth: 1; glow: 0; titleGlow: 0.3
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         scale: 1.04; frameWidth: 1.5; glow: 0.5; titleGlow: 0.8
     }
 
     readonly property real cornerRadius: 4
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))
-
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     // The marker, icon tint and title; the clip text; the frame.
     readonly property color accent: ThemeMix.color(colors.matrixGreen, colors.brightWhite, selection)
@@ -51,34 +47,23 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.55)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.55)
-        hoverDuration: 120
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.3, 0.55)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.3, 0.55)
+    motion.hoverDuration: 120
 
     // Outside the cut, round the selected card only.
-    ThemeShadow {
+    ThemeCardShadow {
         objectName: "cardGlow"
-        anchors.fill: parent
+        clipCard: card
         visible: card.glow > 0
-        radius: card.cornerRadius
         blurRadius: 8
         color: ThemeMix.withAlpha(card.colors.matrixGreen, card.glow)
     }
 
     // Sharp up to the selected card's scale.
-    ThemeClip {
+    ThemeCardFace {
         objectName: "cardClip"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        layerScale: 1.04
-        shownScale: card.scale
+        clipCard: card
 
         Rectangle {
             objectName: "cardGround"

@@ -7,83 +7,59 @@ import Quellbox
 // straddles the edge and a green halo falls round the panel (mostly past it, where the window
 // ends). Without a compositor the window cannot show rounded corners or a halo, so the panel is
 // square and casts none.
-ThemeContainer {
+ThemeRoundedContainer {
     id: container
 
-    readonly property bool translucent: WindowEffects.compositing
-    readonly property real cornerRadius: translucent ? 8 : 0
     readonly property color green: Qt.rgba(0, 1, 0.25, 1)
 
     function greenAt(alpha: real): color {
         return ThemeMix.withAlpha(green, alpha)
     }
 
-    contentItem: contentArea
+    compositedRadius: 8
 
-    ThemeShadow {
-        objectName: "containerShadow"
+    shadow.blurRadius: 20
+    shadow.color: container.greenAt(0.25)
+
+    background.objectName: "containerScreen"
+
+    rim.strokeWidth: 1.5
+    rim.strokeColor: container.greenAt(0.5)
+
+    Rectangle {
+        objectName: "containerGround"
         anchors.fill: parent
-        visible: container.translucent
-        radius: container.cornerRadius
-        blurRadius: 20
-        color: container.greenAt(0.25)
+        color: "black"
     }
 
-    ThemeClip {
-        objectName: "containerScreen"
-        anchors.fill: parent
-        radius: container.cornerRadius
-
-        Rectangle {
-            objectName: "containerGround"
-            anchors.fill: parent
-            color: "black"
-        }
-
-        ThemeShape {
-            objectName: "containerGlow"
-            anchors.fill: parent
-            fillGradient: ThemeGradient {
-                type: ThemeGradient.Radial
-                center: Qt.point(0.5, 1)
-                startRadius: 0
-                endRadius: 0.6 * container.width
-                colors: [container.greenAt(0.08), container.greenAt(0)]
-            }
-        }
-
-        ThemePattern {
-            objectName: "containerScanLines"
-            anchors.fill: parent
-            kind: ThemePattern.Bands
-            rowSpacing: 3
-            color: Qt.rgba(0, 0, 0, 0.18)
-            endColor: "transparent"
-        }
-
-        ThemePattern {
-            objectName: "containerRaster"
-            anchors.fill: parent
-            kind: ThemePattern.Lines
-            columnSpacing: 4
-            rowSpacing: 0
-            lineWidth: 0.5
-            color: container.greenAt(0.025)
-        }
-    }
-
-    Item {
-        id: contentArea
-        objectName: "containerContent"
-        anchors.fill: parent
-    }
-
-    // Centred on the outline, over the content: its outer half lies outside the panel.
     ThemeShape {
-        objectName: "containerRim"
+        objectName: "containerGlow"
         anchors.fill: parent
-        radius: container.cornerRadius
-        strokeWidth: 1.5
-        strokeColor: container.greenAt(0.5)
+        fillGradient: ThemeGradient {
+            type: ThemeGradient.Radial
+            center: Qt.point(0.5, 1)
+            startRadius: 0
+            endRadius: 0.6 * container.width
+            colors: [container.greenAt(0.08), container.greenAt(0)]
+        }
+    }
+
+    ThemePattern {
+        objectName: "containerScanLines"
+        anchors.fill: parent
+        kind: ThemePattern.Bands
+        rowSpacing: 3
+        color: Qt.rgba(0, 0, 0, 0.18)
+        endColor: "transparent"
+    }
+
+    ThemePattern {
+        objectName: "containerRaster"
+        anchors.fill: parent
+        kind: ThemePattern.Lines
+        columnSpacing: 4
+        rowSpacing: 0
+        lineWidth: 0.5
+        color: container.greenAt(0.025)
     }
 }

@@ -56,32 +56,21 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: ThemeMix.number(idleLook.scale, hoverLook.scale, hoverUnselected)
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.25, 0.7)
-        selectionCurve: ThemeAnimation.springCurve(0.25, 0.7)
-        hoverDuration: 150
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.25, 0.7)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.25, 0.7)
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         blurRadius: ThemeMix.number(card.idleLook.shadowRadius, card.hoverLook.shadowRadius, card.hover)
         offsetY: ThemeMix.number(card.idleLook.shadowY, card.hoverLook.shadowY, card.hover)
         color: Qt.rgba(0, 0, 0, ThemeMix.number(card.idleLook.shadowOpacity, card.hoverLook.shadowOpacity,
                                                 card.hoverUnselected))
     }
 
-    ThemeShadow {
+    ThemeCardShadow {
         objectName: "cardGlow"
-        anchors.fill: parent
+        clipCard: card
         visible: card.selection > 0.001
-        radius: card.cornerRadius
         blurRadius: 8
         color: ThemeMix.withAlpha(card.accent, Math.max(0, ThemeMix.number(card.idleLook.glow, card.selectedLook.glow, card.selection)))
     }

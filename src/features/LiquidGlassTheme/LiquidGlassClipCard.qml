@@ -20,51 +20,41 @@ ThemeClipCard {
         property real rimWidth
         property real glow
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         tintTop: 0.08; tintMiddle: 0.04; rimTop: 0.65; rimBlue: 0.3; rimPink: 0.18; rimWidth: 1; glow: 0
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         tintTop: 0.22; tintMiddle: 0.14; rimTop: 0.95; rimBlue: 0.5; rimPink: 0.4; rimWidth: 1.5; glow: 0.35
     }
 
     readonly property real cornerRadius: 18
 
-    function look(name: string): real {
-        return Math.max(0, ThemeMix.look(idleLook, null, selectedLook, 0, motion.selection, name))
+    function amount(name: string): real {
+        return Math.max(0, look(name))
     }
 
-    readonly property real rimWidth: look("rimWidth")
-    readonly property real glow: look("glow")
+    readonly property real rimWidth: amount("rimWidth")
+    readonly property real glow: amount("glow")
 
     outline.radius: card.cornerRadius
     // Selection wins over hover.
     scale: 1 + 0.015 * motion.hover + (0.04 - 0.015 * motion.hover) * motion.selection
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.4, 0.72)
-        selectionCurve: ThemeAnimation.springCurve(0.4, 0.72)
-        hoverDuration: 180
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.4, 0.72)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.4, 0.72)
+    motion.hoverDuration: 180
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         blurRadius: 8
         offsetY: 4
         color: Qt.rgba(0, 0, 0, 0.08)
     }
 
-    ThemeShadow {
+    ThemeCardShadow {
         objectName: "cardGlow"
-        anchors.fill: parent
+        clipCard: card
         visible: card.glow > 0
-        radius: card.cornerRadius
         blurRadius: 16
         color: Qt.rgba(0.5, 0.7, 1.0, card.glow)
     }
@@ -86,8 +76,8 @@ ThemeClipCard {
             // The same blue and pink, far darker in the dark scheme: the pale ones under the
             // white type left it at 3.4:1.
             readonly property real lightness: ColorScheme.effectiveDark ? 0.3 : 1
-            colors: [Qt.rgba(0.78 * lightness, 0.88 * lightness, 1.0 * lightness, card.look("tintTop")),
-                Qt.rgba(1.0 * lightness, 0.8 * lightness, 0.95 * lightness, card.look("tintMiddle")), Qt.rgba(1, 1, 1, 0)]
+            colors: [Qt.rgba(0.78 * lightness, 0.88 * lightness, 1.0 * lightness, card.amount("tintTop")),
+                Qt.rgba(1.0 * lightness, 0.8 * lightness, 0.95 * lightness, card.amount("tintMiddle")), Qt.rgba(1, 1, 1, 0)]
         }
     }
 
@@ -128,8 +118,8 @@ ThemeClipCard {
         radius: card.cornerRadius
         strokeWidth: card.rimWidth
         strokeGradient: LiquidGlassRimGradient {
-            colors: [Qt.rgba(1, 1, 1, card.look("rimTop")), Qt.rgba(0.7, 0.85, 1.0, card.look("rimBlue")),
-                Qt.rgba(1.0, 0.7, 0.9, card.look("rimPink")), Qt.rgba(1, 1, 1, 0.08)]
+            colors: [Qt.rgba(1, 1, 1, card.amount("rimTop")), Qt.rgba(0.7, 0.85, 1.0, card.amount("rimBlue")),
+                Qt.rgba(1.0, 0.7, 0.9, card.amount("rimPink")), Qt.rgba(1, 1, 1, 0.08)]
         }
     }
 }

@@ -16,13 +16,13 @@ ThemeClipCard {
         property real cardOffset
         property real band
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         shadowOffset: 0; cardOffset: 0; band: 0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         shadowOffset: 4; cardOffset: 0; band: 0
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         shadowOffset: 8; cardOffset: -2; band: 1
     }
 
@@ -34,10 +34,6 @@ ThemeClipCard {
     readonly property real bandOpacity: look("band")
     readonly property var stairs: PixelCornerShape.outline(width, height, pixelSize)
 
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, hover, selection, name)
-    }
-
     content.imageBadgeSuffix: "KB"
     content.textBadgeSuffix: "CHR"
 
@@ -46,16 +42,10 @@ ThemeClipCard {
     outline.shape: ThemeShape.Polyline
     outline.points: card.stairs
 
-    ThemeCardMotion {
-        id: motion
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: 50
-        selectionCurve: ThemeAnimation.linear
-        hoverDuration: 50
-        hoverCurve: ThemeAnimation.linear
-    }
+    motion.selectionDuration: 50
+    motion.selectionCurve: ThemeAnimation.linear
+    motion.hoverDuration: 50
+    motion.hoverCurve: ThemeAnimation.linear
 
     // A hard copy of the card's silhouette; at rest it lies hidden under the card.
     ThemeShape {

@@ -27,19 +27,19 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         faceStart: Qt.rgba(1, 1, 1, 0.82); faceEnd: ThemeMix.withAlpha(card.colors.petalPink, 0.65)
         outline: ThemeMix.withAlpha(card.colors.roseAccent, 0.4); outlineWidth: 1.5; glow: 0; motifOpacity: 0.45
         fade: ThemeMix.withAlpha(card.colors.petalPink, 0.8)
         shadowOpacity: 0.1; shadowRadius: 5; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         faceStart: ThemeMix.withAlpha(card.colors.petalPink, 0.9); faceEnd: ThemeMix.withAlpha(card.colors.lavender, 0.85)
         outline: ThemeMix.withAlpha(card.colors.roseAccent, 0.4); outlineWidth: 1.5; glow: 0; motifOpacity: 0.45
         fade: ThemeMix.withAlpha(card.colors.petalPink, 0.8)
         shadowOpacity: 0.2; shadowRadius: 5; shadowY: 2; scale: 1.02
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         faceStart: ThemeMix.withAlpha(card.colors.roseAccent, 0.45); faceEnd: ThemeMix.withAlpha(card.colors.lavender, 0.7)
         outline: card.colors.roseAccent; outlineWidth: 2.5; glow: 1; motifOpacity: 1
         fade: ThemeMix.withAlpha(card.colors.lavender, 0.8)
@@ -48,10 +48,6 @@ ThemeClipCard {
     // The star is U+2B50 alone: the colour emoji font draws it.
     readonly property var motifs: ["🌸", "⭐", "🎀", "✨", "🍭", "💖"]
 
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
-
     readonly property color faceStart: look("faceStart")
     readonly property color faceEnd: look("faceEnd")
     readonly property color outlineColor: look("outline")
@@ -59,9 +55,6 @@ ThemeClipCard {
     readonly property real glowOpacity: Math.max(0, Math.min(1, look("glow")))
     readonly property real motifOpacity: Math.max(0, Math.min(1, look("motifOpacity")))
     readonly property color fadeColor: look("fade")
-    readonly property real shadowOpacity: Math.max(0, look("shadowOpacity"))
-    readonly property real shadowRadius: Math.max(0, look("shadowRadius"))
-    readonly property real shadowY: look("shadowY")
     // A binding follows properties, not calls: reading the uuid makes a new clip pick anew.
     readonly property string motif: {
         void card.content.uuid
@@ -71,33 +64,18 @@ ThemeClipCard {
     outline.radius: 18
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.38, 0.72)
-        selectionCurve: ThemeAnimation.springCurve(0.38, 0.72)
-        hoverDuration: ThemeAnimation.springDuration(0.28, 0.8)
-        hoverCurve: ThemeAnimation.springCurve(0.28, 0.8)
+    motion.selectionDuration: ThemeAnimation.springDuration(0.38, 0.72)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.38, 0.72)
+    motion.hoverDuration: ThemeAnimation.springDuration(0.28, 0.8)
+    motion.hoverCurve: ThemeAnimation.springCurve(0.28, 0.8)
+
+    ThemeCardLookShadow {
+        clipCard: card
+        tone: card.colors.roseAccent
     }
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: 18
-        color: ThemeMix.withAlpha(card.colors.roseAccent, card.shadowOpacity)
-        blurRadius: card.shadowRadius
-        offsetY: card.shadowY
-    }
-
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: 18
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         ThemeShape {
             objectName: "cardBackground"

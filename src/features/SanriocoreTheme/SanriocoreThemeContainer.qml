@@ -6,71 +6,44 @@ import Quellbox
 // and the strip lie on it, outside its cut. A rose border straddles the edge and a rose shadow
 // falls below; both reach past the panel, where the window ends. Without a compositor the
 // window cannot show rounded corners, so the panel is square and opaque.
-ThemeContainer {
+ThemeRoundedContainer {
     id: container
 
     readonly property SanriocorePalette colors: SanriocorePalette {}
-    readonly property bool translucent: WindowEffects.compositing
-    readonly property real cornerRadius: translucent ? 22 : 0
 
-    contentItem: contentArea
+    compositedRadius: 22
 
-    ThemeShadow {
-        objectName: "containerShadow"
-        anchors.fill: parent
-        visible: container.translucent
-        radius: container.cornerRadius
-        color: ThemeMix.withAlpha(container.colors.roseAccent, 0.3)
-        blurRadius: 20
-        offsetY: 8
-    }
+    shadow.color: ThemeMix.withAlpha(container.colors.roseAccent, 0.3)
+    shadow.blurRadius: 20
+    shadow.offsetY: 8
 
-    ThemeClip {
-        objectName: "containerBackground"
-        anchors.fill: parent
-        radius: container.cornerRadius
+    rim.objectName: "containerBorder"
+    rim.strokeColor: ThemeMix.withAlpha(container.colors.roseAccent, 0.55)
+    rim.strokeWidth: 2
 
-        ThemeShape {
-            objectName: "containerGradient"
-            anchors.fill: parent
-            fillGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(1, 1)
-                colors: [Qt.rgba(1, 0.93, 0.97, 1), Qt.rgba(0.97, 0.92, 1, 1), Qt.rgba(0.92, 0.97, 1, 1)]
-            }
-        }
-
-        SanriocoreCircles {
-            objectName: "containerCircles"
-            anchors.fill: parent
-        }
-
-        ThemePattern {
-            objectName: "containerDots"
-            anchors.fill: parent
-            kind: ThemePattern.Dots
-            first: 10
-            columnSpacing: 22
-            markWidth: 3
-            roundDots: true
-            color: ThemeMix.withAlpha(container.colors.roseAccent, 0.2)
-        }
-    }
-
-    // Outside the background's cut, so a moving card or pill does not send the panel through
-    // its mask.
-    Item {
-        id: contentArea
-        objectName: "containerContent"
-        anchors.fill: parent
-    }
-
-    // Centred on the outline: its outer half lies outside the panel.
     ThemeShape {
-        objectName: "containerBorder"
+        objectName: "containerGradient"
         anchors.fill: parent
-        radius: container.cornerRadius
-        strokeColor: ThemeMix.withAlpha(container.colors.roseAccent, 0.55)
-        strokeWidth: 2
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(1, 0.93, 0.97, 1), Qt.rgba(0.97, 0.92, 1, 1), Qt.rgba(0.92, 0.97, 1, 1)]
+        }
+    }
+
+    SanriocoreCircles {
+        objectName: "containerCircles"
+        anchors.fill: parent
+    }
+
+    ThemePattern {
+        objectName: "containerDots"
+        anchors.fill: parent
+        kind: ThemePattern.Dots
+        first: 10
+        columnSpacing: 22
+        markWidth: 3
+        roundDots: true
+        color: ThemeMix.withAlpha(container.colors.roseAccent, 0.2)
     }
 }

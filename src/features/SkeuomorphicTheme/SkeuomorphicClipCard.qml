@@ -17,53 +17,32 @@ ThemeClipCard {
         property real scale
         property real outline
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         shadowOpacity: 0.2; shadowRadius: 5; shadowY: 3; scale: 1.0; outline: 0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         shadowOpacity: 0.2; shadowRadius: 5; shadowY: 3; scale: 1.01; outline: 0
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         shadowOpacity: 0.35; shadowRadius: 10; shadowY: 6; scale: 1.03; outline: 1
     }
 
     readonly property real cornerRadius: 6
 
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
-
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.65)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.65)
-        hoverDuration: 150
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.3, 0.65)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.3, 0.65)
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        blurRadius: Math.max(0, card.look("shadowRadius"))
-        offsetY: card.look("shadowY")
-        color: Qt.rgba(0, 0, 0, Math.max(0, card.look("shadowOpacity")))
+    ThemeCardLookShadow {
+        clipCard: card
     }
 
     // Sharp up to the selected card's size.
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardFace {
+        clipCard: card
         layerScale: 1.03
-        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardPaper"

@@ -20,21 +20,17 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         frameWidth: 2; shadowOpacity: 0.2; shadowRadius: 4; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         frameWidth: 2; shadowOpacity: 0.4; shadowRadius: 6; shadowY: 3; scale: 1.01
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         frameWidth: 4; shadowOpacity: 0.6; shadowRadius: 8; shadowY: 4; scale: 1.02
     }
     readonly property real cornerRadius: 6
     readonly property real headerHeight: 36
-
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     // The frame is centred on the outline and the card cut there: its inner half shows.
     readonly property real frameWidth: Math.max(0, look("frameWidth"))
@@ -47,34 +43,15 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.3, 0.6)
-        selectionCurve: ThemeAnimation.springCurve(0.3, 0.6)
-        hoverDuration: 150
-        hoverCurve: ThemeAnimation.easeOut
-    }
-
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        blurRadius: Math.max(0, card.look("shadowRadius"))
-        offsetY: card.look("shadowY")
-        color: Qt.rgba(0, 0, 0, Math.max(0, Math.min(1, card.look("shadowOpacity"))))
+    ThemeCardLookShadow {
+        clipCard: card
     }
 
     // The paper and its hatch reach the rounded corners; sharp up to the selected card's size.
-    ThemeClip {
+    ThemeCardFace {
         objectName: "cardSheet"
-        anchors.fill: parent
-        radius: card.cornerRadius
+        clipCard: card
         layerScale: 1.02
-        shownScale: card.scale
 
         Rectangle {
             objectName: "cardPaper"

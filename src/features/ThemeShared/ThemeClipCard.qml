@@ -16,6 +16,11 @@ import Quellbox
 //                   suffixes (`content.textBadgeSuffix: "…"` in the card)
 //   copied          the copy mark, true for 1.5 s after a copy
 //   copy()          the copy button's verb: asks the strip for the copy and sets the mark
+//   motion          the card's ThemeCardMotion ("cardMotion"), driven by the states above; the
+//                   family gives its curves (`motion.selectionDuration: …`)
+//   look(name)      one value of the family's typed looks (idleLook, hoverLook, selectedLook,
+//                   its `component CardLook`) mixed by the motion; hoverLook null: a card whose
+//                   look does not change under the pointer
 // A family whose card is not its square box gives its outline, a ThemeShape of the card's box
 // that is never drawn: a dragged card's picture is cut to it, so that the panel behind rounded
 // corners does not go with it (`outline.radius: 12`, or `outline.shape: ThemeShape.Polyline`
@@ -33,8 +38,13 @@ Item {
     property bool isHoveringCard: false
     property var actions
 
+    property QtObject idleLook
+    property QtObject hoverLook
+    property QtObject selectedLook
+
     property alias content: cardContent
     property alias outline: cardOutline
+    property alias motion: cardMotion
     readonly property bool copied: cardContent.copied
 
     // copy() ran.
@@ -47,12 +57,24 @@ Item {
         cardContent.copy()
     }
 
+    function look(name: string): var {
+        return ThemeMix.look(idleLook, hoverLook, selectedLook, cardMotion.hover, cardMotion.selection, name)
+    }
+
     ThemeShape {
         id: cardOutline
         width: card.width
         height: card.height
         visible: false
         closed: true
+    }
+
+    ThemeCardMotion {
+        id: cardMotion
+        objectName: "cardMotion"
+        isSelected: card.isSelected
+        isHovering: card.isHoveringCard
+        identity: cardContent.uuid
     }
 
     ThemeClipCardContent {

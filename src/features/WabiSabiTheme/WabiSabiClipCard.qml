@@ -20,23 +20,19 @@ ThemeClipCard {
         property real shadowRadius
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         edge: ThemeMix.withAlpha(card.colors.inkLight, 0.3); edgeWidth: 0.75
         shadowOpacity: 0.08; shadowRadius: 4; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         edge: ThemeMix.withAlpha(card.colors.inkLight, 0.3); edgeWidth: 0.75
         shadowOpacity: 0.08; shadowRadius: 4; scale: 1.005
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         edge: ThemeMix.withAlpha(card.colors.rustAccent, 0.7); edgeWidth: 1.5
         shadowOpacity: 0.18; shadowRadius: 8; scale: 1.02
     }
     readonly property real cornerRadius: 3
-
-    function look(name: string): var {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
-    }
 
     readonly property color edgeColor: look("edge")
     readonly property real edgeWidth: Math.max(0, look("edgeWidth"))
@@ -48,22 +44,12 @@ ThemeClipCard {
     content.textBadgeSuffix: " 字"
     content.imageBadgeSuffix: " KB"
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.4, 0.75)
-        selectionCurve: ThemeAnimation.springCurve(0.4, 0.75)
-        hoverDuration: 200
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.4, 0.75)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.4, 0.75)
+    motion.hoverDuration: 200
 
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         blurRadius: card.shadowRadius
         offsetX: 1
         offsetY: 2
@@ -71,12 +57,10 @@ ThemeClipCard {
     }
 
     // Sharp up to the selected card's size.
-    ThemeClip {
+    ThemeCardFace {
         objectName: "cardSheet"
-        anchors.fill: parent
-        radius: card.cornerRadius
+        clipCard: card
         layerScale: 1.02
-        shownScale: card.scale
 
         ThemeShape {
             objectName: "cardPaper"

@@ -7,68 +7,40 @@ import Quellbox
 // its cut. The border straddles the edge, so the window cuts its outer half; the shadow falls
 // mostly outside the panel and is cut too. Without a compositor the window cannot show rounded
 // corners, so the panel is square and opaque and casts no shadow.
-ThemeContainer {
+ThemeRoundedContainer {
     id: container
 
-    readonly property bool translucent: WindowEffects.compositing
-    readonly property real cornerRadius: translucent ? 10 : 0
+    compositedRadius: 10
 
-    contentItem: contentArea
+    shadow.blurRadius: 10
+    shadow.offsetY: 4
+    shadow.color: Qt.rgba(0, 0, 0, 0.12)
 
-    ThemeShadow {
-        objectName: "containerShadow"
+    rim.objectName: "containerBorder"
+    rim.strokeColor: Qt.rgba(0.55, 0.45, 0.32, 0.4)
+    rim.strokeWidth: 1
+
+    Rectangle {
+        objectName: "containerPaper"
         anchors.fill: parent
-        visible: container.translucent
-        radius: container.cornerRadius
-        blurRadius: 10
-        offsetY: 4
-        color: Qt.rgba(0, 0, 0, 0.12)
+        color: Qt.rgba(0.96, 0.93, 0.87, 1)
     }
 
-    ThemeClip {
-        objectName: "containerBackground"
-        anchors.fill: parent
-        radius: container.cornerRadius
-
-        Rectangle {
-            objectName: "containerPaper"
-            anchors.fill: parent
-            color: Qt.rgba(0.96, 0.93, 0.87, 1)
-        }
-
-        ThemeShape {
-            objectName: "containerWash"
-            anchors.fill: parent
-            fillGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(1, 1)
-                colors: [Qt.rgba(0.94, 0.9, 0.82, 0.6), Qt.rgba(0.98, 0.96, 0.91, 0.3)]
-            }
-        }
-
-        ThemePattern {
-            objectName: "containerHairlines"
-            anchors.fill: parent
-            kind: ThemePattern.Marks
-            color: Qt.rgba(0.6, 0.5, 0.35, 0.08)
-            marks: WabiSabiHairlines.marks()
-        }
-    }
-
-    // Outside the background's cut, so a moving card or pill does not send the panel through
-    // its mask.
-    Item {
-        id: contentArea
-        objectName: "containerContent"
-        anchors.fill: parent
-    }
-
-    // Centred on the outline: its outer half lies outside the panel.
     ThemeShape {
-        objectName: "containerBorder"
+        objectName: "containerWash"
         anchors.fill: parent
-        radius: container.cornerRadius
-        strokeColor: Qt.rgba(0.55, 0.45, 0.32, 0.4)
-        strokeWidth: 1
+        fillGradient: ThemeGradient {
+            start: Qt.point(0, 0)
+            end: Qt.point(1, 1)
+            colors: [Qt.rgba(0.94, 0.9, 0.82, 0.6), Qt.rgba(0.98, 0.96, 0.91, 0.3)]
+        }
+    }
+
+    ThemePattern {
+        objectName: "containerHairlines"
+        anchors.fill: parent
+        kind: ThemePattern.Marks
+        color: Qt.rgba(0.6, 0.5, 0.35, 0.08)
+        marks: WabiSabiHairlines.marks()
     }
 }

@@ -20,13 +20,13 @@ ThemeClipCard {
         property real shadowY
         property real scale
     }
-    readonly property CardLook idleLook: CardLook {
+    idleLook: CardLook {
         shadow: 0.1; shadowRadius: 4; shadowY: 2; scale: 1.0
     }
-    readonly property CardLook hoverLook: CardLook {
+    hoverLook: CardLook {
         shadow: 0.2; shadowRadius: 4; shadowY: 2; scale: 1.01
     }
-    readonly property CardLook selectedLook: CardLook {
+    selectedLook: CardLook {
         shadow: 0.4; shadowRadius: 12; shadowY: 4; scale: 1.04
     }
     readonly property real cornerRadius: 12
@@ -36,10 +36,6 @@ ThemeClipCard {
     readonly property color accent: {
         void card.content.uuid
         return colors.accents[card.content.pick(colors.accents.length)]
-    }
-
-    function look(name: string): real {
-        return ThemeMix.look(idleLook, hoverLook, selectedLook, motion.hover, motion.selection, name)
     }
 
     readonly property real selection: Math.max(0, Math.min(1, motion.selection))
@@ -53,34 +49,20 @@ ThemeClipCard {
     outline.radius: card.cornerRadius
     scale: look("scale")
 
-    ThemeCardMotion {
-        id: motion
-        objectName: "cardMotion"
-        isSelected: card.isSelected
-        isHovering: card.isHoveringCard
-        identity: card.content.uuid
-        selectionDuration: ThemeAnimation.springDuration(0.35, 0.65)
-        selectionCurve: ThemeAnimation.springCurve(0.35, 0.65)
-        hoverDuration: 120
-        hoverCurve: ThemeAnimation.easeOut
-    }
+    motion.selectionDuration: ThemeAnimation.springDuration(0.35, 0.65)
+    motion.selectionCurve: ThemeAnimation.springCurve(0.35, 0.65)
+    motion.hoverDuration: 120
 
     // The whole tile casts it, and its plate is navy at 0.85: the shadow is as translucent.
-    ThemeShadow {
-        objectName: "cardShadow"
-        anchors.fill: parent
-        radius: card.cornerRadius
+    ThemeCardShadow {
+        clipCard: card
         color: ThemeMix.withAlpha(card.accent, Math.max(0, card.look("shadow")) * 0.85)
         blurRadius: Math.max(0, card.look("shadowRadius"))
         offsetY: card.look("shadowY")
     }
 
-    ThemeClip {
-        objectName: "cardFace"
-        anchors.fill: parent
-        radius: card.cornerRadius
-        layerScale: 1.04
-        shownScale: card.scale
+    ThemeCardFace {
+        clipCard: card
 
         ThemeShape {
             objectName: "cardPlate"

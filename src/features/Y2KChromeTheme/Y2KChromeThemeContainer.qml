@@ -7,99 +7,76 @@ import Quellbox
 // pink-violet-blue ring straddles the edge and a violet shadow falls below (mostly past the
 // panel, where the window ends). Without a compositor the window cannot show rounded corners,
 // so the panel is square.
-ThemeContainer {
+ThemeRoundedContainer {
     id: container
 
     readonly property Y2KChromePalette colors: Y2KChromePalette {}
-    readonly property real cornerRadius: WindowEffects.compositing ? 16 : 0
 
-    contentItem: contentArea
+    compositedRadius: 16
 
-    ThemeShadow {
-        objectName: "containerShadow"
-        anchors.fill: parent
-        radius: container.cornerRadius
-        color: ThemeMix.withAlpha(container.colors.violet, 0.3)
-        blurRadius: 20
-        offsetY: 8
+    shadow.visible: true
+    shadow.color: ThemeMix.withAlpha(container.colors.violet, 0.3)
+    shadow.blurRadius: 20
+    shadow.offsetY: 8
+
+    rim.objectName: "containerRing"
+    rim.strokeWidth: 1.5
+    rim.strokeGradient: ThemeGradient {
+        start: Qt.point(0, 0)
+        end: Qt.point(1, 1)
+        colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.7),
+                 ThemeMix.withAlpha(container.colors.violet, 0.7),
+                 ThemeMix.withAlpha(container.colors.holoBlue, 0.7)]
     }
 
-    ThemeClip {
-        objectName: "containerBackground"
+    Rectangle {
+        objectName: "containerNavy"
         anchors.fill: parent
-        radius: container.cornerRadius
-
-        Rectangle {
-            objectName: "containerNavy"
-            anchors.fill: parent
-            color: container.colors.navyBase
-        }
-
-        ThemeShape {
-            objectName: "containerTint"
-            anchors.fill: parent
-            fillGradient: ThemeGradient {
-                start: Qt.point(0, 0)
-                end: Qt.point(1, 1)
-                colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.18),
-                         ThemeMix.withAlpha(container.colors.violet, 0.22),
-                         ThemeMix.withAlpha(container.colors.holoBlue, 0.2),
-                         ThemeMix.withAlpha(container.colors.limeGlow, 0.1)]
-            }
-        }
-
-        ThemePattern {
-            objectName: "containerGrid"
-            anchors.fill: parent
-            kind: ThemePattern.Lines
-            columnSpacing: 32
-            rowSpacing: 32
-            lineWidth: 0.5
-            color: ThemeMix.withAlpha(container.colors.violet, 0.07)
-        }
-
-        ThemeBlurredDisc {
-            objectName: "containerVioletGlow"
-            x: -40
-            y: -40
-            width: 160
-            height: 160
-            color: ThemeMix.withAlpha(container.colors.violet, 0.25)
-            blurRadius: 50
-            cropToParent: true
-        }
-
-        ThemeBlurredDisc {
-            objectName: "containerPinkGlow"
-            x: 200
-            y: 60
-            width: 120
-            height: 120
-            color: ThemeMix.withAlpha(container.colors.holoPink, 0.2)
-            blurRadius: 40
-            cropToParent: true
-        }
+        color: container.colors.navyBase
     }
 
-    // Outside the panel's cut, so a moving card or pill does not send the panel through its mask.
-    Item {
-        id: contentArea
-        objectName: "containerContent"
-        anchors.fill: parent
-    }
-
-    // Over the content, uncut by the panel's shape: its outer half lies past the panel.
     ThemeShape {
-        objectName: "containerRing"
+        objectName: "containerTint"
         anchors.fill: parent
-        radius: container.cornerRadius
-        strokeWidth: 1.5
-        strokeGradient: ThemeGradient {
+        fillGradient: ThemeGradient {
             start: Qt.point(0, 0)
             end: Qt.point(1, 1)
-            colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.7),
-                     ThemeMix.withAlpha(container.colors.violet, 0.7),
-                     ThemeMix.withAlpha(container.colors.holoBlue, 0.7)]
+            colors: [ThemeMix.withAlpha(container.colors.holoPink, 0.18),
+                     ThemeMix.withAlpha(container.colors.violet, 0.22),
+                     ThemeMix.withAlpha(container.colors.holoBlue, 0.2),
+                     ThemeMix.withAlpha(container.colors.limeGlow, 0.1)]
         }
+    }
+
+    ThemePattern {
+        objectName: "containerGrid"
+        anchors.fill: parent
+        kind: ThemePattern.Lines
+        columnSpacing: 32
+        rowSpacing: 32
+        lineWidth: 0.5
+        color: ThemeMix.withAlpha(container.colors.violet, 0.07)
+    }
+
+    ThemeBlurredDisc {
+        objectName: "containerVioletGlow"
+        x: -40
+        y: -40
+        width: 160
+        height: 160
+        color: ThemeMix.withAlpha(container.colors.violet, 0.25)
+        blurRadius: 50
+        cropToParent: true
+    }
+
+    ThemeBlurredDisc {
+        objectName: "containerPinkGlow"
+        x: 200
+        y: 60
+        width: 120
+        height: 120
+        color: ThemeMix.withAlpha(container.colors.holoPink, 0.2)
+        blurRadius: 40
+        cropToParent: true
     }
 }
